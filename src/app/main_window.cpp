@@ -350,6 +350,7 @@ void TFMain::mnu_deleteInvoiceClick()
             invoiceRowDropped = true;
         }
         DeleteInvoiceLines(number);
+        transaction.commit();
     } catch (...) {
         // The rollback brought the invoice row back in the file; the table
         // dataset had already dropped it from its rows, so it reads them again.

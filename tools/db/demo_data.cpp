@@ -381,7 +381,9 @@ DemoSummary FillDemoData(TDtmd& module, const DemoOptions& options)
 
     DataModuleInUse inUse(module);
     db::Transaction transaction(*module.ADOConn);
-    return DemoGenerator(module, options).run();
+    const DemoSummary summary = DemoGenerator(module, options).run();
+    transaction.commit();
+    return summary;
 }
 
 } // namespace tools

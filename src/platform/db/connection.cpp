@@ -199,18 +199,23 @@ QString Connection::storedQueryStatement(const QString& name) const
     return {};
 }
 
-Transaction::Transaction(Connection& connection)
-    : m_connection(connection), m_uncaught(std::uncaught_exceptions())
+Transaction::Transaction(Connection& connection) : m_connection(connection)
 {
     m_connection.beginTransaction();
 }
 
-Transaction::~Transaction() noexcept(false)
+Transaction::~Transaction()
 {
-    if (std::uncaught_exceptions() > m_uncaught)
+    if (!m_finished)
         m_connection.rollback();
-    else
-        m_connection.commit();
+}
+
+void Transaction::commit()
+{
+    if (m_finished)
+        throw DbError(QStringLiteral("The transaction has already ended."));
+    m_finished = true;
+    m_connection.commit();
 }
 
 } // namespace db

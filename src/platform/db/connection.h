@@ -57,19 +57,22 @@ private:
     bool m_rollbackOnly = false;
 };
 
-// Scope guard for a transaction: commits at the end of the block, rolls back
-// when the block is left by an exception. Nested guards join the outer one.
+// Scope guard for a transaction: the work is kept only when commit() is called;
+// a block left any other way (an exception, a return, a break) rolls it back, so
+// half-done work never reaches the file. Nested guards join the outer one.
 class Transaction
 {
 public:
     explicit Transaction(Connection& connection);
-    ~Transaction() noexcept(false);
+    ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    void commit(); // throws DbError when the outermost commit fails (then rolled back)
+
 private:
     Connection& m_connection;
-    int m_uncaught;
+    bool m_finished = false;
 };
 
 } // namespace db

@@ -417,6 +417,7 @@ private slots:
             {
                 Transaction inner(*m_conn);
                 m_conn->exec("DELETE FROM tinvoice_detail");
+                inner.commit();
             }
             QCOMPARE(m_conn->transactionDepth(), 1);
             throw DbError("boom");
@@ -427,8 +428,25 @@ private slots:
         {
             Transaction t(*m_conn);
             m_conn->exec("DELETE FROM tinvoice_detail WHERE invoice_id = 'INV-2'");
+            t.commit();
         }
         QCOMPARE(count(), 2);
+    }
+
+    void aTransactionLeftWithoutCommitRollsBack()
+    {
+        // An early return (or break) out of a guarded block must not keep half-done work.
+        auto deleteThenLeaveEarly = [&] {
+            Transaction t(*m_conn);
+            m_conn->exec("DELETE FROM tinvoice_detail");
+            return;
+        };
+        deleteThenLeaveEarly();
+        QCOMPARE(m_conn->transactionDepth(), 0);
+        QSqlQuery q(m_conn->database());
+        q.exec("SELECT COUNT(*) FROM tinvoice_detail");
+        q.next();
+        QCOMPARE(q.value(0).toInt(), 3);
     }
 
     void theConnectionRefusesFilesThatAreNotOurs_data()
