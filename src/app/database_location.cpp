@@ -1,5 +1,7 @@
 #include "app/database_location.h"
 
+#include "platform/db/connection.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
@@ -33,7 +35,8 @@ QString BuildConnectionString(const QString& databasePath)
     const QList<QPair<QString, QString>> properties = {
         {"Provider", "Microsoft.Jet.OLEDB.4.0"},
         {"User ID", "Admin"},
-        {"Data Source", databasePath},
+        // Written as it is; quoted only where a folder's name would break the string.
+        {"Data Source", db::Connection::quotedValue(databasePath)},
         {"Mode", "Share Deny None"},
         {"Extended Properties", emptyQuoted},
         {"Jet OLEDB:System database", emptyQuoted},

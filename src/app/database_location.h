@@ -10,5 +10,7 @@ void SetProgramFolderForTesting(const QString& folder);
 QString DatabasePath(const QString& programFolder);
 
 // The connection string as the original program built it; the connection reads
-// only its "Data Source", which names our SQLite file.
+// only its "Data Source", which names our SQLite file. A path holding ";" or a
+// quote, or beginning or ending with a blank, goes in quotes, as the format
+// wants, so that it reaches the connection whole.
 QString BuildConnectionString(const QString& databasePath);

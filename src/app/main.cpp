@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "data/data_module.h"
+#include "platform/ui/message_service.h"
 
 #include <QApplication>
 #include <memory>
@@ -10,6 +11,8 @@ int main(int argc, char* argv[])
     // The title under which the running program is shown. No display name is set:
     // Qt would add it to the caption of every window ("Settings — Brimvale").
     QApplication::setApplicationName(QStringLiteral("Brimvale"));
+    // The data layer has no windows; its warnings appear in our message boxes.
+    ui::routeDataLayerWarnings();
 
     auto dataModule = std::make_unique<TDtmd>();
     Dtmd = dataModule.get();

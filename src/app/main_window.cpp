@@ -271,8 +271,15 @@ void TFMain::OpenDatabase()
         return;
     }
     m_startupSucceeded = true;
+    // A file this user cannot write still shows its data; say once, now, that
+    // nothing can be saved, rather than at the first refused save.
+    const bool readOnly = Dtmd->ADOConn->isReadOnly();
+    if (readOnly)
+        ui::messages().warning(Dtmd->ADOConn->readOnlyText());
     LoadDefaultSettings();
-    if (!LoadSettings())
+    // The first-run settings could not be stored in a read-only file: the
+    // defaults stay in force.
+    if (!LoadSettings() && !readOnly)
         FirstRunSettings();
 }
 

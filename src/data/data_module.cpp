@@ -4,7 +4,7 @@
 #include "data/database_file.h"
 #include "data/document_number.h"
 #include "platform/db/errors.h"
-#include "platform/ui/message_service.h"
+#include "platform/db/user_warnings.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -179,7 +179,7 @@ bool TDtmd::RunStoredQuery(const QString& name)
     try {
         ADOTb->open();
     } catch (const db::DbError&) {
-        ui::messages().warning(QStringLiteral("Cannot load '%1'.").arg(name));
+        db::warnUser(QStringLiteral("Cannot load '%1'.").arg(name));
         return false;
     }
     return true;

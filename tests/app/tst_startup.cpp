@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "data/app_settings.h"
 #include "data/data_module.h"
+#include "data/database_file.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -30,6 +31,13 @@ class TestStartup : public QObject
         Dtmd = m_module.get();
         AppSettings = TAppSettings();
         return std::make_unique<TFMain>();
+    }
+
+    // Qt's own warnings while a test runs (the connection's "still in use" among them).
+    static inline QStringList s_qtMessages;
+    static void recordQtMessage(QtMsgType, const QMessageLogContext&, const QString& text)
+    {
+        s_qtMessages.append(text);
     }
 
     static QByteArray digest(const QString& path)
@@ -62,6 +70,75 @@ private slots:
                 "Jet OLEDB:SFP=False"));
         QCOMPARE(DatabasePath("/opt/brimvale"), QString("/opt/brimvale/database/dbinvoice.mdb"));
         QCOMPARE(DatabasePath("/opt/brimvale/"), QString("/opt/brimvale/database/dbinvoice.mdb"));
+    }
+
+    void everyProgramFolderReachesTheConnectionWhole_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << "/opt/brimvale";
+        QTest::newRow("semicolon") << "/opt/semi;colon";
+        QTest::newRow("equals sign") << "/opt/a=b;Mode=Read";
+        QTest::newRow("double quotes") << "/opt/\"quoted\" name";
+        QTest::newRow("single quotes") << "/opt/it's ours";
+        QTest::newRow("leading quote") << "\"/opt/x";
+        QTest::newRow("blanks around") << "  /opt/brimvale  ";
+        QTest::newRow("Thai letters") << QString::fromUtf8("/opt/โปรแกรม;ใบกำกับ");
+    }
+    void everyProgramFolderReachesTheConnectionWhole()
+    {
+        QFETCH(QString, folder);
+        const QString path = DatabasePath(folder);
+        const QString text = BuildConnectionString(path);
+        QCOMPARE(db::Connection::valueOf(text, "Data Source"), path);
+        // The properties after the path still read as written.
+        QCOMPARE(db::Connection::valueOf(text, "Mode"), QString("Share Deny None"));
+        QCOMPARE(db::Connection::valueOf(text, "Extended Properties"), QString());
+        QCOMPARE(db::Connection::valueOf(text, "Jet OLEDB:SFP"), QString("False"));
+    }
+
+    void anIntactDatabaseUnderAnOddlyNamedFolderOpens()
+    {
+        // A folder whose name looks like connection-string syntax, with Thai letters.
+        QTemporaryDir root;
+        const QString folder = root.filePath(QString::fromUtf8("semi;colon Mode=x 'q' \"dq\" บริษัท"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = DatabasePath(folder);
+        data::CreateDatabaseFile(path);
+        auto window = start(folder);
+        QVERIFY2(window->startupSucceeded(), qPrintable(m_messages->texts().join('\n')));
+        QCOMPARE(Dtmd->ADOConn->databasePath(), path);
+        // A first run: the settings dialog comes, nothing else is said.
+        QCOMPARE(m_messages->texts(), QStringList());
+        window->show();
+        QVERIFY(Dtmd->ADOTbInvoice->isOpen());
+        QCOMPARE(testing::rowsOf("SELECT shipping_name FROM tshipping"), QStringList{"TRUCK"});
+    }
+
+    void aRefusedFileLeavesNoConnectionInUse()
+    {
+        // A file that passes the header checks but not SQLite's own check: the
+        // connection opens and is closed again.
+        testing::TempDatabase db;
+        db.exec({"CREATE TABLE filler (x TEXT)",
+                 "INSERT INTO filler SELECT hex(randomblob(500)) FROM (WITH RECURSIVE n(i) AS (SELECT 1 "
+                 "UNION ALL SELECT i + 1 FROM n WHERE i < 200) SELECT i FROM n)"});
+        {
+            QFile f(db.path());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const qint64 size = f.size();
+            QVERIFY(f.seek(size - 3 * 4096 + 17)); // inside a page of filler, past its header
+            f.write(QByteArray(2000, '\xff'));
+            f.seek(size - 6 * 4096);
+            f.write(QByteArray(4096, '\x0d'));
+        }
+        s_qtMessages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordQtMessage);
+        auto window = start(db.folder());
+        qInstallMessageHandler(previous);
+        QCOMPARE(m_messages->texts(),
+                 QStringList{QString("Cannot load database '%1', Please restore program.").arg(db.path())});
+        QVERIFY(!Dtmd->ADOConn->isOpen());
+        QCOMPARE(s_qtMessages, QStringList());
     }
 
     void aMissingDatabaseEndsTheProgramWithOneWarning()

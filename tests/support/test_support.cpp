@@ -131,7 +131,8 @@ std::unique_ptr<TDtmd> openDataModule(const QString& databasePath)
 {
     auto module = std::make_unique<TDtmd>();
     Dtmd = module.get();
-    module->ADOConn->setConnectionString(QStringLiteral("Data Source=") + databasePath);
+    module->ADOConn->setConnectionString(QStringLiteral("Data Source=") +
+                                         db::Connection::quotedValue(databasePath));
     module->ADOConn->open();
     return module;
 }

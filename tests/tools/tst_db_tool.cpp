@@ -59,6 +59,79 @@ private slots:
         QCOMPARE(fileHash(db.path()), before);
     }
 
+    void checkFindsDataThatDoNotAgree_data()
+    {
+        QTest::addColumn<QStringList>("damage");
+        QTest::addColumn<QStringList>("expected"); // lines the report must hold
+        // INV-0000001 holds two lines; its stored totals are those of its lines:
+        // 2 x 100 less 10 a unit, 7% VAT on 180, and 5 shipping, which the
+        // invoice total holds and the line totals do not.
+        QTest::newRow("intact") << QStringList() << QStringList{"intact"};
+        QTest::newRow("lines left by a deleted invoice")
+            << QStringList{"DELETE FROM tinvoice_master WHERE invoice_id = 'INV-0000001'"}
+            << QStringList{"invoice 'INV-0000001' is missing, but 2 line(s) of it remain (items P1, P2)"};
+        QTest::newRow("a line stored without its totals")
+            << QStringList{"INSERT INTO tinvoice_detail (invoice_id, item_id, item_price, item_qty, "
+                           "item_extended, "
+                           "item_shipping, item_vatamt, item_total, item_discountperunit) "
+                           "VALUES ('INV-0000001', 'P3', 50, 1, 50, 0, 3.5, 53.5, 0)"}
+            << QStringList{"invoice 'INV-0000001': total_before_discount is 200, its lines give 250; "
+                           "total_after_discount is 180, its lines give 230; total_tax is 12.6, its lines "
+                           "give 16.1; total_invoice is 197.6, its lines give 251.1"};
+        QTest::newRow("shipping changed on a line only")
+            << QStringList{"UPDATE tinvoice_detail SET item_shipping = 10 WHERE item_id = 'P1'"}
+            << QStringList{"invoice 'INV-0000001': total_shipping is 5, its lines give 10; "
+                           "total_invoice is 197.6, its lines give 202.6"};
+    }
+    void checkFindsDataThatDoNotAgree()
+    {
+        QFETCH(QStringList, damage);
+        QFETCH(QStringList, expected);
+        testing::TempDatabase db;
+        db.exec(
+            {"INSERT INTO tinvoice_master (invoice_id, total_before_discount, total_discount, "
+             "total_after_discount, total_shipping, total_tax, total_invoice) "
+             "VALUES ('INV-0000001', 200, 20, 180, 5, 12.6, 197.6), ('INV-0000002', 0, 0, 0, 0, 0, 0)",
+             "INSERT INTO tinvoice_detail (invoice_id, item_id, item_price, item_qty, item_discountperunit, "
+             "item_extended, item_shipping, item_vatamt, item_total) VALUES "
+             "('INV-0000001', 'P1', 100, 1, 10, 90, 5, 6.3, 96.3), "
+             "('INV-0000001', 'P2', 100, 1, 10, 90, 0, 6.3, 96.3)"});
+        db.exec(damage);
+        const QByteArray before = fileHash(db.path());
+        QString output;
+        const int exitCode = runTool({"check", db.path()}, &output);
+        QCOMPARE(exitCode, damage.isEmpty() ? 0 : 1);
+        for (const QString& line : expected)
+            QVERIFY2(output.contains(line), qPrintable(output));
+        // The invoice without lines and totals is not damage.
+        QVERIFY2(!output.contains("INV-0000002"), qPrintable(output));
+        QCOMPARE(fileHash(db.path()), before);
+    }
+
+    void checkRefusesAHalfWrittenFile()
+    {
+        testing::TempDatabase db;
+        db.exec({"INSERT INTO tcustomer (customer_id) SELECT 'CUS-' || i FROM (WITH RECURSIVE n(i) AS "
+                 "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) SELECT i FROM n)"});
+        QFile f(db.path());
+        QVERIFY(f.resize(f.size() / 2));
+        QString output;
+        QCOMPARE(runTool({"check", db.path()}, &output), 1);
+        QVERIFY2(output.contains("damaged"), qPrintable(output));
+    }
+
+    void theToolNeedsNoWidgets()
+    {
+        // The tool runs where no desktop is installed: it links Qt Core and Sql only.
+        QProcess ldd;
+        ldd.start("ldd", {QStringLiteral(BRIMVALE_DB_PROGRAM)});
+        if (!ldd.waitForFinished(30000) || ldd.exitCode() != 0)
+            QSKIP("ldd cannot list the tool's libraries here.");
+        const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+        QVERIFY2(libraries.contains("libQt6Sql"), qPrintable(libraries));
+        QVERIFY2(!libraries.contains("libQt6Widgets"), qPrintable(libraries));
+    }
+
     void backupMakesAnOpenableCopyAndNeverOverwrites()
     {
         testing::TempDatabase db;

@@ -4,7 +4,7 @@
 #include "data/database_file.h"
 #include "demo_data.h"
 #include "platform/db/errors.h"
-#include "platform/ui/message_service.h"
+#include "platform/db/user_warnings.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,25 +17,17 @@ namespace tools {
 
 namespace {
 
-// The data module reports some failures in message boxes; a command-line tool has
-// none, so their texts go to the error stream and every question is answered No.
-class ConsoleMessages final : public ui::MessageService
+// The data module reports some failures to the user; a command-line tool has no
+// message boxes, so their texts go to the error stream with the tool's name.
+class ConsoleWarnings final : public db::UserWarnings
 {
 public:
-    ConsoleMessages() { ui::setMessageService(this); }
-    ~ConsoleMessages() override { ui::setMessageService(nullptr); }
-    ConsoleMessages(const ConsoleMessages&) = delete;
-    ConsoleMessages& operator=(const ConsoleMessages&) = delete;
+    ConsoleWarnings() { db::setUserWarnings(this); }
+    ~ConsoleWarnings() override { db::setUserWarnings(nullptr); }
+    ConsoleWarnings(const ConsoleWarnings&) = delete;
+    ConsoleWarnings& operator=(const ConsoleWarnings&) = delete;
 
     void warning(const QString& text) override { m_err << "brimvale-db: " << text << Qt::endl; }
-    bool confirm(const QString& text) override
-    {
-        m_err << "brimvale-db: " << text << " (answered No)" << Qt::endl;
-        return false;
-    }
-    void error(const QString& text) override { warning(text); }
-    QString openFileName(QWidget*, const QString&) override { return {}; }
-    int execModal(QDialog*) override { return 0; }
 
 private:
     QTextStream m_err{stderr};
@@ -86,7 +78,7 @@ DemoArguments parseArguments(QStringList args)
 int runDemo(const QStringList& args, QTextStream& out)
 {
     const DemoArguments parsed = parseArguments(args);
-    ConsoleMessages messages;
+    ConsoleWarnings warnings;
 
     // A file made here is taken away again when filling it fails; a file that was
     // there is left as it was (the filling is one transaction).
@@ -99,7 +91,8 @@ int runDemo(const QStringList& args, QTextStream& out)
     DemoSummary summary;
     try {
         auto module = std::make_unique<TDtmd>();
-        module->ADOConn->setConnectionString(QStringLiteral("Data Source=") + parsed.file);
+        module->ADOConn->setConnectionString(QStringLiteral("Data Source=") +
+                                             db::Connection::quotedValue(parsed.file));
         module->ADOConn->open();
         summary = FillDemoData(*module, parsed.options);
     } catch (const db::DbError&) {

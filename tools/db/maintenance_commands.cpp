@@ -1,3 +1,4 @@
+#include "data/data_module.h"
 #include "data/database_file.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
@@ -5,6 +6,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <array>
+#include <cmath>
 
 namespace tools {
 
@@ -15,8 +22,91 @@ void openChecked(db::Connection& connection, const QString& path)
 {
     connection.setExpectedApplicationId(data::kApplicationId);
     connection.setSupportedSchemaVersion(data::kSchemaVersion);
-    connection.setConnectionString(QStringLiteral("Data Source=") + path);
+    connection.setConnectionString(QStringLiteral("Data Source=") + db::Connection::quotedValue(path));
     connection.open();
+}
+
+} // namespace
+
+namespace {
+
+QString plainNumber(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+// Sums of the same lines may differ in their last bits; anything more is a
+// difference in what the invoice says.
+bool sameAmount(double a, double b)
+{
+    return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
+}
+
+QSqlQuery runQuery(db::Connection& connection, const QString& sql)
+{
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        throw db::DbError(connection.errorText(query.lastError()));
+    return query;
+}
+
+// Lines whose invoice row is missing, one text per missing invoice.
+QStringList linesWithoutInvoice(db::Connection& connection)
+{
+    QSqlQuery query =
+        runQuery(connection, QStringLiteral("SELECT d.invoice_id, d.item_id FROM tinvoice_detail d "
+                                            "WHERE NOT EXISTS (SELECT 1 FROM tinvoice_master m "
+                                            "WHERE m.invoice_id = d.invoice_id) "
+                                            "ORDER BY d.invoice_id, d.item_id"));
+    QMap<QString, QStringList> items;
+    while (query.next())
+        items[query.value(0).toString()].append(query.value(1).toString());
+    QStringList problems;
+    for (auto it = items.cbegin(); it != items.cend(); ++it)
+        problems.append(QStringLiteral("invoice '%1' is missing, but %2 line(s) of it remain (items %3)")
+                            .arg(it.key())
+                            .arg(it.value().size())
+                            .arg(it.value().join(QStringLiteral(", "))));
+    return problems;
+}
+
+// Invoices whose stored totals are not what their lines give, worked out by the
+// program's own totals step (the stored query gettotalinvoice).
+QStringList staleInvoiceTotals(TDtmd& module)
+{
+    static const std::array<const char*, 6> columns = {
+        "total_before_discount", "total_discount", "total_after_discount",
+        "total_shipping",        "total_tax",      "total_invoice"};
+    QSqlQuery query =
+        runQuery(*module.ADOConn, QStringLiteral("SELECT invoice_id, %1 FROM tinvoice_master "
+                                                 "ORDER BY invoice_id")
+                                      .arg(QStringList({columns.begin(), columns.end()}).join(u',')));
+    QStringList problems;
+    while (query.next()) {
+        const QString invoice = query.value(0).toString();
+        TDtmd::InvoiceTotals totals;
+        if (!module.RecalcInvoiceTotals(invoice, totals)) {
+            problems.append(
+                QStringLiteral("invoice '%1': the totals of its lines cannot be worked out").arg(invoice));
+            continue;
+        }
+        const std::array<double, 6> fromLines = {totals.beforeDiscount, totals.discount, totals.afterDiscount,
+                                                 totals.shipping,       totals.vat,      totals.invoiceTotal};
+        QStringList differences;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            // An empty total reads as 0, as everywhere in the program.
+            const double stored = query.value(int(i) + 1).toDouble();
+            if (!sameAmount(stored, fromLines[i]))
+                differences.append(
+                    QStringLiteral("%1 is %2, its lines give %3")
+                        .arg(QLatin1String(columns[i]), plainNumber(stored), plainNumber(fromLines[i])));
+        }
+        if (!differences.isEmpty())
+            problems.append(
+                QStringLiteral("invoice '%1': %2").arg(invoice, differences.join(QStringLiteral("; "))));
+    }
+    return problems;
 }
 
 } // namespace
@@ -25,8 +115,16 @@ int runCheck(const QStringList& args, QTextStream& out)
 {
     if (args.size() != 1)
         throw db::DbError(QStringLiteral("check takes one file"));
-    db::Connection connection;
-    openChecked(connection, args[0]);
+    TDtmd module;
+    openChecked(*module.ADOConn, args[0]);
+    const QStringList problems = linesWithoutInvoice(*module.ADOConn) + staleInvoiceTotals(module);
+    if (!problems.isEmpty()) {
+        out << args[0] << ": a Brimvale database, schema version " << data::kSchemaVersion
+            << ", but its data do not agree (" << problems.size() << " problem(s)):\n";
+        for (const QString& problem : problems)
+            out << "  " << problem << "\n";
+        return 1;
+    }
     out << args[0] << ": a Brimvale database, schema version " << data::kSchemaVersion << ", intact\n";
     return 0;
 }

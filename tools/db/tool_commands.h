@@ -13,7 +13,9 @@ int runDemo(const QStringList& args, QTextStream& out);
 namespace tools {
 
 // "check FILE": whether FILE is a Brimvale database this program can open
-// (header, mark, schema version, quick check). Throws db::DbError when not.
+// (header, mark, schema version, quick check) whose data agree: every line has
+// its invoice, and every invoice's stored totals are those of its lines. Lists
+// what disagrees and returns 1. Throws db::DbError when the file cannot be opened.
 int runCheck(const QStringList& args, QTextStream& out);
 
 // "backup FILE COPY": a consistent copy of FILE at COPY (which must not exist),

@@ -13,12 +13,15 @@ namespace db {
 
 namespace {
 
-QString errorText(const QSqlError& error)
+// SQLite's SQLITE_READONLY; the driver reports extended codes, which keep it in the low byte.
+constexpr int kSqliteReadOnly = 8;
+
+// Whether this user may write the file and create the journal beside it. Root
+// may write anything; a read-only file system refuses everyone.
+bool isWritableByUs(const QString& path)
 {
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.text();
-    return text;
+    const QFileInfo file(path);
+    return file.isWritable() && QFileInfo(file.absolutePath()).isWritable();
 }
 
 } // namespace
@@ -36,16 +39,78 @@ Connection::~Connection()
 
 QString Connection::valueOf(const QString& connectionString, const QString& key)
 {
-    // Values hold no ";" in the strings this program builds, so a plain split will do.
-    const auto parts = connectionString.split(u';');
-    for (const QString& part : parts) {
-        const qsizetype eq = part.indexOf(u'=');
+    // key=value pairs separated by ";". A value that begins with a quote runs to
+    // the matching quote (a doubled quote stands for one); any other value runs to
+    // the next ";", blanks around it ignored.
+    const QString& s = connectionString;
+    qsizetype i = 0;
+    while (i < s.size()) {
+        const qsizetype eq = s.indexOf(u'=', i);
+        const qsizetype semi = s.indexOf(u';', i);
         if (eq < 0)
+            break;
+        if (semi >= 0 && semi < eq) { // a part without "="
+            i = semi + 1;
             continue;
-        if (part.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return part.mid(eq + 1);
+        }
+        const QString name = s.mid(i, eq - i).trimmed();
+        i = eq + 1;
+        while (i < s.size() && s[i].isSpace() && s[i] != u';')
+            ++i;
+        QString value;
+        if (i < s.size() && (s[i] == u'"' || s[i] == u'\'')) {
+            const QChar quote = s[i++];
+            while (i < s.size()) {
+                if (s[i] == quote) {
+                    if (i + 1 < s.size() && s[i + 1] == quote) {
+                        value += quote;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += s[i++];
+            }
+            const qsizetype end = s.indexOf(u';', i);
+            i = end < 0 ? s.size() : end + 1;
+        } else {
+            const qsizetype end = s.indexOf(u';', i);
+            value = s.mid(i, (end < 0 ? s.size() : end) - i).trimmed();
+            i = end < 0 ? s.size() : end + 1;
+        }
+        if (name.compare(key, Qt::CaseInsensitive) == 0)
+            return value;
     }
     return {};
+}
+
+QString Connection::quotedValue(const QString& value)
+{
+    const bool plain =
+        !value.contains(u';') && !value.contains(u'"') && !value.contains(u'\'') && value == value.trimmed();
+    if (plain)
+        return value;
+    QString inner = value;
+    inner.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + inner + u'"';
+}
+
+QString Connection::readOnlyText() const
+{
+    return QStringLiteral("The database '%1' is read-only: changes cannot be saved.").arg(databasePath());
+}
+
+QString Connection::errorText(const QSqlError& error) const
+{
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric);
+    if (numeric && (code & 0xff) == kSqliteReadOnly)
+        return readOnlyText();
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    return text;
 }
 
 QString Connection::databasePath() const
@@ -85,23 +150,34 @@ void Connection::open()
     if (isOpen())
         return;
     const QString path = databasePath();
+    // First of all, so that every later step (and the caller) knows whether the
+    // file may be written at all.
+    m_readOnly = !isWritableByUs(path);
     checkFileIsOurs(path);
 
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open()) {
-        const QString text = errorText(db.lastError());
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-        throw DbError(text);
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        // A file we may not write is opened for reading only: SQLite then refuses
+        // every write instead of failing halfway.
+        db.setConnectOptions(m_readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
+                                        : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open())
+            failure = errorText(db.lastError());
     }
-    try {
-        QSqlQuery check(db);
+    if (failure.isEmpty()) {
+        QSqlQuery check(QSqlDatabase::database(m_name, false));
         if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next() ||
             check.value(0).toString() != QLatin1String("ok"))
-            throw DbError(QStringLiteral("'%1' is damaged (integrity check failed).").arg(path));
-        check.finish();
+            failure = QStringLiteral("'%1' is damaged (integrity check failed).").arg(path);
+    }
+    // Every handle on the connection is gone here, so it closes without a word.
+    if (!failure.isEmpty()) {
+        close();
+        throw DbError(failure);
+    }
+    try {
         // A committed invoice must survive a power cut.
         exec(QStringLiteral("PRAGMA synchronous=FULL"));
     } catch (...) {

@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class QSqlError;
+
 namespace db {
 
 // The one database connection. Its connection string keeps the shape of the
@@ -28,6 +30,15 @@ public:
     void close();
     bool isOpen() const;
 
+    // Whether this user cannot write the file or its folder, as found first thing
+    // by the last open(). Such a file is opened for reading only, so it stays
+    // byte for byte as it was; every write is refused with readOnlyText().
+    bool isReadOnly() const { return m_readOnly; }
+    // Why a write was refused, in the program's words, naming the file.
+    QString readOnlyText() const;
+    // The text of a database error as the user reads it.
+    QString errorText(const QSqlError& error) const;
+
     QSqlDatabase database() const;
     QString databasePath() const;
 
@@ -44,7 +55,14 @@ public:
     // text when the file holds none of that name.
     QString storedQueryStatement(const QString& name) const;
 
+    // A property of the connection string. Values may be quoted as the original
+    // format allows ("..." or '...', the quote doubled inside), so a path holding
+    // ";" or "=" comes back whole.
     static QString valueOf(const QString& connectionString, const QString& key);
+    // A value as it is written into a connection string: unchanged where it reads
+    // back alone; in double quotes (inner ones doubled) where it holds ";" or a
+    // quote, or begins or ends with a blank.
+    static QString quotedValue(const QString& value);
 
 private:
     void checkFileIsOurs(const QString& path) const;
@@ -55,6 +73,7 @@ private:
     int m_schemaVersion = 0;
     int m_depth = 0;
     bool m_rollbackOnly = false;
+    bool m_readOnly = false;
 };
 
 // Scope guard for a transaction: the work is kept only when commit() is called;

@@ -23,11 +23,6 @@ QString quoted(const QString& identifier)
     return u'"' + q + u'"';
 }
 
-QString sqlErrorText(const QSqlError& error)
-{
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
-}
-
 const QString kEmptyDataSet = QStringLiteral("Cannot perform this operation on an empty dataset");
 const QString kClosedDataSet = QStringLiteral("Cannot perform this operation on a closed dataset");
 const QString kNotEditing = QStringLiteral("Dataset not in edit or insert mode");
@@ -37,11 +32,11 @@ QSqlQuery runSelect(Connection* connection, const QString& sql, const QVariantLi
     QSqlQuery query(connection->database());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw DbError(sqlErrorText(query.lastError()));
+        throw DbError(connection->errorText(query.lastError()));
     for (const QVariant& p : params)
         query.addBindValue(p);
     if (!query.exec())
-        throw DbError(sqlErrorText(query.lastError()));
+        throw DbError(connection->errorText(query.lastError()));
     return query;
 }
 

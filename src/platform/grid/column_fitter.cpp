@@ -10,7 +10,7 @@ namespace grid {
 
 ColumnFitter::ColumnFitter(GridTreeView* view) : QObject(view), m_view(view)
 {
-    view->viewport()->installEventFilter(this);
+    view->watchViewport(this);
     connect(view->header(), &QHeaderView::sectionResized, this, &ColumnFitter::onSectionResized);
     connect(view, &GridTreeView::geometriesPlaced, this, [this] {
         if (m_fitPending) {

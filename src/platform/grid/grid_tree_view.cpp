@@ -51,6 +51,19 @@ GridTreeView::GridTreeView(QWidget* parent)
     header()->setMinimumSectionSize(16);
 }
 
+GridTreeView::~GridTreeView()
+{
+    for (const QPointer<QObject>& watcher : std::as_const(m_viewportWatchers))
+        if (watcher)
+            viewport()->removeEventFilter(watcher);
+}
+
+void GridTreeView::watchViewport(QObject* filter)
+{
+    viewport()->installEventFilter(filter);
+    m_viewportWatchers.append(filter);
+}
+
 void GridTreeView::setModel(QAbstractItemModel* model)
 {
     m_model = qobject_cast<GridModel*>(model);

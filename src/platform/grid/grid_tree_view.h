@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QTreeView>
 
 namespace grid {
@@ -21,6 +23,13 @@ class GridTreeView : public QTreeView
     Q_OBJECT
 public:
     explicit GridTreeView(QWidget* parent = nullptr);
+    ~GridTreeView() override;
+
+    // Hands the viewport's events to a helper of the view (the row indicator, the
+    // column fitter) until the view begins to come apart: the view takes the
+    // filter away in its destructor, before its base classes tear the viewport
+    // down, so no helper ever calls into a half-destroyed view.
+    void watchViewport(QObject* filter);
 
     void setModel(QAbstractItemModel* model) override;
     GridModel* gridModel() const { return m_model; }
@@ -63,6 +72,8 @@ private:
     QRect fullRowRect(const QStyleOptionViewItem& option) const;
     void placeRowIndicator();
 
+    // Before the helpers below: the row indicator registers while the view is built.
+    QList<QPointer<QObject>> m_viewportWatchers;
     GridModel* m_model = nullptr;
     GridItemDelegate* m_delegate;
     QString m_newItemText;

@@ -45,7 +45,7 @@ RowIndicator::RowIndicator(GridTreeView* view) : QWidget(view), m_view(view)
     setFocusPolicy(Qt::NoFocus);
     // Whatever changes the rows on screen repaints the view's viewport: the strip
     // repaints with it, so it never shows marks of rows that have moved.
-    view->viewport()->installEventFilter(this);
+    view->watchViewport(this);
 }
 
 void RowIndicator::setRowsResizable(bool on)

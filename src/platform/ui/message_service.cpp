@@ -1,6 +1,7 @@
 #include "platform/ui/message_service.h"
 
 #include "platform/db/errors.h"
+#include "platform/db/user_warnings.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -49,7 +50,20 @@ WidgetMessageService& widgetService()
 
 MessageService* g_service = nullptr;
 
+// Hands each warning of the data layer to whichever service is in force when it comes.
+class DataLayerWarnings final : public db::UserWarnings
+{
+public:
+    void warning(const QString& text) override { messages().warning(text); }
+};
+
 } // namespace
+
+void routeDataLayerWarnings()
+{
+    static DataLayerWarnings forwarder;
+    db::setUserWarnings(&forwarder);
+}
 
 MessageService& messages()
 {
@@ -59,6 +73,7 @@ MessageService& messages()
 void setMessageService(MessageService* service)
 {
     g_service = service;
+    routeDataLayerWarnings();
 }
 
 bool runCommand(const std::function<void()>& command)

@@ -29,7 +29,11 @@ public:
 // The service in force; the real message boxes unless a test installed another.
 MessageService& messages();
 // Installs a service (not owned); nullptr puts the real message boxes back.
+// Either way the data layer's warnings go to the service in force.
 void setMessageService(MessageService* service);
+// Routes the data layer's warnings to the service in force; the program does
+// this once at its start.
+void routeDataLayerWarnings();
 
 // Runs one user command. Errors of the data layer and of conversions are shown
 // in the standard error box with their own text; the command stops there and the
