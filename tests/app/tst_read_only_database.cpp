@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -41,6 +42,11 @@ QByteArray digest(const QString& path)
 int runChild(const QString& folder)
 {
     testing::ScriptedMessages messages;
+    messages.onModal = [&](QDialog* dialog) {
+        messages.shown.append(
+            {QStringLiteral("window"), QString::fromLatin1(dialog->metaObject()->className())});
+        return int(QDialog::Rejected);
+    };
     SetProgramFolderForTesting(folder);
     auto module = std::make_unique<TDtmd>();
     Dtmd = module.get();
@@ -77,17 +83,22 @@ private slots:
     {
         QTest::addColumn<QFileDevice::Permissions>("filePermissions");
         QTest::addColumn<QFileDevice::Permissions>("folderPermissions");
+        QTest::addColumn<bool>("withSettings");
         const auto read = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
         const auto write = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
         const auto enter = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-        QTest::newRow("read-only file") << read << (read | write | enter);
+        QTest::newRow("read-only file") << read << (read | write | enter) << true;
         // SQLite writes a journal beside the file, so this file cannot be changed either.
-        QTest::newRow("read-only folder") << (read | write) << (read | enter);
+        QTest::newRow("read-only folder") << (read | write) << (read | enter) << true;
+        // No settings row: the first-run settings could not be stored, so they are
+        // not asked for; the built-in defaults serve.
+        QTest::newRow("read-only file without settings") << read << (read | write | enter) << false;
     }
     void aDatabaseThatCannotBeWrittenIsShownAndNeverWritten()
     {
         QFETCH(QFileDevice::Permissions, filePermissions);
         QFETCH(QFileDevice::Permissions, folderPermissions);
+        QFETCH(bool, withSettings);
 
         QStringList runAs;
         if (geteuid() == 0) {
@@ -112,9 +123,10 @@ private slots:
         QFile::setPermissions(home, open);
 
         testing::TempDatabase seed;
-        seed.exec({"INSERT INTO tconfig (company_name, customer_prefix, startcustomer_no) "
-                   "VALUES ('Siam', 'CUS-', '0000001')",
-                   "INSERT INTO tcustomer (customer_id, customer_name) VALUES ('CUS-0000001', 'Siam')",
+        if (withSettings)
+            seed.exec({"INSERT INTO tconfig (company_name, customer_prefix, startcustomer_no) "
+                       "VALUES ('Siam', 'CUS-', '0000001')"});
+        seed.exec({"INSERT INTO tcustomer (customer_id, customer_name) VALUES ('CUS-0000001', 'Siam')",
                    "INSERT INTO tinvoice_master (invoice_id, customer_id, total_invoice) "
                    "VALUES ('INV-0000001', 'CUS-0000001', 107)",
                    "INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty, item_total) "
