@@ -96,6 +96,32 @@ private slots:
         QCOMPARE(db::Connection::valueOf(text, "Jet OLEDB:SFP"), QString("False"));
     }
 
+    void quotedValuesReadAsTheFormatWritesThem_data()
+    {
+        QTest::addColumn<QString>("connectionString");
+        QTest::addColumn<QString>("dataSource");
+        QTest::newRow("double quotes") << "Provider=x;Data Source=\"/a;b\";Mode=y"
+                                       << "/a;b";
+        QTest::newRow("single quotes, inner double") << "Data Source='/a;\"b\"' ;Mode=y"
+                                                     << "/a;\"b\"";
+        QTest::newRow("doubled quote inside") << "Data Source='/it''s';Mode=y"
+                                              << "/it's";
+        QTest::newRow("blanks around a plain value") << "Mode=y; Data Source = /a/b ;User ID=Admin"
+                                                     << "/a/b";
+        QTest::newRow("empty quoted") << "Data Source=\"\";Mode=y"
+                                      << "";
+        QTest::newRow("missing") << "Provider=x;Mode=y"
+                                 << "";
+    }
+    void quotedValuesReadAsTheFormatWritesThem()
+    {
+        QFETCH(QString, connectionString);
+        QFETCH(QString, dataSource);
+        QCOMPARE(db::Connection::valueOf(connectionString, "Data Source"), dataSource);
+        if (connectionString.contains("Mode=y"))
+            QCOMPARE(db::Connection::valueOf(connectionString, "Mode"), QString("y"));
+    }
+
     void anIntactDatabaseUnderAnOddlyNamedFolderOpens()
     {
         // A folder whose name looks like connection-string syntax, with Thai letters.
