@@ -112,7 +112,8 @@ private slots:
 
         // Everything the child needs lies in a folder every user may enter: the
         // program folder with its database, a copy of this program, a home.
-        QTemporaryDir root;
+        // As root, below /tmp, which every user may enter whatever TMPDIR says.
+        QTemporaryDir root(runAs.isEmpty() ? QDir::tempPath() + "/brimvale-XXXXXX" : "/tmp/brimvale-XXXXXX");
         QVERIFY(root.isValid());
         const auto open = QFileDevice::Permissions(0x7777); // rwx for everyone
         QFile::setPermissions(root.path(), open);
@@ -151,6 +152,11 @@ private slots:
         const QStringList command = runAs + QStringList{program, "--child", programFolder};
         child.start(command.first(), command.mid(1));
         QVERIFY(child.waitForFinished(120000));
+        // setpriv's own codes for a program it could not start.
+        if (!runAs.isEmpty() && child.exitStatus() == QProcess::NormalExit &&
+            (child.exitCode() == 126 || child.exitCode() == 127))
+            QSKIP(qPrintable("The user nobody cannot start the test program here: " +
+                             QString::fromLocal8Bit(child.readAllStandardError())));
         const QString output = QString::fromUtf8(child.readAllStandardOutput());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
                  qPrintable(output + QString::fromLocal8Bit(child.readAllStandardError())));
