@@ -105,6 +105,7 @@ private slots:
         QFETCH(QString, gridName);
         QFETCH(QString, table);
         QFETCH(bool, closeDialog);
+        m_fixture->db.exec({"INSERT INTO tshipping (shipping_name) VALUES ('KERRY')"});
         const QStringList before = testing::rowsOf("SELECT * FROM " + table);
         TFConfig dialog;
         dialog.show();
@@ -114,8 +115,10 @@ private slots:
         if (closeDialog) {
             dialog.findChild<QPushButton*>("btn_save")->click();
         } else {
+            // Down to the next stored row, as a person leaves the new one.
             QAbstractItemView* view = list->view();
-            view->setCurrentIndex(view->model()->index(0, 0));
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_Down);
         }
         QCOMPARE(list->dataSet()->state(), db::DataSetState::Browse);
         QCOMPARE(testing::rowsOf("SELECT * FROM " + table), before);
