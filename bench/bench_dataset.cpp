@@ -149,6 +149,7 @@ void fillInvoices(db::Connection& connection, int firstInvoice, int invoices, in
         if (!master.exec())
             qFatal("cannot write an invoice");
     }
+    transaction.commit();
 }
 
 void fillCustomers(db::Connection& connection, int customers)
@@ -163,6 +164,7 @@ void fillCustomers(db::Connection& connection, int customers)
         if (!q.exec())
             qFatal("cannot write a customer");
     }
+    transaction.commit();
 }
 
 QString queryPlan(db::Connection& connection, const QString& statement)
