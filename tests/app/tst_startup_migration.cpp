@@ -1,5 +1,6 @@
 // Start-up on a database file of another schema version: an older one is brought
 // up to date (with a copy kept beside it), a newer one refused with the reason.
+// And a settings row with one unreadable value is still the settings row.
 
 #include "app/database_location.h"
 #include "app/main_window.h"
@@ -71,6 +72,34 @@ private slots:
                  QStringList{"1"});
         QCOMPARE(Dtmd->ADOQrsum->recordCount(), 1);
         QCOMPARE(Dtmd->ADOTbInvoiceDetail->recordCount(), 1);
+    }
+
+    void aSettingsRowWithABadValueIsStillUsedAtStartUp()
+    {
+        QTemporaryDir dir;
+        const QString path = DatabasePath(dir.path());
+        data::CreateDatabaseFile(path);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bad-value");
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec("INSERT INTO tconfig (company_name, vat_rate, invoice_prefix) "
+                                       "VALUES ('Siam Trading', 'abc', 'IV-')"));
+        }
+        QSqlDatabase::removeDatabase("bad-value");
+        int dialogs = 0;
+        m_messages->onModal = [&](QDialog*) {
+            ++dialogs;
+            return 0;
+        };
+        auto window = start(dir.path());
+        QVERIFY(window->startupSucceeded());
+        QCOMPARE(dialogs, 0); // no first-run settings dialog: the row exists
+        QVERIFY(m_messages->shown.isEmpty());
+        QCOMPARE(AppSettings.company_name, QString("Siam Trading"));
+        QCOMPARE(AppSettings.invoice_prefix, QString("IV-"));
+        QCOMPARE(AppSettings.vat_rate, 0.0);
+        QCOMPARE(testing::rowsOf("SELECT COUNT(*) FROM tconfig"), QStringList{"1"});
     }
 
     void aDatabaseOfANewerProgramIsRefusedWithTheReason()
