@@ -483,6 +483,9 @@ void TestDataAwareEditors::lookupShowsListTextAndStoresKey()
     QCOMPARE(Dtmd->ADOTbCustomer->currentRow(), 1);
     QCOMPARE(committed.count(), 1);
 
+    // A key in other letter case is the same customer, as the database compares ids.
+    Dtmd->ADOTbInvoice->setValue("customer_id", "cus-0000001");
+    QCOMPARE(customer->currentText(), QStringLiteral("บริษัท สยามเทรดดิ้ง จำกัด"));
     // A key that is not in the list shows as stored.
     Dtmd->ADOTbInvoice->setValue("customer_id", "CUS-0000099");
     QCOMPARE(customer->currentText(), QStringLiteral("CUS-0000099"));
