@@ -4,7 +4,8 @@
 //   brimvale-db demo [--invoices N] [--lines-per-invoice N] FILE
 //                                          fill FILE (made when missing) with a demo data set:
 //                                          N invoices (300) of 1 to 8 lines, or N lines each
-//   brimvale-db check FILE                 whether FILE is an intact Brimvale database
+//   brimvale-db check FILE                 whether FILE is an intact Brimvale database whose data
+//                                          agree (lines have their invoice, stored totals their lines)
 //   brimvale-db backup FILE COPY           a consistent copy of FILE (COPY must not exist)
 //   brimvale-db migrate FILE               bring FILE up to the newest schema (a copy is kept beside it)
 
