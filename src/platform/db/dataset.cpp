@@ -582,6 +582,8 @@ void DataSet::post()
 {
     if (!isEditing())
         throw DbError(kNotEditing);
+    if (beforePostHandler)
+        beforePostHandler();
     postPendingDetails();
     if (m_state == DataSetState::Insert) {
         const qint64 id = writeInsert(m_buffer, m_changed);

@@ -102,6 +102,15 @@ int DBLookupComboBox::findRow(const QString& prefix) const
     return -1;
 }
 
+QString DBLookupComboBox::entryName() const
+{
+    // What the list's entries are called: the caption of the column that shows them.
+    for (const LookupColumn& c : m_model->columns())
+        if (c.field.compare(m_listField, Qt::CaseInsensitive) == 0 && !c.caption.isEmpty())
+            return c.caption.toLower();
+    return QStringLiteral("entry");
+}
+
 void DBLookupComboBox::showValue()
 {
     const QVariant key = link().value();
@@ -123,20 +132,6 @@ DBLookupComboBox::TextState DBLookupComboBox::textState() const
     return TextState{e->text(), e->cursorPosition(), e->selectionStart(), int(e->selectedText().size())};
 }
 
-void DBLookupComboBox::restore(const TextState& state)
-{
-    QLineEdit* e = lineEdit();
-    e->setText(state.text);
-    if (state.selectionStart >= 0 && state.selectionLength > 0) {
-        if (state.cursor == state.selectionStart)
-            e->setSelection(state.selectionStart + state.selectionLength, -state.selectionLength);
-        else
-            e->setSelection(state.selectionStart, state.selectionLength);
-    } else {
-        e->setCursorPosition(state.cursor);
-    }
-}
-
 void DBLookupComboBox::userTyped(const QString& text)
 {
     if (updating())
@@ -153,9 +148,13 @@ void DBLookupComboBox::userTyped(const QString& text)
     }
     const int row = findRow(text);
     if (row < 0) {
-        // No entry begins with this: the key is refused.
-        restore(m_beforeKey);
-        QApplication::beep();
+        // No entry begins with this. The text stays as typed, so the user sees what
+        // was not found; finishing the entry says so and keeps the field's value.
+        // (Refusing the key instead would leave the last completion on screen, and
+        // "CREDIT 120" would be stored as "CREDIT 30".)
+        m_foundRow = -1;
+        if (m_popup)
+            m_popup->highlightRow(-1);
         return;
     }
     m_foundRow = row;
@@ -196,7 +195,7 @@ bool DBLookupComboBox::commit()
     bool wrote = false;
     const bool ok = writeChange([&](db::DataSet& ds, const QString& f) {
         if (!text.isEmpty() && row < 0)
-            throw db::DbError(QStringLiteral("'%1' is not in the list.").arg(text));
+            throw db::DbError(QStringLiteral("There is no %1 \"%2\" in the list.").arg(entryName(), text));
         if (row >= 0)
             list->setCurrentRow(row);
         if (!sameKey) {

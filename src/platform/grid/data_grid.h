@@ -94,6 +94,11 @@ public:
     void setFilter(const FilterCriteria& criteria);
     FilterCriteria filter() const;
     void clearFilter();
+    // Makes the dataset's current row one that the grid shows: when the filter
+    // hides it, the first row shown becomes current, so that commands on "the
+    // current row" never act on a row the user cannot see. Returns whether the
+    // grid shows any line at all.
+    bool showCurrentRowOrFirst();
     // Opens the filter builder (through ui::messages().execModal); OK applies it.
     void showFilterDialog();
 
