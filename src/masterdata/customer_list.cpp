@@ -22,12 +22,13 @@ TFCustomer::TFCustomer(QWidget* parent)
         {QStringLiteral("Customer name/Company "), QStringLiteral("customer_name"), 212},
         {QStringLiteral("Address"), QStringLiteral("customer_address1"), 244},
         {QStringLiteral("Contact Person"), QStringLiteral("customer_person"), 147},
-        {QStringLiteral("Telephone"), QStringLiteral("customer_phone"), 121},
-        {QStringLiteral("Fax"), QStringLiteral("customer_fax"), 106},
+        {QStringLiteral("Telephone"), QStringLiteral("customer_phone"), 121, true, true},
+        {QStringLiteral("Fax"), QStringLiteral("customer_fax"), 106, true, true},
         {QStringLiteral("Payment Method"), QStringLiteral("customer_payment"), 108},
-        {QStringLiteral("TAX ID"), QStringLiteral("customer_tax_id"), 92},
+        {QStringLiteral("TAX ID"), QStringLiteral("customer_tax_id"), 92, true, true},
         {QStringLiteral("E-mail"), QStringLiteral("customer_email"), 103},
     });
+    // Ids, telephone and tax numbers are shown whole; names and addresses give way.
     g->setColumnsStretched(true);
     g->setSortColumn(QStringLiteral("customer_phone"), Qt::DescendingOrder);
     showCountUnder(QStringLiteral("customer_id"));

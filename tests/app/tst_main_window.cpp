@@ -521,8 +521,8 @@ void TestMainWindow::numbersAndDatesAreNeverCutShort()
     bold.setBold(true);
     const QFontMetrics footer(bold);
     const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
-    auto fits = [&](int column, const QString& text, const QFontMetrics& metrics, int inset) {
-        const int room = view->columnWidth(column) - inset;
+    auto fits = [&](const QString& text, const QFontMetrics& metrics, int inset, int room) {
+        room -= inset;
         QVERIFY2(metrics.horizontalAdvance(text) <= room,
                  qPrintable(QString("'%1' in %2 pixels").arg(text).arg(room)));
     };
@@ -531,12 +531,15 @@ void TestMainWindow::numbersAndDatesAreNeverCutShort()
     for (const QString& field : whole) {
         const int c = model->columnOfField(field);
         QVERIFY(c >= 0);
-        fits(c, model->footerText(c), footer, 8);
+        fits(model->footerText(c), footer, 8, view->columnWidth(c));
         for (int g = 0; g < model->groupCount(); ++g) {
             const QModelIndex group = model->groupIndex(g);
-            fits(c, model->groupFooterText(g, c), cells, 8);
-            for (int line = 0; line < model->rowCount(group); ++line)
-                fits(c, model->index(line, c, group).data().toString(), cells, margins);
+            fits(model->groupFooterText(g, c), cells, 8, view->columnWidth(c));
+            // A shown line's cell, less the indent of the lines under their group.
+            for (int line = 0; view->isExpanded(group) && line < model->rowCount(group); ++line) {
+                const QModelIndex cell = model->index(line, c, group);
+                fits(cell.data().toString(), cells, margins, view->visualRect(cell).width());
+            }
         }
     }
     // The columns fill the grid; the text columns gave way.

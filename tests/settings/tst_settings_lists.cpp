@@ -33,8 +33,9 @@ class TestSettingsLists : public QObject
         return out;
     }
 
-    // The dialog on screen on its lists' tab, the focus in the new-entry row of a list.
-    grid::DataGrid* startTypingIn(TFConfig& dialog, const char* gridName)
+    // The dialog on screen on its lists' tab, the focus in the new-entry row of a
+    // list or on a stored row.
+    grid::DataGrid* startTypingIn(TFConfig& dialog, const char* gridName, int dataSetRow = -1)
     {
         dialog.show();
         dialog.activateWindow();
@@ -43,7 +44,8 @@ class TestSettingsLists : public QObject
         dialog.findChild<QTabWidget*>("pgc_config")->setCurrentIndex(2);
         auto* list = dialog.findChild<grid::DataGrid*>(gridName);
         list->view()->setFocus();
-        list->view()->setCurrentIndex(list->model()->newItemIndex(0));
+        list->view()->setCurrentIndex(dataSetRow < 0 ? list->model()->newItemIndex(0)
+                                                     : list->model()->indexOfDataSetRow(dataSetRow, 0));
         return list;
     }
 
@@ -104,41 +106,41 @@ private slots:
     }
 
     // Tab goes along the row being typed, Enter stores it; no other row changes.
-    void keysInTheNewEntryRowFillThatRowOnly_data()
+    void keysFillTheRowBeingTypedOnly_data()
     {
         QTest::addColumn<QString>("gridName");
+        QTest::addColumn<int>("startRow"); // -1: the new-entry row
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("rows");
         const QStringList terms{"CASH|0", "CREDIT 30|30", "CREDIT 60|60"};
+        QTest::newRow("payment: a stored row, name, Tab, days, Enter")
+            << "cxGrid2DBTableView1" << 1 << "CREDIT 31\t31\n"
+            << "tpayment" << QStringList{"CASH|0", "CREDIT 31|31", "CREDIT 60|60"};
         QTest::newRow("payment: name, Tab, days, Enter")
-            << "cxGrid2DBTableView1"
-            << "CREDIT 120\t120\n"
+            << "cxGrid2DBTableView1" << -1 << "CREDIT 120\t120\n"
             << "tpayment" << terms + QStringList{"CREDIT 120|120"};
         QTest::newRow("payment: Backtab goes back to the name")
-            << "cxGrid2DBTableView1"
-            << "CREDIT 9\t90\bCREDIT 90\n"
+            << "cxGrid2DBTableView1" << -1 << "CREDIT 9\t90\bCREDIT 90\n"
             << "tpayment" << terms + QStringList{"CREDIT 90|90"};
         QTest::newRow("payment: Tab past the last cell stores the row and starts the next")
-            << "cxGrid2DBTableView1"
-            << "CREDIT 45\t45\tCREDIT 50\t50\n"
+            << "cxGrid2DBTableView1" << -1 << "CREDIT 45\t45\tCREDIT 50\t50\n"
             << "tpayment" << terms + QStringList{"CREDIT 45|45", "CREDIT 50|50"};
-        QTest::newRow("shipping: name, Enter") << "cxGrid1DBTableView1"
-                                               << "X\n"
+        QTest::newRow("shipping: name, Enter") << "cxGrid1DBTableView1" << -1 << "X\n"
                                                << "tshipping" << QStringList{"TRUCK", "X"};
         QTest::newRow("shipping: name, Tab, name, Enter")
-            << "cxGrid1DBTableView1"
-            << "KERRY\tX\n"
+            << "cxGrid1DBTableView1" << -1 << "KERRY\tX\n"
             << "tshipping" << QStringList{"TRUCK", "KERRY", "X"};
     }
-    void keysInTheNewEntryRowFillThatRowOnly()
+    void keysFillTheRowBeingTypedOnly()
     {
         QFETCH(QString, gridName);
+        QFETCH(int, startRow);
         QFETCH(QString, keys);
         QFETCH(QString, table);
         QFETCH(QStringList, rows);
         TFConfig dialog;
-        grid::DataGrid* list = startTypingIn(dialog, qPrintable(gridName));
+        grid::DataGrid* list = startTypingIn(dialog, qPrintable(gridName), startRow);
         QVERIFY(list);
         press(keys);
         QCOMPARE(list->dataSet()->state(), db::DataSetState::Browse);

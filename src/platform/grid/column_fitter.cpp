@@ -65,8 +65,19 @@ void ColumnFitter::setMinimumWidthSource(std::function<QVector<int>()> source)
 
 void ColumnFitter::contentChanged()
 {
+    // Changes come in bursts (a footer per group, a row per insert): the widths are
+    // measured once, when the burst is over, or at the next fit that needs them.
     m_minimumsKnown = false;
-    fit();
+    if (m_refitQueued)
+        return;
+    m_refitQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refitQueued = false;
+            fit();
+        },
+        Qt::QueuedConnection);
 }
 
 const QVector<int>& ColumnFitter::minimumWidths()

@@ -29,7 +29,8 @@ public:
     void fit();
     // Where the least widths come from, one per model column (0: none).
     void setMinimumWidthSource(std::function<QVector<int>()> source);
-    // The values or footers changed: the least widths are measured again and applied.
+    // The values or footers changed: the least widths are measured again and
+    // applied, once the event loop is back (or by the next fit()).
     void contentChanged();
 
 protected:
@@ -50,6 +51,7 @@ private:
     std::function<QVector<int>()> m_minimumSource;
     QVector<int> m_minimums;
     bool m_minimumsKnown = false;
+    bool m_refitQueued = false;
 };
 
 } // namespace grid

@@ -473,6 +473,7 @@ void DataGrid::afterModelReset()
 {
     ++m_resetCount;
     m_fitter->contentChanged();
+    m_fitter->fit();
     updateSortIndicator();
     if (m_model->isGrouped()) {
         if (m_alwaysExpanded) {

@@ -61,6 +61,9 @@ QVector<int> wholeValueWidths(const GridTreeView& view)
             for (int g = 0; g < model->groupCount(); ++g)
                 widest = qMax(widest, cell.horizontalAdvance(model->groupFooterText(g, c)) + footerPadding);
         }
+        // Grouped, the lines stand indented under their group row in the tree's column.
+        if (model->isGrouped() && c == view.header()->logicalIndex(view.treePosition()))
+            widest += view.indentation();
         widths[c] = widest;
     }
     return widths;
