@@ -3,7 +3,6 @@
 #include "platform/db/errors.h"
 #include "platform/editors/lookup_popup.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>

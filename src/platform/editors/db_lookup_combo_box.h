@@ -16,9 +16,9 @@ class LookupPopup;
 // the field and the list column is shown. The user may type: the text is completed
 // to the first entry (in the list's order) that begins with it, ignoring case; text
 // that matches no entry is refused when the entry is finished ("There is no
-// payment term ... in the list."), and the field keeps its value. Choosing an entry makes it the current row
-// of the looked-up dataset. Up and Down step through the entries, F4 or Alt+Down
-// opens the list.
+// payment term ... in the list."), and the field keeps its value. Choosing an
+// entry makes it the current row of the looked-up dataset. Up and Down step
+// through the entries, F4 or Alt+Down opens the list.
 class DBLookupComboBox : public QComboBox, public DataAwareEditor
 {
     Q_OBJECT
