@@ -126,6 +126,9 @@ private slots:
         QTest::newRow("payment: Tab past the last cell stores the row and starts the next")
             << "cxGrid2DBTableView1" << -1 << "CREDIT 45\t45\tCREDIT 50\t50\n"
             << "tpayment" << terms + QStringList{"CREDIT 45|45", "CREDIT 50|50"};
+        QTest::newRow("payment: Escape twice takes the new row back")
+            << "cxGrid2DBTableView1" << -1 << "CREDIT 77\t77\x1b\x1b"
+            << "tpayment" << terms;
         QTest::newRow("shipping: name, Enter") << "cxGrid1DBTableView1" << -1 << "X\n"
                                                << "tshipping" << QStringList{"TRUCK", "X"};
         QTest::newRow("shipping: name, Tab, name, Enter")
@@ -143,6 +146,7 @@ private slots:
         grid::DataGrid* list = startTypingIn(dialog, qPrintable(gridName), startRow);
         QVERIFY(list);
         press(keys);
+        QVERIFY(dialog.isVisible());
         QCOMPARE(list->dataSet()->state(), db::DataSetState::Browse);
         const QString columns = table == "tpayment" ? "payment_name, payment_day" : "shipping_name";
         QCOMPARE(testing::rowsOf(QString("SELECT %1 FROM %2 ORDER BY rowid").arg(columns, table)), rows);

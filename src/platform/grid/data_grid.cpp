@@ -95,6 +95,10 @@ DataGrid::DataGrid(QWidget* parent)
         if (ds && ds->isEditing())
             ui::runCommand([ds] { ds->post(); });
     });
+    connect(m_view, &GridTreeView::rowCancelled, this, [this] {
+        if (db::DataSet* ds = dataSet())
+            ui::runCommand([ds] { ds->cancel(); });
+    });
     connect(m_navigator, &NavigatorBar::commandDone, this, [this](NavigatorBar::Button button) {
         if (button == NavigatorBar::Insert)
             startInsertEditing();

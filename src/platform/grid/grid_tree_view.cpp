@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -323,6 +324,20 @@ void GridTreeView::paintNewItemRow(QPainter* painter, const QStyleOptionViewItem
                              : palette().color(QPalette::Disabled, QPalette::Text));
     painter->drawText(row.adjusted(6, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, m_newItemText);
     painter->restore();
+}
+
+void GridTreeView::keyPressEvent(QKeyEvent* event)
+{
+    // Escape takes back a pending row first, as in a spreadsheet; only with nothing
+    // pending does it go on to the window (and close a dialog).
+    const db::DataSet* ds = m_model ? m_model->dataSet() : nullptr;
+    if (event->key() == Qt::Key_Escape && state() != EditingState && m_model->isEditable() && ds &&
+        ds->isEditing()) {
+        emit rowCancelled();
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 void GridTreeView::mousePressEvent(QMouseEvent* event)

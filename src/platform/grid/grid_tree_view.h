@@ -49,12 +49,16 @@ signals:
     void geometriesPlaced();
     // Enter closed a cell editor: the row being edited is to be stored.
     void rowSubmitted();
+    // Escape outside a cell editor while the row is being edited or inserted: its
+    // edit is to be taken back.
+    void rowCancelled();
 
 protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
     void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void updateGeometries() override;
     // Tab and Backtab step through the cells of a row, as in a spreadsheet: the next
     // (previous) column of the same row, from the last (first) cell to the next
