@@ -60,14 +60,14 @@ void ColumnFitter::applySizes(const QVector<int>& sizes)
 void ColumnFitter::setMinimumWidthSource(std::function<QVector<int>()> source)
 {
     m_minimumSource = std::move(source);
-    contentChanged();
+    m_minimumsKnown = false;
+    fit();
 }
 
 void ColumnFitter::contentChanged()
 {
-    // Changes come in bursts (a footer per group, a row per insert): the widths are
-    // measured once, when the burst is over, or at the next fit that needs them.
-    m_minimumsKnown = false;
+    // Changes come in bursts (a reset and its sums, a footer per group): the widths
+    // are measured once, when the burst is over. Fits meanwhile keep the last ones.
     if (m_refitQueued)
         return;
     m_refitQueued = true;
@@ -75,6 +75,7 @@ void ColumnFitter::contentChanged()
         this,
         [this] {
             m_refitQueued = false;
+            m_minimumsKnown = false;
             fit();
         },
         Qt::QueuedConnection);

@@ -30,7 +30,7 @@ public:
     // Where the least widths come from, one per model column (0: none).
     void setMinimumWidthSource(std::function<QVector<int>()> source);
     // The values or footers changed: the least widths are measured again and
-    // applied, once the event loop is back (or by the next fit()).
+    // applied once the event loop is back.
     void contentChanged();
 
 protected:
