@@ -462,19 +462,27 @@ void TestEntryDialogs::aPaymentTermNotListedKeepsTheStoredOne()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     auto* payment = dialog.findChild<editors::DBLookupComboBox*>("dbedcustomer_Payment");
     retype(payment, typed);
+    // Return: said once, and the dialog does not try to save it again. Keys go where
+    // a person's keys go: to the widget with the focus (the box, not its text field).
+    QCOMPARE(QApplication::focusWidget(), payment);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    const QString error = QString("There is no payment term \"%1\" in the list.").arg(typed);
+    QCOMPARE(m_fixture->messages.texts("error"), QStringList{error});
+    QCOMPARE(payment->currentText(), typed);
     QTest::mouseClick(dialog.findChild<QPushButton*>("btn_save"), Qt::LeftButton);
 
     // Said, not swallowed: the customer keeps CREDIT 60, in the table and on screen.
     QVERIFY(!m_fixture->messages.texts("error").isEmpty());
     for (const QString& e : m_fixture->messages.texts("error"))
-        QCOMPARE(e, QString("There is no payment term \"%1\" in the list.").arg(typed));
+        QCOMPARE(e, error);
     QVERIFY(dialog.isVisible());
     QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_payment"), QStringLiteral("CREDIT 60"));
     QCOMPARE(rowsOf("SELECT customer_payment FROM tcustomer"), QStringList{"CREDIT 60"});
 
-    // Escape takes the typing back; the dialog saves the stored term.
-    retype(payment, "C");
-    QTest::keyClick(payment->lineEdit(), Qt::Key_Escape);
+    // Escape takes the refused typing back and leaves the dialog open; it saves the stored term.
+    payment->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
     QCOMPARE(payment->currentText(), QStringLiteral("CREDIT 60"));
     QTest::mouseClick(dialog.findChild<QPushButton*>("btn_save"), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));

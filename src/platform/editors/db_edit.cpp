@@ -102,6 +102,13 @@ void DBEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Return finishes the entry; when the field refuses it, the key stops here rather
+    // than pressing the dialog's default button to be refused once more.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && hasPendingChange() &&
+        !commit()) {
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
 }
 

@@ -280,39 +280,62 @@ void DBLookupComboBox::focusOutEvent(QFocusEvent* event)
     commit();
 }
 
+bool DBLookupComboBox::handleKey(QKeyEvent* key)
+{
+    m_beforeKey = textState();
+    const bool alt = key->modifiers() & Qt::AltModifier;
+    switch (key->key()) {
+    case Qt::Key_F4:
+        isPopupVisible() ? hidePopup() : showPopup();
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        if (alt)
+            isPopupVisible() ? hidePopup() : showPopup();
+        else if (!lineEdit()->isReadOnly())
+            step(key->key() == Qt::Key_Down ? 1 : -1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A refused entry keeps the key: the dialog's default button must not
+        // try to save it a second time.
+        return !commit();
+    case Qt::Key_Escape:
+        if (hasPendingChange()) {
+            refresh();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void DBLookupComboBox::keyPressEvent(QKeyEvent* event)
+{
+    // With the focus on the box, keys come here first and the box hands them to
+    // its text field directly, past the field's event filter: both ways take the
+    // same turns.
+    if (handleKey(event)) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void DBLookupComboBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    m_beforeKey = textState();
+    QComboBox::inputMethodEvent(event);
+}
+
 bool DBLookupComboBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lineEdit() && event->type() == QEvent::InputMethod)
         m_beforeKey = textState();
-    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        m_beforeKey = textState();
-        const bool alt = key->modifiers() & Qt::AltModifier;
-        switch (key->key()) {
-        case Qt::Key_F4:
-            isPopupVisible() ? hidePopup() : showPopup();
-            return true;
-        case Qt::Key_Down:
-        case Qt::Key_Up:
-            if (alt)
-                isPopupVisible() ? hidePopup() : showPopup();
-            else if (!lineEdit()->isReadOnly())
-                step(key->key() == Qt::Key_Down ? 1 : -1);
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            commit();
-            return false;
-        case Qt::Key_Escape:
-            if (hasPendingChange()) {
-                refresh();
-                return true;
-            }
-            return false;
-        default:
-            break;
-        }
-    }
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress &&
+        handleKey(static_cast<QKeyEvent*>(event)))
+        return true;
     return QComboBox::eventFilter(watched, event);
 }
 

@@ -51,6 +51,8 @@ protected:
     void showValue() override;
     void applyEditable(bool editable) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -70,6 +72,7 @@ private:
     int findRow(const QString& prefix) const;
     QString entryName() const;
     void userTyped(const QString& text);
+    bool handleKey(QKeyEvent* key); // true when the key was taken
     void step(int delta);
     void listChanged();
     TextState textState() const;
