@@ -208,7 +208,9 @@ QVector<int> wholeValueWidths(const GridTreeView& view)
         int widest = qMax(caption.horizontalAdvance(model->visibleColumn(c).caption) + captionPadding,
                           lines.width() + cellPadding);
         // Grouped, the lines stand indented under their group row in the tree's column.
-        if (model->isGrouped() && c == view.header()->logicalIndex(view.treePosition()))
+        // (The tree's column is a logical index; -1 means whichever column is shown first.)
+        const int treeColumn = view.treePosition() < 0 ? view.header()->logicalIndex(0) : view.treePosition();
+        if (model->isGrouped() && c == treeColumn)
             widest += view.indentation();
         // Left-aligned footers run on over the empty cells to their right; the
         // right-aligned ones (numbers) must fit their column.
