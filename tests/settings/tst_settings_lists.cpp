@@ -152,6 +152,20 @@ private slots:
         QCOMPARE(testing::rowsOf(QString("SELECT %1 FROM %2 ORDER BY rowid").arg(columns, table)), rows);
     }
 
+    void aSortedListTakesEntriesAfterEachOther()
+    {
+        // Sorted, a stored entry moves to its place and the rows are rebuilt under
+        // the editor: the next entry still goes into the new-entry row.
+        TFConfig dialog;
+        grid::DataGrid* list = startTypingIn(dialog, "cxGrid2DBTableView1");
+        QVERIFY(list);
+        list->setSortColumn("payment_name", Qt::DescendingOrder);
+        list->view()->setCurrentIndex(list->model()->newItemIndex(0));
+        press("AAA\t5\tZZZ\t9\n");
+        QCOMPARE(testing::rowsOf("SELECT payment_name, payment_day FROM tpayment ORDER BY rowid"),
+                 QStringList({"CASH|0", "CREDIT 30|30", "CREDIT 60|60", "AAA|5", "ZZZ|9"}));
+    }
+
     void aRowAddedInAListStaysAfterCancel()
     {
         TFConfig dialog;

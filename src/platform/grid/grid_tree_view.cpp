@@ -166,7 +166,8 @@ void GridTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHi
         stepAlongRow(edited, 1).row() != edited.row()) {
         QTreeView::closeEditor(editor, QAbstractItemDelegate::NoHint);
         emit rowSubmitted();
-        const QModelIndex first = stepAlongRow(edited.siblingAtColumn(0), 0);
+        // Storing may have rebuilt the rows: the new-entry row is looked up afresh.
+        const QModelIndex first = stepAlongRow(m_model->newItemIndex(0), 0);
         if (first.isValid()) {
             setCurrentIndex(first);
             if (first.flags() & Qt::ItemIsEditable)
