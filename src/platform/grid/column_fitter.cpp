@@ -81,6 +81,12 @@ void ColumnFitter::contentChanged()
         Qt::QueuedConnection);
 }
 
+void ColumnFitter::remeasure()
+{
+    m_minimumsKnown = false;
+    fit();
+}
+
 const QVector<int>& ColumnFitter::minimumWidths()
 {
     if (!m_minimumsKnown) {

@@ -32,6 +32,8 @@ public:
     // The values or footers changed: the least widths are measured again and
     // applied once the event loop is back.
     void contentChanged();
+    // All values changed (the rows were read anew): measured and applied at once.
+    void remeasure();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

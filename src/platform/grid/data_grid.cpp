@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace grid {
 
@@ -69,7 +70,12 @@ DataGrid::DataGrid(QWidget* parent)
     for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_model, changed, m_fitter, &ColumnFitter::contentChanged);
     connect(m_model, &QAbstractItemModel::dataChanged, m_fitter, &ColumnFitter::contentChanged);
-    connect(m_model, &GridModel::summariesChanged, m_fitter, &ColumnFitter::contentChanged);
+    connect(m_model, &GridModel::summariesChanged, this, [this] {
+        // The sums that come with a reset were measured with it.
+        if (std::exchange(m_summariesFollowReset, false))
+            return;
+        m_fitter->contentChanged();
+    });
     connect(m_model, &GridModel::summariesChanged, m_footer, qOverload<>(&QWidget::update));
     connect(m_view->header(), &QHeaderView::sectionClicked, this, &DataGrid::onHeaderClicked);
     connect(m_view, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -476,8 +482,8 @@ void DataGrid::focusCurrentDataSetRow()
 void DataGrid::afterModelReset()
 {
     ++m_resetCount;
-    m_fitter->contentChanged();
-    m_fitter->fit();
+    m_fitter->remeasure();
+    m_summariesFollowReset = true;
     updateSortIndicator();
     if (m_model->isGrouped()) {
         if (m_alwaysExpanded) {

@@ -146,6 +146,7 @@ private:
     QSet<QString> m_expandedKeys; // the expanded groups, kept over a reset
     bool m_alwaysExpanded = false;
     bool m_syncing = false;
+    bool m_summariesFollowReset = false; // a reset's sums are announced right after it
     int m_resetCount = 0;
 };
 
