@@ -10,6 +10,7 @@
 #include "platform/grid/grid_tree_view.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/window_placement.h"
+#include "printing/invoice_print_flow.h"
 #include "settings/first_run_settings.h"
 #include "settings/settings_dialog.h"
 #include "ui_main_window.h"
@@ -414,7 +415,12 @@ void TFMain::mnu_editInvoiceClick()
 
 void TFMain::mnu_printInvoiceClick()
 {
-    // Prints the focused line's invoice; comes with the invoice printout.
+    // With no focused line there is no invoice to name, and nothing prints
+    // rather than whichever invoice row happens to be current.
+    db::DataSet* lines = Dtmd->ADOQrsum;
+    if (!lines->isOpen() || lines->currentRow() < 0)
+        return;
+    printing::PrintInvoice(lines->asString("invoice_id"), this);
 }
 
 void TFMain::N2Click()

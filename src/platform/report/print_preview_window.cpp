@@ -2,6 +2,7 @@
 
 #include "platform/report/document_output.h"
 #include "platform/report/paged_document.h"
+#include "platform/report/printer_output.h"
 #include "platform/ui/message_service.h"
 
 #include <QComboBox>

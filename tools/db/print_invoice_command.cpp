@@ -1,0 +1,46 @@
+#include "data/app_settings.h"
+#include "data/data_module.h"
+#include "platform/db/errors.h"
+#include "platform/report/document_output.h"
+#include "printing/invoice_report.h"
+#include "printing/record_finding.h"
+#include "tool_commands.h"
+
+#include <QFileInfo>
+
+namespace tools {
+
+int runPrintInvoice(const QStringList& args, QTextStream& out)
+{
+    if (args.size() != 3)
+        throw db::DbError(
+            QStringLiteral("print-invoice takes the file, the invoice number and the PDF's name"));
+    const QString& file = args[0];
+    const QString& invoiceId = args[1];
+    const QString& pdf = args[2];
+    if (!QFileInfo(file).isFile())
+        throw db::DbError(QStringLiteral("'%1' does not exist.").arg(file));
+
+    TDtmd module;
+    Dtmd = &module;
+    module.ADOConn->setConnectionString(QStringLiteral("Data Source=") + file);
+    module.ADOConn->open();
+    LoadDefaultSettings();
+    LoadSettings();
+    for (db::DataSet* set : {static_cast<db::DataSet*>(module.ADOTbInvoice),
+                             static_cast<db::DataSet*>(module.ADOTbInvoiceDetail),
+                             static_cast<db::DataSet*>(module.ADOTbCustomer)})
+        set->open();
+    if (!printing::LocateExactly(module.ADOTbInvoice, QStringLiteral("invoice_id"), invoiceId))
+        throw db::DbError(
+            QStringLiteral("There is no invoice %1 in '%2'; no PDF was written.").arg(invoiceId, file));
+
+    std::unique_ptr<TFInvoice1> form = printing::PrepareInvoiceReport(invoiceId);
+    report::exportPdf(*form, pdf);
+    out << "wrote invoice " << invoiceId << " to " << pdf << " (" << form->pageCount()
+        << (form->pageCount() == 1 ? " page" : " pages") << ")\n";
+    Dtmd = nullptr;
+    return 0;
+}
+
+} // namespace tools
