@@ -32,7 +32,7 @@ QRectF inBand(const LaidOutPage& page, const PlacedItem& item)
     return item.rect.translated(-band->rect.topLeft());
 }
 
-template<typename F> bool throwsDbError(F f)
+template <typename F> bool throwsDbError(F f)
 {
     try {
         f();
