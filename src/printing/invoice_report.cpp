@@ -24,6 +24,8 @@ const QString kFont = QStringLiteral("BrowalliaUPC");
 const QColor kRuleColour(197, 204, 252);  // #C5CCFC: boxes, table rules, band frames
 const QColor kTitleFill(223, 227, 253);   // #DFE3FD
 const QColor kTitleBorder(179, 217, 217); // #B3D9D9
+const double kCustomerNamePoints = 14;
+const double kSmallestNamePoints = 8;
 
 Element text(const QString& caption, double x, double y, double w, double h, double points, bool bold = true)
 {
@@ -381,8 +383,27 @@ void TFInvoice1::FindInvoiceAndCustomer()
     const double captionWidth =
         std::max(report::textWidth(m_customerTaxIdCaption[0]->font, m_customerTaxIdCaption[0]->text),
                  report::textWidth(m_customerTaxIdCaption[1]->font, m_customerTaxIdCaption[1]->text));
+    const double captionLeft = valueLeft - 6 - captionWidth;
     for (Element* caption : m_customerTaxIdCaption)
-        caption->rect.moveLeft(valueLeft - 6 - captionWidth);
+        caption->rect.moveLeft(captionLeft);
+
+    // A name too long for the room before the tax ID prints smaller rather than
+    // run into it; without a tax ID it has the whole row, as drawn.
+    // Only a name too long even then is cut before the tax ID.
+    Element* name = m_customerFields.front();
+    name->font.pointSize = kCustomerNamePoints;
+    name->autoSize = true;
+    if (!taxId.isEmpty()) {
+        const double room = captionLeft - 8 - name->rect.left();
+        const double width = report::textWidth(name->font, customers->displayText("customer_name"));
+        if (width > room) {
+            name->font.pointSize = std::max(kSmallestNamePoints, kCustomerNamePoints * room / width);
+            if (kCustomerNamePoints * room / width < kSmallestNamePoints) {
+                name->autoSize = false;
+                name->rect.setWidth(room);
+            }
+        }
+    }
 }
 
 void TFInvoice1::SetAmountInWords()

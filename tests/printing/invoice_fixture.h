@@ -17,11 +17,13 @@ struct InvoiceFixture : DataModuleFixture
     {
         db.exec({
             "INSERT INTO tcustomer (customer_id, customer_name, customer_address1, customer_phone, "
-            "customer_fax, customer_tax_id) VALUES ('CUS-0000001', 'Siam Office Solutions Co., Ltd.', "
+            "customer_fax, customer_tax_id) VALUES ('CUS-0000001', 'Siam Office Solutions', "
             "'241/30 Silom Road, Bang Rak, Bangkok 10500', '02-436-2922', '02-582-6974', '0105520922941')",
             "INSERT INTO tcustomer (customer_id, customer_name, customer_address1, customer_phone, "
             "customer_fax, customer_tax_id) VALUES ('CUS-0000002', 'ร้านสมใจ', 'ถนนนิมมานเหมินท์ เชียงใหม่', "
             "'053-111-222', '', '')",
+            "INSERT INTO tcustomer (customer_id, customer_name, customer_tax_id) VALUES ('CUS-0000003', "
+            "'บริษัท ไทยรุ่งเรือง เทรดดิ้ง จำกัด (สำนักงานใหญ่)', '0105556123456')",
         });
     }
 

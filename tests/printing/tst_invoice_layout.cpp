@@ -99,7 +99,7 @@ private slots:
         QTest::newRow("title") << "LB_InvoiceCaption"
                                << "ใบเสร็จรับเงิน/ใบกำกับภาษี" << QPointF(451, 28) << false << 16.0 << true;
         QTest::newRow("customer") << "customer_name"
-                                  << "Siam Office Solutions Co., Ltd." << QPointF(80, 115) << false << 14.0
+                                  << "Siam Office Solutions" << QPointF(80, 115) << false << 14.0
                                   << false;
         QTest::newRow("customer phone") << "customer_phone"
                                         << "02-436-2922" << QPointF(80, 195) << false << 14.0 << false;
@@ -299,8 +299,12 @@ private slots:
         QTest::addColumn<QString>("taxId");
 
         QTest::newRow("with a tax ID") << "CUS-0000001"
-                                       << "Siam Office Solutions Co., Ltd."
+                                       << "Siam Office Solutions"
                                        << "0105520922941";
+        // A long name prints smaller rather than run into the tax ID.
+        QTest::newRow("long name, tax ID") << "CUS-0000003"
+                                           << "บริษัท ไทยรุ่งเรือง เทรดดิ้ง จำกัด (สำนักงานใหญ่)"
+                                           << "0105556123456";
         QTest::newRow("without a tax ID") << "CUS-0000002"
                                           << "ร้านสมใจ"
                                           << "";

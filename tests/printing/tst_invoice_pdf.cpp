@@ -153,8 +153,9 @@ private slots:
         const QImage reference = QImage(referencePath).convertToFormat(QImage::Format_Grayscale8);
         QVERIFY2(!reference.isNull(), qPrintable(referencePath));
         QCOMPARE(page.size(), reference.size());
-        // Anti-aliasing may shift an edge by a shade; a text or rule out of place
-        // changes hundreds of pixels by far more.
+        // The same fonts and poppler give the same picture; a shade of difference
+        // in anti-aliasing is let through, while one word less (", Co., Ltd.")
+        // already changes some sixty pixels by more than a quarter of the scale.
         int differing = 0;
         for (int y = 0; y < page.height(); ++y) {
             const uchar* a = page.constScanLine(y);
@@ -163,7 +164,7 @@ private slots:
                 if (qAbs(int(a[x]) - int(b[x])) > 64)
                     ++differing;
         }
-        QVERIFY2(differing < 150, qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
+        QVERIFY2(differing < 25, qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
     }
 
     void everyThaiTextFitsItsBox()

@@ -115,7 +115,7 @@ private slots:
             const QString pdf = m_fixture->db.folder() + "/again.pdf";
             report::exportPdf(first->document(), pdf);
             QCOMPARE(shown(first, "invoice_id"), QStringLiteral("INV-0000001"));
-            QCOMPARE(shown(first, "customer_name"), QStringLiteral("Siam Office Solutions Co., Ltd."));
+            QCOMPARE(shown(first, "customer_name"), QStringLiteral("Siam Office Solutions"));
             QCOMPARE(static_cast<TFInvoice1&>(first->document()).ExpectedLineCount, 2);
         };
         printing::PrintInvoice("INV-0000001", nullptr);
