@@ -417,6 +417,8 @@ std::unique_ptr<TFInvoice1> PrepareInvoiceReport(const QString& invoiceId)
 {
     auto form = std::make_unique<TFInvoice1>();
     form->setInvoiceId(invoiceId);
+    // The preview's caption and the PDF's title name the invoice.
+    form->QuickRep1.setTitle(QStringLiteral("Receipt/Tax Invoice %1").arg(invoiceId));
     form->SetCaptions(AppSettings);
     form->LoadLogo(AppSettings.invoice_logo);
     return form;
