@@ -48,7 +48,8 @@ PrintPreviewWindow::PrintPreviewWindow(std::unique_ptr<PagedDocument> document, 
     box->addWidget(findChild<QToolBar*>(QStringLiteral("previewToolBar")));
     box->addWidget(m_view, 1);
 
-    resize(900, 1000);
+    // Wide enough for the whole toolbar, so no command hides behind its overflow.
+    resize(std::max(900, findChild<QToolBar*>(QStringLiteral("previewToolBar"))->sizeHint().width()), 1000);
     // The pages are painted at once, not at the first show, so the page controls
     // are right from the start.
     m_view->updatePreview();
