@@ -99,8 +99,7 @@ private slots:
         QTest::newRow("title") << "LB_InvoiceCaption"
                                << "ใบเสร็จรับเงิน/ใบกำกับภาษี" << QPointF(451, 28) << false << 16.0 << true;
         QTest::newRow("customer") << "customer_name"
-                                  << "Siam Office Solutions" << QPointF(80, 115) << false << 14.0
-                                  << false;
+                                  << "Siam Office Solutions" << QPointF(80, 115) << false << 14.0 << false;
         QTest::newRow("customer phone") << "customer_phone"
                                         << "02-436-2922" << QPointF(80, 195) << false << 14.0 << false;
         QTest::newRow("customer fax") << "customer_fax"
