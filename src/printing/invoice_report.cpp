@@ -26,6 +26,8 @@ const QColor kTitleFill(223, 227, 253);   // #DFE3FD
 const QColor kTitleBorder(179, 217, 217); // #B3D9D9
 const double kCustomerNamePoints = 14;
 const double kSmallestNamePoints = 8;
+const double kAmountInWordsPoints = 11;
+const double kSmallestWordsPoints = 6;
 
 Element text(const QString& caption, double x, double y, double w, double h, double points, bool bold = true)
 {
@@ -409,6 +411,13 @@ void TFInvoice1::FindInvoiceAndCustomer()
 void TFInvoice1::SetAmountInWords()
 {
     LB_ThaiBath->text = AmountInWords(Dtmd->ADOTbInvoice->value("total_invoice"), AppSettings.format_price);
+    // The strip holds one line. Words of a total beyond a hundred million baht
+    // are longer than that, and print smaller rather than be cut.
+    LB_ThaiBath->font.pointSize = kAmountInWordsPoints;
+    const double width = report::textWidth(LB_ThaiBath->font, LB_ThaiBath->text);
+    const double room = LB_ThaiBath->rect.width() - 2;
+    if (width > room)
+        LB_ThaiBath->font.pointSize = std::max(kSmallestWordsPoints, kAmountInWordsPoints * room / width);
 }
 
 namespace printing {

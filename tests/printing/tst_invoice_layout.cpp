@@ -395,6 +395,10 @@ private slots:
         QTest::newRow("1e9 + 0.125") << "1000000000.125"
                                      << "#,#00.00"
                                      << "1,000,000,000.13" << BahtText(QStringLiteral("1000000000.13"));
+        QTest::newRow("hundreds of billions")
+            << "987654321987.77"
+            << "#,#00.00"
+            << "987,654,321,987.77" << BahtText(QStringLiteral("987654321987.77"));
         QTest::newRow("whole baht mask") << "35.5775"
                                          << "#,##0"
                                          << "36"
@@ -424,6 +428,9 @@ private slots:
         QCOMPARE(testing::itemNamed(page, "LB_ThaiBath")->text, words);
         if (!figure.isEmpty())
             QCOMPARE(BahtText(figure), words);
+        // However long, the words stay whole on their one-line strip.
+        const PlacedItem* strip = testing::itemNamed(page, "LB_ThaiBath");
+        QVERIFY(report::textWidth(strip->font, strip->text) <= strip->rect.width());
     }
 
     void anInvoiceThatIsGoneIsNotPrinted()
