@@ -140,6 +140,25 @@ private slots:
                  QStringList({"Somchai"}));
     }
 
+    void aNewInvoiceWithoutTotalsPrintsWithoutWords()
+    {
+        Dtmd->ADOTbInvoice->insert();
+        Dtmd->ADOTbInvoice->setValue("customer_id", "CUS-0000002");
+        const QString number = Dtmd->ADOTbInvoice->asString("invoice_id");
+        QVERIFY(!number.isEmpty());
+        m_whilePreviewOpen = [&](report::PrintPreviewWindow* preview) {
+            QCOMPARE(shown(preview, "invoice_id"), number);
+            QCOMPARE(shown(preview, "customer_name"), QStringLiteral("ร้านสมใจ"));
+            QCOMPARE(shown(preview, "total_invoice"), QString());
+            QCOMPARE(shown(preview, "LB_ThaiBath"), QString());
+            QCOMPARE(preview->pageCount(), 1);
+        };
+        printing::PrintCurrentInvoice(nullptr);
+        QVERIFY2(m_fixture->messages.texts().isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
+        QCOMPARE(m_previews.size(), 1);
+        QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Insert);
+    }
+
 private:
     std::unique_ptr<testing::InvoiceFixture> m_fixture;
     QList<QPointer<report::PrintPreviewWindow>> m_previews;
