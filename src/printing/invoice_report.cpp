@@ -375,7 +375,12 @@ void TFInvoice1::FindInvoiceAndCustomer()
     for (Element* e : m_customerFields)
         e->dataSet = found ? customers : nullptr;
 
-    const QString taxId = found ? customers->displayText("customer_tax_id").trimmed() : QString();
+    PlaceCustomerTaxId(found ? customers->displayText("customer_tax_id").trimmed() : QString(),
+                       found ? customers->displayText("customer_name") : QString());
+}
+
+void TFInvoice1::PlaceCustomerTaxId(const QString& taxId, const QString& customerName)
+{
     m_customerTaxIdCaption[0]->text = taxId.isEmpty() ? QString() : QStringLiteral("เลขประจำตัวผู้เสียภาษี");
     m_customerTaxIdCaption[1]->text = taxId.isEmpty() ? QString() : QStringLiteral("Tax ID");
     // The captions stand just left of the number, which keeps its right edge, so
@@ -397,7 +402,7 @@ void TFInvoice1::FindInvoiceAndCustomer()
     name->autoSize = true;
     if (!taxId.isEmpty()) {
         const double room = captionLeft - 8 - name->rect.left();
-        const double width = report::textWidth(name->font, customers->displayText("customer_name"));
+        const double width = report::textWidth(name->font, customerName);
         if (width > room) {
             name->font.pointSize = std::max(kSmallestNamePoints, kCustomerNamePoints * room / width);
             if (kCustomerNamePoints * room / width < kSmallestNamePoints) {

@@ -83,6 +83,9 @@ private:
     void BuildSummary();
     void BuildPageFooter();
     void FindInvoiceAndCustomer();
+    // The customer's taxpayer number and its captions in the customer box's name
+    // row, right-aligned; the name gives way when it would run into them.
+    void PlaceCustomerTaxId(const QString& taxId, const QString& customerName);
     void SetAmountInWords();
 
     QString m_invoiceId;
