@@ -86,20 +86,28 @@ private slots:
     void printInvoiceWritesThePdfOrNothing_data()
     {
         QTest::addColumn<QString>("invoiceId");
+        QTest::addColumn<bool>("settings");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("said");
 
-        QTest::newRow("known invoice") << "INV-0000001" << 0 << "wrote invoice INV-0000001";
+        QTest::newRow("known invoice") << "INV-0000001" << true << 0 << "wrote invoice INV-0000001";
         // The record-finding prefix match must not print INV-0000001 for it.
-        QTest::newRow("unknown invoice") << "INV-000000" << 1 << "There is no invoice INV-000000";
+        QTest::newRow("unknown invoice") << "INV-000000" << true << 1 << "There is no invoice INV-000000";
+        // Never a tax invoice of "Your Company Name".
+        QTest::newRow("no settings yet") << "INV-0000001" << false << 1 << "holds no settings";
     }
 
     void printInvoiceWritesThePdfOrNothing()
     {
         QFETCH(QString, invoiceId);
+        QFETCH(bool, settings);
         QFETCH(int, exitCode);
         QFETCH(QString, said);
         testing::TempDatabase db;
+        if (settings)
+            db.exec({"INSERT INTO tconfig (company_name, tax_id, vat_rate, format_price, format_qty, "
+                     "format_date) "
+                     "VALUES ('Test Co', '0105507984508', 7, '#,##0.00', '#0', 'dd/mm/yyyy')"});
         db.exec({"INSERT INTO tcustomer (customer_id, customer_name) VALUES ('C1', 'Alpha Co')",
                  "INSERT INTO tinvoice_master (invoice_id, customer_id, total_invoice) VALUES "
                  "('INV-0000001', 'C1', 107)",
