@@ -6,6 +6,7 @@
 //                                          N invoices (300) of 1 to 8 lines, or N lines each
 //   brimvale-db check FILE                 whether FILE is an intact Brimvale database
 //   brimvale-db backup FILE COPY           a consistent copy of FILE (COPY must not exist)
+//   brimvale-db migrate FILE               bring FILE up to the newest schema (a copy is kept beside it)
 //   brimvale-db print-invoice FILE INVOICE_ID OUT.pdf
 //                                          the printed invoice as a PDF, without a window
 
@@ -28,6 +29,7 @@ int usage()
                            "       brimvale-db demo [--invoices N] [--lines-per-invoice N] FILE\n"
                            "       brimvale-db check FILE\n"
                            "       brimvale-db backup FILE COPY\n"
+                           "       brimvale-db migrate FILE\n"
                            "       brimvale-db print-invoice FILE INVOICE_ID OUT.pdf\n";
     return 2;
 }
@@ -75,6 +77,8 @@ int main(int argc, char* argv[])
             return tools::runCheck(args, out);
         if (command == QLatin1String("backup"))
             return tools::runBackup(args, out);
+        if (command == QLatin1String("migrate"))
+            return tools::runMigrate(args, out);
         if (command == QLatin1String("print-invoice"))
             return tools::runPrintInvoice(args, out);
     } catch (const db::DbError& e) {
