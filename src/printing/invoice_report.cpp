@@ -356,7 +356,7 @@ void TFInvoice1::FindInvoiceAndCustomer()
 
     // The invoice: the one the print was started for, also when the current row
     // moved since (the preview does not block the other windows).
-    if (invoices->asString("invoice_id") != m_invoiceId ||
+    if (!printing::sameKey(invoices->asString("invoice_id"), m_invoiceId) ||
         (!invoices->isEditing() && invoices->currentRow() < 0)) {
         if (invoices->isEditing())
             throw db::DbError(QStringLiteral("Invoice %1 cannot be printed while invoice %2 is being edited.")
@@ -369,7 +369,7 @@ void TFInvoice1::FindInvoiceAndCustomer()
     // Its customer; never another customer's name on a tax invoice, so a customer
     // that no longer exists leaves the customer block empty.
     const QString customerId = invoices->asString("customer_id");
-    bool found = !customerId.isEmpty() && customers->asString("customer_id") == customerId;
+    bool found = !customerId.isEmpty() && printing::sameKey(customers->asString("customer_id"), customerId);
     if (!found && !customerId.isEmpty() && !customers->isEditing())
         found = printing::LocateExactly(customers, QStringLiteral("customer_id"), customerId);
     for (Element* e : m_customerFields)

@@ -304,6 +304,10 @@ private slots:
         QTest::newRow("long name, tax ID") << "CUS-0000003"
                                            << "บริษัท ไทยรุ่งเรือง เทรดดิ้ง จำกัด (สำนักงานใหญ่)"
                                            << "0105556123456";
+        // The database compares ids without letter case: the same customer.
+        QTest::newRow("id in other letter case") << "cus-0000001"
+                                                 << "Siam Office Solutions"
+                                                 << "0105520922941";
         QTest::newRow("without a tax ID") << "CUS-0000002"
                                           << "ร้านสมใจ"
                                           << "";
@@ -339,7 +343,7 @@ private slots:
             QVERIFY(inBand(page, *testing::itemNamed(page, "customer_tax_id")).right() < 473);
         }
         if (customerOfInvoice != "CUS-0000009")
-            QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_id"), customerOfInvoice);
+            QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_id"), customerOfInvoice.toUpper());
     }
 
     void theVatCaptionShowsTheRateAsWritten_data()
