@@ -68,6 +68,7 @@ private:
     void ConnectCommands();
     void ApplySummaryFormats();
     void DeleteInvoiceLines(const QString& invoiceNumber);
+    void RefreshAfterEditor();
 
     Ui::TFMain* ui;
     QMenu* m_popupMenu = nullptr;

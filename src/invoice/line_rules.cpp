@@ -123,7 +123,12 @@ void ApplyDiscountPerUnit(db::DataSet& detail, QString& perUnitFieldText, bool v
 
 void ApplyProductToLine(db::DataSet& detail, const db::DataSet& product, int customerDiscount)
 {
-    const ProductRecord chosen = ReadProductRecord(product);
+    ProductRecord chosen = ReadProductRecord(product);
+    // A product's unit may be longer than the line's unit column: the line keeps
+    // as much as its column holds, so that it can always be stored.
+    const int uomSize = detail.field(QStringLiteral("item_uom")).size;
+    if (uomSize > 0 && chosen.product_uom.size() > uomSize)
+        chosen.product_uom = chosen.product_uom.left(uomSize);
     applyToCurrentLine(detail, [&](InvoiceLine& line) {
         ApplyProductToLine(line, chosen, customerDiscount, AppSettings.vat_rate);
     });

@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace editors {
@@ -113,6 +114,12 @@ DBNumberEdit::DBNumberEdit(QWidget* parent) : DBEdit(parent)
 void DBNumberEdit::writeText(db::DataSet& dataSet, const QString& fieldName, const QString& text)
 {
     QString plain = text.trimmed();
+    // A comma is read only as a thousands separator between groups of three digits:
+    // "7,5" (a decimal comma) must not become 75.
+    static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(,\\d{3})+(\\.\\d*)?$"));
+    if (plain.contains(u',') && !grouped.match(plain).hasMatch())
+        throw db::ConversionError(
+            QStringLiteral("'%1' is not a valid number. Use \".\" as the decimal point.").arg(plain));
     plain.remove(u',');
     plain.remove(u' ');
     if (dataSet.field(fieldName).type == db::FieldType::Integer && !plain.isEmpty()) {
