@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QStyle>
+#include <QToolButton>
 
 using editors::bindEditor;
 
@@ -103,6 +104,15 @@ TFInvoice::TFInvoice(QWidget* parent) : QDialog(parent), ui(new Ui::TFInvoice)
         bindEditor(this, QStringLiteral("dbed") + QLatin1String(total), invoice, QLatin1String(total))
             ->setFieldReadOnly(true);
 
+    // The toolbar stays out of the Tab order, which begins at the invoice number;
+    // its commands have keys of their own.
+    for (QToolButton* tool : {ui->btnDelete, ui->Btn_printInvoice, ui->btnRefresh})
+        tool->setFocusPolicy(Qt::NoFocus);
+    ui->btnDelete->setShortcut(QKeySequence::Save);
+    ui->Btn_printInvoice->setShortcut(QKeySequence::Print);
+    ui->btnRefresh->setShortcut(QKeySequence::Refresh);
+    ui->dbedinvoice_no->setFocus();
+
     SetUpLineGrid();
     SetUpCommands();
     ui::runCommand([this] { FormCreate(); });
@@ -124,22 +134,24 @@ void TFInvoice::SetUpLineGrid()
 {
     grid::DataGrid* grid = ui->cxGrid1;
     grid->view()->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    // The widths are proportions: the columns share the window's width, so that a
+    // maximized editor on a small screen shows every column whole. Price and
+    // Discount/Unit are wider than the name needs, so that their amounts and
+    // caption are never cut at 1024 pixels.
     grid->setColumns({
         {"Product ID", "item_id", 100},
-        {"Product Name", "item_name", 229},
-        {"Qty", "item_qty", 76},
-        {"UOM", "item_uom", 73},
-        {"Price", "item_price", 62},
-        {"Discount/Unit", "item_discountperunit", 74},
-        {"Net Price", "item_netprice", 80},
-        {"Extended", "item_extended", 80},
-        {"Shipping", "item_shipping", 80},
+        {"Product Name", "item_name", 200},
+        {"Qty", "item_qty", 60},
+        {"UOM", "item_uom", 65},
+        {"Price", "item_price", 84},
+        {"Discount/Unit", "item_discountperunit", 96},
+        {"Net Price", "item_netprice", 84},
+        {"Extended", "item_extended", 84},
+        {"Shipping", "item_shipping", 72},
         {"VAT", "item_vat", 37},
-        {"VAT amt", "item_vatamt", 80},
-        {"Amount", "item_total", 74},
+        {"VAT amt", "item_vatamt", 76},
+        {"Amount", "item_total", 84},
     });
-    // The widths are proportions: the columns share the window's width, so that a
-    // maximized editor on a small screen shows every column whole.
     grid->setColumnsStretched(true);
     grid->setRowIndicatorVisible(true);
     grid->setRowsResizable(true);
