@@ -122,7 +122,7 @@ void WriteInvoiceAndLines(const std::function<void()>& work)
         db::Transaction transaction(*Dtmd->ADOConn);
         work();
         transaction.commit();
-    } catch (const db::DbError&) {
+    } catch (...) {
         // The rollback has put the file back; the datasets may still hold rows the
         // work stored in memory. Read them again and put back the pending edits.
         try {
