@@ -80,9 +80,20 @@ QString ScriptedMessages::openFileName(QWidget*, const QString&)
     return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
 }
 
+QString ScriptedMessages::saveFileName(QWidget*, const QString&, const QString&)
+{
+    return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+}
+
 int ScriptedMessages::execModal(QDialog* dialog)
 {
     return onModal ? onModal(dialog) : int(QDialog::Rejected);
+}
+
+void ScriptedMessages::showAndWait(QWidget* window)
+{
+    if (onShowAndWait)
+        onShowAndWait(window);
 }
 
 void typeText(QWidget* widget, const QString& text)

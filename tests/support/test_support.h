@@ -44,9 +44,12 @@ public:
     };
     QList<Shown> shown;
     QList<bool> confirmAnswers; // taken in order; No when none is left
-    QStringList fileNames;      // answers to file choosers; cancelled when none is left
+    QStringList fileNames;      // answers to file choosers (open and save); cancelled when none is left
     // Called for each modal window instead of exec(); the default rejects it.
     std::function<int(QDialog*)> onModal;
+    // Called for each window shown without blocking (a print preview) instead of waiting
+    // for it to close; the default returns at once, as if the user closed it.
+    std::function<void(QWidget*)> onShowAndWait;
 
     QStringList texts(const QString& kind = {}) const;
 
@@ -54,7 +57,9 @@ public:
     bool confirm(const QString& text) override;
     void error(const QString& text) override;
     QString openFileName(QWidget* parent, const QString& caption) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& filter) override;
     int execModal(QDialog* dialog) override;
+    void showAndWait(QWidget* window) override;
 };
 
 // Types any text, Thai included, as key presses (QTest's own typing takes

@@ -35,7 +35,9 @@ public:
     }
     void error(const QString& text) override { warning(text); }
     QString openFileName(QWidget*, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&) override { return {}; }
     int execModal(QDialog*) override { return 0; }
+    void showAndWait(QWidget*) override {}
 
 private:
     QTextStream m_err{stderr};

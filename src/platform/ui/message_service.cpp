@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <exception>
 
 namespace ui {
@@ -17,6 +19,24 @@ QWidget* activeWindow()
     return QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                              : QApplication::activeWindow();
 }
+
+// Ends a wait when the watched window is hidden (closed) or destroyed.
+class HideWatcher : public QObject
+{
+public:
+    HideWatcher(QWidget* window, QEventLoop* loop) : m_loop(loop) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_loop->quit();
+        return false;
+    }
+
+private:
+    QEventLoop* m_loop;
+};
 
 class WidgetMessageService final : public MessageService
 {
@@ -38,7 +58,23 @@ public:
     {
         return QFileDialog::getOpenFileName(parent, caption);
     }
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& filter) override
+    {
+        return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+    }
     int execModal(QDialog* dialog) override { return dialog->exec(); }
+    void showAndWait(QWidget* window) override
+    {
+        QEventLoop loop;
+        QPointer<QWidget> watched(window);
+        QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+        HideWatcher watcher(window, &loop);
+        window->show();
+        if (watched && watched->isVisible())
+            loop.exec();
+        if (watched)
+            watched->removeEventFilter(&watcher);
+    }
 };
 
 WidgetMessageService& widgetService()

@@ -22,8 +22,13 @@ public:
     virtual void error(const QString& text) = 0;
     // A file-open chooser listing all files; an empty text when cancelled.
     virtual QString openFileName(QWidget* parent, const QString& caption) = 0;
+    // A file-save chooser for one kind of file ("PDF files (*.pdf)"); an empty text when cancelled.
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& filter) = 0;
     // Shows a window modally and returns its result (QDialog::Accepted or Rejected).
     virtual int execModal(QDialog* dialog) = 0;
+    // Shows a window without blocking the others and returns when it has been closed;
+    // the program's other windows stay usable meanwhile (a print preview).
+    virtual void showAndWait(QWidget* window) = 0;
 };
 
 // The service in force; the real message boxes unless a test installed another.
