@@ -128,6 +128,7 @@ private slots:
     void invoiceNumberInUseIsRefusedAndNothingIsLost_data();
     void invoiceNumberInUseIsRefusedAndNothingIsLost();
     void renumberedInvoiceTakesItsLinesAlong();
+    void lineThatCannotBeStoredLeavesFileAndTotalsAsTheyWere_data();
     void lineThatCannotBeStoredLeavesFileAndTotalsAsTheyWere();
     void columnLeaveRuleStoresLineAndTotals();
     void customerDiscountAfterDoubleClickAndNewItem();
@@ -805,14 +806,29 @@ void TestInvoiceEditor::renumberedInvoiceTakesItsLinesAlong()
     QCOMPARE(editor->lineGrid()->model()->rowCount(), 3);
 }
 
+void TestInvoiceEditor::lineThatCannotBeStoredLeavesFileAndTotalsAsTheyWere_data()
+{
+    QTest::addColumn<bool>("newInvoice");
+    QTest::addColumn<QStringList>("quantities");
+    QTest::addColumn<QStringList>("totals");
+    QTest::newRow("stored invoice") << false << QStringList{"1", "2", "50"}
+                                    << QStringList{"INV-0000001|9495"};
+    // Never stored: not even the invoice row is written until its line is.
+    QTest::newRow("new invoice") << true << QStringList{"1", "2", "50"}
+                                 << QStringList{"INV-0000001|1470", "INV-0000002|8025"};
+}
+
 void TestInvoiceEditor::lineThatCannotBeStoredLeavesFileAndTotalsAsTheyWere()
 {
     // The database refuses the line (a check added to the file stands for any
     // refusal): the totals are not written without it, the line stays on screen.
+    QFETCH(bool, newInvoice);
+    QFETCH(QStringList, quantities);
+    QFETCH(QStringList, totals);
     m_fixture->db.exec(
         {"CREATE TRIGGER no_big_lines BEFORE INSERT ON tinvoice_detail WHEN NEW.item_qty > 100 "
          "BEGIN SELECT RAISE(ABORT, 'quantity too large'); END"});
-    TFInvoice* editor = openInvoice("INV-0000001");
+    TFInvoice* editor = newInvoice ? openNewInvoice() : openInvoice("INV-0000001");
     const QStringList before =
         rowsOf("SELECT * FROM tinvoice_master") + rowsOf("SELECT * FROM tinvoice_detail");
     bool open = false;
@@ -831,8 +847,9 @@ void TestInvoiceEditor::lineThatCannotBeStoredLeavesFileAndTotalsAsTheyWere()
     QVERIFY(open);
     QCOMPARE(m_fixture->messages.texts("error"), QStringList{"quantity too large"});
     QVERIFY(fileAsBefore);
-    QCOMPARE(rowsOf("SELECT item_qty FROM tinvoice_detail ORDER BY rowid"), (QStringList{"1", "2", "50"}));
-    QCOMPARE(rowsOf("SELECT total_invoice FROM tinvoice_master"), QStringList{"9495"});
+    QCOMPARE(rowsOf("SELECT item_qty FROM tinvoice_detail ORDER BY rowid"), quantities);
+    QCOMPARE(rowsOf("SELECT invoice_id, total_invoice FROM tinvoice_master ORDER BY rowid"), totals);
+    QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Browse);
 }
 
 void TestInvoiceEditor::columnLeaveRuleStoresLineAndTotals()
