@@ -612,7 +612,15 @@ void TestInvoiceEditor::decimalCommaIsRefused()
 
 void TestInvoiceEditor::customerChosenFillsContactPaymentAndDueDate()
 {
+    // The editor reads the customers afresh: one added since the table was opened is offered.
+    Dtmd->ADOTbCustomer->open();
+    m_fixture->db.exec(
+        {"INSERT INTO tcustomer (customer_id, customer_name, customer_person, customer_payment) "
+         "VALUES ('CUS-0000004', 'Chiang Rai Tea', 'Niran', 'CASH')"});
     TFInvoice* editor = openInvoice("INV-0000001");
+    retype(editor->findChild<QWidget*>("dbedinvoice_customer"), "Chiang R");
+    tab();
+    QCOMPARE(text(editor, "dbedinvoice_contactname"), QStringLiteral("Niran"));
     retype(editor->findChild<QWidget*>("dbedinvoice_customer"), "Chiang");
     tab();
     QCOMPARE(text(editor, "dbedinvoice_contactname"), QStringLiteral("Anong"));
