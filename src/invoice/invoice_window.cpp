@@ -67,6 +67,15 @@ TFInvoice::TFInvoice(QWidget* parent) : QDialog(parent), ui(new Ui::TFInvoice)
     ui::centreOnFirstShow(this);
     FInvoice = this;
 
+    SetUpLook();
+    BindHeader();
+    SetUpLineGrid();
+    SetUpCommands();
+    ui::runCommand([this] { FormCreate(); });
+}
+
+void TFInvoice::SetUpLook()
+{
     QPalette white = ui->pnl_banner->palette();
     white.setColor(QPalette::Window, Qt::white);
     ui->pnl_banner->setPalette(white);
@@ -84,6 +93,18 @@ TFInvoice::TFInvoice(QWidget* parent) : QDialog(parent), ui(new Ui::TFInvoice)
     ui->btnRefresh->setIcon(
         QIcon::fromTheme("view-refresh", style()->standardIcon(QStyle::SP_BrowserReload)));
 
+    // The toolbar stays out of the Tab order, which begins at the invoice number;
+    // its commands have keys of their own.
+    for (QToolButton* tool : {ui->btnDelete, ui->Btn_printInvoice, ui->btnRefresh})
+        tool->setFocusPolicy(Qt::NoFocus);
+    ui->btnDelete->setShortcut(QKeySequence::Save);
+    ui->Btn_printInvoice->setShortcut(QKeySequence::Print);
+    ui->btnRefresh->setShortcut(QKeySequence::Refresh);
+    ui->dbedinvoice_no->setFocus();
+}
+
+void TFInvoice::BindHeader()
+{
     db::DataSource* invoice = Dtmd->DtsInvoice;
     bindEditor(this, "dbedinvoice_no", invoice, "invoice_id");
     bindEditor(this, "dbedinvoice_issuedate", invoice, "issue_date");
@@ -103,19 +124,6 @@ TFInvoice::TFInvoice(QWidget* parent) : QDialog(parent), ui(new Ui::TFInvoice)
                               "total_shipping", "total_tax", "total_invoice"})
         bindEditor(this, QStringLiteral("dbed") + QLatin1String(total), invoice, QLatin1String(total))
             ->setFieldReadOnly(true);
-
-    // The toolbar stays out of the Tab order, which begins at the invoice number;
-    // its commands have keys of their own.
-    for (QToolButton* tool : {ui->btnDelete, ui->Btn_printInvoice, ui->btnRefresh})
-        tool->setFocusPolicy(Qt::NoFocus);
-    ui->btnDelete->setShortcut(QKeySequence::Save);
-    ui->Btn_printInvoice->setShortcut(QKeySequence::Print);
-    ui->btnRefresh->setShortcut(QKeySequence::Refresh);
-    ui->dbedinvoice_no->setFocus();
-
-    SetUpLineGrid();
-    SetUpCommands();
-    ui::runCommand([this] { FormCreate(); });
 }
 
 TFInvoice::~TFInvoice()

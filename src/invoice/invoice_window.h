@@ -52,6 +52,8 @@ protected:
     void done(int result) override;
 
 private:
+    void SetUpLook();
+    void BindHeader();
     void SetUpLineGrid();
     void SetUpCommands();
     void TakeCustomerDiscount();
