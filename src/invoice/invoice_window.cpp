@@ -36,20 +36,12 @@ db::DataSet& lines()
     return *Dtmd->ADOTbInvoiceDetail;
 }
 
-// Moves a master table to the row whose key is exactly this text. The lookups
-// store keys taken from these tables, so the key is found as it stands; a key
-// that merely begins like another (CREDIT 3 and CREDIT 30) must not find that one.
+// Moves a master table to the row with this key. The lookups store keys taken
+// from these tables, so the key is found as it stands; a key that merely begins
+// like another (CREDIT 3 and CREDIT 30) must not find that one.
 bool findExact(db::DataSet& table, const QString& keyField, const QString& key)
 {
-    if (key.isEmpty() || !table.isOpen())
-        return false;
-    const int field = table.checkedFieldIndex(keyField);
-    for (int row = 0; row < table.recordCount(); ++row)
-        if (table.storedValue(row, field).toString() == key) {
-            table.setCurrentRow(row);
-            return true;
-        }
-    return false;
+    return !key.isEmpty() && invoice::LocateKey(table, {keyField}, {key});
 }
 
 // The columns of the line grid whose leaving recomputes a line being edited.
