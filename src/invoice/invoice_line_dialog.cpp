@@ -111,6 +111,8 @@ void TFInvoiceDetail::btn_saveClick()
         if (!editors::commitEditors(this))
             return;
         db::DataSet& line = lines();
+        // A number in use is said first: the lines of that other invoice are none of this one's.
+        invoice::CheckInvoiceNumber(*Dtmd->ADOTbInvoice);
         if (line.isEditing()) {
             const QString product = line.asString("item_id");
             if (product.isEmpty())

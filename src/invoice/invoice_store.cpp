@@ -154,7 +154,7 @@ QString StoredInvoiceNumber(const db::DataSet& invoice)
     return invoice.asString("invoice_id");
 }
 
-void PrepareInvoiceForStore(db::DataSet& invoice)
+void CheckInvoiceNumber(const db::DataSet& invoice)
 {
     if (!invoice.isEditing())
         return;
@@ -163,12 +163,19 @@ void PrepareInvoiceForStore(db::DataSet& invoice)
         throw db::DbError(QStringLiteral("Enter an invoice number."));
     const bool isNew = invoice.state() == db::DataSetState::Insert;
     const QString stored = isNew ? QString() : StoredInvoiceNumber(invoice);
-    if (!isNew && number == stored)
-        return;
-    if (invoiceNumberTaken(number, stored))
+    if ((isNew || number != stored) && invoiceNumberTaken(number, stored))
         throw db::DbError(
             QStringLiteral("Invoice No. %1 is already in use. Enter another number.").arg(number));
-    if (!isNew)
+}
+
+void PrepareInvoiceForStore(db::DataSet& invoice)
+{
+    CheckInvoiceNumber(invoice);
+    if (invoice.state() != db::DataSetState::Edit)
+        return;
+    const QString number = invoice.asString("invoice_id");
+    const QString stored = StoredInvoiceNumber(invoice);
+    if (number != stored)
         exec(QStringLiteral("UPDATE tinvoice_detail SET invoice_id = ? WHERE invoice_id = ?"),
              {number, stored});
 }

@@ -24,6 +24,9 @@ namespace invoice {
 // file and both datasets are as before, and the error goes on to the caller.
 void WriteInvoiceAndLines(const std::function<void()>& work);
 
+// Refuses an invoice number that is empty or that another invoice has; writes nothing.
+void CheckInvoiceNumber(const db::DataSet& invoice);
+
 // What every store of an invoice row checks first: a number is given and no other
 // invoice has it. When a stored invoice gets another number, its stored lines move
 // with it (so they never stay behind under the old one). Call inside a transaction.
