@@ -61,6 +61,7 @@ protected:
 private:
     void ShowSplash();
     void FirstRunSettings();
+    bool BringDatabaseUpToDate(const QString& path);
     void SetUpInvoiceGrid();
     void SetUpPopupMenu();
     static void UseIconTheme();
