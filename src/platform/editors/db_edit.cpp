@@ -5,7 +5,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace editors {
@@ -107,6 +106,13 @@ void DBEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Return finishes the entry; when the field refuses it, the key stops here rather
+    // than pressing the dialog's default button to be refused once more.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && hasPendingChange() &&
+        !commit()) {
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
 }
 
@@ -118,15 +124,19 @@ DBNumberEdit::DBNumberEdit(QWidget* parent) : DBEdit(parent)
 void DBNumberEdit::writeText(db::DataSet& dataSet, const QString& fieldName, const QString& text)
 {
     QString plain = text.trimmed();
-    // A comma is read only as a thousands separator between groups of three digits:
-    // "7,5" (a decimal comma) must not become 75.
-    static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(,\\d{3})+(\\.\\d*)?$"));
-    if (plain.contains(u',') && !grouped.match(plain).hasMatch())
-        throw db::ConversionError(
-            QStringLiteral("'%1' is not a valid number. Use \".\" as the decimal point.").arg(plain));
-    plain.remove(u',');
-    plain.remove(u' ');
-    if (dataSet.field(fieldName).type == db::FieldType::Integer && !plain.isEmpty()) {
+    const bool whole = dataSet.field(fieldName).type == db::FieldType::Integer;
+    // A comma is a thousands separator only in its places ("1,500", "12,345.50");
+    // "7,5" is a decimal comma or a slip, and is refused rather than read as 75.
+    if (plain.contains(u',')) {
+        bool grouped = false;
+        QLocale::c().toDouble(plain, &grouped);
+        if (!grouped)
+            throw db::ConversionError(
+                whole ? QStringLiteral("'%1' is not a valid integer value").arg(plain)
+                      : QStringLiteral("'%1' is not a valid floating point value").arg(plain));
+        plain.remove(u',');
+    }
+    if (whole && !plain.isEmpty()) {
         bool ok = false;
         const double number = QLocale::c().toDouble(plain, &ok);
         if (ok && std::isfinite(number) && number != std::trunc(number))
