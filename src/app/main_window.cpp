@@ -4,6 +4,7 @@
 #include "data/app_settings.h"
 #include "data/data_module.h"
 #include "data/schema_migration.h"
+#include "invoice/invoice_window.h"
 #include "masterdata/customer_list.h"
 #include "masterdata/product_list.h"
 #include "platform/db/errors.h"
@@ -11,6 +12,7 @@
 #include "platform/grid/grid_tree_view.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/window_placement.h"
+#include "printing/invoice_print_flow.h"
 #include "settings/first_run_settings.h"
 #include "settings/settings_dialog.h"
 #include "ui_main_window.h"
@@ -216,8 +218,7 @@ void TFMain::DisableCommandsNotYetBuilt()
 {
     // Commands whose windows are still to come are shown disabled, so that no
     // click seems to fail. Each leaves this list when its window arrives.
-    for (QAction* a : {ui->mnu_printInvoice, ui->PrintInvoice1,                 // the invoice printout
-                       ui->PrintReport1, ui->ShowDetails1, ui->NotShowdetails1, // the list printouts
+    for (QAction* a : {ui->PrintReport1, ui->ShowDetails1, ui->NotShowdetails1, // the list printouts
                        ui->otalSalesGroupbyCustomer1})                          // the about window
         a->setEnabled(false);
 }
@@ -440,17 +441,47 @@ void TFMain::N12Click()
 
 void TFMain::mnu_newInvoiceClick()
 {
-    // Opens the invoice editor on a new invoice; comes with the invoice editor.
+    TFInvoice editor(this);
+    Dtmd->ADOTbInvoice->insert();
+    ui::messages().execModal(&editor);
+    RefreshAfterEditor();
 }
 
 void TFMain::mnu_editInvoiceClick()
 {
-    // Opens the invoice editor on the focused line's invoice; comes with the invoice editor.
+    db::DataSet* lines = Dtmd->ADOQrsum;
+    // With no focused line there is no invoice to open: the editor never opens on
+    // whichever invoice row happens to be current.
+    if (!lines->isOpen() || lines->currentRow() < 0)
+        return;
+    const QString number = lines->asString("invoice_id");
+    TFInvoice editor(this);
+    if (!locateInvoice(Dtmd->ADOTbInvoice, number)) {
+        ui::messages().warning(QStringLiteral("Cannot find invoice : %1.").arg(number));
+        return;
+    }
+    ui::messages().execModal(&editor);
+    RefreshAfterEditor();
+}
+
+void TFMain::RefreshAfterEditor()
+{
+    // The browser shows the invoice as stored and keeps it focused where it can.
+    const QString number =
+        Dtmd->ADOTbInvoice->isOpen() ? Dtmd->ADOTbInvoice->asString("invoice_id") : QString();
+    RefreshInvoiceGrid();
+    if (!number.isEmpty())
+        locateInvoice(Dtmd->ADOQrsum, number);
 }
 
 void TFMain::mnu_printInvoiceClick()
 {
-    // Prints the focused line's invoice; comes with the invoice printout.
+    // With no focused line there is no invoice to name, and nothing prints
+    // rather than whichever invoice row happens to be current.
+    db::DataSet* lines = Dtmd->ADOQrsum;
+    if (!lines->isOpen() || lines->currentRow() < 0)
+        return;
+    printing::PrintInvoice(lines->asString("invoice_id"), this);
 }
 
 void TFMain::N2Click()
