@@ -3,7 +3,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
-RoundedPanel::RoundedPanel(QWidget* parent) : QWidget(parent) {}
+RoundedPanel::RoundedPanel(QWidget* parent) : QWidget(parent)
+{
+}
 
 void RoundedPanel::setFillColor(const QColor& color)
 {

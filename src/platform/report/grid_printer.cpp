@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
 
@@ -23,9 +24,9 @@ using RowKind = grid::GridModel::RowKind;
 constexpr double kUnitsPerMm = kUnitsPerInch / 25.4;
 constexpr double kCellPaddingX = 3;
 constexpr double kCellPaddingY = 2;
-constexpr double kTitleGap = 10;       // between the title and the headings
-constexpr double kPageFooterGap = 6;   // between the last row and the page footer
-constexpr double kLineWidth = 0.75;    // a thin rule, about 0.2 mm
+constexpr double kTitleGap = 10;     // between the title and the headings
+constexpr double kPageFooterGap = 6; // between the last row and the page footer
+constexpr double kLineWidth = 0.75;  // a thin rule, about 0.2 mm
 
 const QColor kRule(0xB4, 0xB9, 0xC2);
 const QColor kHeadingFill(0xE4, 0xE7, 0xEC);
@@ -105,6 +106,66 @@ QStringList wrapText(const QString& text, const QFont& font, double width)
     return lines;
 }
 
+// The width of the widest piece of a text that cannot be broken onto two lines
+// (a telephone number, an e-mail address, a word).
+double widestUnbreakable(const QString& text, const QFontMetricsF& metrics)
+{
+    double widest = 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
+        widest = std::max(widest, metrics.horizontalAdvance(text.mid(start, at - start).trimmed()));
+        start = at;
+    }
+    return widest;
+}
+
+// Widens the columns whose unbreakable pieces would otherwise be split (an id
+// across two lines reads as two numbers), taking the room from the others in
+// proportion to their widths. A single piece may claim at most a third of the
+// page; when the page cannot hold every column's need, the widths stay as scaled.
+QVector<double> fitToNeeds(const QVector<double>& scaled, QVector<double> needs, double total)
+{
+    double needed = 0;
+    for (double& need : needs) {
+        need = std::min(need, total / 3);
+        needed += need;
+    }
+    if (needed > total)
+        return scaled;
+    QVector<bool> fixed(scaled.size(), false);
+    QVector<double> widths = scaled;
+    for (bool changed = true; changed;) {
+        changed = false;
+        double room = total;
+        double weight = 0;
+        for (int c = 0; c < scaled.size(); ++c) {
+            if (fixed[c])
+                room -= needs[c];
+            else
+                weight += scaled[c];
+        }
+        for (int c = 0; c < scaled.size(); ++c) {
+            if (fixed[c]) {
+                widths[c] = needs[c];
+                continue;
+            }
+            widths[c] = weight > 0 ? scaled[c] / weight * room : 0;
+            if (widths[c] < needs[c]) {
+                fixed[c] = true;
+                changed = true;
+            }
+        }
+        if (!fixed.contains(false)) {
+            // Every column at its need: the room left goes to all of them.
+            for (int c = 0; c < scaled.size(); ++c)
+                widths[c] = needs[c] + (total - needed) * scaled[c] / total;
+            break;
+        }
+    }
+    return widths;
+}
+
 Qt::Alignment horizontalPart(Qt::Alignment align)
 {
     const Qt::Alignment horizontal = align & Qt::AlignHorizontal_Mask;
@@ -182,6 +243,10 @@ void GridPrintDocument::generate()
 
     collectColumns();
     collectRows();
+    fitColumnsToText();
+    measure(m_headings);
+    for (PrintedRow& row : m_rows)
+        measure(row);
 
     QVector<double> heights;
     QVector<bool> keepWithNext;
@@ -216,17 +281,39 @@ void GridPrintDocument::collectColumns()
         m_columns.append({logical, std::max(0.0, width)});
         total += std::max(0.0, width);
     }
-    // Scaled to fill the printable width exactly; the last column takes what the
-    // rounding of the others leaves.
+    // Scaled to fill the printable width.
+    for (Column& column : m_columns)
+        column.width = total > 0 ? column.width / total * m_printable.width()
+                                 : m_printable.width() / double(m_columns.size());
+}
+
+void GridPrintDocument::fitColumnsToText()
+{
+    const QFontMetricsF metrics(cellFont(), referenceDevice());
+    QVector<double> scaled;
+    QVector<double> needs;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const double inner = m_columns[c].width - 2 * kCellPaddingX;
+        double need = 0;
+        auto consider = [&](const PrintedRow& row) {
+            const QString text = row.cells.value(c);
+            if (row.kind != Kind::Group && !text.isEmpty() && metrics.horizontalAdvance(text) > inner)
+                need = std::max(need, widestUnbreakable(text, metrics) + 2 * kCellPaddingX + 1);
+        };
+        consider(m_headings);
+        for (const PrintedRow& row : std::as_const(m_rows))
+            consider(row);
+        scaled.append(m_columns[c].width);
+        needs.append(need);
+    }
+    const QVector<double> widths = fitToNeeds(scaled, needs, m_printable.width());
+    // The last column takes what the rounding of the others leaves, so that the
+    // columns fill the printable width exactly.
     double placed = 0;
     for (int c = 0; c < m_columns.size(); ++c) {
-        double width = total > 0 ? m_columns[c].width / total * m_printable.width()
-                                 : m_printable.width() / m_columns.size();
-        if (c == m_columns.size() - 1)
-            width = m_printable.width() - placed;
-        m_columns[c].width = width;
-        m_columnWidths.append(width);
-        placed += width;
+        m_columns[c].width = c == m_columns.size() - 1 ? m_printable.width() - placed : widths[c];
+        m_columnWidths.append(m_columns[c].width);
+        placed += m_columns[c].width;
     }
 }
 
@@ -250,20 +337,25 @@ void GridPrintDocument::collectRows()
     const grid::GridModel* model = m_grid->model();
     const grid::GridTreeView* view = m_grid->view();
 
-    // The alignment of every column, as the cells on screen have it.
+    // The alignment of every column, as the cells on screen have it: taken from
+    // the first row that is not a group row (a line or a group footer).
+    QModelIndex sample;
+    for (int r = 0; r < model->rowCount() && !sample.isValid(); ++r) {
+        const QModelIndex top = model->index(r, 0);
+        if (model->rowKind(top) != RowKind::Group)
+            sample = top;
+        else if (model->rowCount(top) > 0)
+            sample = model->index(0, 0, top);
+    }
     QVector<Qt::Alignment> align;
     for (const Column& column : std::as_const(m_columns)) {
-        Qt::Alignment a = Qt::AlignLeft;
-        const QModelIndex sample = model->index(0, column.modelColumn);
-        if (sample.isValid() && model->rowKind(sample) != RowKind::Group)
-            a = Qt::Alignment(sample.data(Qt::TextAlignmentRole).toInt());
-        else if (sample.isValid() && model->rowCount(sample) > 0)
-            a = Qt::Alignment(model->index(0, column.modelColumn, sample).data(Qt::TextAlignmentRole).toInt());
-        align.append(horizontalPart(a));
+        const QVariant a = sample.isValid()
+                               ? sample.siblingAtColumn(column.modelColumn).data(Qt::TextAlignmentRole)
+                               : QVariant();
+        align.append(horizontalPart(Qt::Alignment(a.toInt())));
     }
     auto finish = [&](PrintedRow row) {
         row.align = align;
-        measure(row);
         m_rows.append(std::move(row));
     };
     auto lineRow = [&](const QModelIndex& first) {
@@ -276,10 +368,9 @@ void GridPrintDocument::collectRows()
             }));
     };
 
-    m_headings = cellRow(Kind::Headings,
-                         [&](int c) { return model->headerData(c, Qt::Horizontal).toString(); });
+    m_headings =
+        cellRow(Kind::Headings, [&](int c) { return model->headerData(c, Qt::Horizontal).toString(); });
     m_headings.align = align;
-    measure(m_headings);
 
     for (int r = 0; r < model->rowCount(); ++r) {
         const QModelIndex index = model->index(r, 0);
@@ -292,7 +383,6 @@ void GridPrintDocument::collectRows()
             group.kind = Kind::Group;
             group.cells = {index.data(Qt::DisplayRole).toString()};
             group.align = align;
-            measure(group);
             m_rows.append(std::move(group));
             if (view->isExpanded(index))
                 for (int line = 0; line < model->rowCount(index); ++line)
@@ -301,8 +391,9 @@ void GridPrintDocument::collectRows()
         }
         case RowKind::GroupFooter:
             if (m_definition.printFooters)
-                finish(cellRow(Kind::GroupFooter,
-                               [&](int c) { return index.siblingAtColumn(c).data(Qt::DisplayRole).toString(); }));
+                finish(cellRow(Kind::GroupFooter, [&](int c) {
+                    return index.siblingAtColumn(c).data(Qt::DisplayRole).toString();
+                }));
             break;
         case RowKind::NewItem:
             break; // an aid for typing in new rows, not a row of the list
@@ -422,8 +513,9 @@ void GridPrintDocument::paintRow(QPainter& painter, const PrintedRow& row, doubl
         painter.setFont(fontForPainter(boldened(cellFont()), painter));
         double y = top + kCellPaddingY;
         for (const QString& line : row.cellLines.value(0)) {
-            painter.drawText(QRectF(box.left() + kCellPaddingX, y, box.width() - 2 * kCellPaddingX, lineHeight),
-                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, line);
+            painter.drawText(
+                QRectF(box.left() + kCellPaddingX, y, box.width() - 2 * kCellPaddingX, lineHeight),
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, line);
             y += lineHeight;
         }
     } else {

@@ -29,10 +29,10 @@ struct PrintedRow
         Footer       // the sums of the whole grid
     };
     Kind kind = Kind::Line;
-    QStringList cells;               // one per printed column; a group row has its caption only
-    QVector<QStringList> cellLines;  // the cells broken into the lines that are printed
-    QVector<Qt::Alignment> align;    // one per printed column
-    QVector<int> checkState;         // one per printed column: -1, or a Qt::CheckState for yes/no cells
+    QStringList cells;              // one per printed column; a group row has its caption only
+    QVector<QStringList> cellLines; // the cells broken into the lines that are printed
+    QVector<Qt::Alignment> align;   // one per printed column
+    QVector<int> checkState;        // one per printed column: -1, or a Qt::CheckState for yes/no cells
     double height = 0;
 };
 
@@ -41,8 +41,10 @@ struct PrintedRow
 // and sorted, each group as expanded on screen (a collapsed group prints its
 // group row and footer only), and, where the definition says so, the group
 // footers and the grid footer. The column widths are the widths on screen,
-// scaled so that the columns fill the printable width; text that does not fit
-// its column is broken onto further lines, so nothing is cut off.
+// scaled so that the columns fill the printable width; a column whose ids or
+// numbers would be split takes the room they need from the others where the
+// page allows. Text that still does not fit its column is broken onto further
+// lines, so nothing is cut off.
 //
 // Every generate() reads the grid anew; the grid must outlive the document.
 class GridPrintDocument : public PagedDocument
@@ -76,6 +78,7 @@ private:
     QFont titleFont() const;
     void collectColumns();
     void collectRows();
+    void fitColumnsToText();
     PrintedRow cellRow(PrintedRow::Kind kind, const std::function<QString(int)>& textOf,
                        const std::function<int(int)>& checkOf = {});
     void measure(PrintedRow& row) const;
@@ -85,8 +88,8 @@ private:
 
     QPointer<const grid::DataGrid> m_grid;
     GridPrintDefinition m_definition;
-    QSizeF m_paper;      // report units
-    QRectF m_printable;  // report units
+    QSizeF m_paper;     // report units
+    QRectF m_printable; // report units
     double m_titleHeight = 0;
     double m_footerLineHeight = 0;
     QVector<Column> m_columns;

@@ -22,16 +22,16 @@ private slots:
         QTest::addColumn<IntList>("starts");
 
         QTest::newRow("no rows") << Heights{} << Flags{} << 100.0 << 100.0 << IntList{};
-        QTest::newRow("all on one page") << Heights{10, 10, 10} << Flags{0, 0, 0} << 100.0 << 100.0
-                                         << IntList{0};
+        QTest::newRow("all on one page")
+            << Heights{10, 10, 10} << Flags{0, 0, 0} << 100.0 << 100.0 << IntList{0};
         // Rows that fill a page to the last unit stay on it.
-        QTest::newRow("exactly full") << Heights{25, 25, 25, 25, 25} << Flags{0, 0, 0, 0, 0} << 100.0
-                                      << 100.0 << IntList{0, 4};
+        QTest::newRow("exactly full")
+            << Heights{25, 25, 25, 25, 25} << Flags{0, 0, 0, 0, 0} << 100.0 << 100.0 << IntList{0, 4};
         QTest::newRow("tenths add up to a full page")
             << Heights(10, 0.1) << Flags(10, false) << 1.0 << 1.0 << IntList{0};
         // The title takes room on the first page only.
-        QTest::newRow("smaller first page") << Heights(10, 20.0) << Flags(10, false) << 40.0 << 100.0
-                                            << IntList{0, 2, 7};
+        QTest::newRow("smaller first page")
+            << Heights(10, 20.0) << Flags(10, false) << 40.0 << 100.0 << IntList{0, 2, 7};
         // A group row at the foot of a page goes over with its first line.
         QTest::newRow("group row kept with its line")
             << Heights{30, 30, 30, 30} << Flags{0, 0, 1, 0} << 100.0 << 100.0 << IntList{0, 2};
@@ -45,8 +45,8 @@ private slots:
         QTest::newRow("row taller than a page")
             << Heights{10, 150, 10} << Flags{0, 0, 0} << 100.0 << 100.0 << IntList{0, 1, 2};
         // The last row carries no flag beyond the end.
-        QTest::newRow("keep flag on the last row") << Heights{60, 60} << Flags{1, 1} << 100.0 << 100.0
-                                                   << IntList{0, 1};
+        QTest::newRow("keep flag on the last row")
+            << Heights{60, 60} << Flags{1, 1} << 100.0 << 100.0 << IntList{0, 1};
     }
 
     void pageStarts()
