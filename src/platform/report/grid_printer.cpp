@@ -6,6 +6,7 @@
 #include "platform/report/grid_pagination.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QImage>
 #include <QPaintDevice>
@@ -290,15 +291,19 @@ void GridPrintDocument::collectColumns()
 void GridPrintDocument::fitColumnsToText()
 {
     const QFontMetricsF metrics(cellFont(), referenceDevice());
+    QHash<QString, double> widestOf; // many cells repeat (dates, customers)
     QVector<double> scaled;
     QVector<double> needs;
     for (int c = 0; c < m_columns.size(); ++c) {
-        const double inner = m_columns[c].width - 2 * kCellPaddingX;
         double need = 0;
         auto consider = [&](const PrintedRow& row) {
             const QString text = row.cells.value(c);
-            if (row.kind != Kind::Group && !text.isEmpty() && metrics.horizontalAdvance(text) > inner)
-                need = std::max(need, widestUnbreakable(text, metrics) + 2 * kCellPaddingX + 1);
+            if (row.kind == Kind::Group || text.isEmpty())
+                return;
+            auto known = widestOf.constFind(text);
+            if (known == widestOf.constEnd())
+                known = widestOf.insert(text, widestUnbreakable(text, metrics));
+            need = std::max(need, *known + 2 * kCellPaddingX + 1);
         };
         consider(m_headings);
         for (const PrintedRow& row : std::as_const(m_rows))
