@@ -194,6 +194,19 @@ private slots:
         QFAIL("the customer was not printed");
     }
 
+    void anEmptyListPrintsItsTitleAndHeadingsOnOnePage()
+    {
+        m_fixture->db.exec({"DELETE FROM tproduct"});
+        TFProduct window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const Preview preview = clickPrint(m_fixture->messages, window);
+        QCOMPARE(preview.pages.size(), 1);
+        QCOMPARE(preview.pages[0].size(), 1);
+        QCOMPARE(preview.pages[0][0].kind, PrintedRow::Kind::Headings);
+        QCOMPARE(preview.footer.value(3), QString("Page 1 of 1"));
+    }
+
     void theTaxColumnPrintsItsCheckBoxes()
     {
         TFProduct window;
