@@ -218,6 +218,7 @@ void GridPrintDocument::generate()
     m_printedAt = QDateTime::currentDateTime();
     m_columns.clear();
     m_columnWidths.clear();
+    m_headings = PrintedRow{PrintedRow::Kind::Headings};
     m_rows.clear();
     m_pageStarts.clear();
 
