@@ -149,6 +149,7 @@ void fillInvoices(db::Connection& connection, int firstInvoice, int invoices, in
         if (!master.exec())
             qFatal("cannot write an invoice");
     }
+    transaction.commit();
 }
 
 void fillCustomers(db::Connection& connection, int customers)
@@ -163,6 +164,7 @@ void fillCustomers(db::Connection& connection, int customers)
         if (!q.exec())
             qFatal("cannot write a customer");
     }
+    transaction.commit();
 }
 
 QString queryPlan(db::Connection& connection, const QString& statement)
@@ -279,5 +281,22 @@ int main(int argc, char* argv[])
             QStringLiteral("NextInvoiceId, %1 invoices").arg(QLocale::c().toString(numberingInvoices)));
     }
     report.note("plan of getmaxinvoice: " + queryPlan(*module->ADOConn, "SELECT * FROM getmaxinvoice"));
+
+    // The series' own highest number when the highest id is not the series' own: one id
+    // sorting above the prefix, then the same ids without a prefix.
+    module->ADOConn->exec("INSERT INTO tinvoice_master (invoice_id) VALUES ('ZZ-0000001')");
+    timeNumbering(QStringLiteral("NextInvoiceId, %1 invoices and one id above the prefix")
+                      .arg(QLocale::c().toString(numberingInvoices)));
+    module->ADOConn->exec("DELETE FROM tinvoice_master WHERE invoice_id = 'ZZ-0000001'");
+    module->ADOConn->exec("UPDATE tinvoice_master SET invoice_id = substr(invoice_id, 5)");
+    AppSettings.invoice_prefix.clear();
+    timeNumbering(QStringLiteral("NextInvoiceId, %1 invoices, empty prefix")
+                      .arg(QLocale::c().toString(numberingInvoices)));
+    report.note(
+        "plan of the series look-up: " +
+        queryPlan(*module->ADOConn,
+                  "SELECT invoice_id FROM tinvoice_master WHERE length(invoice_id) = 7 AND invoice_id >= "
+                  "'0' AND invoice_id < ':' AND substr(invoice_id, 1) NOT GLOB '*[^0-9]*' "
+                  "ORDER BY invoice_id DESC LIMIT 1"));
     return 0;
 }

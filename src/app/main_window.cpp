@@ -4,6 +4,7 @@
 #include "app/database_location.h"
 #include "data/app_settings.h"
 #include "data/data_module.h"
+#include "data/schema_migration.h"
 #include "masterdata/customer_list.h"
 #include "masterdata/product_list.h"
 #include "platform/db/errors.h"
@@ -58,14 +59,16 @@ QString sqlStringLiteral(const QString& text)
 // rule comes first; since it matches by prefix it may stop on another invoice
 // whose number merely begins with this one (INV-10 for INV-1), and deleting that
 // one would lose the wrong invoice, so the exact number is then looked for.
-// Returns false when no invoice row has the number.
+// Returns false when no invoice row has the number. Numbers match without regard
+// to letter case, as the database matches a line to its invoice.
 bool locateInvoice(db::DataSet* invoices, const QString& number)
 {
-    if (invoices->locate(QStringLiteral("invoice_id"), number) && invoices->asString("invoice_id") == number)
+    auto same = [&](const QString& id) { return id.compare(number, Qt::CaseInsensitive) == 0; };
+    if (invoices->locate(QStringLiteral("invoice_id"), number) && same(invoices->asString("invoice_id")))
         return true;
     const int field = invoices->checkedFieldIndex(QStringLiteral("invoice_id"));
     for (int row = 0; row < invoices->recordCount(); ++row)
-        if (invoices->storedValue(row, field).toString() == number) {
+        if (same(invoices->storedValue(row, field).toString())) {
             invoices->setCurrentRow(row);
             return true;
         }
@@ -323,6 +326,8 @@ void TFMain::OpenDatabase()
     }
     if (Dtmd->ADOConn->isOpen())
         Dtmd->ADOConn->close();
+    if (!BringDatabaseUpToDate(path))
+        return;
     Dtmd->ADOConn->setConnectionString(BuildConnectionString(path));
     try {
         Dtmd->ADOConn->open();
@@ -336,6 +341,19 @@ void TFMain::OpenDatabase()
     LoadDefaultSettings();
     if (!LoadSettings())
         FirstRunSettings();
+}
+
+bool TFMain::BringDatabaseUpToDate(const QString& path)
+{
+    // A file of an older schema is migrated (after a backup copy beside it); one
+    // that cannot be, or that a newer program wrote, is refused with the reason.
+    try {
+        data::MigrateDatabaseFile(path);
+    } catch (const db::DbError& e) {
+        ui::messages().warning(e.text());
+        return false;
+    }
+    return true;
 }
 
 void TFMain::FirstRunSettings()

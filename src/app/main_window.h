@@ -74,6 +74,7 @@ private:
     void SetUpPrinting();
     void SetUpSplashTimer();
     void FirstRunSettings();
+    bool BringDatabaseUpToDate(const QString& path);
     void SetUpInvoiceGrid();
     void SetUpPopupMenu();
     static void UseIconTheme();

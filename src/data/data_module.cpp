@@ -7,7 +7,9 @@
 #include "platform/ui/message_service.h"
 
 #include <QDate>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <optional>
 
 TDtmd* Dtmd = nullptr;
 
@@ -112,8 +114,13 @@ TDtmd::TDtmd(QObject* parent) : QObject(parent)
     DtsInvoiceDetail->setAutoEdit(false);
 
     ADOTbConfig = table("ADOTbConfig", "tconfig");
+    // The settings row is taken as it stands: a value that does not read as its
+    // type reads as empty, and the rest of the row is still used.
+    ADOTbConfig->setUnreadableValuesAsEmpty(true);
     DtsConfig = source("DtsConfig", ADOTbConfig);
     ADOTb = table("ADOTb", QString());
+    // Opens loadconfig (the settings row, see ADOTbConfig) and the numbering queries.
+    ADOTb->setUnreadableValuesAsEmpty(true);
     ADOTbPayment = table("ADOTbPayment", "tpayment");
     ADOTbShipping = table("ADOTbShipping", "tshipping");
     DtsPayment = source("DtsPayment", ADOTbPayment);
@@ -185,6 +192,66 @@ bool TDtmd::RunStoredQuery(const QString& name)
     return true;
 }
 
+namespace {
+
+QSqlQuery runQuery(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q(database);
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    ok = ok && q.exec();
+    if (!ok) {
+        const QSqlError e = q.lastError();
+        throw db::DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+    }
+    return q;
+}
+
+// The width a key column holds, from the type the schema declares for it (VARCHAR(20)).
+int keyColumnSize(const QSqlDatabase& database, const QString& table, const QString& keyColumn)
+{
+    QSqlQuery q = runQuery(database, QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ?"),
+                           {table, keyColumn});
+    return q.next() ? db::declaredTextSize(q.value(0).toString()) : 0;
+}
+
+// The number that follows the highest running number of a series: the ids that are
+// the prefix followed by digits only. Text order puts INV-9999999 above INV-10000000,
+// so the ids are looked at by length, longest first, through the index on
+// (length(id), id): a handful of index look-ups, however many ids are stored.
+// Returns an empty text when the series has no such id.
+QString numberAfterSeriesHighest(const QSqlDatabase& database, const QString& table, const QString& keyColumn,
+                                 const QString& prefix, const QString& startTemplate)
+{
+    const QString sql = QStringLiteral("SELECT %2 FROM %1 WHERE length(%2) = ? AND %2 >= ? AND %2 < ? "
+                                       "AND substr(%2, ?) NOT GLOB '*[^0-9]*' ORDER BY %2 DESC LIMIT 1")
+                            .arg(table, keyColumn);
+    // Running numbers are whole numbers of up to 18 digits (they must fit in 64 bits).
+    const int longest = int(qBound(qsizetype(10), startTemplate.size(), qsizetype(18)));
+    std::optional<qint64> highest;
+    for (int digits = longest; digits >= 1; --digits) {
+        QSqlQuery q =
+            runQuery(database, sql,
+                     {int(prefix.size()) + digits, prefix + u'0', prefix + u':', int(prefix.size()) + 1});
+        if (!q.next())
+            continue;
+        const QString running = q.value(0).toString().mid(prefix.size());
+        const qint64 value = running.toLongLong();
+        if (!highest || value > *highest)
+            highest = value;
+        // Without a leading zero no shorter id can hold a higher number.
+        if (!running.startsWith(u'0'))
+            break;
+    }
+    if (!highest)
+        return {};
+    return prefix + QString::number(*highest + 1).rightJustified(startTemplate.size(), u'0');
+}
+
+} // namespace
+
 QString TDtmd::nextNumber(const QString& storedQuery, const QString& resultColumn, const QString& prefix,
                           const QString& startTemplate, const QString& table, const QString& keyColumn)
 {
@@ -194,31 +261,37 @@ QString TDtmd::nextNumber(const QString& storedQuery, const QString& resultColum
             QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(ADOTb->objectName()));
     const QString highest = ADOTb->isEmpty() ? QString() : ADOTb->asString(resultColumn);
     const QSqlDatabase database = ADOConn->database();
+    // Ids compare without regard to letter case, as the key index does.
     auto isTaken = [&](const QString& candidate) {
-        QSqlQuery q(database);
-        q.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table, keyColumn));
-        q.addBindValue(candidate);
-        return q.exec() && q.next();
+        return runQuery(database,
+                        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table, keyColumn),
+                        {candidate})
+            .next();
     };
-    const QString number =
-        NextDocumentNumber(highest, prefix, startTemplate, [](const QString&) { return false; });
-    if (!isTaken(number))
-        return number;
-    // The rules gave a number in use: the highest id in text order was not the
-    // series' own (another prefix, an empty one, or numbers grown past the
-    // template's width). Go on from the series' highest id, longest first, so no
-    // stored number is walked through one by one; step past any still taken.
-    QString seriesHighest = highest;
-    if (!prefix.isEmpty()) {
-        QSqlQuery q(database);
-        q.prepare(QStringLiteral("SELECT %2 FROM %1 WHERE substr(%2, 1, length(?1)) = ?1 "
-                                 "ORDER BY length(%2) DESC, %2 DESC LIMIT 1")
-                      .arg(table, keyColumn));
-        q.addBindValue(prefix);
-        if (q.exec() && q.next())
-            seriesHighest = q.value(0).toString();
+    QString number = NextDocumentNumber(highest, prefix, startTemplate, [](const QString&) { return false; });
+    if (isTaken(number)) {
+        // The rules gave a number in use: the highest id in text order was not the
+        // series' own (another prefix sorting above, an empty prefix, numbers grown
+        // past the template's width). Go on from the series' highest number.
+        const QString afterSeries =
+            numberAfterSeriesHighest(database, table, keyColumn, prefix, startTemplate);
+        if (!afterSeries.isEmpty() && !isTaken(afterSeries))
+            number = afterSeries;
+        else // a series the look-up cannot read (a prefix inside the numbers): step on
+            number = NextDocumentNumber(afterSeries.isEmpty() ? number : afterSeries, prefix, startTemplate,
+                                        isTaken);
     }
-    return NextDocumentNumber(seriesHighest, prefix, startTemplate, isTaken);
+    // A number cut to its column would be another number, one most likely in use.
+    const int width = keyColumnSize(database, table, keyColumn);
+    if (width > 0 && number.size() > width)
+        throw db::DbError(
+            QStringLiteral("The new number '%1' has %2 characters, but field '%3' holds at most %4. "
+                           "Choose a shorter prefix or start number in the settings.")
+                .arg(number)
+                .arg(number.size())
+                .arg(keyColumn)
+                .arg(width));
+    return number;
 }
 
 QString TDtmd::NextCustomerId()

@@ -1,12 +1,20 @@
 -- The Brimvale database: eight tables, the stored queries the program knows by
 -- name, and the first rows of a fresh file. Dates are ISO text (YYYY-MM-DD),
 -- money and percents REAL, yes/no INTEGER 0/1 declared BOOLEAN.
+--
+-- Key and link columns (ids, and the names a row refers to) compare without
+-- regard to ASCII letter case, as the first platform did: INV-0000001 and
+-- inv-0000001 are one invoice, in every query and in the unique indexes.
+--
+-- This file makes a new database at the newest schema version. Older files are
+-- brought up to it by the numbered steps in migrations/, which must end with
+-- the same tables, indexes and queries as this file.
 
 PRAGMA application_id = 1112690006;  -- 'BRMV': marks the file as ours
-PRAGMA user_version = 1;             -- schema version
+PRAGMA user_version = 2;             -- schema version
 
 CREATE TABLE tcustomer (
-    customer_id        VARCHAR(20),
+    customer_id        VARCHAR(20) COLLATE NOCASE,
     customer_name      TEXT,
     customer_address1  TEXT,
     customer_person    TEXT,
@@ -15,19 +23,21 @@ CREATE TABLE tcustomer (
     customer_phone     TEXT,
     customer_fax       TEXT,
     customer_discount  INTEGER,
-    customer_payment   TEXT
+    customer_payment   TEXT COLLATE NOCASE
 );
 CREATE UNIQUE INDEX tcustomer_key ON tcustomer (customer_id);
+-- Numbering finds the highest running number through this index (ids by length).
+CREATE INDEX tcustomer_number ON tcustomer (length(customer_id), customer_id);
 
 CREATE TABLE tcontact (
     contact_ID    INTEGER PRIMARY KEY,
     contact_name  TEXT,
-    customer_id   VARCHAR(20)
+    customer_id   VARCHAR(20) COLLATE NOCASE
 );
 CREATE INDEX tcontact_customer ON tcontact (customer_id);
 
 CREATE TABLE tproduct (
-    product_id       VARCHAR(20),
+    product_id       VARCHAR(20) COLLATE NOCASE,
     product_name     VARCHAR(50),
     product_desc     VARCHAR(255),
     product_cost     INTEGER,
@@ -36,15 +46,16 @@ CREATE TABLE tproduct (
     product_taxable  BOOLEAN
 );
 CREATE UNIQUE INDEX tproduct_key ON tproduct (product_id);
+CREATE INDEX tproduct_number ON tproduct (length(product_id), product_id);
 
 CREATE TABLE tinvoice_master (
-    invoice_id             VARCHAR(20),
+    invoice_id             VARCHAR(20) COLLATE NOCASE,
     issue_date             DATE,
     due_date               DATE,
-    customer_id            VARCHAR(20),
+    customer_id            VARCHAR(20) COLLATE NOCASE,
     customer_order_no      VARCHAR(50),
-    method_shipping        VARCHAR(20),
-    method_payment         VARCHAR(20),
+    method_shipping        VARCHAR(20) COLLATE NOCASE,
+    method_payment         VARCHAR(20) COLLATE NOCASE,
     total_before_discount  REAL,
     total_discount         REAL,
     total_after_discount   REAL,
@@ -54,10 +65,11 @@ CREATE TABLE tinvoice_master (
     contact_name           VARCHAR(50)
 );
 CREATE UNIQUE INDEX tinvoice_master_key ON tinvoice_master (invoice_id);
+CREATE INDEX tinvoice_master_number ON tinvoice_master (length(invoice_id), invoice_id);
 
 CREATE TABLE tinvoice_detail (
-    item_id               VARCHAR(20),
-    invoice_id            VARCHAR(50),
+    item_id               VARCHAR(20) COLLATE NOCASE,
+    invoice_id            VARCHAR(50) COLLATE NOCASE,
     item_name             VARCHAR(50),
     item_qty              INTEGER,
     item_price            REAL,
@@ -111,13 +123,13 @@ CREATE TABLE tconfig (
 );
 
 CREATE TABLE tpayment (
-    payment_name  TEXT,
+    payment_name  TEXT COLLATE NOCASE,
     payment_day   INTEGER
 );
 CREATE UNIQUE INDEX tpayment_key ON tpayment (payment_name);
 
 CREATE TABLE tshipping (
-    shipping_name  TEXT
+    shipping_name  TEXT COLLATE NOCASE
 );
 CREATE UNIQUE INDEX tshipping_key ON tshipping (shipping_name);
 

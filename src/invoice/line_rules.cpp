@@ -123,7 +123,14 @@ void ApplyDiscountPerUnit(db::DataSet& detail, QString& perUnitFieldText, bool v
 
 void ApplyProductToLine(db::DataSet& detail, const db::DataSet& product, int customerDiscount)
 {
-    const ProductRecord chosen = ReadProductRecord(product);
+    ProductRecord chosen = ReadProductRecord(product);
+    // Shortened on purpose: a line's unit holds fewer characters (10) than a
+    // product's (50), and a long unit ("pieces of 12 in a box") is still the
+    // product's unit when only its beginning fits. Every other column a line
+    // takes from its product is as wide as the product's.
+    const int unitSize = detail.field(QStringLiteral("item_uom")).size;
+    if (unitSize > 0 && chosen.product_uom.size() > unitSize)
+        chosen.product_uom.truncate(unitSize);
     applyToCurrentLine(detail, [&](InvoiceLine& line) {
         ApplyProductToLine(line, chosen, customerDiscount, AppSettings.vat_rate);
     });

@@ -7,8 +7,10 @@
 #include "test_support.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTest>
+#include <limits>
 
 class TestDataModule : public QObject
 {
@@ -114,10 +116,22 @@ private slots:
         QTest::newRow("empty prefix, template free") << QStringList{"0000004"} << ""
                                                      << "0000001"
                                                      << "0000001";
-        // The rules give the template itself again; it is taken, so the next free number follows.
+        // The rules give the template itself again; it is taken, so the series goes on from its
+        // highest number (a number freed in the middle is not handed out a second time).
         QTest::newRow("empty prefix, template taken") << QStringList{"0000001", "0000004"} << ""
                                                       << "0000001"
-                                                      << "0000002";
+                                                      << "0000005";
+        QTest::newRow("empty prefix, ids with letters") << QStringList{"0000001", "0000002", "A-7"} << ""
+                                                        << "0000001"
+                                                        << "0000003";
+        // Letter case does not make another number: inv-0000001 is INV-0000001.
+        QTest::newRow("a lower-case id") << QStringList{"inv-0000001"} << "INV-"
+                                         << "0000001"
+                                         << "INV-0000002";
+        QTest::newRow("leading zeros wider than the template")
+            << QStringList{"ZZ-1", "INV-0000001", "INV-00000012", "INV-0000009"} << "INV-"
+            << "0000001"
+            << "INV-0000013";
     }
     void newRowsAreNumberedFromTheHighestId()
     {
@@ -178,6 +192,173 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::DbError, m_module->ADOTbCustomer->insert());
         QCOMPARE(m_messages->texts(), QStringList{"Cannot load 'getmaxcustomer'."});
         QCOMPARE(m_module->ADOTbCustomer->state(), db::DataSetState::Browse);
+    }
+
+    void numberingCostDoesNotGrowWithTheStoredIds_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("aboveThePrefix"); // an id sorting above the series, or none
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("an id sorting above the prefix") << "INV-"
+                                                        << "ZZ-1"
+                                                        << "INV-0030001";
+        QTest::newRow("empty prefix") << ""
+                                      << ""
+                                      << "0030001";
+    }
+    void numberingCostDoesNotGrowWithTheStoredIds()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, aboveThePrefix);
+        QFETCH(QString, expected);
+        // 30,000 invoices: walking the taken numbers one by one takes a few hundred
+        // milliseconds here; a handful of index look-ups well under one.
+        QStringList fill{
+            QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                    "INSERT INTO tinvoice_master (invoice_id) "
+                    "SELECT '%1' || substr('0000000' || i, -7) FROM n")
+                .arg(prefix)};
+        if (!aboveThePrefix.isEmpty())
+            fill << QString("INSERT INTO tinvoice_master (invoice_id) VALUES ('%1')").arg(aboveThePrefix);
+        m_db->exec(fill);
+        openModule();
+        AppSettings.invoice_prefix = prefix;
+        QCOMPARE(m_module->NextInvoiceId(), expected);
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            m_module->NextInvoiceId();
+            best = std::min(best, timer.nsecsElapsed());
+        }
+        QVERIFY2(best < 50'000'000, qPrintable(QString("took %1 ms").arg(best / 1e6)));
+    }
+
+    void aFailingNumberLookupIsReported()
+    {
+        m_db->exec({"INSERT INTO tinvoice_master (invoice_id) VALUES ('ZZ-1')",
+                    "INSERT INTO tinvoice_master (invoice_id) VALUES ('INV-0000001')"});
+        // The key column cannot be looked up by its name: numbering must say so rather
+        // than take every number for a free one.
+        m_db->exec({"ALTER TABLE tinvoice_master RENAME COLUMN invoice_id TO invoice_no",
+                    "DROP VIEW getmaxinvoice", "CREATE VIEW getmaxinvoice AS SELECT 'ZZ-1' AS maxinv"});
+        openModule();
+        QVERIFY_THROWS_EXCEPTION(db::DbError, m_module->NextInvoiceId());
+    }
+
+    void aNumberTooLongForItsColumnStopsTheInsert_data()
+    {
+        QTest::addColumn<QString>("series");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("invoice") << "invoice"
+                                 << "The new number 'INVOICE-BRANCH1-0000001' has 23 characters, but field "
+                                    "'invoice_id' holds at most 20. Choose a shorter prefix or start number "
+                                    "in the settings.";
+        QTest::newRow("customer")
+            << "customer"
+            << "The new number 'CUSTOMER-BRANCH1-0000001' has 24 characters, but field "
+               "'customer_id' holds at most 20. Choose a shorter prefix or start number "
+               "in the settings.";
+    }
+    void aNumberTooLongForItsColumnStopsTheInsert()
+    {
+        QFETCH(QString, series);
+        QFETCH(QString, message);
+        openModule();
+        AppSettings.invoice_prefix = "INVOICE-BRANCH1-";
+        AppSettings.customer_prefix = "CUSTOMER-BRANCH1-";
+        db::DataSet* table = series == "invoice" ? static_cast<db::DataSet*>(m_module->ADOTbInvoice)
+                                                 : static_cast<db::DataSet*>(m_module->ADOTbCustomer);
+        table->open();
+        try {
+            table->insert();
+            QFAIL("a new row got a number that does not fit");
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.text(), message);
+        }
+        QCOMPARE(table->state(), db::DataSetState::Browse);
+        QVERIFY(testing::rowsOf("SELECT invoice_id FROM tinvoice_master UNION ALL "
+                                "SELECT customer_id FROM tcustomer")
+                    .isEmpty());
+    }
+
+    void aBadValueInTheSettingsRowReadsAsEmpty_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("rate as text") << "vat_rate"
+                                      << "'abc'";
+        QTest::newRow("font size as text") << "font_size"
+                                           << "'big'";
+        QTest::newRow("flag as text") << "font_bold"
+                                      << "'maybe'";
+        QTest::newRow("size beyond an integer") << "font_size"
+                                                << "3000000000";
+    }
+    void aBadValueInTheSettingsRowReadsAsEmpty()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        m_db->exec({"INSERT INTO tconfig (company_name, vat_rate, font_size, font_bold, invoice_prefix) "
+                    "VALUES ('Siam Trading', 7, 14, 1, 'IV')",
+                    QString("UPDATE tconfig SET %1 = %2").arg(column, value)});
+        openModule();
+        QVERIFY(LoadSettings());
+        QVERIFY(m_messages->shown.isEmpty());
+        QCOMPARE(AppSettings.company_name, QString("Siam Trading")); // the rest of the row is used
+        QCOMPARE(AppSettings.invoice_prefix, QString("IV"));
+        QCOMPARE(AppSettings.vat_rate, column == "vat_rate" ? 0.0 : 7.0);
+        QCOMPARE(AppSettings.font_size, column == "font_size" ? 0 : 14);
+        QCOMPARE(AppSettings.font_bold, column != "font_bold");
+    }
+
+    void idsMatchWithoutRegardToLetterCase()
+    {
+        m_db->exec({
+            "INSERT INTO tinvoice_master (invoice_id) VALUES ('INV-0000001')",
+            "INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty, item_price, item_extended, "
+            "item_total) VALUES ('INV-0000001', 'P1', 2, 100, 200, 214)",
+        });
+        openModule();
+        TDtmd::InvoiceTotals t;
+        QVERIFY(m_module->RecalcInvoiceTotals("inv-0000001", t));
+        QCOMPARE(t.beforeDiscount, 200.0);
+        QCOMPARE(t.invoiceTotal, 214.0);
+        QCOMPARE(m_module->ProductAlreadyOnInvoice("inv-0000001", "p1"), 1);
+        // The key indexes agree: a second line of p1, or an invoice inv-0000001, is refused.
+        auto* invoices = m_module->ADOTbInvoice;
+        invoices->open();
+        auto* lines = m_module->ADOTbInvoiceDetail;
+        lines->open();
+        QCOMPARE(lines->recordCount(), 1);
+        lines->insert();
+        lines->setValue("item_id", "p1");
+        QVERIFY_THROWS_EXCEPTION(db::DbError, lines->post());
+        lines->cancel();
+        invoices->insert();
+        invoices->setValue("invoice_id", "inv-0000001");
+        QVERIFY_THROWS_EXCEPTION(db::DbError, invoices->post());
+        invoices->cancel();
+        QCOMPARE(testing::rowsOf("SELECT invoice_id FROM tinvoice_master UNION ALL "
+                                 "SELECT invoice_id || '/' || item_id FROM tinvoice_detail"),
+                 QStringList({"INV-0000001", "INV-0000001/P1"}));
+    }
+
+    void aNewInvoiceIsDroppedUnlessTypedIntoOrSaved()
+    {
+        m_db->exec({"INSERT INTO tinvoice_master (invoice_id) VALUES ('INV-0000001')"});
+        openModule();
+        auto* invoices = m_module->ADOTbInvoice;
+        invoices->open();
+        m_module->ADOTbInvoiceDetail->open();
+        invoices->insert(); // number, methods and dates come from the after-insert handler
+        invoices->first();
+        QCOMPARE(testing::rowsOf("SELECT invoice_id FROM tinvoice_master"), QStringList{"INV-0000001"});
+        // The invoice editor saves a new invoice with post(): that stores it as it stands.
+        invoices->insert();
+        invoices->post();
+        QCOMPARE(testing::rowsOf("SELECT invoice_id, method_shipping FROM tinvoice_master ORDER BY 1"),
+                 QStringList({"INV-0000001|", "INV-0000002|TRUCK"}));
     }
 
     void invoiceTotalsComeFromTheLineSums()

@@ -154,6 +154,22 @@ private slots:
         QCOMPARE(storedTotals("INV-0000001"), QString("2750.00|200.00|2550.00|30.00|0.00|2580.00"));
     }
 
+    void aProductsLongUnitIsShortenedToTheLinesColumn()
+    {
+        // A product's unit holds 50 characters, a line's 10: the copy keeps what fits, and
+        // the line can still be saved (a value too long for its column would be refused).
+        m_db->exec(
+            {"INSERT INTO tproduct VALUES ('PRD-0000001', 'Nails', NULL, 80, 100, 'BOX OF 12 PIECES', 1)"});
+        openModule();
+        db::DataSet& line = *m_module->ADOTbInvoiceDetail;
+        m_module->ADOTbInvoice->insert();
+        line.insert();
+        ApplyProductToLine(line, *m_module->ADOTbProduct, 0);
+        QCOMPARE(line.asString("item_uom"), QString("BOX OF 12 "));
+        line.post();
+        QCOMPARE(testing::rowsOf("SELECT item_uom FROM tinvoice_detail"), QStringList{"BOX OF 12 "});
+    }
+
     void theRulesChangeNothingOnALineThatIsNotBeingEdited()
     {
         m_db->exec(

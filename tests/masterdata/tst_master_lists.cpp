@@ -167,6 +167,8 @@ private slots:
     void refreshAndFilterMakeTheCountFollow();
     void productListShowsMoneyTaxAndFixedWidths();
     void productDeletedKeepsInvoiceLines();
+    void aNewNumberTooLongForItsColumnIsRefusedWithTheLimit_data();
+    void aNewNumberTooLongForItsColumnIsRefusedWithTheLimit();
 
 private:
     std::unique_ptr<MasterListWindow> openList(const QString& kind);
@@ -607,6 +609,42 @@ void TestMasterLists::productListShowsMoneyTaxAndFixedWidths()
     QTest::qWait(20);
     for (int c = 0; c < widths.size(); ++c)
         QCOMPARE(header->sectionSize(c), widths[c]);
+}
+
+void TestMasterLists::aNewNumberTooLongForItsColumnIsRefusedWithTheLimit_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("customer")
+        << "customer"
+        << "The new number 'CUSTOMER-BRANCH1-0000001' has 24 characters, but field "
+           "'customer_id' holds at most 20. Choose a shorter prefix or start number in the "
+           "settings.";
+    QTest::newRow("product")
+        << "product"
+        << "The new number 'PRODUCT-BRANCH1-0000001' has 23 characters, but field "
+           "'product_id' holds at most 20. Choose a shorter prefix or start number in the "
+           "settings.";
+}
+
+void TestMasterLists::aNewNumberTooLongForItsColumnIsRefusedWithTheLimit()
+{
+    // A number cut to its column would repeat: CUSTOMER-BRANCH1-000 for every new customer.
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    AppSettings.customer_prefix = "CUSTOMER-BRANCH1-";
+    AppSettings.product_prefix = "PRODUCT-BRANCH1-";
+    auto window = openList(kind);
+    const QStringList before = shownIds(*window);
+    DialogScript dialog{{}, true};
+    m_fixture->messages.onModal = dialog.answer(kind);
+    button(*window, "btnAdd")->click();
+    QCOMPARE(dialog.opened, 0);
+    QCOMPARE(m_fixture->messages.texts("error"), QStringList{message});
+    QCOMPARE(dataSetOf(kind)->state(), db::DataSetState::Browse);
+    QCOMPARE(shownIds(*window), before);
+    QCOMPARE(rowsOf(isCustomer(kind) ? "SELECT COUNT(*) FROM tcustomer" : "SELECT COUNT(*) FROM tproduct"),
+             QStringList{QString::number(before.size())});
 }
 
 void TestMasterLists::productDeletedKeepsInvoiceLines()

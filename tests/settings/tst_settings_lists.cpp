@@ -4,6 +4,7 @@
 #include "data/app_settings.h"
 #include "data/data_module.h"
 #include "platform/grid/data_grid.h"
+#include "platform/grid/grid_tree_view.h"
 #include "platform/grid/navigator_bar.h"
 #include "settings/settings_dialog.h"
 #include "test_support.h"
@@ -85,6 +86,43 @@ private slots:
         QCOMPARE(m_fixture->module->ADOTbPayment->state(), db::DataSetState::Browse);
         QCOMPARE(column("SELECT payment_day FROM tpayment WHERE payment_name = 'CREDIT 90'"),
                  QStringList{"90"});
+    }
+
+    void aNewListRowLeftUntouchedIsNotStored_data()
+    {
+        QTest::addColumn<QString>("gridName");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("closeDialog"); // or move to the first row
+        QTest::newRow("shipping, row moves") << "cxGrid1DBTableView1"
+                                             << "tshipping" << false;
+        QTest::newRow("payment, row moves") << "cxGrid2DBTableView1"
+                                            << "tpayment" << false;
+        QTest::newRow("payment, dialog closes") << "cxGrid2DBTableView1"
+                                                << "tpayment" << true;
+    }
+    void aNewListRowLeftUntouchedIsNotStored()
+    {
+        QFETCH(QString, gridName);
+        QFETCH(QString, table);
+        QFETCH(bool, closeDialog);
+        m_fixture->db.exec({"INSERT INTO tshipping (shipping_name) VALUES ('KERRY')"});
+        const QStringList before = testing::rowsOf("SELECT * FROM " + table);
+        TFConfig dialog;
+        dialog.show();
+        auto* list = dialog.findChild<grid::DataGrid*>(gridName);
+        list->navigator()->button(grid::NavigatorBar::Insert)->click();
+        QCOMPARE(list->dataSet()->state(), db::DataSetState::Insert);
+        if (closeDialog) {
+            dialog.findChild<QPushButton*>("btn_save")->click();
+        } else {
+            // Down to the next stored row, as a person leaves the new one.
+            QAbstractItemView* view = list->view();
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_Down);
+        }
+        QCOMPARE(list->dataSet()->state(), db::DataSetState::Browse);
+        QCOMPARE(testing::rowsOf("SELECT * FROM " + table), before);
+        QVERIFY(m_fixture->messages.shown.isEmpty());
     }
 
     void theNavigatorDeletesWithoutAsking()

@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -135,6 +138,60 @@ QStringList rowsOf(const QString& sql)
             cells << q.value(i).toString();
         rows << cells.join(u'|');
     }
+    return rows;
+}
+
+namespace {
+
+// Runs statements on a file through a connection of its own; fails the test program on error.
+void execOnFile(const QString& path, const QStringList& statements)
+{
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            qFatal("cannot open %s", qPrintable(path));
+        QSqlQuery q(db);
+        for (const QString& s : statements)
+            if (!q.exec(s))
+                qFatal("statement failed: %s: %s", qPrintable(s), qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+void createVersion1Database(const QString& path, const QStringList& statements)
+{
+    QFile schema(QStringLiteral(BRIMVALE_TEST_FIXTURES "/schema_v1.sql"));
+    if (!schema.open(QIODevice::ReadOnly))
+        qFatal("the version 1 schema fixture is missing");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    execOnFile(path, data::SplitSqlScript(QString::fromUtf8(schema.readAll())) + statements);
+}
+
+QStringList rowsOfFile(const QString& path, const QString& sql)
+{
+    const QString name = QUuid::createUuid().toString();
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open())
+            qFatal("cannot open %s", qPrintable(path));
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            qFatal("statement failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << q.value(i).toString();
+            rows << cells.join(u'|');
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
     return rows;
 }
 

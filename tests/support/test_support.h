@@ -70,6 +70,12 @@ void retype(QWidget* editor, const QString& text);
 // The rows a statement yields on the data module's connection, cells joined by "|".
 QStringList rowsOf(const QString& sql);
 
+// A database file as version 1 of the program made it (tests/fixtures/schema_v1.sql),
+// with these statements run on it; folders are made as needed.
+void createVersion1Database(const QString& path, const QStringList& statements = {});
+// The rows a statement yields on a file of its own connection, cells joined by "|".
+QStringList rowsOfFile(const QString& path, const QString& sql);
+
 // What most window tests stand on: a fresh database from the real schema, the
 // scripted message boxes, the data module open on the file (the global Dtmd) and
 // the built-in settings in force. Torn down in reverse order.

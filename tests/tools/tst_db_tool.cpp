@@ -1,14 +1,19 @@
 // brimvale-db check and backup, run as the user runs them.
 
+#include "data/database_file.h"
+#include "data/schema_migration.h"
 #include "test_support.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +86,64 @@ private slots:
         QVERIFY2(output.contains("already exists"), qPrintable(output));
         QCOMPARE(fileHash(copy), before);
         QVERIFY(!QFile::exists(copy + ".partial"));
+    }
+
+    void migrateBringsAVersion1FileUpToDate()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("dbinvoice.mdb");
+        testing::createVersion1Database(path,
+                                        {"INSERT INTO tinvoice_master (invoice_id) VALUES ('INV-0000001')"});
+        QString output;
+        QCOMPARE(runTool({"check", path}, &output), 1); // the tools open only the newest version
+        QCOMPARE(runTool({"migrate", path}, &output), 0);
+        QCOMPARE(
+            output,
+            QString("%1: schema version 1 brought up to 2; the copy from before is %1.v1.bak\n").arg(path));
+        QCOMPARE(data::SchemaVersionOfFile(path), 2);
+        QCOMPARE(data::SchemaVersionOfFile(path + ".v1.bak"), 1);
+        QCOMPARE(runTool({"check", path}), 0);
+        QCOMPARE(runTool({"migrate", path}, &output), 0);
+        QCOMPARE(output, QString("%1: schema version 2 already, nothing to do\n").arg(path));
+        // init makes the newest version.
+        const QString fresh = dir.filePath("fresh.mdb");
+        QCOMPARE(runTool({"init", fresh}), 0);
+        QCOMPARE(data::SchemaVersionOfFile(fresh), data::kSchemaVersion);
+    }
+
+    void aFileThatNeedsMigratingButCannotBeWrittenIsRefused()
+    {
+        // root writes anyway: the tool then runs as an unprivileged user.
+        QStringList command{QStringLiteral(BRIMVALE_DB_PROGRAM)};
+        if (::geteuid() == 0) {
+            const QString setpriv = QStandardPaths::findExecutable("setpriv");
+            if (setpriv.isEmpty())
+                QSKIP("running as root without setpriv: a read-only file cannot be shown");
+            command = QStringList{setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"} + command;
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath("dbinvoice.mdb");
+        testing::createVersion1Database(path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        const QByteArray before = fileHash(path);
+        QProcess process;
+        process.start(command.first(), command.mid(1) + QStringList{"migrate", path});
+        QVERIFY(process.waitForFinished(60000));
+        const QString output = QString::fromUtf8(process.readAllStandardError());
+        if (process.exitCode() != 0 && output.contains("Permission denied") &&
+            !output.contains("brimvale-db"))
+            QSKIP(qPrintable("the unprivileged user cannot run the tool here: " + output));
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(output,
+                 QString("brimvale-db: '%1' has schema version 1 and must be brought up to version 2 "
+                         "before this program can use it, but the file or its folder cannot be "
+                         "written. Open it once where it can be written; the file is left as it is.\n")
+                     .arg(path));
+        QCOMPARE(fileHash(path), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"dbinvoice.mdb"});
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 };
 

@@ -6,6 +6,7 @@
 //                                          N invoices (300) of 1 to 8 lines, or N lines each
 //   brimvale-db check FILE                 whether FILE is an intact Brimvale database
 //   brimvale-db backup FILE COPY           a consistent copy of FILE (COPY must not exist)
+//   brimvale-db migrate FILE               bring FILE up to the newest schema (a copy is kept beside it)
 
 #include "data/database_file.h"
 #include "platform/db/errors.h"
@@ -23,7 +24,8 @@ int usage()
     QTextStream(stderr) << "usage: brimvale-db init [--if-missing] FILE\n"
                            "       brimvale-db demo [--invoices N] [--lines-per-invoice N] FILE\n"
                            "       brimvale-db check FILE\n"
-                           "       brimvale-db backup FILE COPY\n";
+                           "       brimvale-db backup FILE COPY\n"
+                           "       brimvale-db migrate FILE\n";
     return 2;
 }
 
@@ -57,6 +59,8 @@ int main(int argc, char* argv[])
             return tools::runCheck(args, out);
         if (command == QLatin1String("backup"))
             return tools::runBackup(args, out);
+        if (command == QLatin1String("migrate"))
+            return tools::runMigrate(args, out);
     } catch (const db::DbError& e) {
         err << "brimvale-db: " << e.text() << "\n";
         return 1;

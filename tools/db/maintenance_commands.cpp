@@ -1,4 +1,5 @@
 #include "data/database_file.h"
+#include "data/schema_migration.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "tool_commands.h"
@@ -54,6 +55,23 @@ int runBackup(const QStringList& args, QTextStream& out)
         throw db::DbError(QStringLiteral("Cannot move the copy into place at '%1'.").arg(copy));
     }
     out << "copied " << args[0] << " to " << copy << "\n";
+    return 0;
+}
+
+int runMigrate(const QStringList& args, QTextStream& out)
+{
+    if (args.size() != 1)
+        throw db::DbError(QStringLiteral("migrate takes one file"));
+    const int before = data::SchemaVersionOfFile(args[0]);
+    const QString backup = data::MigrateDatabaseFile(args[0]);
+    // Opened as the program opens it: a file that is not ours or is damaged is refused here.
+    db::Connection connection;
+    openChecked(connection, args[0]);
+    if (backup.isEmpty())
+        out << args[0] << ": schema version " << data::kSchemaVersion << " already, nothing to do\n";
+    else
+        out << args[0] << ": schema version " << before << " brought up to " << data::kSchemaVersion
+            << "; the copy from before is " << backup << "\n";
     return 0;
 }
 

@@ -20,4 +20,8 @@ int runCheck(const QStringList& args, QTextStream& out);
 // made by SQLite itself and moved into place only when whole.
 int runBackup(const QStringList& args, QTextStream& out);
 
+// "migrate FILE": brings FILE up to the newest schema version, as the program does
+// at start-up, keeping a copy from before beside it.
+int runMigrate(const QStringList& args, QTextStream& out);
+
 } // namespace tools

@@ -73,6 +73,13 @@ void Connection::checkFileIsOurs(const QString& path) const
     // application_id sits at offset 68 and user_version at 60 of the database header.
     if (m_applicationId != 0 && qint32(be32(68)) != m_applicationId)
         throw DbError(QStringLiteral("'%1' is not a database file of this program.").arg(path));
+    if (m_schemaVersion != 0 && int(be32(60)) > m_schemaVersion)
+        throw DbError(
+            QStringLiteral("'%1' was written by a newer version of the program (schema version %2); "
+                           "this version reads files up to schema version %3.")
+                .arg(path)
+                .arg(be32(60))
+                .arg(m_schemaVersion));
     if (m_schemaVersion != 0 && int(be32(60)) != m_schemaVersion)
         throw DbError(QStringLiteral("'%1' has schema version %2; this program needs version %3.")
                           .arg(path)

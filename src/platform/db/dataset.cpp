@@ -262,8 +262,17 @@ void DataSet::readRows()
     const int n = int(m_fields.size());
     while (query.next()) {
         QVector<QVariant> row(n);
-        for (int i = 0; i < n; ++i)
-            row[i] = toFieldValue(m_fields[i], query.value(columns[i]));
+        for (int i = 0; i < n; ++i) {
+            if (!m_unreadableAsEmpty) {
+                row[i] = toFieldValue(m_fields[i], query.value(columns[i]));
+                continue;
+            }
+            try {
+                row[i] = toFieldValue(m_fields[i], query.value(columns[i]));
+            } catch (const ConversionError&) {
+                row[i] = QVariant();
+            }
+        }
         rows.append(std::move(row));
         rowIds.append(offset ? query.value(0).toLongLong() : -1);
     }
@@ -275,7 +284,8 @@ void DataSet::close()
 {
     if (!isOpen())
         return;
-    postPendingDetails();
+    if (detailsHavePendingRows())
+        writeAtomically([this] { postPendingDetails(); });
     m_buffer.clear();
     m_rows.clear();
     m_rowIds.clear();
@@ -292,9 +302,7 @@ void DataSet::refresh()
 {
     if (!isOpen())
         throw DbError(kClosedDataSet);
-    postPendingDetails();
-    if (isEditing())
-        post();
+    settleBeforeMove();
     const qint64 id = m_current >= 0 ? m_rowIds[m_current] : -1;
     const int oldIndex = m_current;
     readRows();
@@ -315,9 +323,7 @@ void DataSet::setCurrentRow(int row)
     row = qBound(0, row, int(m_rows.size()) - 1);
     if (row == m_current && !isEditing())
         return;
-    postPendingDetails();
-    if (isEditing())
-        post();
+    settleBeforeMove();
     m_current = row;
     emit currentRowChanged(row);
     notifyDetails();
@@ -500,9 +506,8 @@ void DataSet::setValue(const QString& name, const QVariant& value)
             QStringLiteral("'%1' is not a valid floating point value").arg(value.toString()));
     else
         v = toFieldValue(f, value);
-    // A text field holds at most its size, as the column does.
-    if (f.type == FieldType::Text && f.size > 0 && v.toString().size() > f.size)
-        v = v.toString().left(f.size);
+    // Text longer than the field's size is kept as given: post refuses it, saying
+    // which field and how long it may be, rather than storing a shortened value.
     m_buffer[i] = v;
     m_changed[i] = true;
     m_modified = true;
@@ -535,9 +540,7 @@ void DataSet::setState(DataSetState state)
 void DataSet::insert()
 {
     checkModifiable();
-    postPendingDetails();
-    if (isEditing())
-        post();
+    settleBeforeMove();
     m_insertReturnRow = m_current;
     m_buffer = QVector<QVariant>(m_fields.size());
     m_changed = QVector<bool>(m_fields.size(), false);
@@ -557,6 +560,8 @@ void DataSet::insert()
         cancel();
         throw;
     }
+    // The defaults are not the user's typing: a row holding only them is still untouched.
+    m_modified = false;
     // The details now follow the new row (its link value, usually none of their rows).
     notifyDetails();
 }
@@ -582,36 +587,144 @@ void DataSet::post()
 {
     if (!isEditing())
         throw DbError(kNotEditing);
-    postPendingDetails();
-    if (m_state == DataSetState::Insert) {
-        const qint64 id = writeInsert(m_buffer, m_changed);
-        // The row is stored from here on: should reading it back fail, the values as
-        // written stand in, so that a second post cannot store it twice.
-        QVector<QVariant> row = m_buffer;
-        if (id >= 0) {
-            try {
-                row = rereadRow(id);
-            } catch (const DbError&) {
+    checkTextSizes();
+    const bool inserting = m_state == DataSetState::Insert;
+    qint64 id = inserting ? -1 : m_rowIds[m_current];
+    QVector<QVariant> row;
+    // The row's pending details are stored in the same transaction: a line is never
+    // left stored under an invoice that was refused, nor the invoice without its line.
+    writeAtomically([&] {
+        postPendingDetails();
+        if (inserting) {
+            id = writeInsert(m_buffer, m_changed);
+            // The row is stored from here on: should reading it back fail, the values
+            // as written stand in, so that a second post cannot store it twice.
+            row = m_buffer;
+            if (id >= 0) {
+                try {
+                    row = rereadRow(id);
+                } catch (const DbError&) {
+                }
             }
+        } else {
+            writeUpdate(id, m_buffer, m_changed);
+            row = id >= 0 ? rereadRow(id) : m_buffer;
         }
+    });
+    m_buffer.clear();
+    m_modified = false;
+    if (inserting) {
         m_rows.append(std::move(row));
         m_rowIds.append(id);
         m_current = int(m_rows.size()) - 1;
-        m_buffer.clear();
-        m_modified = false;
         setState(DataSetState::Browse);
         emit rowInserted(m_current);
     } else {
-        const qint64 id = m_rowIds[m_current];
-        writeUpdate(id, m_buffer, m_changed);
-        m_rows[m_current] = id >= 0 ? rereadRow(id) : m_buffer;
-        m_buffer.clear();
-        m_modified = false;
+        m_rows[m_current] = std::move(row);
         setState(DataSetState::Browse);
         emit rowChanged(m_current);
     }
     emit currentRowChanged(m_current);
     notifyDetails();
+}
+
+void DataSet::checkTextSizes() const
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const FieldDef& f = m_fields[i];
+        if (f.type != FieldType::Text || f.size <= 0 || !m_changed[i] || m_buffer[i].isNull())
+            continue;
+        const qsizetype length = m_buffer[i].toString().size();
+        if (length > f.size)
+            throw DbError(QStringLiteral("Field '%1' holds at most %2 characters; the value given has %3.")
+                              .arg(f.name)
+                              .arg(f.size)
+                              .arg(length));
+    }
+}
+
+bool DataSet::isUntouchedInsert() const
+{
+    if (m_state != DataSetState::Insert || m_modified)
+        return false;
+    // A new invoice that has lines, stored or typed, is not a blank row.
+    for (const QPointer<DataSet>& d : m_details) {
+        if (!d || !d->isOpen())
+            continue;
+        if (d->recordCount() > 0 || (d->isEditing() && !d->isUntouchedInsert()))
+            return false;
+    }
+    return true;
+}
+
+void DataSet::settleBeforeMove()
+{
+    if (isUntouchedInsert())
+        cancel();
+    if (isEditing())
+        post(); // stores the details' pending rows in its own transaction
+    else if (detailsHavePendingRows())
+        writeAtomically([this] { postPendingDetails(); });
+}
+
+bool DataSet::detailsHavePendingRows() const
+{
+    for (const QPointer<DataSet>& d : m_details)
+        if (d && d->isOpen() && (d->isEditing() || d->detailsHavePendingRows()))
+            return true;
+    return false;
+}
+
+QList<DataSet::Snapshot> DataSet::snapshotDetails() const
+{
+    QList<Snapshot> out;
+    for (const QPointer<DataSet>& d : m_details) {
+        if (!d)
+            continue;
+        out.append(Snapshot{d, d->m_rows, d->m_rowIds, d->m_current, d->m_state, d->m_buffer, d->m_changed,
+                            d->m_modified, d->m_insertReturnRow});
+        out.append(d->snapshotDetails());
+    }
+    return out;
+}
+
+void DataSet::restore(const QList<Snapshot>& snapshots)
+{
+    for (const Snapshot& s : snapshots) {
+        DataSet* d = s.set;
+        if (!d)
+            continue;
+        const bool same = d->m_state == s.state && d->m_current == s.current && d->m_rowIds == s.rowIds &&
+                          d->m_buffer == s.buffer && d->m_rows == s.rows;
+        d->m_rows = s.rows;
+        d->m_rowIds = s.rowIds;
+        d->m_current = s.current;
+        d->m_buffer = s.buffer;
+        d->m_changed = s.changed;
+        d->m_modified = s.modified;
+        d->m_insertReturnRow = s.insertReturnRow;
+        if (same)
+            continue;
+        const bool stateChanged = d->m_state != s.state;
+        d->m_state = s.state;
+        emit d->rowsReset();
+        if (stateChanged)
+            emit d->stateChanged(s.state);
+        emit d->currentRowChanged(d->m_current);
+    }
+}
+
+void DataSet::writeAtomically(const std::function<void()>& writes)
+{
+    const QList<Snapshot> before = snapshotDetails();
+    try {
+        Transaction transaction(*m_connection);
+        writes();
+        transaction.commit();
+    } catch (...) {
+        restore(before);
+        throw;
+    }
 }
 
 void DataSet::cancel()
@@ -640,11 +753,13 @@ void DataSet::deleteRecord()
     if (m_rows.isEmpty())
         throw DbError(kEmptyDataSet);
     checkModifiable();
-    postPendingDetails();
+    const int row = m_current;
+    writeAtomically([&] {
+        postPendingDetails();
+        writeDelete(m_rowIds[row]);
+    });
     if (m_state == DataSetState::Edit)
         cancel();
-    const int row = m_current;
-    writeDelete(m_rowIds[row]);
     m_rows.removeAt(row);
     m_rowIds.removeAt(row);
     emit rowRemoved(row);
@@ -687,9 +802,21 @@ void DataSet::postPendingDetails()
     for (const QPointer<DataSet>& d : details) {
         if (!d || !d->isOpen())
             continue;
-        d->postPendingDetails();
+        if (d->isUntouchedInsert()) {
+            d->cancel();
+            continue;
+        }
+        if (d->m_state == DataSetState::Insert) {
+            // A new line belongs to the invoice on screen, even if its number was
+            // changed after the line was begun.
+            const int link = d->checkedFieldIndex(d->m_detailField);
+            d->m_buffer[link] = toFieldValue(d->m_fields[link], d->linkValue());
+            d->m_changed[link] = true;
+        }
         if (d->isEditing())
             d->post();
+        else
+            d->postPendingDetails();
     }
 }
 
@@ -697,7 +824,10 @@ void DataSet::followMaster()
 {
     if (!isOpen())
         return;
-    // A pending line is stored before the detail shows another invoice's lines.
+    // A pending line is stored before the detail shows another invoice's lines; a
+    // new line into which nothing was typed is dropped.
+    if (isUntouchedInsert())
+        cancel();
     if (isEditing())
         post();
     try {
@@ -769,8 +899,11 @@ FieldDefs TableDataSet::discoverFields() const
         runSelect(m_connection, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {m_table});
     FieldDefs defs;
     while (q.next())
-        defs.append(
-            FieldDef{q.value(0).toString(), fieldTypeFromDeclaredType(q.value(1).toString()), 0, false, {}});
+        defs.append(FieldDef{q.value(0).toString(),
+                             fieldTypeFromDeclaredType(q.value(1).toString()),
+                             declaredTextSize(q.value(1).toString()),
+                             false,
+                             {}});
     if (defs.isEmpty())
         throw DbError(QStringLiteral("Cannot find the table or stored query '%1'.").arg(m_table));
     return defs;

@@ -103,10 +103,19 @@ public:
     bool isEditing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
     void insert();
     void edit(); // on an empty dataset this starts an insert
+    // Stores the row being edited together with the pending rows of its details, in
+    // one transaction: should any of them fail, nothing is stored and every dataset
+    // keeps its rows and edits as they were. An explicit post stores a new row even
+    // when nothing was typed into it.
     void post();
     void cancel();
     void deleteRecord();
+    // Whether a value was written since editing began. The defaults an after-insert
+    // handler writes and the link a detail fills in do not count.
     bool isModified() const { return m_modified; }
+    // A new row into which nothing was typed. Moving away drops it instead of storing
+    // it (a blank line holding only its invoice's number is nobody's line).
+    bool isUntouchedInsert() const;
 
     // --- master/detail ------------------------------------------------------
     // The dataset then holds only the rows whose detailField equals the master's
@@ -120,6 +129,11 @@ public:
 
     // Read-only datasets refuse insert, edit and delete.
     virtual bool canModify() const { return false; }
+
+    // A stored value that does not read as its field's type reads as empty (null)
+    // instead of failing the read. Off by default: a line whose amount cannot be
+    // read must not pass for a line of 0.
+    void setUnreadableValuesAsEmpty(bool on) { m_unreadableAsEmpty = on; }
 
     static QVariant convertText(const FieldDef& field, const QString& text); // throws ConversionError
     static QVariant toFieldValue(const FieldDef& field, const QVariant& stored);
@@ -160,10 +174,35 @@ protected:
     Connection* m_connection;
 
 private:
+    // What a dataset holds in memory, to be put back when a write fails.
+    struct Snapshot
+    {
+        QPointer<DataSet> set;
+        QVector<QVector<QVariant>> rows;
+        QVector<qint64> rowIds;
+        int current;
+        DataSetState state;
+        QVector<QVariant> buffer;
+        QVector<bool> changed;
+        bool modified;
+        int insertReturnRow;
+    };
+    QList<Snapshot> snapshotDetails() const;
+    static void restore(const QList<Snapshot>& snapshots);
+    // Runs writes in one transaction; when they fail the details get back what they held.
+    void writeAtomically(const std::function<void()>& writes);
+
     void readRows();
     void setState(DataSetState state);
     void followMaster();
+    // Stores (or drops, when untouched) the pending rows of the details; called
+    // inside a transaction.
     void postPendingDetails();
+    // Before the current row moves: the pending row and its details' pending rows are
+    // stored in one transaction, or dropped when nothing was typed into them.
+    void settleBeforeMove();
+    bool detailsHavePendingRows() const;
+    void checkTextSizes() const;
     void notifyDetails();
     const QVector<QVariant>* currentValues() const;
 
@@ -177,6 +216,7 @@ private:
     QVector<bool> m_changed;
     bool m_modified = false;
     int m_insertReturnRow = -1;
+    bool m_unreadableAsEmpty = false;
 
     QPointer<DataSet> m_master;
     QString m_masterField;

@@ -34,4 +34,8 @@ using FieldDefs = QList<FieldDef>;
 // declared type name, so the schema's DATE and BOOLEAN columns are known here.
 FieldType fieldTypeFromDeclaredType(const QString& declaredType);
 
+// The size a declared text type gives its column ("VARCHAR(20)" holds 20
+// characters); 0 for a type without one (TEXT) and for types that are not text.
+int declaredTextSize(const QString& declaredType);
+
 } // namespace db

@@ -58,8 +58,12 @@ void DBEdit::writeText(db::DataSet& dataSet, const QString& fieldName, const QSt
 void DBEdit::showValue()
 {
     const db::FieldDef* f = link().field();
-    setMaxLength(f && f->type == db::FieldType::Text && f->size > 0 ? f->size : 32767);
-    setText(hasFocus() ? link().editText() : link().displayText());
+    const QString shown = hasFocus() ? link().editText() : link().displayText();
+    // A stored value longer than its field (written before the field knew its size) is
+    // shown whole, never cut by the editor; saving it as it stands is refused with the limit.
+    const int limit = f && f->type == db::FieldType::Text && f->size > 0 ? f->size : 32767;
+    setMaxLength(qMax(limit, int(shown.size())));
+    setText(shown);
     if (!hasFocus())
         setCursorPosition(0);
 }

@@ -88,6 +88,11 @@ int DBLookupComboBox::rowOfKey(const QVariant& key) const
     for (int row = 0; row < list->recordCount(); ++row)
         if (list->storedValue(row, column).toString() == wanted)
             return row;
+    // Keys match without regard to letter case, as the database compares them: a
+    // method stored as "cash" is the list's CASH.
+    for (int row = 0; row < list->recordCount(); ++row)
+        if (list->storedValue(row, column).toString().compare(wanted, Qt::CaseInsensitive) == 0)
+            return row;
     return -1;
 }
 

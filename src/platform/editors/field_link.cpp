@@ -117,7 +117,7 @@ bool FieldLink::write(const std::function<void(db::DataSet&, const QString&)>& c
             change(*ds, m_field);
         });
     }
-    // The editor now shows what the field holds (trimmed to the field's size, say).
+    // The editor now shows what the field holds (as its type reads it, say).
     // A refused change leaves the editor as it is, with the user's text to correct.
     if (ok)
         dataChanged();

@@ -342,6 +342,177 @@ private slots:
         QCOMPARE(detail->recordCount(), 2);
     }
 
+    // Every row of both invoice tables, to see that a refused save left the file as it was.
+    QStringList invoiceRows()
+    {
+        QStringList rows;
+        QSqlQuery q(m_conn->database());
+        q.exec("SELECT 'M', invoice_id, NULL FROM tinvoice_master UNION ALL "
+               "SELECT 'D', invoice_id, item_id FROM tinvoice_detail");
+        while (q.next())
+            rows << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
+        rows.sort();
+        return rows;
+    }
+
+    void aRefusedInvoiceStoresNoneOfItsLines()
+    {
+        auto master = table("tinvoice_master");
+        auto detail = table("tinvoice_detail");
+        detail->setMasterLink(master.get(), "invoice_id", "invoice_id");
+        master->open();
+        detail->open();
+        const QStringList before = invoiceRows();
+        master->insert();
+        master->setValue("invoice_id", "INV-3");
+        detail->insert();
+        detail->setValue("item_id", "P7");
+        master->setValue("invoice_id", "INV-2"); // a number in use: the key index refuses the invoice
+        QVERIFY_THROWS_EXCEPTION(DbError, master->post());
+        // Neither the line nor the invoice reached the file, and both are still on screen.
+        QCOMPARE(invoiceRows(), before);
+        QCOMPARE(master->state(), DataSetState::Insert);
+        QCOMPARE(master->asString("invoice_id"), QString("INV-2"));
+        QCOMPARE(detail->state(), DataSetState::Insert);
+        QCOMPARE(detail->asString("item_id"), QString("P7"));
+        QCOMPARE(detail->recordCount(), 0);
+        QCOMPARE(m_conn->transactionDepth(), 0);
+        // Put right, the invoice is stored with its line under the number on screen.
+        master->setValue("invoice_id", "INV-3");
+        master->post();
+        QStringList expected = before + QStringList{"D|INV-3|P7", "M|INV-3|"};
+        expected.sort();
+        QCOMPARE(invoiceRows(), expected);
+        QCOMPARE(detail->state(), DataSetState::Browse);
+        QCOMPARE(detail->recordCount(), 1);
+    }
+
+    void aRefusedMoveStoresNoneOfTheDetailsRows()
+    {
+        // The same when the master moves with an edit of its own and a pending detail row.
+        auto customers = table("tcustomer");
+        auto contacts = table("tcontact");
+        contacts->setMasterLink(customers.get(), "customer_id", "customer_id");
+        customers->open();
+        contacts->open();
+        customers->edit();
+        contacts->insert();
+        contacts->setValue("contact_name", "Somchai");
+        customers->setValue("customer_id", "CUS-0000001"); // another customer's id
+        QVERIFY_THROWS_EXCEPTION(DbError, customers->next());
+        QCOMPARE(customers->currentRow(), 0);
+        QCOMPARE(contacts->state(), DataSetState::Insert);
+        QSqlQuery q(m_conn->database());
+        q.exec("SELECT COUNT(*) FROM tcontact");
+        q.next();
+        QCOMPARE(q.value(0).toInt(), 0);
+    }
+
+    void anUntouchedNewRowIsDroppedWhenTheRowMoves_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<int>("linesStored"); // lines of INV-1 afterwards (2 before)
+        QTest::newRow("line row moves, nothing typed") << "detail moves" << false << 2;
+        QTest::newRow("line row moves, typed") << "detail moves" << true << 3;
+        QTest::newRow("invoice moves, nothing typed") << "master moves" << false << 2;
+        QTest::newRow("invoice moves, typed") << "master moves" << true << 3;
+        QTest::newRow("another new line, nothing typed") << "detail inserts" << false << 2;
+        QTest::newRow("explicit post, nothing typed") << "detail posts" << false << 3;
+    }
+    void anUntouchedNewRowIsDroppedWhenTheRowMoves()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, typed);
+        QFETCH(int, linesStored);
+        auto master = table("tinvoice_master");
+        auto detail = table("tinvoice_detail");
+        detail->setMasterLink(master.get(), "invoice_id", "invoice_id");
+        master->open();
+        detail->open();
+        detail->insert();
+        QVERIFY(detail->isUntouchedInsert()); // the link filled in is not typing
+        if (typed)
+            detail->setText("item_id", "P9");
+        if (how == "detail moves")
+            detail->first();
+        else if (how == "master moves")
+            master->next();
+        else if (how == "detail inserts")
+            detail->insert();
+        else
+            detail->post();
+        QSqlQuery q(m_conn->database());
+        q.exec("SELECT COUNT(*) FROM tinvoice_detail WHERE invoice_id = 'INV-1'");
+        q.next();
+        QCOMPARE(q.value(0).toInt(), linesStored);
+        q.exec("SELECT COUNT(*) FROM tinvoice_detail WHERE invoice_id IS NULL OR invoice_id <> 'INV-1'");
+        q.next();
+        QCOMPARE(q.value(0).toInt(), 1); // INV-2's line only
+    }
+
+    void defaultsOfANewRowAreNotTyping()
+    {
+        auto t = table("tcustomer");
+        t->afterInsertHandler = [&] { t->setValue("customer_id", "CUS-9"); };
+        t->open();
+        t->insert();
+        QVERIFY(!t->isModified());
+        t->first(); // dropped
+        QCOMPARE(t->recordCount(), 3);
+        t->insert();
+        t->post(); // saved on purpose: stored with its defaults
+        QCOMPARE(t->recordCount(), 4);
+        QCOMPARE(t->asString("customer_id"), QString("CUS-9"));
+    }
+
+    void textLongerThanItsColumnIsRefusedAtPost_data()
+    {
+        QTest::addColumn<QString>("tableName");
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<int>("size");
+        QTest::newRow("customer id") << "tcustomer"
+                                     << "customer_id" << 20;
+        QTest::newRow("contact's customer") << "tcontact"
+                                            << "customer_id" << 20;
+        QTest::newRow("product name") << "tproduct"
+                                      << "product_name" << 50;
+        QTest::newRow("invoice's customer") << "tinvoice_master"
+                                            << "customer_id" << 20;
+        QTest::newRow("line unit") << "tinvoice_detail"
+                                   << "item_uom" << 10;
+    }
+    void textLongerThanItsColumnIsRefusedAtPost()
+    {
+        QFETCH(QString, tableName);
+        QFETCH(QString, fieldName);
+        QFETCH(int, size);
+        auto t = table(tableName);
+        t->open();
+        QCOMPARE(t->field(fieldName).size, size); // read from the declared VARCHAR(n)
+        const int rowsBefore = t->recordCount();
+        t->insert();
+        const QString tooLong = QString(size, u'x') + "YZ";
+        t->setValue(fieldName, tooLong);
+        QCOMPARE(t->asString(fieldName), tooLong); // kept as typed, never cut
+        try {
+            t->post();
+            QFAIL("stored a value longer than its column");
+        } catch (const DbError& e) {
+            QCOMPARE(e.text(), QString("Field '%1' holds at most %2 characters; the value given has %3.")
+                                   .arg(fieldName)
+                                   .arg(size)
+                                   .arg(size + 2));
+        }
+        QCOMPARE(t->state(), DataSetState::Insert);
+        auto again = table(tableName);
+        again->open();
+        QCOMPARE(again->recordCount(), rowsBefore);
+        t->setValue(fieldName, QString(size, u'x')); // exactly as wide as the column
+        t->post();
+        QCOMPARE(t->asString(fieldName), QString(size, u'x'));
+    }
+
     void integersOutsideTheirRangeAreRefused()
     {
         m_db->exec({"UPDATE tinvoice_detail SET item_qty = 3000000000 WHERE invoice_id = 'INV-2'"});
@@ -484,7 +655,7 @@ private slots:
         const QByteArray before = digest();
         Connection c;
         c.setExpectedApplicationId(1112690006);
-        c.setSupportedSchemaVersion(1);
+        c.setSupportedSchemaVersion(2);
         c.setConnectionString("Data Source=" + path);
         QVERIFY_THROWS_EXCEPTION(DbError, c.open());
         QVERIFY(!c.isOpen());

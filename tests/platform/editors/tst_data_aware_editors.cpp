@@ -72,6 +72,7 @@ private slots:
     void typingIntoEmptyTableStartsNewRow();
     void autoEditOffTypingDoesNothingUntilRowIsEdited();
     void textFieldKeepsToItsSize();
+    void aStoredValueLongerThanItsFieldIsShownWhole();
     void badNumberShowsErrorAndChangesNothing_data();
     void badNumberShowsErrorAndChangesNothing();
     void numberShowsDisplayFormatUnlessFocused();
@@ -235,6 +236,27 @@ void TestDataAwareEditors::textFieldKeepsToItsSize()
     QCOMPARE(desc->toPlainText().size(), 255);
     QVERIFY(desc->commit());
     QCOMPARE(Dtmd->ADOTbProduct->asString("product_desc").size(), 255);
+}
+
+void TestDataAwareEditors::aStoredValueLongerThanItsFieldIsShownWhole()
+{
+    // Version 1 did not hold customer ids to their 20 characters.
+    const QString longId = "CUS-BANGKOK-BRANCH-0000001";
+    m_db->exec({"UPDATE tcustomer SET customer_id = '" + longId + "' WHERE customer_id = 'CUS-0000002'"});
+    Dtmd->ADOTbCustomer->refresh();
+    QVERIFY(Dtmd->ADOTbCustomer->locate("customer_id", longId));
+    Form form;
+    auto* id = form.add<DBEdit>(Dtmd->DtsCustomer, "customer_id");
+    auto* name = form.add<DBEdit>(Dtmd->DtsCustomer, "customer_name");
+    QVERIFY(form.show());
+    QCOMPARE(id->text(), longId);
+    // Another field changed: the row is saved, its id left as stored.
+    Dtmd->ADOTbCustomer->edit();
+    testing::retype(name, "Chiang Mai Crafts Ltd\n");
+    Dtmd->ADOTbCustomer->post();
+    QCOMPARE(testing::rowsOf("SELECT customer_id, customer_name FROM tcustomer WHERE rowid = 2"),
+             QStringList{longId + "|Chiang Mai Crafts Ltd"});
+    QVERIFY(m_messages->shown.isEmpty());
 }
 
 void TestDataAwareEditors::badNumberShowsErrorAndChangesNothing_data()
@@ -461,6 +483,9 @@ void TestDataAwareEditors::lookupShowsListTextAndStoresKey()
     QCOMPARE(Dtmd->ADOTbCustomer->currentRow(), 1);
     QCOMPARE(committed.count(), 1);
 
+    // A key in other letter case is the same customer, as the database compares ids.
+    Dtmd->ADOTbInvoice->setValue("customer_id", "cus-0000001");
+    QCOMPARE(customer->currentText(), QStringLiteral("บริษัท สยามเทรดดิ้ง จำกัด"));
     // A key that is not in the list shows as stored.
     Dtmd->ADOTbInvoice->setValue("customer_id", "CUS-0000099");
     QCOMPARE(customer->currentText(), QStringLiteral("CUS-0000099"));

@@ -1,0 +1,132 @@
+// Start-up on a database file of another schema version: an older one is brought
+// up to date (with a copy kept beside it), a newer one refused with the reason.
+// And a settings row with one unreadable value is still the settings row.
+
+#include "app/database_location.h"
+#include "app/main_window.h"
+#include "data/app_settings.h"
+#include "data/data_module.h"
+#include "data/database_file.h"
+#include "data/schema_migration.h"
+#include "test_support.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestStartupMigration : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<testing::ScriptedMessages> m_messages;
+    std::unique_ptr<TDtmd> m_module;
+
+    std::unique_ptr<TFMain> start(const QString& programFolder)
+    {
+        SetProgramFolderForTesting(programFolder);
+        m_module = std::make_unique<TDtmd>();
+        Dtmd = m_module.get();
+        AppSettings = TAppSettings();
+        return std::make_unique<TFMain>();
+    }
+
+    static QByteArray digest(const QString& path)
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+
+private slots:
+    void init() { m_messages = std::make_unique<testing::ScriptedMessages>(); }
+    void cleanup()
+    {
+        m_module.reset();
+        m_messages.reset();
+    }
+
+    void aVersion1DatabaseIsMigratedAtStartUp()
+    {
+        QTemporaryDir dir;
+        const QString path = DatabasePath(dir.path());
+        testing::createVersion1Database(
+            path,
+            {"INSERT INTO tconfig (company_name, invoice_prefix, startinvoice_no) "
+             "VALUES ('Siam Trading', 'INV-', '0000001')",
+             "INSERT INTO tinvoice_master (invoice_id, customer_id) VALUES ('INV-0000001', 'CUS-1')",
+             "INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty) VALUES ('inv-0000001', 'P1', 3)"});
+        auto window = start(dir.path());
+        QVERIFY(window->startupSucceeded());
+        QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join('\n')));
+        QCOMPARE(AppSettings.company_name, QString("Siam Trading"));
+        QCOMPARE(data::SchemaVersionOfFile(path), data::kSchemaVersion);
+        QCOMPARE(data::SchemaVersionOfFile(path + ".v1.bak"), 1);
+        window->show();
+        // The browser shows the line under its invoice, typed in lower case or not.
+        QCOMPARE(testing::rowsOf("SELECT COUNT(*) FROM tinvoice_detail a JOIN tinvoice_master b "
+                                 "ON a.invoice_id = b.invoice_id"),
+                 QStringList{"1"});
+        QCOMPARE(Dtmd->ADOQrsum->recordCount(), 1);
+        QCOMPARE(Dtmd->ADOTbInvoiceDetail->recordCount(), 1);
+    }
+
+    void aSettingsRowWithABadValueIsStillUsedAtStartUp()
+    {
+        QTemporaryDir dir;
+        const QString path = DatabasePath(dir.path());
+        data::CreateDatabaseFile(path);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bad-value");
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec("INSERT INTO tconfig (company_name, vat_rate, invoice_prefix) "
+                                       "VALUES ('Siam Trading', 'abc', 'IV-')"));
+        }
+        QSqlDatabase::removeDatabase("bad-value");
+        int dialogs = 0;
+        m_messages->onModal = [&](QDialog*) {
+            ++dialogs;
+            return 0;
+        };
+        auto window = start(dir.path());
+        QVERIFY(window->startupSucceeded());
+        QCOMPARE(dialogs, 0); // no first-run settings dialog: the row exists
+        QVERIFY(m_messages->shown.isEmpty());
+        QCOMPARE(AppSettings.company_name, QString("Siam Trading"));
+        QCOMPARE(AppSettings.invoice_prefix, QString("IV-"));
+        QCOMPARE(AppSettings.vat_rate, 0.0);
+        QCOMPARE(testing::rowsOf("SELECT COUNT(*) FROM tconfig"), QStringList{"1"});
+    }
+
+    void aDatabaseOfANewerProgramIsRefusedWithTheReason()
+    {
+        QTemporaryDir dir;
+        const QString path = DatabasePath(dir.path());
+        data::CreateDatabaseFile(path);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "newer");
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery(db).exec("PRAGMA user_version = 7");
+        }
+        QSqlDatabase::removeDatabase("newer");
+        const QByteArray before = digest(path);
+        auto window = start(dir.path());
+        QVERIFY(!window->startupSucceeded());
+        QCOMPARE(
+            m_messages->texts("warning"),
+            QStringList{QString("'%1' was written by a newer version of Brimvale (schema version 7); this "
+                                "version reads files up to schema version 2. Please use the newer "
+                                "program; the file is left as it is.")
+                            .arg(QDir::toNativeSeparators(path))});
+        QCOMPARE(digest(path), before);
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{"dbinvoice.mdb"});
+    }
+};
+
+QTEST_MAIN(TestStartupMigration)
+#include "tst_startup_migration.moc"

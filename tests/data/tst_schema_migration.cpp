@@ -1,0 +1,200 @@
+// Files of an older schema brought up to date: a copy first, each step in one
+// transaction with its version, the data kept, newer files refused.
+
+#include "data/app_settings.h"
+#include "data/data_module.h"
+#include "data/database_file.h"
+#include "data/schema_migration.h"
+#include "platform/db/errors.h"
+#include "test_support.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray digest(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Every row of every table with its rowid, in a fixed order.
+QStringList allRows(const QString& path)
+{
+    QStringList rows;
+    for (const char* table : {"tcustomer", "tcontact", "tproduct", "tinvoice_master", "tinvoice_detail",
+                              "tconfig", "tpayment", "tshipping", "tstored_query"})
+        for (const QString& row :
+             testing::rowsOfFile(path, QString("SELECT rowid, * FROM %1 ORDER BY rowid").arg(table)))
+            rows << QString::fromLatin1(table) + ":" + row;
+    return rows;
+}
+
+// The schema as SQLite holds it, with quotes and spacing set aside (a table that
+// was renamed keeps its name in quotes).
+QStringList schemaOf(const QString& path)
+{
+    QStringList out;
+    for (QString row : testing::rowsOfFile(
+             path, "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name")) {
+        row.remove(u'"');
+        out << row.replace(QRegularExpression("\\s+"), " ");
+    }
+    return out;
+}
+
+const QStringList kVersion1Rows = {
+    // rowids with a gap: the program lists rows in rowid order
+    "INSERT INTO tcustomer (rowid, customer_id, customer_name, customer_payment) VALUES "
+    "(1, 'CUS-0000001', 'Alpha', 'CASH')",
+    "INSERT INTO tcustomer (rowid, customer_id, customer_name) VALUES (5, 'CUS-0000002', 'Beta')",
+    "INSERT INTO tcontact (contact_name, customer_id) VALUES ('Somchai', 'cus-0000001')",
+    "INSERT INTO tproduct (product_id, product_name, product_price, product_uom) VALUES "
+    "('P1', 'Pen', 10, 'PCS')",
+    "INSERT INTO tinvoice_master (invoice_id, customer_id, issue_date, method_payment) VALUES "
+    "('INV-0000001', 'CUS-0000001', '2026-01-05', 'CASH')",
+    // a line typed in lower case under version 1, which then missed its invoice
+    "INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty, item_price, item_total) VALUES "
+    "('INV-0000001', 'P1', 2, 10, 20)",
+    "INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty, item_price, item_total) VALUES "
+    "('inv-0000001', 'P2', 1, 5, 5)",
+    "INSERT INTO tconfig (company_name, vat_rate) VALUES ('Siam Trading', 7)",
+};
+
+} // namespace
+
+class TestSchemaMigration : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_path = m_dir->filePath("database/dbinvoice.mdb");
+    }
+    void cleanup() { m_dir.reset(); }
+
+    void aVersion1FileIsBroughtUpToDateKeepingEveryRow()
+    {
+        testing::createVersion1Database(m_path, kVersion1Rows);
+        QCOMPARE(data::SchemaVersionOfFile(m_path), 1);
+        const QStringList rowsBefore = allRows(m_path);
+
+        const QString backup = data::MigrateDatabaseFile(m_path);
+
+        QCOMPARE(backup, m_path + ".v1.bak");
+        QCOMPARE(data::SchemaVersionOfFile(m_path), data::kSchemaVersion);
+        QCOMPARE(allRows(m_path), rowsBefore);
+        // The copy beside it is the file as it was.
+        QCOMPARE(data::SchemaVersionOfFile(backup), 1);
+        QCOMPARE(allRows(backup), rowsBefore);
+        // The steps end where a new file starts.
+        const QString fresh = m_dir->filePath("fresh.mdb");
+        data::CreateDatabaseFile(fresh);
+        QCOMPARE(schemaOf(m_path), schemaOf(fresh));
+        QCOMPARE(testing::rowsOfFile(m_path, "PRAGMA integrity_check"), QStringList{"ok"});
+
+        // And the program works on it: the lower-case line belongs to its invoice now.
+        testing::ScriptedMessages messages;
+        auto module = testing::openDataModule(m_path);
+        LoadDefaultSettings();
+        QVERIFY(LoadSettings());
+        QCOMPARE(AppSettings.company_name, QString("Siam Trading"));
+        TDtmd::InvoiceTotals totals;
+        QVERIFY(module->RecalcInvoiceTotals("INV-0000001", totals));
+        QCOMPARE(totals.invoiceTotal, 25.0);
+        QCOMPARE(module->ProductAlreadyOnInvoice("INV-0000001", "p2"), 1);
+        module->ADOTbCustomer->open();
+        QCOMPARE(module->ADOTbCustomer->asString("customer_id"), QString("CUS-0000001"));
+        module->ADOTbContact->open();
+        QCOMPARE(module->ADOTbContact->recordCount(), 1); // its contact, typed in lower case
+        AppSettings.customer_prefix = "CUS-";
+        AppSettings.startcustomer_no = "0000001";
+        QCOMPARE(module->NextCustomerId(), QString("CUS-0000003"));
+    }
+
+    void aBackupCopyIsNeverOverwritten()
+    {
+        testing::createVersion1Database(m_path);
+        QFile older(m_path + ".v1.bak");
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("an older copy");
+        older.close();
+        QCOMPARE(data::MigrateDatabaseFile(m_path), m_path + ".v1-2.bak");
+        QFile kept(m_path + ".v1.bak");
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("an older copy"));
+    }
+
+    void aFileThatCannotBeMigratedStaysAsItWas()
+    {
+        // Two customers whose ids differ only in letter case cannot share the new key index.
+        testing::createVersion1Database(
+            m_path,
+            kVersion1Rows + QStringList{"INSERT INTO tcustomer (customer_id) VALUES ('cus-0000002')"});
+        const QStringList rowsBefore = allRows(m_path);
+        try {
+            data::MigrateDatabaseFile(m_path);
+            QFAIL("migrated a file with two customers of one id");
+        } catch (const db::DbError& e) {
+            QVERIFY2(
+                e.text().startsWith(QString("Cannot bring '%1' up to schema version 2: UNIQUE constraint "
+                                            "failed: tcustomer.customer_id. The file is left at schema "
+                                            "version 1")
+                                        .arg(QDir::toNativeSeparators(m_path))),
+                qPrintable(e.text()));
+        }
+        QCOMPARE(data::SchemaVersionOfFile(m_path), 1);
+        QCOMPARE(allRows(m_path), rowsBefore);
+        QCOMPARE(schemaOf(m_path).filter("tcustomer_v2"), QStringList());
+    }
+
+    void filesThatNeedNothingAreLeftUntouched_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("current") << int(data::kSchemaVersion) << QString();
+        QTest::newRow("newer") << data::kSchemaVersion + 1
+                               << QString(
+                                      "'%1' was written by a newer version of Brimvale (schema version 3); "
+                                      "this version reads files up to schema version 2. Please use the "
+                                      "newer program; the file is left as it is.");
+    }
+    void filesThatNeedNothingAreLeftUntouched()
+    {
+        QFETCH(int, version);
+        QFETCH(QString, error);
+        data::CreateDatabaseFile(m_path);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "set-version");
+            db.setDatabaseName(m_path);
+            QVERIFY(db.open());
+            QSqlQuery(db).exec(QString("PRAGMA user_version = %1").arg(version));
+        }
+        QSqlDatabase::removeDatabase("set-version");
+        const QByteArray before = digest(m_path);
+        try {
+            QCOMPARE(data::MigrateDatabaseFile(m_path), QString());
+            QVERIFY(error.isEmpty());
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.text(), error.arg(QDir::toNativeSeparators(m_path)));
+        }
+        QCOMPARE(digest(m_path), before);
+        QCOMPARE(QDir(m_dir->filePath("database")).entryList(QDir::Files), QStringList{"dbinvoice.mdb"});
+    }
+};
+
+QTEST_MAIN(TestSchemaMigration)
+#include "tst_schema_migration.moc"
