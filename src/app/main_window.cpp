@@ -111,6 +111,7 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent), ui(new Ui::TFMain)
     SetUpPopupMenu();
     SetUpMenuIcons();
     ConnectCommands();
+    DisableCommandsNotYetBuilt();
     FormCreate();
 }
 
@@ -245,6 +246,16 @@ void TFMain::SetUpMenuIcons()
     ui->PrintReport1->setIcon(themeIcon("document-print-preview", QStyle::SP_FileDialogContentsView, s));
     ui->ShowDetails1->setIcon(themeIcon("format-justify-fill", QStyle::SP_FileDialogDetailedView, s));
     ui->NotShowdetails1->setIcon(themeIcon("format-justify-left", QStyle::SP_FileDialogListView, s));
+}
+
+void TFMain::DisableCommandsNotYetBuilt()
+{
+    // Commands whose windows are still to come are shown disabled, so that no
+    // click seems to fail. Each leaves this list when its window arrives.
+    for (QAction* a : {ui->mnu_printInvoice, ui->PrintInvoice1,                 // the invoice printout
+                       ui->PrintReport1, ui->ShowDetails1, ui->NotShowdetails1, // the list printouts
+                       ui->otalSalesGroupbyCustomer1})                          // the about window
+        a->setEnabled(false);
 }
 
 void TFMain::ConnectCommands()

@@ -80,6 +80,7 @@ private:
     static void UseIconTheme();
     void SetUpMenuIcons();
     void ConnectCommands();
+    void DisableCommandsNotYetBuilt();
     void ApplySummaryFormats();
     void DeleteInvoiceLines(const QString& invoiceNumber);
 

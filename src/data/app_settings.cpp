@@ -5,7 +5,7 @@
 
 TAppSettings AppSettings;
 
-void LoadDefaultSettings()
+TAppSettings BuiltInSettings()
 {
     TAppSettings s;
     s.company_name = QStringLiteral("Your Company Name");
@@ -34,7 +34,12 @@ void LoadDefaultSettings()
     s.font_size = 12;
     s.uses_tax_all = true;
     s.font_bold = false;
-    AppSettings = s;
+    return s;
+}
+
+void LoadDefaultSettings()
+{
+    AppSettings = BuiltInSettings();
 }
 
 bool LoadSettings()

@@ -44,6 +44,9 @@ struct TAppSettings
 
 extern TAppSettings AppSettings;
 
+// Every field at its built-in default.
+TAppSettings BuiltInSettings();
+
 // Fills every field with its built-in default.
 void LoadDefaultSettings();
 

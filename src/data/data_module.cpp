@@ -3,6 +3,7 @@
 #include "data/app_settings.h"
 #include "data/database_file.h"
 #include "data/document_number.h"
+#include "data/list_rules.h"
 #include "platform/db/errors.h"
 #include "platform/ui/message_service.h"
 
@@ -147,6 +148,12 @@ TDtmd::TDtmd(QObject* parent) : QObject(parent)
     ADOTbInvoice->beforeOpenHandler = [this] { ADOTbInvoiceBeforeOpen(); };
     ADOTbInvoiceDetail->beforeOpenHandler = [this] { ADOTbInvoiceDetailBeforeOpen(); };
     ADOQrsum->beforeOpenHandler = [this] { ADOQrsumBeforeOpen(); };
+    ADOTbShipping->beforePostHandler = [this] {
+        RefuseDuplicateName(*ADOTbShipping, "shipping_name", "A shipping method named %1 already exists.");
+    };
+    ADOTbPayment->beforePostHandler = [this] {
+        RefuseDuplicateName(*ADOTbPayment, "payment_name", "A payment term named %1 already exists.");
+    };
 
     DataModuleCreate();
 }

@@ -1,6 +1,8 @@
 #include "masterdata/customer_dialog.h"
 
 #include "data/data_module.h"
+#include "platform/db/display_format.h"
+#include "platform/db/errors.h"
 #include "platform/editors/db_lookup_combo_box.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/window_placement.h"
@@ -55,10 +57,22 @@ void TFNewCustomer::btn_saveClick()
         // A value typed just before a shortcut key is written first; a refused one stops the save.
         if (!editors::commitEditors(this))
             return;
-        if (Dtmd->ADOTbCustomer->isEditing())
+        if (Dtmd->ADOTbCustomer->isEditing()) {
+            CheckDiscount();
             Dtmd->ADOTbCustomer->post();
+        }
         accept();
     });
+}
+
+void TFNewCustomer::CheckDiscount()
+{
+    // Above 100 % every line of the customer's invoices would come out negative.
+    const double discount = Dtmd->ADOTbCustomer->asDouble(QStringLiteral("customer_discount"));
+    if (discount < 0 || discount > 100)
+        throw db::DbError(QStringLiteral("A discount of %1 % is not possible: type a percent from 0 to 100 "
+                                         "(0 is no discount).")
+                              .arg(db::shortestDecimalText(discount)));
 }
 
 void TFNewCustomer::btn_cancelClick()

@@ -25,5 +25,7 @@ protected:
     void done(int result) override;
 
 private:
+    // A discount outside 0 to 100 percent is refused with the reason.
+    void CheckDiscount();
     Ui::TFNewCustomer* ui;
 };

@@ -2,6 +2,7 @@
 
 #include "data/data_module.h"
 #include "masterdata/customer_dialog.h"
+#include "platform/db/errors.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_tree_view.h"
 #include "platform/report/grid_report_link.h"
@@ -36,16 +37,17 @@ TFCustomer::TFCustomer(QWidget* parent)
     g->setObjectName(QStringLiteral("GrCustomer"));
     g->view()->setObjectName(QStringLiteral("GrCustomerDBTableView1"));
     g->setColumns({
-        {QStringLiteral("Customer ID"), QStringLiteral("customer_id"), 123},
+        {QStringLiteral("Customer ID"), QStringLiteral("customer_id"), 123, true, true},
         {QStringLiteral("Customer name/Company "), QStringLiteral("customer_name"), 212},
         {QStringLiteral("Address"), QStringLiteral("customer_address1"), 244},
         {QStringLiteral("Contact Person"), QStringLiteral("customer_person"), 147},
-        {QStringLiteral("Telephone"), QStringLiteral("customer_phone"), 121},
-        {QStringLiteral("Fax"), QStringLiteral("customer_fax"), 106},
+        {QStringLiteral("Telephone"), QStringLiteral("customer_phone"), 121, true, true},
+        {QStringLiteral("Fax"), QStringLiteral("customer_fax"), 106, true, true},
         {QStringLiteral("Payment Method"), QStringLiteral("customer_payment"), 108},
-        {QStringLiteral("TAX ID"), QStringLiteral("customer_tax_id"), 92},
+        {QStringLiteral("TAX ID"), QStringLiteral("customer_tax_id"), 92, true, true},
         {QStringLiteral("E-mail"), QStringLiteral("customer_email"), 103},
     });
+    // Ids, telephone and tax numbers are shown whole; names and addresses give way.
     g->setColumnsStretched(true);
     g->setSortColumn(QStringLiteral("customer_phone"), Qt::DescendingOrder);
     showCountUnder(QStringLiteral("customer_id"));
@@ -84,7 +86,12 @@ void TFCustomer::btnAddClick()
 
 void TFCustomer::btnEditClick()
 {
-    Dtmd->ADOTbCustomer->edit();
+    // A filter that lists no customer leaves nothing to edit: a new one is started, as
+    // on an empty list.
+    if (grid()->showCurrentRowOrFirst())
+        Dtmd->ADOTbCustomer->edit();
+    else
+        Dtmd->ADOTbCustomer->insert();
     ShowCustomerDialog();
 }
 
@@ -95,6 +102,8 @@ void TFCustomer::GrCustomerDBTableView1CellDblClick()
 
 void TFCustomer::btnDeleteClick()
 {
+    if (!grid()->showCurrentRowOrFirst() && !Dtmd->ADOTbCustomer->isEmpty())
+        throw db::DbError(QStringLiteral("No customer is listed, so there is nothing to delete."));
     const QString name = Dtmd->ADOTbCustomer->asString(QStringLiteral("customer_name"));
     if (ui::messages().confirm(QStringLiteral("Do you want to delete customer : %1?").arg(name)))
         Dtmd->ADOTbCustomer->deleteRecord();

@@ -1,11 +1,14 @@
 #include "masterdata/master_list_window.h"
 
 #include "platform/grid/data_grid.h"
+#include "platform/grid/grid_tree_view.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/window_placement.h"
 #include "ui_master_list_window.h"
 
+#include <QHeaderView>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 
 namespace {
@@ -74,6 +77,10 @@ MasterListWindow::MasterListWindow(const Captions& captions, QWidget* parent)
     ui->btnSearch->setIcon(themeIcon("edit-find", QStyle::SP_FileDialogContentsView, this));
     ui->Btn_printInvoice->setIcon(themeIcon("document-print", QStyle::SP_DialogSaveButton, this));
 
+    // Printing the lists comes with the list printouts; until then the button is
+    // shown disabled, so that no click seems to fail.
+    ui->Btn_printInvoice->setEnabled(false);
+
     // A read-only list: whole rows, a row indicator, rows the user may make taller.
     ui->grid->setRowIndicatorVisible(true);
     ui->grid->setRowsResizable(true);
@@ -82,6 +89,30 @@ MasterListWindow::MasterListWindow(const Captions& captions, QWidget* parent)
 MasterListWindow::~MasterListWindow()
 {
     delete ui;
+}
+
+void MasterListWindow::setVisible(bool visible)
+{
+    // Before the window is shown (and centred): the first size is the one to fit.
+    if (visible && !m_shownBefore) {
+        m_shownBefore = true;
+        widenToFitColumns();
+    }
+    QDialog::setVisible(visible);
+}
+
+void MasterListWindow::widenToFitColumns()
+{
+    layout()->activate();
+    const grid::GridTreeView* view = ui->grid->view();
+    const int missing = view->header()->length() - view->viewport()->width();
+    if (missing <= 0)
+        return;
+    const QScreen* shown = screen();
+    const int room = shown ? shown->availableGeometry().width() : width();
+    // The vertical scroll bar may yet take its place beside the rows.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    resize(qMin(room, width() + missing + bar), height());
 }
 
 grid::DataGrid* MasterListWindow::grid() const

@@ -22,6 +22,9 @@ public:
     ~MasterListWindow() override;
 
     grid::DataGrid* grid() const;
+    // Shown for the first time, the window grows as far as the screen allows when
+    // its columns need more than its 800 pixels.
+    void setVisible(bool visible) override;
 
 protected:
     struct Captions
@@ -46,5 +49,8 @@ protected:
     void showCountUnder(const QString& fieldName);
 
 private:
+    void widenToFitColumns();
+
     Ui::MasterListWindow* ui;
+    bool m_shownBefore = false;
 };

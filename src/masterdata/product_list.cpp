@@ -2,6 +2,7 @@
 
 #include "data/data_module.h"
 #include "masterdata/product_dialog.h"
+#include "platform/db/errors.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_tree_view.h"
 #include "platform/report/grid_report_link.h"
@@ -35,7 +36,7 @@ TFProduct::TFProduct(QWidget* parent)
     g->setObjectName(QStringLiteral("GrProduct"));
     g->view()->setObjectName(QStringLiteral("GrProductDBTableView1"));
     g->setColumns({
-        {QStringLiteral("Product ID"), QStringLiteral("product_id"), 101},
+        {QStringLiteral("Product ID"), QStringLiteral("product_id"), 101, true, true},
         {QStringLiteral("Name"), QStringLiteral("product_name"), 134},
         {QStringLiteral("Description"), QStringLiteral("product_desc"), 253},
         {QStringLiteral("Cost"), QStringLiteral("product_cost"), 79},
@@ -77,7 +78,12 @@ void TFProduct::btnAddClick()
 
 void TFProduct::btnEditClick()
 {
-    Dtmd->ADOTbProduct->edit();
+    // A filter that lists no product leaves nothing to edit: a new one is started, as
+    // on an empty list.
+    if (grid()->showCurrentRowOrFirst())
+        Dtmd->ADOTbProduct->edit();
+    else
+        Dtmd->ADOTbProduct->insert();
     ShowProductDialog();
 }
 
@@ -88,6 +94,8 @@ void TFProduct::GrProductDBTableView1CellDblClick()
 
 void TFProduct::btnDeleteClick()
 {
+    if (!grid()->showCurrentRowOrFirst() && !Dtmd->ADOTbProduct->isEmpty())
+        throw db::DbError(QStringLiteral("No product is listed, so there is nothing to delete."));
     const QString name = Dtmd->ADOTbProduct->asString(QStringLiteral("product_name"));
     if (ui::messages().confirm(QStringLiteral("Do you want to delete product : %1?").arg(name)))
         Dtmd->ADOTbProduct->deleteRecord();

@@ -8,6 +8,7 @@
 #include "platform/editors/db_edit.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/window_placement.h"
+#include "settings/settings_checks.h"
 #include "settings/settings_lists.h"
 #include "ui_settings_dialog.h"
 
@@ -15,6 +16,93 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <initializer_list>
+
+namespace {
+
+// The settings row a first run creates starts from the built-in settings, so
+// that a user who changes one thing keeps the rest (an empty VAT rate would be
+// 0 %, empty numbering would refuse every new customer).
+void fillWithBuiltInSettings(db::DataSet& config)
+{
+    const TAppSettings d = BuiltInSettings();
+    const std::initializer_list<std::pair<const char*, QVariant>> values = {
+        {"company_name", d.company_name},
+        {"address1", d.address1},
+        {"tax_id", d.tax_id},
+        {"email", d.email},
+        {"ad_info", d.ad_info},
+        {"vat_name", d.vat_name},
+        {"vat_rate", d.vat_rate},
+        {"default_discount", d.default_discount},
+        {"uses_tax_all", d.uses_tax_all},
+        {"format_price", d.format_price},
+        {"format_qty", d.format_qty},
+        {"format_date", d.format_date},
+        {"font_name", d.font_name},
+        {"font_size", d.font_size},
+        {"font_bold", d.font_bold},
+        {"invoice_prefix", d.invoice_prefix},
+        {"customer_prefix", d.customer_prefix},
+        {"product_prefix", d.product_prefix},
+        {"startinvoice_no", d.startinvoice_no},
+        {"startcustomer_no", d.startcustomer_no},
+        {"startproduct_no", d.startproduct_no},
+        {"invoice_header", d.invoice_header},
+        {"email_sender", d.email_sender},
+    };
+    for (const auto& [name, value] : values)
+        if (config.fieldIndex(QString::fromLatin1(name)) >= 0)
+            config.setValue(QString::fromLatin1(name), value);
+}
+
+// The width of the narrowest column an id is stored in, as the data module's
+// datasets declare it; 0 when none declares one.
+int narrowestIdColumn(std::initializer_list<std::pair<db::DataSet*, const char*>> columns)
+{
+    int narrowest = 0;
+    for (const auto& [set, name] : columns) {
+        if (!set->isOpen())
+            set->open();
+        const int field = set->fieldIndex(QString::fromLatin1(name));
+        const int size = field >= 0 ? set->fields()[field].size : 0;
+        if (size > 0 && (narrowest == 0 || size < narrowest))
+            narrowest = size;
+    }
+    return narrowest;
+}
+
+// Refuses numbering the ids cannot follow: a beginning number that is not
+// digits, or a prefix and beginning number too long for the id columns.
+void checkNumbering(const db::DataSet& config)
+{
+    struct Series
+    {
+        QString name;
+        const char* prefix;
+        const char* start;
+        int width;
+    };
+    // Customer and product ids are copied into invoices and their lines, so
+    // those columns bound them too.
+    const Series series[] = {
+        {QStringLiteral("invoice"), "invoice_prefix", "startinvoice_no",
+         narrowestIdColumn({{Dtmd->ADOTbInvoice, "invoice_id"}, {Dtmd->ADOTbInvoiceDetail, "invoice_id"}})},
+        {QStringLiteral("product"), "product_prefix", "startproduct_no",
+         narrowestIdColumn({{Dtmd->ADOTbProduct, "product_id"}, {Dtmd->ADOTbInvoiceDetail, "item_id"}})},
+        {QStringLiteral("customer"), "customer_prefix", "startcustomer_no",
+         narrowestIdColumn({{Dtmd->ADOTbCustomer, "customer_id"}, {Dtmd->ADOTbInvoice, "customer_id"}})},
+    };
+    for (const Series& s : series) {
+        const QString problem =
+            settings::numberingProblem(s.name, config.asString(QString::fromLatin1(s.prefix)),
+                                       config.asString(QString::fromLatin1(s.start)), s.width);
+        if (!problem.isEmpty())
+            throw db::DbError(problem);
+    }
+}
+
+} // namespace
 
 using editors::bindEditor;
 
@@ -87,22 +175,41 @@ void TFConfig::FormCreate()
             set->close();
         set->open();
     }
+    db::DataSet* config = Dtmd->ADOTbConfig;
+    if (config->isEmpty()) {
+        config->insert();
+        fillWithBuiltInSettings(*config);
+    }
     showLogoIfPresent(AppSettings.invoice_logo);
     fillFormatExamples();
+    // What is typed first goes into the first field, not to the tab bar.
+    ui->dbedcompany_name->setFocus(Qt::OtherFocusReason);
 }
 
 void TFConfig::done(int result)
 {
-    // A row the table refuses (a name already listed) keeps the dialog open on it:
-    // the user has read why and can put it right or cancel it in its grid, and the
-    // shared list is not left half edited behind a closed dialog.
-    // A new row into which nothing was typed is dropped, as when the grid leaves it.
+    // The lists store their rows as they are edited, so a row still being edited
+    // is stored when the dialog closes. One the table refuses (a name already
+    // listed) keeps the dialog open after "Save Config": the user has read why and
+    // can put it right. Cancel, Escape and the close box drop it instead: the user
+    // has seen the refusal and chose to leave. A new row into which nothing was
+    // typed is dropped, as when the grid leaves it.
     for (db::DataSet* list :
          {static_cast<db::DataSet*>(Dtmd->ADOTbShipping), static_cast<db::DataSet*>(Dtmd->ADOTbPayment)}) {
         if (list->isUntouchedInsert())
             list->cancel();
-        if (list->isEditing() && !ui::runCommand([list] { list->post(); }))
-            return;
+        if (!list->isEditing())
+            continue;
+        if (result == QDialog::Accepted) {
+            if (!ui::runCommand([list] { list->post(); }))
+                return;
+            continue;
+        }
+        try {
+            list->post();
+        } catch (const db::DbError&) {
+            ui::runCommand([list] { list->cancel(); });
+        }
     }
     QDialog::done(result);
 }
@@ -163,8 +270,10 @@ void TFConfig::btn_saveClick()
     ui::runCommand([this] {
         if (!editors::commitEditors(this))
             return;
-        if (Dtmd->ADOTbConfig->isEditing())
+        if (Dtmd->ADOTbConfig->isEditing()) {
+            checkNumbering(*Dtmd->ADOTbConfig);
             Dtmd->ADOTbConfig->post();
+        }
         LoadSettings();
         // Reopened, the invoice datasets take the new display formats.
         for (db::DataSet* set : {Dtmd->ADOTbInvoice, Dtmd->ADOTbInvoiceDetail}) {

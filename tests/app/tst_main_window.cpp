@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "data/data_module.h"
 #include "platform/grid/data_grid.h"
+#include "platform/grid/footer_bar.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/grid_tree_view.h"
 #include "test_support.h"
@@ -91,6 +92,8 @@ private slots:
     void deletingEveryInvoiceDownToTheLast();
     void exitAsksFirst_data();
     void exitAsksFirst();
+    void numbersAndDatesAreNeverCutShort_data();
+    void numbersAndDatesAreNeverCutShort();
 
 private:
     void openWindow(const QStringList& extraFixture = {});
@@ -322,6 +325,11 @@ void TestMainWindow::menusHoldEveryItem()
     if (name != "N9" && name != "mnu_deleteInvoice" && name != "DeleteInvoice2")
         action->trigger();
     QVERIFY(m_messages->shown.isEmpty());
+    // The printouts and the about window are still to come: their items are shown
+    // disabled, so that no click seems to fail.
+    const QStringList notYetBuilt = {"mnu_printInvoice", "PrintInvoice1",   "PrintReport1",
+                                     "ShowDetails1",     "NotShowdetails1", "otalSalesGroupbyCustomer1"};
+    QCOMPARE(action->isEnabled(), !notYetBuilt.contains(name));
 }
 
 void TestMainWindow::popupMenuOrder()
@@ -342,7 +350,8 @@ void TestMainWindow::popupMenuOrder()
     QStringList top;
     for (QAction* a : m_window->menuBar()->actions())
         top.append(a->text());
-    QCOMPARE(top, QStringList({"Menu", "Base Data", "Invoices", "Settings", "Help"}));
+    // Each menu opens with Alt and its first letter.
+    QCOMPARE(top, QStringList({"&Menu", "&Base Data", "&Invoices", "&Settings", "&Help"}));
 }
 
 void TestMainWindow::deleteInvoice_data()
@@ -476,4 +485,68 @@ void TestMainWindow::exitAsksFirst()
 }
 
 QTEST_MAIN(TestMainWindow)
+void TestMainWindow::numbersAndDatesAreNeverCutShort_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("expanded");
+    QTest::newRow("the first restored size, collapsed") << QSize(902, 620) << false;
+    QTest::newRow("1024 x 768, collapsed") << QSize(1024, 768) << false;
+    QTest::newRow("1024 x 768, expanded") << QSize(1024, 768) << true;
+    QTest::newRow("800 x 600, expanded") << QSize(800, 600) << true;
+}
+
+void TestMainWindow::numbersAndDatesAreNeverCutShort()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, expanded);
+    // An invoice in the millions, with a long customer name and product.
+    openWindow({"INSERT INTO tcustomer (customer_id, customer_name) VALUES ('CUS-0000099', "
+                "'A customer whose name is much longer than its column')",
+                "INSERT INTO tinvoice_master (invoice_id, issue_date, due_date, customer_id) VALUES "
+                "('INV-0000099', '2026-12-14', '2027-01-13', 'CUS-0000099')",
+                "INSERT INTO tinvoice_detail (invoice_id, item_id, item_name, item_qty, item_price, "
+                "item_extended, item_shipping, item_vatamt, item_total) VALUES ('INV-0000099', "
+                "'PRD-0000099', 'A product with a long name', 1000, 2469.5, 2469500, 12345.67, 172865, "
+                "2654710.67)"});
+    m_window->setWindowState(Qt::WindowNoState);
+    m_window->resize(size);
+    if (expanded)
+        trigger("ExpandAllInvoice1");
+    QTest::qWait(20);
+
+    grid::GridTreeView* view = m_window->invoiceGrid()->view();
+    const grid::GridModel* model = m_window->invoiceGrid()->model();
+    const QFontMetrics cells(view->font());
+    QFont bold = m_window->invoiceGrid()->footer()->font();
+    bold.setBold(true);
+    const QFontMetrics footer(bold);
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    auto fits = [&](const QString& text, const QFontMetrics& metrics, int inset, int room) {
+        room -= inset;
+        QVERIFY2(metrics.horizontalAdvance(text) <= room,
+                 qPrintable(QString("'%1' in %2 pixels").arg(text).arg(room)));
+    };
+    const QStringList whole = {"issue_date",    "due_date",      "item_price",  "item_qty",
+                               "item_extended", "item_shipping", "item_vatamt", "item_total"};
+    for (const QString& field : whole) {
+        const int c = model->columnOfField(field);
+        QVERIFY(c >= 0);
+        fits(model->footerText(c), footer, 8, view->columnWidth(c));
+        for (int g = 0; g < model->groupCount(); ++g) {
+            const QModelIndex group = model->groupIndex(g);
+            fits(model->groupFooterText(g, c), cells, 8, view->columnWidth(c));
+            // A shown line's cell, less the indent of the lines under their group.
+            for (int line = 0; view->isExpanded(group) && line < model->rowCount(group); ++line) {
+                const QModelIndex cell = model->index(line, c, group);
+                fits(cell.data().toString(), cells, margins, view->visualRect(cell).width());
+            }
+        }
+    }
+    // The columns fill the grid; the text columns gave way.
+    int total = 0;
+    for (int c = 0; c < model->columnCount(); ++c)
+        total += view->isColumnHidden(c) ? 0 : view->columnWidth(c);
+    QCOMPARE(total, view->viewport()->width());
+}
+
 #include "tst_main_window.moc"

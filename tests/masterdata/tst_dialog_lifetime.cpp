@@ -126,10 +126,10 @@ void TestDialogLifetime::closingDialogWithoutItsButtonsDropsTheEdit()
     auto dialog = makeDialog(kind);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-    // Typed and finished with Return: the row's buffer holds the change.
+    // Typed and finished with Tab (Return would save): the row's buffer holds the change.
     QWidget* name = dialog->findChild<QWidget*>(nameEditorOf(kind));
     retype(name, "Typed then closed");
-    QTest::keyClick(name, Qt::Key_Return);
+    QTest::keyClick(name, Qt::Key_Tab);
     QCOMPARE(set->asString(nameFieldOf(kind)), QStringLiteral("Typed then closed"));
     if (byEscape) {
         QTest::keyClick(name, Qt::Key_Escape);

@@ -51,6 +51,12 @@ private slots:
     void productDialogShowsMoneyFormatAndTax();
     void productCostThatIsNotWholeIsRefused();
     void productCancelLeavesNoTrace();
+    void wrongNumbersAreRefusedAndNothingIsStored_data();
+    void wrongNumbersAreRefusedAndNothingIsStored();
+    void enterInAFieldSaves_data();
+    void enterInAFieldSaves();
+    void aPaymentTermNotListedKeepsTheStoredOne_data();
+    void aPaymentTermNotListedKeepsTheStoredOne();
 
 private:
     std::unique_ptr<testing::DataModuleFixture> m_fixture;
@@ -324,6 +330,163 @@ void TestEntryDialogs::productCancelLeavesNoTrace()
     QCOMPARE(Dtmd->ADOTbProduct->state(), db::DataSetState::Browse);
     QCOMPARE(Dtmd->ADOTbProduct->asString("product_id"), QStringLiteral("PRD-0000001"));
     QCOMPARE(rowsOf("SELECT COUNT(*) FROM tproduct"), QStringList{"1"});
+}
+
+void TestEntryDialogs::wrongNumbersAreRefusedAndNothingIsStored_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("error"); // empty: stored
+    QTest::addColumn<QString>("stored");
+
+    const QString discountOutOfRange =
+        "A discount of %1 % is not possible: type a percent from 0 to 100 (0 is "
+        "no discount).";
+    // A comma belongs only between groups of three digits: "7,5" is not 75.
+    QTest::newRow("price 7,5") << "dbedproduct_price"
+                               << "7,5"
+                               << "'7,5' is not a valid integer value"
+                               << "1250";
+    QTest::newRow("price 1,50,0") << "dbedproduct_price"
+                                  << "1,50,0"
+                                  << "'1,50,0' is not a valid integer value"
+                                  << "1250";
+    QTest::newRow("price 12,500") << "dbedproduct_price"
+                                  << "12,500"
+                                  << ""
+                                  << "12500";
+    QTest::newRow("cost ,900") << "dbedproduct_cost"
+                               << ",900"
+                               << "',900' is not a valid integer value"
+                               << "900";
+    QTest::newRow("discount 7,5") << "dbedcustomer_discount"
+                                  << "7,5"
+                                  << "'7,5' is not a valid integer value"
+                                  << "5";
+    QTest::newRow("discount 150") << "dbedcustomer_discount"
+                                  << "150" << discountOutOfRange.arg(150) << "5";
+    QTest::newRow("discount -1") << "dbedcustomer_discount"
+                                 << "-1" << discountOutOfRange.arg(-1) << "5";
+    QTest::newRow("discount 100") << "dbedcustomer_discount"
+                                  << "100"
+                                  << ""
+                                  << "100";
+    QTest::newRow("discount 0") << "dbedcustomer_discount"
+                                << "0"
+                                << ""
+                                << "0";
+}
+
+void TestEntryDialogs::wrongNumbersAreRefusedAndNothingIsStored()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, typed);
+    QFETCH(QString, error);
+    QFETCH(QString, stored);
+    const bool customer = editor.startsWith("dbedcustomer");
+    std::unique_ptr<QDialog> dialog;
+    if (customer) {
+        Dtmd->ADOTbCustomer->edit();
+        dialog = std::make_unique<TFNewCustomer>();
+    } else {
+        Dtmd->ADOTbProduct->edit();
+        dialog = std::make_unique<TFNewProduct>();
+    }
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    auto* field = dialog->findChild<QLineEdit*>(editor);
+    retype(field, typed);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("btn_save"), Qt::LeftButton);
+
+    const QString column = QString(editor).replace("dbed", "");
+    QCOMPARE(rowsOf(QString("SELECT %1 FROM %2").arg(column, customer ? "tcustomer" : "tproduct")),
+             QStringList{stored});
+    if (error.isEmpty()) {
+        QVERIFY(m_fixture->messages.shown.isEmpty());
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        return;
+    }
+    // Refused with the reason; the dialog stays open with the text to correct.
+    const QStringList errors = m_fixture->messages.texts("error");
+    QVERIFY(!errors.isEmpty());
+    for (const QString& e : errors)
+        QCOMPARE(e, error);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(field->text(), typed);
+}
+
+void TestEntryDialogs::enterInAFieldSaves_data()
+{
+    QTest::addColumn<bool>("customer");
+    QTest::newRow("customer") << true;
+    QTest::newRow("product") << false;
+}
+
+void TestEntryDialogs::enterInAFieldSaves()
+{
+    QFETCH(bool, customer);
+    std::unique_ptr<QDialog> dialog;
+    if (customer) {
+        Dtmd->ADOTbCustomer->edit();
+        dialog = std::make_unique<TFNewCustomer>();
+    } else {
+        Dtmd->ADOTbProduct->edit();
+        dialog = std::make_unique<TFNewProduct>();
+    }
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    auto* name = dialog->findChild<QLineEdit*>(customer ? "dbedcustomer_name" : "dbedproduct_name");
+    retype(name, "By Enter");
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(rowsOf(customer ? "SELECT customer_name FROM tcustomer" : "SELECT product_name FROM tproduct"),
+             QStringList{"By Enter"});
+}
+
+void TestEntryDialogs::aPaymentTermNotListedKeepsTheStoredOne_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a term of its own") << "CREDIT 120";
+    QTest::newRow("no term begins so") << "NET 30";
+}
+
+void TestEntryDialogs::aPaymentTermNotListedKeepsTheStoredOne()
+{
+    QFETCH(QString, typed);
+    m_fixture->db.exec({"UPDATE tcustomer SET customer_payment = 'CREDIT 60'"});
+    Dtmd->ADOTbCustomer->refresh();
+    Dtmd->ADOTbCustomer->edit();
+    TFNewCustomer dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* payment = dialog.findChild<editors::DBLookupComboBox*>("dbedcustomer_Payment");
+    retype(payment, typed);
+    // Return: said once, and the dialog does not try to save it again. Keys go where
+    // a person's keys go: to the widget with the focus (the box, not its text field).
+    QCOMPARE(QApplication::focusWidget(), payment);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    const QString error = QString("There is no payment term \"%1\" in the list.").arg(typed);
+    QCOMPARE(m_fixture->messages.texts("error"), QStringList{error});
+    QCOMPARE(payment->currentText(), typed);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("btn_save"), Qt::LeftButton);
+
+    // Said, not swallowed: the customer keeps CREDIT 60, in the table and on screen.
+    QVERIFY(!m_fixture->messages.texts("error").isEmpty());
+    for (const QString& e : m_fixture->messages.texts("error"))
+        QCOMPARE(e, error);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_payment"), QStringLiteral("CREDIT 60"));
+    QCOMPARE(rowsOf("SELECT customer_payment FROM tcustomer"), QStringList{"CREDIT 60"});
+
+    // Escape takes the refused typing back and leaves the dialog open; it saves the stored term.
+    payment->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(payment->currentText(), QStringLiteral("CREDIT 60"));
+    QTest::mouseClick(dialog.findChild<QPushButton*>("btn_save"), Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(rowsOf("SELECT customer_payment FROM tcustomer"), QStringList{"CREDIT 60"});
 }
 
 QTEST_MAIN(TestEntryDialogs)

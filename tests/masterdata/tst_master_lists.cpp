@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
@@ -169,6 +170,10 @@ private slots:
     void productDeletedKeepsInvoiceLines();
     void aNewNumberTooLongForItsColumnIsRefusedWithTheLimit_data();
     void aNewNumberTooLongForItsColumnIsRefusedWithTheLimit();
+    void aFilterNeverLeavesAHiddenRowCurrent_data();
+    void aFilterNeverLeavesAHiddenRowCurrent();
+    void idsAndNumbersShowWholeAtTheFirstSize_data();
+    void idsAndNumbersShowWholeAtTheFirstSize();
 
 private:
     std::unique_ptr<MasterListWindow> openList(const QString& kind);
@@ -248,8 +253,11 @@ void TestMasterLists::windowShowsCaptionsAndColumns()
     QCOMPARE(window->findChild<QLabel*>("lb_title")->text(), title);
     QVERIFY(!window->findChild<QLabel*>("img_header")->pixmap().isNull());
     const char* names[] = {"btnAdd", "btnEdit", "btnDelete", "btnRefresh", "btnSearch", "Btn_printInvoice"};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         QCOMPARE(button(*window, names[i])->text(), buttons[i]);
+        // Printing comes with the list printouts: until then its button is disabled.
+        QCOMPARE(button(*window, names[i])->isEnabled(), i != 5);
+    }
 
     grid::DataGrid* grid = window->grid();
     QCOMPARE(grid->objectName(), isCustomer(kind) ? "GrCustomer" : "GrProduct");
@@ -603,12 +611,20 @@ void TestMasterLists::productListShowsMoneyTaxAndFixedWidths()
     }
 
     // The columns keep their widths when the window grows; they are not stretched.
+    // A column of ids or numbers is wider where a value needs more (the sofa's price).
     const QList<int> widths = {101, 134, 253, 79, 81, 60, 42};
     QHeaderView* header = window->grid()->view()->header();
+    QList<int> before;
+    for (int c = 0; c < widths.size(); ++c) {
+        before << header->sectionSize(c);
+        QVERIFY(before[c] >= widths[c]);
+        if (c != price)
+            QCOMPARE(before[c], widths[c]);
+    }
     window->resize(1100, 600);
     QTest::qWait(20);
     for (int c = 0; c < widths.size(); ++c)
-        QCOMPARE(header->sectionSize(c), widths[c]);
+        QCOMPARE(header->sectionSize(c), before[c]);
 }
 
 void TestMasterLists::aNewNumberTooLongForItsColumnIsRefusedWithTheLimit_data()
@@ -668,3 +684,119 @@ void TestMasterLists::productDeletedKeepsInvoiceLines()
 
 QTEST_MAIN(TestMasterLists)
 #include "tst_master_lists.moc"
+
+void TestMasterLists::aFilterNeverLeavesAHiddenRowCurrent_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<QString>("field"); // the filter: this field contains this text
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("current"); // the current row afterwards; empty when none is listed
+
+    QTest::newRow("customer hidden: the first listed becomes current") << "customer"
+                                                                       << "CUS-0000001"
+                                                                       << "customer_name"
+                                                                       << "a"
+                                                                       << "CUS-0000002";
+    QTest::newRow("customer still listed: it stays current") << "customer"
+                                                             << "CUS-0000003"
+                                                             << "customer_name"
+                                                             << "a"
+                                                             << "CUS-0000003";
+    QTest::newRow("product hidden") << "product"
+                                    << "PRD-0000001"
+                                    << "product_taxable"
+                                    << "0"
+                                    << "PRD-0000002";
+    QTest::newRow("no customer listed") << "customer"
+                                        << "CUS-0000002"
+                                        << "customer_name"
+                                        << "zzz"
+                                        << "";
+    QTest::newRow("no product listed") << "product"
+                                       << "PRD-0000002"
+                                       << "product_name"
+                                       << "zzz"
+                                       << "";
+}
+
+void TestMasterLists::aFilterNeverLeavesAHiddenRowCurrent()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, clicked);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, current);
+    const grid::FilterOperator op =
+        field == "product_taxable" ? grid::FilterOperator::Equals : grid::FilterOperator::Contains;
+    const QString idField = isCustomer(kind) ? "customer_id" : "product_id";
+    const QString table = isCustomer(kind) ? "tcustomer" : "tproduct";
+    const QStringList stored = rowsOf(QString("SELECT * FROM %1 ORDER BY rowid").arg(table));
+
+    auto window = openList(kind);
+    clickRow(*window, clicked);
+    window->grid()->setFilter({{{field, op, text}}});
+    QCOMPARE(shownIds(*window).isEmpty(), current.isEmpty());
+    if (!current.isEmpty())
+        QCOMPARE(dataSetOf(kind)->asString(idField), current);
+
+    // Edit opens the current row, or a new one when none is listed.
+    DialogScript edit{{}, false};
+    m_fixture->messages.onModal = edit.answer(kind);
+    button(*window, "btnEdit")->click();
+    QCOMPARE(edit.opened, 1);
+    QCOMPARE(edit.stateOnOpening, current.isEmpty() ? db::DataSetState::Insert : db::DataSetState::Edit);
+    if (!current.isEmpty())
+        QCOMPARE(edit.shownId, current);
+
+    // Delete asks about the current row, or says there is nothing to delete.
+    m_fixture->messages.confirmAnswers = {false};
+    button(*window, "btnDelete")->click();
+    if (current.isEmpty()) {
+        QCOMPARE(m_fixture->messages.texts("confirm"), QStringList{});
+        QCOMPARE(m_fixture->messages.texts("error"),
+                 QStringList{QString("No %1 is listed, so there is nothing to delete.").arg(kind)});
+    } else {
+        QCOMPARE(m_fixture->messages.texts("confirm").size(), 1);
+        const QString name = dataSetOf(kind)->asString(isCustomer(kind) ? "customer_name" : "product_name");
+        QVERIFY(m_fixture->messages.texts("confirm").first().endsWith(" : " + name + "?"));
+    }
+    QCOMPARE(rowsOf(QString("SELECT * FROM %1 ORDER BY rowid").arg(table)), stored);
+}
+
+void TestMasterLists::idsAndNumbersShowWholeAtTheFirstSize_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("wholeFields");
+    QTest::newRow("customers") << "customer" << QStringList{"customer_id"};
+    QTest::newRow("products") << "product" << QStringList{"product_id", "product_cost", "product_price"};
+}
+
+void TestMasterLists::idsAndNumbersShowWholeAtTheFirstSize()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, wholeFields);
+    // Long values: ids of the full column width, a price in the millions.
+    m_fixture->db.exec({"INSERT INTO tcustomer (customer_id, customer_name, customer_address1) VALUES "
+                        "('CUS-WWWWWWWWWWWWWWW1', 'A customer with a rather long name indeed', "
+                        "'A long address that needs much more room than the column gives it')",
+                        "INSERT INTO tproduct VALUES ('PRD-WWWWWWWWWWWWWWW1', 'A product with a long name', "
+                        "'A long description that needs much more room than the column gives it', "
+                        "88888888, 99999999, 'piece', 1)"});
+    auto window = openList(kind);
+    QCOMPARE(window->size(), QSize(800, 600));
+    grid::GridTreeView* view = window->grid()->view();
+    const grid::GridModel& model = *window->grid()->model();
+    const QFontMetrics metrics(view->font());
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    for (const QString& field : wholeFields) {
+        const int column = model.columnOfField(field);
+        QVERIFY(column >= 0);
+        for (int r = 0; r < model.rowCount(); ++r) {
+            const QString shown = model.index(r, column).data().toString();
+            QVERIFY2(view->columnWidth(column) >= metrics.horizontalAdvance(shown) + margins,
+                     qPrintable(
+                         QString("%1: '%2' in %3 pixels").arg(field, shown).arg(view->columnWidth(column))));
+        }
+    }
+}

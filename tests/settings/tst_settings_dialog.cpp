@@ -9,6 +9,7 @@
 #include "settings/settings_dialog.h"
 #include "test_support.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -72,7 +73,10 @@ private slots:
     void cleanup();
 
     void dialogHasItsTabsEditorsAndCaptions();
-    void emptySettingsTableFirstValueCreatesRowAndSaveStoresIt();
+    void emptySettingsTableStartsTheRowFromTheBuiltInSettings();
+    void keyboardStartsInTheFirstFieldAndEnterSaves();
+    void numberingThatCannotMakeIdsIsRefused_data();
+    void numberingThatCannotMakeIdsIsRefused();
     void saveWithoutChangeReloadsSettingsAndReopensInvoices();
     void openThenCancelKeepsOldLogo();
     void openFileThatIsNoPictureReportsLoaderError();
@@ -164,33 +168,142 @@ void TestSettingsDialog::dialogHasItsTabsEditorsAndCaptions()
     QVERIFY(dialog.paymentGridContainer()->layout());
 }
 
-void TestSettingsDialog::emptySettingsTableFirstValueCreatesRowAndSaveStoresIt()
+void TestSettingsDialog::emptySettingsTableStartsTheRowFromTheBuiltInSettings()
 {
+    // A first run that changes only the company name keeps every other built-in
+    // setting: VAT 7 %, the masks, the numbering.
     TFConfig dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    for (auto* editor : dialog.findChildren<editors::DBEdit*>())
-        QVERIFY2(editor->text().isEmpty(), qPrintable(editor->objectName()));
-    for (auto* list : dialog.findChildren<editors::DBComboBox*>())
-        QCOMPARE(list->currentIndex(), -1);
+    QCOMPARE(Dtmd->ADOTbConfig->state(), db::DataSetState::Insert);
+    const QList<std::pair<const char*, QString>> shown = {
+        {"dbedcompany_name", "Your Company Name"},
+        {"dbeddefault_tax", "7"},
+        {"dbedinvoice_prefix", "INV-"},
+        {"dbedinvoiceno_begin", "0000001"},
+        {"dbedcustomer_prefix", "CUS-"},
+        {"dbedproductno_begin", "0000001"},
+    };
+    for (const auto& [name, text] : shown)
+        QCOMPARE(dialog.findChild<QLineEdit*>(name)->text(), text);
     // Examples in the formats in force: the built-in defaults.
     QCOMPARE(label(&dialog, "lbpriceformat"), QStringLiteral("Ex:1,000.00"));
     QCOMPARE(label(&dialog, "lbnumformat"), QStringLiteral("Ex:1,000"));
-    QCOMPARE(Dtmd->ADOTbConfig->state(), db::DataSetState::Browse);
 
     retype(&dialog, "dbedcompany_name", QStringLiteral("บริษัท บริมเวล จำกัด"));
-    QCOMPARE(Dtmd->ADOTbConfig->state(), db::DataSetState::Insert);
-    retype(&dialog, "dbeddefault_tax", "7");
-    choose(&dialog, "dbeddefault_formatprice", "#,##0.00");
-    retype(&dialog, "dbedinvoice_prefix", "IV-");
     click(&dialog, "btn_save");
 
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(rowsOf("SELECT company_name, vat_rate, format_price, invoice_prefix FROM tconfig"),
-             QStringList{"บริษัท บริมเวล จำกัด|7|#,##0.00|IV-"});
+    QCOMPARE(
+        rowsOf("SELECT company_name, vat_rate, format_price, format_qty, format_date, invoice_prefix, "
+               "customer_prefix, product_prefix, startinvoice_no, startcustomer_no, startproduct_no "
+               "FROM tconfig"),
+        QStringList{"บริษัท บริมเวล จำกัด|7|#,#00.00|#,#00|dd/mm/yyyy|INV-|CUS-|PRD-|0000001|0000001|0000001"});
     QCOMPARE(AppSettings.company_name, QStringLiteral("บริษัท บริมเวล จำกัด"));
-    QCOMPARE(AppSettings.invoice_prefix, QStringLiteral("IV-"));
+    QCOMPARE(AppSettings.vat_rate, 7.0);
+    QCOMPARE(Dtmd->NextCustomerId(), QStringLiteral("CUS-0000001"));
     QVERIFY(m_fixture->messages.shown.isEmpty());
+}
+
+void TestSettingsDialog::keyboardStartsInTheFirstFieldAndEnterSaves()
+{
+    addSettingsRow();
+    TFConfig dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(QApplication::focusWidget(), dialog.findChild<QLineEdit*>("dbedcompany_name"));
+    typeText(QApplication::focusWidget(), "X");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(rowsOf("SELECT company_name FROM tconfig"), QStringList{QStringLiteral("บริษัท บริมเวล จำกัดX")});
+}
+
+void TestSettingsDialog::numberingThatCannotMakeIdsIsRefused_data()
+{
+    QTest::addColumn<QString>("prefixEditor");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("startEditor");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("error"); // empty: stored
+
+    QTest::newRow("letters as start number")
+        << "dbedproduct_prefix"
+        << "PRD-"
+        << "dbedproductno_begin"
+        << "abc"
+        << "The beginning product number \"abc\" is not a number. Type digits only, such as 0000001.";
+    QTest::newRow("a blank in the start number")
+        << "dbedcustomer_prefix"
+        << "CUS-"
+        << "dbedcustomerno_begin"
+        << "00 01"
+        << "The beginning customer number \"00 01\" is not a number. Type digits only, such as 0000001.";
+    QTest::newRow("no start number") << "dbedinvoice_prefix"
+                                     << "INV-"
+                                     << "dbedinvoiceno_begin"
+                                     << ""
+                                     << "The beginning invoice number \"\" is not a number. Type digits "
+                                        "only, such as 0000001.";
+    // The invoice number column holds 20 characters: 16 + 7 do not fit, 13 + 7 do.
+    QTest::newRow("invoice prefix too long")
+        << "dbedinvoice_prefix"
+        << "INVOICE-BRANCH1-"
+        << "dbedinvoiceno_begin"
+        << "0000001"
+        << "The invoice prefix \"INVOICE-BRANCH1-\" and the beginning number \"0000001\" make invoice "
+           "numbers of 23 characters, but invoice numbers hold at most 20 characters. Shorten the prefix "
+           "or the beginning number.";
+    QTest::newRow("invoice numbers of exactly 20") << "dbedinvoice_prefix"
+                                                   << "INVOICE-BR1-"
+                                                   << "dbedinvoiceno_begin"
+                                                   << "00000001"
+                                                   << "";
+    QTest::newRow("product start number too long")
+        << "dbedproduct_prefix"
+        << "P"
+        << "dbedproductno_begin"
+        << "00000000000000000001"
+        << "The product prefix \"P\" and the beginning number \"00000000000000000001\" make product numbers "
+           "of 21 characters, but product numbers hold at most 20 characters. Shorten the prefix or the "
+           "beginning number.";
+    QTest::newRow("digits only, empty prefix") << "dbedcustomer_prefix"
+                                               << ""
+                                               << "dbedcustomerno_begin"
+                                               << "000123"
+                                               << "";
+}
+
+void TestSettingsDialog::numberingThatCannotMakeIdsIsRefused()
+{
+    QFETCH(QString, prefixEditor);
+    QFETCH(QString, prefix);
+    QFETCH(QString, startEditor);
+    QFETCH(QString, start);
+    QFETCH(QString, error);
+    addSettingsRow();
+    const QStringList before = rowsOf("SELECT * FROM tconfig");
+    TFConfig dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    for (const auto& [editor, text] : {std::pair{prefixEditor, prefix}, std::pair{startEditor, start}}) {
+        retype(&dialog, qPrintable(editor), text);
+        if (text.isEmpty())
+            QTest::keyClick(dialog.findChild<QLineEdit*>(editor), Qt::Key_Backspace);
+    }
+    click(&dialog, "btn_save");
+    if (error.isEmpty()) {
+        QVERIFY(m_fixture->messages.shown.isEmpty());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.isVisible());
+        return;
+    }
+    // Refused: the reason is shown, nothing is stored, the dialog keeps what was typed.
+    QCOMPARE(m_fixture->messages.texts("error"), QStringList{error});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(rowsOf("SELECT * FROM tconfig"), before);
+    QCOMPARE(dialog.findChild<QLineEdit*>(qPrintable(startEditor))->text(), start);
+    QCOMPARE(dialog.findChild<QLineEdit*>(qPrintable(prefixEditor))->text(), prefix);
 }
 
 void TestSettingsDialog::saveWithoutChangeReloadsSettingsAndReopensInvoices()
@@ -366,31 +479,38 @@ void TestSettingsDialog::listRowThatCannotBeStoredKeepsDialogOpen_data()
 void TestSettingsDialog::listRowThatCannotBeStoredKeepsDialogOpen()
 {
     // A shipping method still being entered in its grid is stored when the dialog
-    // closes. When the table refuses it (a name already listed), the user reads why
-    // and the dialog stays open on it, rather than closing with the shared list
-    // left half edited for the next window to trip over.
+    // closes. When its name is already listed, "Save Config" says so and the dialog
+    // stays open on it; Cancel and the close box drop the entry and close.
     addSettingsRow();
     TFConfig dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     Dtmd->ADOTbShipping->insert();
-    Dtmd->ADOTbShipping->setValue("shipping_name", "TRUCK");
+    Dtmd->ADOTbShipping->setValue("shipping_name", "truck");
     QFETCH(QString, closedBy);
-    if (closedBy.isEmpty())
-        dialog.close();
-    else
-        click(&dialog, qPrintable(closedBy));
-    QCOMPARE(m_fixture->messages.texts("error").size(), 1);
+    auto close = [&] {
+        if (closedBy.isEmpty())
+            dialog.close();
+        else
+            click(&dialog, qPrintable(closedBy));
+    };
+    close();
+    if (closedBy != "btn_save") {
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(m_fixture->messages.shown.isEmpty());
+        QCOMPARE(Dtmd->ADOTbShipping->state(), db::DataSetState::Browse);
+        QCOMPARE(rowsOf("SELECT shipping_name FROM tshipping ORDER BY rowid"), QStringList{"TRUCK"});
+        return;
+    }
+    QCOMPARE(m_fixture->messages.texts("error"),
+             QStringList{"A shipping method named truck already exists."});
     QVERIFY(dialog.isVisible());
     QCOMPARE(Dtmd->ADOTbShipping->state(), db::DataSetState::Insert);
-    QCOMPARE(Dtmd->ADOTbShipping->asString("shipping_name"), QStringLiteral("TRUCK"));
+    QCOMPARE(Dtmd->ADOTbShipping->asString("shipping_name"), QStringLiteral("truck"));
 
     // Once the entry is put right the dialog closes.
     Dtmd->ADOTbShipping->setValue("shipping_name", "SHIP");
-    if (closedBy.isEmpty())
-        dialog.close();
-    else
-        click(&dialog, qPrintable(closedBy));
+    close();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(rowsOf("SELECT shipping_name FROM tshipping ORDER BY rowid"), QStringList({"TRUCK", "SHIP"}));
     QCOMPARE(m_fixture->messages.texts("error").size(), 1);
@@ -490,8 +610,8 @@ void TestSettingsDialog::firstRunSaveLoadsTheRow()
     QCOMPARE(AppSettings.company_name, QStringLiteral("ร้านแรก"));
     QCOMPARE(AppSettings.vat_rate, 10.0);
     QCOMPARE(AppSettings.startinvoice_no, QStringLiteral("0001"));
-    // What the first run left empty reads as empty from the row, as any loaded setting.
-    QCOMPARE(AppSettings.customer_prefix, QString());
+    // What the first run did not change keeps its built-in value.
+    QCOMPARE(AppSettings.customer_prefix, QStringLiteral("CUS-"));
     QCOMPARE(Dtmd->NextInvoiceId(), QStringLiteral("INV-0001"));
 }
 

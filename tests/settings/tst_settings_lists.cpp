@@ -4,13 +4,16 @@
 #include "data/app_settings.h"
 #include "data/data_module.h"
 #include "platform/grid/data_grid.h"
+#include "platform/grid/grid_model.h"
 #include "platform/grid/grid_tree_view.h"
 #include "platform/grid/navigator_bar.h"
 #include "settings/settings_dialog.h"
 #include "test_support.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -28,6 +31,44 @@ class TestSettingsLists : public QObject
         while (q.next())
             out << q.value(0).toString();
         return out;
+    }
+
+    // The dialog on screen on its lists' tab, the focus in the new-entry row of a
+    // list or on a stored row.
+    grid::DataGrid* startTypingIn(TFConfig& dialog, const char* gridName, int dataSetRow = -1)
+    {
+        dialog.show();
+        dialog.activateWindow();
+        if (!QTest::qWaitForWindowActive(&dialog))
+            return nullptr;
+        dialog.findChild<QTabWidget*>("pgc_config")->setCurrentIndex(2);
+        auto* list = dialog.findChild<grid::DataGrid*>(gridName);
+        list->view()->setFocus();
+        list->view()->setCurrentIndex(dataSetRow < 0 ? list->model()->newItemIndex(0)
+                                                     : list->model()->indexOfDataSetRow(dataSetRow, 0));
+        return list;
+    }
+
+    // Keys as a person presses them, each to whatever has the focus then: "\t" is
+    // Tab, "\b" Backtab, "\n" Enter, "\x1b" Escape.
+    static void press(const QString& keys)
+    {
+        for (const QChar c : keys) {
+            QWidget* target = QApplication::focusWidget();
+            QVERIFY(target);
+            if (c == u'\t')
+                QTest::keyClick(target, Qt::Key_Tab);
+            else if (c == u'\b')
+                QTest::keyClick(target, Qt::Key_Backtab, Qt::ShiftModifier);
+            else if (c == u'\n')
+                QTest::keyClick(target, Qt::Key_Return);
+            else if (c == u'\x1b')
+                QTest::keyClick(target, Qt::Key_Escape);
+            else
+                testing::typeText(target, QString(c));
+            // Enter hands the editor's text over from the event loop, as between a person's keys.
+            QCoreApplication::processEvents();
+        }
     }
 
 private slots:
@@ -62,6 +103,67 @@ private slots:
             navigatorHints << list->navigator()->hint(grid::NavigatorBar::Button(b));
         QCOMPARE(navigatorHints, hints);
         QVERIFY(list->dataSet()->isOpen());
+    }
+
+    // Tab goes along the row being typed, Enter stores it; no other row changes.
+    void keysFillTheRowBeingTypedOnly_data()
+    {
+        QTest::addColumn<QString>("gridName");
+        QTest::addColumn<int>("startRow"); // -1: the new-entry row
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList terms{"CASH|0", "CREDIT 30|30", "CREDIT 60|60"};
+        QTest::newRow("payment: a stored row, name, Tab, days, Enter")
+            << "cxGrid2DBTableView1" << 1 << "CREDIT 31\t31\n"
+            << "tpayment" << QStringList{"CASH|0", "CREDIT 31|31", "CREDIT 60|60"};
+        QTest::newRow("payment: name, Tab, days, Enter")
+            << "cxGrid2DBTableView1" << -1 << "CREDIT 120\t120\n"
+            << "tpayment" << terms + QStringList{"CREDIT 120|120"};
+        QTest::newRow("payment: Backtab goes back to the name")
+            << "cxGrid2DBTableView1" << -1 << "CREDIT 9\t90\bCREDIT 90\n"
+            << "tpayment" << terms + QStringList{"CREDIT 90|90"};
+        QTest::newRow("payment: Tab past the last cell stores the row and starts the next")
+            << "cxGrid2DBTableView1" << -1 << "CREDIT 45\t45\tCREDIT 50\t50\n"
+            << "tpayment" << terms + QStringList{"CREDIT 45|45", "CREDIT 50|50"};
+        QTest::newRow("payment: Escape twice takes the new row back")
+            << "cxGrid2DBTableView1" << -1 << "CREDIT 77\t77\x1b\x1b"
+            << "tpayment" << terms;
+        QTest::newRow("shipping: name, Enter") << "cxGrid1DBTableView1" << -1 << "X\n"
+                                               << "tshipping" << QStringList{"TRUCK", "X"};
+        QTest::newRow("shipping: name, Tab, name, Enter")
+            << "cxGrid1DBTableView1" << -1 << "KERRY\tX\n"
+            << "tshipping" << QStringList{"TRUCK", "KERRY", "X"};
+    }
+    void keysFillTheRowBeingTypedOnly()
+    {
+        QFETCH(QString, gridName);
+        QFETCH(int, startRow);
+        QFETCH(QString, keys);
+        QFETCH(QString, table);
+        QFETCH(QStringList, rows);
+        TFConfig dialog;
+        grid::DataGrid* list = startTypingIn(dialog, qPrintable(gridName), startRow);
+        QVERIFY(list);
+        press(keys);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(list->dataSet()->state(), db::DataSetState::Browse);
+        const QString columns = table == "tpayment" ? "payment_name, payment_day" : "shipping_name";
+        QCOMPARE(testing::rowsOf(QString("SELECT %1 FROM %2 ORDER BY rowid").arg(columns, table)), rows);
+    }
+
+    void aSortedListTakesEntriesAfterEachOther()
+    {
+        // Sorted, a stored entry moves to its place and the rows are rebuilt under
+        // the editor: the next entry still goes into the new-entry row.
+        TFConfig dialog;
+        grid::DataGrid* list = startTypingIn(dialog, "cxGrid2DBTableView1");
+        QVERIFY(list);
+        list->setSortColumn("payment_name", Qt::DescendingOrder);
+        list->view()->setCurrentIndex(list->model()->newItemIndex(0));
+        press("AAA\t5\tZZZ\t9\n");
+        QCOMPARE(testing::rowsOf("SELECT payment_name, payment_day FROM tpayment ORDER BY rowid"),
+                 QStringList({"CASH|0", "CREDIT 30|30", "CREDIT 60|60", "AAA|5", "ZZZ|9"}));
     }
 
     void aRowAddedInAListStaysAfterCancel()

@@ -587,6 +587,8 @@ void DataSet::post()
 {
     if (!isEditing())
         throw DbError(kNotEditing);
+    if (beforePostHandler)
+        beforePostHandler();
     checkTextSizes();
     const bool inserting = m_state == DataSetState::Insert;
     qint64 id = inserting ? -1 : m_rowIds[m_current];

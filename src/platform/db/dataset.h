@@ -126,6 +126,7 @@ public:
     // --- handlers -----------------------------------------------------------
     std::function<void()> beforeOpenHandler;
     std::function<void()> afterInsertHandler;
+    std::function<void()> beforePostHandler; // may refuse the row by throwing; nothing is written then
 
     // Read-only datasets refuse insert, edit and delete.
     virtual bool canModify() const { return false; }

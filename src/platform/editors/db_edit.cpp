@@ -106,6 +106,13 @@ void DBEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Return finishes the entry; when the field refuses it, the key stops here rather
+    // than pressing the dialog's default button to be refused once more.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && hasPendingChange() &&
+        !commit()) {
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
 }
 
@@ -117,9 +124,19 @@ DBNumberEdit::DBNumberEdit(QWidget* parent) : DBEdit(parent)
 void DBNumberEdit::writeText(db::DataSet& dataSet, const QString& fieldName, const QString& text)
 {
     QString plain = text.trimmed();
-    plain.remove(u',');
-    plain.remove(u' ');
-    if (dataSet.field(fieldName).type == db::FieldType::Integer && !plain.isEmpty()) {
+    const bool whole = dataSet.field(fieldName).type == db::FieldType::Integer;
+    // A comma is a thousands separator only in its places ("1,500", "12,345.50");
+    // "7,5" is a decimal comma or a slip, and is refused rather than read as 75.
+    if (plain.contains(u',')) {
+        bool grouped = false;
+        QLocale::c().toDouble(plain, &grouped);
+        if (!grouped)
+            throw db::ConversionError(
+                whole ? QStringLiteral("'%1' is not a valid integer value").arg(plain)
+                      : QStringLiteral("'%1' is not a valid floating point value").arg(plain));
+        plain.remove(u',');
+    }
+    if (whole && !plain.isEmpty()) {
         bool ok = false;
         const double number = QLocale::c().toDouble(plain, &ok);
         if (ok && std::isfinite(number) && number != std::trunc(number))

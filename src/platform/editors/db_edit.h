@@ -38,7 +38,8 @@ private:
 };
 
 // A number bound to a whole-number or decimal field, right-aligned. Thousands
-// separators may be typed; a whole-number field refuses a fraction.
+// separators may be typed in their places ("1,500"), any other comma is refused;
+// a whole-number field refuses a fraction.
 class DBNumberEdit : public DBEdit
 {
     Q_OBJECT

@@ -3,7 +3,6 @@
 #include "platform/db/errors.h"
 #include "platform/editors/lookup_popup.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -107,6 +106,15 @@ int DBLookupComboBox::findRow(const QString& prefix) const
     return -1;
 }
 
+QString DBLookupComboBox::entryName() const
+{
+    // What the list's entries are called: the caption of the column that shows them.
+    for (const LookupColumn& c : m_model->columns())
+        if (c.field.compare(m_listField, Qt::CaseInsensitive) == 0 && !c.caption.isEmpty())
+            return c.caption.toLower();
+    return QStringLiteral("entry");
+}
+
 void DBLookupComboBox::showValue()
 {
     const QVariant key = link().value();
@@ -128,20 +136,6 @@ DBLookupComboBox::TextState DBLookupComboBox::textState() const
     return TextState{e->text(), e->cursorPosition(), e->selectionStart(), int(e->selectedText().size())};
 }
 
-void DBLookupComboBox::restore(const TextState& state)
-{
-    QLineEdit* e = lineEdit();
-    e->setText(state.text);
-    if (state.selectionStart >= 0 && state.selectionLength > 0) {
-        if (state.cursor == state.selectionStart)
-            e->setSelection(state.selectionStart + state.selectionLength, -state.selectionLength);
-        else
-            e->setSelection(state.selectionStart, state.selectionLength);
-    } else {
-        e->setCursorPosition(state.cursor);
-    }
-}
-
 void DBLookupComboBox::userTyped(const QString& text)
 {
     if (updating())
@@ -158,9 +152,13 @@ void DBLookupComboBox::userTyped(const QString& text)
     }
     const int row = findRow(text);
     if (row < 0) {
-        // No entry begins with this: the key is refused.
-        restore(m_beforeKey);
-        QApplication::beep();
+        // No entry begins with this. The text stays as typed, so the user sees what
+        // was not found; finishing the entry says so and keeps the field's value.
+        // (Refusing the key instead would leave the last completion on screen, and
+        // "CREDIT 120" would be stored as "CREDIT 30".)
+        m_foundRow = -1;
+        if (m_popup)
+            m_popup->highlightRow(-1);
         return;
     }
     m_foundRow = row;
@@ -201,7 +199,7 @@ bool DBLookupComboBox::commit()
     bool wrote = false;
     const bool ok = writeChange([&](db::DataSet& ds, const QString& f) {
         if (!text.isEmpty() && row < 0)
-            throw db::DbError(QStringLiteral("'%1' is not in the list.").arg(text));
+            throw db::DbError(QStringLiteral("There is no %1 \"%2\" in the list.").arg(entryName(), text));
         if (row >= 0)
             list->setCurrentRow(row);
         if (!sameKey) {
@@ -287,39 +285,62 @@ void DBLookupComboBox::focusOutEvent(QFocusEvent* event)
     commit();
 }
 
+bool DBLookupComboBox::handleKey(QKeyEvent* key)
+{
+    m_beforeKey = textState();
+    const bool alt = key->modifiers() & Qt::AltModifier;
+    switch (key->key()) {
+    case Qt::Key_F4:
+        isPopupVisible() ? hidePopup() : showPopup();
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        if (alt)
+            isPopupVisible() ? hidePopup() : showPopup();
+        else if (!lineEdit()->isReadOnly())
+            step(key->key() == Qt::Key_Down ? 1 : -1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A refused entry keeps the key: the dialog's default button must not
+        // try to save it a second time.
+        return !commit();
+    case Qt::Key_Escape:
+        if (hasPendingChange()) {
+            refresh();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void DBLookupComboBox::keyPressEvent(QKeyEvent* event)
+{
+    // With the focus on the box, keys come here first and the box hands them to
+    // its text field directly, past the field's event filter: both ways take the
+    // same turns.
+    if (handleKey(event)) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void DBLookupComboBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    m_beforeKey = textState();
+    QComboBox::inputMethodEvent(event);
+}
+
 bool DBLookupComboBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lineEdit() && event->type() == QEvent::InputMethod)
         m_beforeKey = textState();
-    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        m_beforeKey = textState();
-        const bool alt = key->modifiers() & Qt::AltModifier;
-        switch (key->key()) {
-        case Qt::Key_F4:
-            isPopupVisible() ? hidePopup() : showPopup();
-            return true;
-        case Qt::Key_Down:
-        case Qt::Key_Up:
-            if (alt)
-                isPopupVisible() ? hidePopup() : showPopup();
-            else if (!lineEdit()->isReadOnly())
-                step(key->key() == Qt::Key_Down ? 1 : -1);
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            commit();
-            return false;
-        case Qt::Key_Escape:
-            if (hasPendingChange()) {
-                refresh();
-                return true;
-            }
-            return false;
-        default:
-            break;
-        }
-    }
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress &&
+        handleKey(static_cast<QKeyEvent*>(event)))
+        return true;
     return QComboBox::eventFilter(watched, event);
 }
 

@@ -14,10 +14,11 @@ class LookupPopup;
 // A field whose value is chosen from the rows of another dataset. The drop-down
 // shows a grid of the given columns; the key column of the chosen row is stored in
 // the field and the list column is shown. The user may type: the text is completed
-// to the first entry (in the list's order) that begins with it, ignoring case, and
-// keys that match no entry are refused. Choosing an entry makes it the current row
-// of the looked-up dataset. Up and Down step through the entries, F4 or Alt+Down
-// opens the list.
+// to the first entry (in the list's order) that begins with it, ignoring case; text
+// that matches no entry is refused when the entry is finished ("There is no
+// payment term ... in the list."), and the field keeps its value. Choosing an
+// entry makes it the current row of the looked-up dataset. Up and Down step
+// through the entries, F4 or Alt+Down opens the list.
 class DBLookupComboBox : public QComboBox, public DataAwareEditor
 {
     Q_OBJECT
@@ -50,6 +51,8 @@ protected:
     void showValue() override;
     void applyEditable(bool editable) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -67,11 +70,12 @@ private:
     QString listText(int row) const;
     int rowOfKey(const QVariant& key) const;
     int findRow(const QString& prefix) const;
+    QString entryName() const;
     void userTyped(const QString& text);
+    bool handleKey(QKeyEvent* key); // true when the key was taken
     void step(int delta);
     void listChanged();
     TextState textState() const;
-    void restore(const TextState& state);
 
     QPointer<db::DataSource> m_listSource;
     QString m_keyField;
@@ -80,7 +84,7 @@ private:
     LookupPopup* m_popup = nullptr;
     QList<QMetaObject::Connection> m_listConnections;
     int m_foundRow = -1;   // the entry the typed text stands for
-    TextState m_beforeKey; // the text before the key being handled, to refuse it
+    TextState m_beforeKey; // the text before the key being handled, to tell typing from deleting
 };
 
 } // namespace editors

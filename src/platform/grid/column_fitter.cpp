@@ -32,7 +32,9 @@ void ColumnFitter::setWidths(const QVector<int>& widths)
 void ColumnFitter::setStretched(bool on)
 {
     m_stretched = on;
-    m_view->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    // Stretched columns fill the width exactly, unless the values the columns must
+    // show whole need more: then the grid scrolls sideways.
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     fit();
 }
 
@@ -55,13 +57,57 @@ void ColumnFitter::applySizes(const QVector<int>& sizes)
     m_applying = false;
 }
 
+void ColumnFitter::setMinimumWidthSource(std::function<QVector<int>()> source)
+{
+    m_minimumSource = std::move(source);
+    m_minimumsKnown = false;
+    fit();
+}
+
+void ColumnFitter::contentChanged()
+{
+    // Changes come in bursts (a reset and its sums, a footer per group): the widths
+    // are measured once, when the burst is over. Fits meanwhile keep the last ones.
+    if (m_refitQueued)
+        return;
+    m_refitQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refitQueued = false;
+            m_minimumsKnown = false;
+            fit();
+        },
+        Qt::QueuedConnection);
+}
+
+void ColumnFitter::remeasure()
+{
+    m_minimumsKnown = false;
+    fit();
+}
+
+const QVector<int>& ColumnFitter::minimumWidths()
+{
+    if (!m_minimumsKnown) {
+        m_minimums = m_minimumSource ? m_minimumSource() : QVector<int>();
+        m_minimumsKnown = true;
+    }
+    return m_minimums;
+}
+
 void ColumnFitter::fit()
 {
     // Also called after a model reset, which brings the sections back at their
     // default size.
     const QHeaderView* header = m_view->header();
+    const QVector<int>& least = minimumWidths();
+    auto leastOf = [&](int logical) { return qMax(header->minimumSectionSize(), least.value(logical)); };
     if (!m_stretched) {
-        applySizes(m_sizes);
+        QVector<int> sizes = m_sizes;
+        for (int i = 0; i < sizes.size(); ++i)
+            sizes[i] = qMax(sizes[i], least.value(i));
+        applySizes(sizes);
         return;
     }
     if (m_weights.size() != header->count())
@@ -74,19 +120,43 @@ void ColumnFitter::fit()
     if (available <= 0 || total <= 0)
         return;
     QVector<int> sizes = currentSizes();
+    // Each column its share of the width; a column short of its least width takes
+    // the difference from the columns that have none, in proportion to their share.
+    int deficit = 0;
+    double givingWay = 0;
+    for (int i = 0; i < header->count(); ++i) {
+        if (header->isSectionHidden(i))
+            continue;
+        sizes[i] = qMax(header->minimumSectionSize(), int(std::floor(available * m_weights[i] / total)));
+        if (least.value(i) > 0) {
+            deficit += qMax(0, least[i] - sizes[i]);
+            sizes[i] = qMax(sizes[i], least[i]);
+        } else {
+            givingWay += sizes[i];
+        }
+    }
+    if (deficit > 0 && givingWay > 0)
+        for (int i = 0; i < header->count(); ++i)
+            if (!header->isSectionHidden(i) && least.value(i) <= 0)
+                sizes[i] = qMax(header->minimumSectionSize(),
+                                sizes[i] - int(std::ceil(deficit * sizes[i] / givingWay)));
+    // What rounding leaves over (or short) goes to the last column that gives way.
     int used = 0;
     int last = -1;
+    int lastShown = -1;
     for (int v = 0; v < header->count(); ++v) {
         const int logical = header->logicalIndex(v);
         if (header->isSectionHidden(logical))
             continue;
-        sizes[logical] =
-            qMax(header->minimumSectionSize(), int(std::floor(available * m_weights[logical] / total)));
         used += sizes[logical];
-        last = logical;
+        lastShown = logical;
+        if (least.value(logical) <= 0)
+            last = logical;
     }
+    if (last < 0)
+        last = lastShown;
     if (last >= 0)
-        sizes[last] = qMax(header->minimumSectionSize(), sizes[last] + available - used);
+        sizes[last] = qMax(leastOf(last), sizes[last] + available - used);
     applySizes(sizes);
 }
 

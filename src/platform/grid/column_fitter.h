@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVector>
+#include <functional>
 
 namespace grid {
 
@@ -11,7 +12,9 @@ class GridTreeView;
 // Keeps the widths of a grid's columns. Stretched, the starting widths are
 // proportions and the columns always fill the grid's width: when the user widens
 // a column, the columns to its right give up the room. Not stretched, the columns
-// keep their widths. Widths survive the resets of the model.
+// keep their widths. Widths survive the resets of the model. Either way a column
+// is never narrower than its least width (the room its values need to be shown
+// whole): in a stretched grid the columns without one give way.
 class ColumnFitter : public QObject
 {
     Q_OBJECT
@@ -24,6 +27,13 @@ public:
     bool isStretched() const { return m_stretched; }
     // Applies the widths; called on resizes and after every model reset.
     void fit();
+    // Where the least widths come from, one per model column (0: none).
+    void setMinimumWidthSource(std::function<QVector<int>()> source);
+    // The values or footers changed: the least widths are measured again and
+    // applied once the event loop is back.
+    void contentChanged();
+    // All values changed (the rows were read anew): measured and applied at once.
+    void remeasure();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -32,6 +42,7 @@ private:
     void applySizes(const QVector<int>& sizes);
     void onSectionResized(int logical, int oldSize, int newSize);
     QVector<int> currentSizes() const;
+    const QVector<int>& minimumWidths();
 
     QPointer<GridTreeView> m_view;
     QVector<double> m_weights;
@@ -39,6 +50,10 @@ private:
     bool m_stretched = false;
     bool m_applying = false;
     bool m_fitPending = false;
+    std::function<QVector<int>()> m_minimumSource;
+    QVector<int> m_minimums;
+    bool m_minimumsKnown = false;
+    bool m_refitQueued = false;
 };
 
 } // namespace grid

@@ -7,6 +7,7 @@
 #include "platform/grid/grid_model.h"
 #include "platform/grid/grid_tree_view.h"
 #include "platform/grid/row_indicator.h"
+#include "platform/grid/whole_value_widths.h"
 #include "platform/ui/message_service.h"
 
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace grid {
 
@@ -63,6 +65,17 @@ DataGrid::DataGrid(QWidget* parent)
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &DataGrid::onViewCurrentChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::afterModelReset);
+    // Numbers, dates and ids are never cut short: their columns follow their values.
+    m_fitter->setMinimumWidthSource([this] { return wholeValueWidths(*m_view); });
+    for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_model, changed, m_fitter, &ColumnFitter::contentChanged);
+    connect(m_model, &QAbstractItemModel::dataChanged, m_fitter, &ColumnFitter::contentChanged);
+    connect(m_model, &GridModel::summariesChanged, this, [this] {
+        // The sums that come with a reset were measured with it.
+        if (std::exchange(m_summariesFollowReset, false))
+            return;
+        m_fitter->contentChanged();
+    });
     connect(m_model, &GridModel::summariesChanged, m_footer, qOverload<>(&QWidget::update));
     connect(m_view->header(), &QHeaderView::sectionClicked, this, &DataGrid::onHeaderClicked);
     connect(m_view, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -81,6 +94,16 @@ DataGrid::DataGrid(QWidget* parent)
         // A focused line that disappears hands the focus to its group row.
         if (m_view->currentIndex().parent() == index)
             focusCurrentDataSetRow();
+    });
+    // Enter in a cell stores the row it belongs to, new or edited.
+    connect(m_view, &GridTreeView::rowSubmitted, this, [this] {
+        db::DataSet* ds = dataSet();
+        if (ds && ds->isEditing())
+            ui::runCommand([ds] { ds->post(); });
+    });
+    connect(m_view, &GridTreeView::rowCancelled, this, [this] {
+        if (db::DataSet* ds = dataSet())
+            ui::runCommand([ds] { ds->cancel(); });
     });
     connect(m_navigator, &NavigatorBar::commandDone, this, [this](NavigatorBar::Button button) {
         if (button == NavigatorBar::Insert)
@@ -283,6 +306,19 @@ void DataGrid::setFilter(const FilterCriteria& criteria)
     m_view->commitOpenEditor();
     m_model->setFilter(criteria);
     updateFilterBar();
+    showCurrentRowOrFirst();
+}
+
+bool DataGrid::showCurrentRowOrFirst()
+{
+    db::DataSet* ds = dataSet();
+    if (!ds || m_model->shownRowCount() == 0)
+        return false;
+    // A row being edited or inserted stays where it is: moving would store it.
+    if (ds->isEditing() || m_model->indexOfDataSetRow(ds->currentRow()).isValid())
+        return true;
+    ds->setCurrentRow(m_model->layout().order.first());
+    return true;
 }
 
 FilterCriteria DataGrid::filter() const
@@ -446,7 +482,8 @@ void DataGrid::focusCurrentDataSetRow()
 void DataGrid::afterModelReset()
 {
     ++m_resetCount;
-    m_fitter->fit();
+    m_fitter->remeasure();
+    m_summariesFollowReset = true;
     updateSortIndicator();
     if (m_model->isGrouped()) {
         if (m_alwaysExpanded) {

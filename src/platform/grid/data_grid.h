@@ -94,6 +94,11 @@ public:
     void setFilter(const FilterCriteria& criteria);
     FilterCriteria filter() const;
     void clearFilter();
+    // Makes the dataset's current row one that the grid shows: when the filter
+    // hides it, the first row shown becomes current, so that commands on "the
+    // current row" never act on a row the user cannot see. Returns whether the
+    // grid shows any line at all.
+    bool showCurrentRowOrFirst();
     // Opens the filter builder (through ui::messages().execModal); OK applies it.
     void showFilterDialog();
 
@@ -141,6 +146,7 @@ private:
     QSet<QString> m_expandedKeys; // the expanded groups, kept over a reset
     bool m_alwaysExpanded = false;
     bool m_syncing = false;
+    bool m_summariesFollowReset = false; // a reset's sums are announced right after it
     int m_resetCount = 0;
 };
 

@@ -8,12 +8,17 @@ namespace grid {
 // One column of a data grid: what its header says, which field of the dataset it
 // shows and how wide it starts. A stretched grid treats the widths as proportions.
 // A hidden column is not shown, but it can still group the rows or carry a filter.
+//
+// Numbers and dates are never cut short: their columns are at least as wide as
+// their widest value, their footers and their caption, and the other columns give
+// way. A text column holding ids asks for the same with `keepWhole`.
 struct GridColumn
 {
     QString caption;
     QString fieldName;
     int width = 80;
     bool visible = true;
+    bool keepWhole = false;
 };
 
 enum class SummaryKind

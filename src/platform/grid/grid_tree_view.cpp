@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -107,6 +108,82 @@ void GridTreeView::placeRowIndicator()
         bar->setRange(0, qMax(0, header()->length() - rows.width()));
     }
     m_indicator->update();
+}
+
+QModelIndex GridTreeView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if ((action == MoveNext || action == MovePrevious) && editTriggers() != NoEditTriggers)
+        return stepAlongRow(currentIndex(), action == MoveNext ? 1 : -1);
+    return QTreeView::moveCursor(action, modifiers);
+}
+
+QModelIndex GridTreeView::stepAlongRow(const QModelIndex& from, int direction) const
+{
+    if (!from.isValid() || !model())
+        return {};
+    // The columns in the order shown (the user may have moved them), hidden ones left out.
+    QList<int> shown;
+    for (int v = 0; v < header()->count(); ++v) {
+        const int logical = header()->logicalIndex(v);
+        if (!header()->isSectionHidden(logical))
+            shown.append(logical);
+    }
+    if (shown.isEmpty())
+        return {};
+    if (direction == 0)
+        return from.siblingAtColumn(shown.first());
+    const int at = int(shown.indexOf(from.column()));
+    const int next = at + direction;
+    if (at >= 0 && next >= 0 && next < shown.size())
+        return from.siblingAtColumn(shown[next]);
+    // Past the end of the row: into the row below (above), at its first (last) cell.
+    // Rows that take no focus (group footers) are passed over.
+    QModelIndex row = from;
+    do
+        row = direction > 0 ? indexBelow(row) : indexAbove(row);
+    while (row.isValid() && !(row.flags() & Qt::ItemIsEnabled));
+    if (!row.isValid())
+        return {};
+    return row.siblingAtColumn(direction > 0 ? shown.first() : shown.last());
+}
+
+bool GridTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool opened = QTreeView::edit(index, trigger, event);
+    if (opened)
+        m_editedCell = index;
+    return opened;
+}
+
+void GridTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const QModelIndex edited = m_editedCell;
+    m_editedCell = QPersistentModelIndex();
+    // Tab past the last cell of the new-entry row finishes the entry: the row is
+    // stored and the new-entry row, empty again, takes the next one. Going on into
+    // the row below would put the next typing into a stored row.
+    if (hint == QAbstractItemDelegate::EditNextItem && kindOf(edited) == GridModel::RowKind::NewItem &&
+        stepAlongRow(edited, 1).row() != edited.row()) {
+        QTreeView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        emit rowSubmitted();
+        // Storing may have rebuilt the rows: the new-entry row is looked up afresh.
+        const QModelIndex first = stepAlongRow(m_model->newItemIndex(0), 0);
+        if (first.isValid()) {
+            setCurrentIndex(first);
+            if (first.flags() & Qt::ItemIsEditable)
+                edit(first);
+        }
+        return;
+    }
+    // Enter closes the editor asking for the model to be submitted while the focus
+    // is still on the edited row; moving to another row asks the same, but then
+    // the grid stores the row on its own as the focus leaves it.
+    const QModelIndex current = currentIndex();
+    const bool enterPressed = hint == QAbstractItemDelegate::SubmitModelCache && edited.isValid() &&
+                              current.row() == edited.row() && current.parent() == edited.parent();
+    QTreeView::closeEditor(editor, hint);
+    if (enterPressed)
+        emit rowSubmitted();
 }
 
 void GridTreeView::commitOpenEditor()
@@ -248,6 +325,20 @@ void GridTreeView::paintNewItemRow(QPainter* painter, const QStyleOptionViewItem
                              : palette().color(QPalette::Disabled, QPalette::Text));
     painter->drawText(row.adjusted(6, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, m_newItemText);
     painter->restore();
+}
+
+void GridTreeView::keyPressEvent(QKeyEvent* event)
+{
+    // Escape takes back a pending row first, as in a spreadsheet; only with nothing
+    // pending does it go on to the window (and close a dialog).
+    const db::DataSet* ds = m_model ? m_model->dataSet() : nullptr;
+    if (event->key() == Qt::Key_Escape && state() != EditingState && m_model->isEditable() && ds &&
+        ds->isEditing()) {
+        emit rowCancelled();
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 void GridTreeView::mousePressEvent(QMouseEvent* event)

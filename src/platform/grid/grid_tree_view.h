@@ -23,6 +23,7 @@ public:
     explicit GridTreeView(QWidget* parent = nullptr);
 
     void setModel(QAbstractItemModel* model) override;
+    using QTreeView::edit;
     GridModel* gridModel() const { return m_model; }
 
     void setRowHeight(int pixels);
@@ -46,13 +47,27 @@ public:
 signals:
     // The header, the indicator and the viewport have their final places.
     void geometriesPlaced();
+    // Enter closed a cell editor: the row being edited is to be stored.
+    void rowSubmitted();
+    // Escape outside a cell editor while the row is being edited or inserted: its
+    // edit is to be taken back.
+    void rowCancelled();
 
 protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
     void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void updateGeometries() override;
+    // Tab and Backtab step through the cells of a row, as in a spreadsheet: the next
+    // (previous) column of the same row, from the last (first) cell to the next
+    // (previous) row; Tab past the new-entry row stores it and starts the next entry.
+    // The tree view's own steps go down a column, and what was typed for one row
+    // would then land in the row below.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void paintGroupRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
@@ -62,6 +77,8 @@ private:
                          const QModelIndex& index) const;
     QRect fullRowRect(const QStyleOptionViewItem& option) const;
     void placeRowIndicator();
+    // The next (1) or previous (-1) cell along the rows, or the row's first cell (0).
+    QModelIndex stepAlongRow(const QModelIndex& from, int direction) const;
 
     GridModel* m_model = nullptr;
     GridItemDelegate* m_delegate;
@@ -69,6 +86,7 @@ private:
     RowIndicator* m_indicator;
     bool m_indicatorVisible = false;
     bool m_placingGeometries = false;
+    QPersistentModelIndex m_editedCell; // the cell of the open editor
 };
 
 } // namespace grid

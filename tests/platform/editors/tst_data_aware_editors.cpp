@@ -512,13 +512,15 @@ void TestDataAwareEditors::lookupTypingCompletesAndRefusesUnknownText()
     QCOMPARE(text->selectedText(), QStringLiteral("EDIT 30"));
     QCOMPARE(Dtmd->ADOTbCustomer->state(), db::DataSetState::Edit);
 
-    QTest::keyClicks(text, "x"); // no entry begins with "crx"
-    QCOMPARE(text->text(), QStringLiteral("CREDIT 30"));
-    QTest::keyClick(text, Qt::Key_End);
+    QTest::keyClicks(text, "x"); // no entry begins with "crx": the text stays as typed
+    QCOMPARE(text->text(), QStringLiteral("CRx"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QCOMPARE(m_messages->texts("error"), QStringList{"There is no payment term \"CRx\" in the list."});
+    QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_payment"), QStringLiteral("CASH"));
+    m_messages->shown.clear();
     QTest::keyClick(text, Qt::Key_Backspace);
-    QCOMPARE(text->text(), QStringLiteral("CREDIT 3")); // a deletion is not completed again
-    QTest::keyClick(text, Qt::Key_Backspace);
-    QTest::keyClicks(text, "6");
+    QCOMPARE(text->text(), QStringLiteral("CR")); // a deletion is not completed again
+    QTest::keyClicks(text, "EDIT 6");
     QCOMPARE(text->text(), QStringLiteral("CREDIT 60"));
     QTest::keyClick(text, Qt::Key_Return);
     QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_payment"), QStringLiteral("CREDIT 60"));
@@ -597,9 +599,9 @@ void TestDataAwareEditors::lookupKeepsStoredKeyNotInListAfterRefusedKey_data()
 
 void TestDataAwareEditors::lookupKeepsStoredKeyNotInListAfterRefusedKey()
 {
-    // A stored key that is not in the list shows as it is; a key press that is
-    // refused leaves that text in place, and finishing the entry then changes
-    // nothing: no error that would stop a save, no other entry taken instead.
+    // A stored key that is not in the list shows as it is; typing taken back
+    // leaves that text in place, and finishing the entry then changes nothing: no
+    // error that would stop a save, no other entry taken instead.
     QFETCH(QString, stored);
     Dtmd->ADOTbCustomer->edit();
     Dtmd->ADOTbCustomer->setValue("customer_payment", stored);
@@ -614,6 +616,8 @@ void TestDataAwareEditors::lookupKeepsStoredKeyNotInListAfterRefusedKey()
     payment->setFocus();
     QTest::keyClick(payment->lineEdit(), Qt::Key_Home);
     QTest::keyClicks(payment->lineEdit(), "x"); // no entry begins with "x..."
+    QCOMPARE(payment->currentText(), "x" + stored);
+    QTest::keyClick(payment->lineEdit(), Qt::Key_Backspace);
     QCOMPARE(payment->currentText(), stored);
     other->setFocus();
     QVERIFY(editors::commitEditors(&form.window));
