@@ -252,9 +252,7 @@ void TFMain::DisableCommandsNotYetBuilt()
 {
     // Commands whose windows are still to come are shown disabled, so that no
     // click seems to fail. Each leaves this list when its window arrives.
-    for (QAction* a : {ui->mnu_printInvoice, ui->PrintInvoice1,                 // the invoice printout
-                       ui->PrintReport1, ui->ShowDetails1, ui->NotShowdetails1, // the list printouts
-                       ui->otalSalesGroupbyCustomer1})                          // the about window
+    for (QAction* a : {ui->mnu_printInvoice, ui->PrintInvoice1}) // the invoice printout
         a->setEnabled(false);
 }
 

@@ -325,10 +325,9 @@ void TestMainWindow::menusHoldEveryItem()
     if (name != "N9" && name != "mnu_deleteInvoice" && name != "DeleteInvoice2")
         action->trigger();
     QVERIFY(m_messages->shown.isEmpty());
-    // The printouts and the about window are still to come: their items are shown
-    // disabled, so that no click seems to fail.
-    const QStringList notYetBuilt = {"mnu_printInvoice", "PrintInvoice1",   "PrintReport1",
-                                     "ShowDetails1",     "NotShowdetails1", "otalSalesGroupbyCustomer1"};
+    // The invoice printout is still to come: its items are shown disabled, so
+    // that no click seems to fail.
+    const QStringList notYetBuilt = {"mnu_printInvoice", "PrintInvoice1"};
     QCOMPARE(action->isEnabled(), !notYetBuilt.contains(name));
 }
 
