@@ -5,6 +5,7 @@
 #include "data/app_settings.h"
 #include "data/data_module.h"
 #include "data/schema_migration.h"
+#include "invoice/invoice_window.h"
 #include "masterdata/customer_list.h"
 #include "masterdata/product_list.h"
 #include "platform/db/errors.h"
@@ -493,12 +494,37 @@ void TFMain::N12Click()
 
 void TFMain::mnu_newInvoiceClick()
 {
-    // Opens the invoice editor on a new invoice; comes with the invoice editor.
+    TFInvoice editor(this);
+    Dtmd->ADOTbInvoice->insert();
+    ui::messages().execModal(&editor);
+    RefreshAfterEditor();
 }
 
 void TFMain::mnu_editInvoiceClick()
 {
-    // Opens the invoice editor on the focused line's invoice; comes with the invoice editor.
+    db::DataSet* lines = Dtmd->ADOQrsum;
+    // With no focused line there is no invoice to open: the editor never opens on
+    // whichever invoice row happens to be current.
+    if (!lines->isOpen() || lines->currentRow() < 0)
+        return;
+    const QString number = lines->asString("invoice_id");
+    TFInvoice editor(this);
+    if (!locateInvoice(Dtmd->ADOTbInvoice, number)) {
+        ui::messages().warning(QStringLiteral("Cannot find invoice : %1.").arg(number));
+        return;
+    }
+    ui::messages().execModal(&editor);
+    RefreshAfterEditor();
+}
+
+void TFMain::RefreshAfterEditor()
+{
+    // The browser shows the invoice as stored and keeps it focused where it can.
+    const QString number =
+        Dtmd->ADOTbInvoice->isOpen() ? Dtmd->ADOTbInvoice->asString("invoice_id") : QString();
+    RefreshInvoiceGrid();
+    if (!number.isEmpty())
+        locateInvoice(Dtmd->ADOQrsum, number);
 }
 
 void TFMain::mnu_printInvoiceClick()

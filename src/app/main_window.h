@@ -83,6 +83,7 @@ private:
     void DisableCommandsNotYetBuilt();
     void ApplySummaryFormats();
     void DeleteInvoiceLines(const QString& invoiceNumber);
+    void RefreshAfterEditor();
 
     Ui::TFMain* ui;
     QMenu* m_popupMenu = nullptr;

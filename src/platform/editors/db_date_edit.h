@@ -30,6 +30,9 @@ protected:
     void showValue() override;
     void applyEditable(bool editable) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Tab leaves the field as it leaves every other one; the day, month and year
+    // are reached with the arrow keys or a click.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,0 +1,252 @@
+#include "invoice/invoice_store.h"
+
+#include "data/data_module.h"
+#include "invoice/line_rules.h"
+#include "platform/db/errors.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace invoice {
+
+namespace {
+
+// Where a dataset stood and what it held in its edit buffer, to put it back after
+// a write that was rolled back.
+struct RowSnapshot
+{
+    db::DataSetState state = db::DataSetState::Inactive;
+    QVector<QVariant> values; // the current row as the windows see it (the buffer while editing)
+    QStringList storedKey;    // the key of the stored row it stood on; empty on a new row
+    bool onStoredRow = false;
+};
+
+RowSnapshot takeSnapshot(const db::DataSet& set, const QStringList& keyFields)
+{
+    RowSnapshot s;
+    s.state = set.state();
+    if (!set.isOpen())
+        return s;
+    for (const db::FieldDef& f : set.fields())
+        s.values.append(set.value(f.name));
+    const int row = set.currentRow();
+    if (s.state != db::DataSetState::Insert && row >= 0) {
+        s.onStoredRow = true;
+        for (const QString& k : keyFields)
+            s.storedKey.append(set.storedValue(row, set.checkedFieldIndex(k)).toString());
+    }
+    return s;
+}
+
+} // namespace
+
+bool LocateKey(db::DataSet& set, const QStringList& keyFields, const QStringList& key)
+{
+    if (!set.isOpen())
+        return false;
+    QVector<int> idx;
+    for (const QString& k : keyFields)
+        idx.append(set.checkedFieldIndex(k));
+    // The key as it stands first; then in other letter case, as the database may compare keys.
+    for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive})
+        for (int row = 0; row < set.recordCount(); ++row) {
+            bool match = true;
+            for (int i = 0; i < idx.size() && match; ++i)
+                match = set.storedValue(row, idx[i]).toString().compare(key[i], cs) == 0;
+            if (match) {
+                set.setCurrentRow(row);
+                return true;
+            }
+        }
+    return false;
+}
+
+namespace {
+
+// Puts a dataset back into the state of the snapshot, on rows just re-read.
+void restoreSnapshot(db::DataSet& set, const RowSnapshot& s, const QStringList& keyFields)
+{
+    if (!set.isOpen() || s.state == db::DataSetState::Inactive)
+        return;
+    if (s.state == db::DataSetState::Insert) {
+        set.insert();
+        for (int i = 0; i < s.values.size(); ++i)
+            if (!set.fields()[i].readOnly && set.value(set.fields()[i].name) != s.values[i])
+                set.setValue(set.fields()[i].name, s.values[i]);
+        return;
+    }
+    if (s.onStoredRow)
+        LocateKey(set, keyFields, s.storedKey);
+    if (s.state == db::DataSetState::Edit) {
+        set.edit();
+        for (int i = 0; i < s.values.size(); ++i)
+            if (!set.fields()[i].readOnly && set.value(set.fields()[i].name) != s.values[i])
+                set.setValue(set.fields()[i].name, s.values[i]);
+    }
+}
+
+const QStringList kInvoiceKey = {QStringLiteral("invoice_id")};
+const QStringList kLineKey = {QStringLiteral("item_id")};
+
+void exec(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q(Dtmd->ADOConn->database());
+    q.prepare(sql);
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    if (!q.exec())
+        throw db::DbError(q.lastError().databaseText().isEmpty() ? q.lastError().text()
+                                                                 : q.lastError().databaseText());
+}
+
+bool invoiceNumberTaken(const QString& number, const QString& ownStoredNumber)
+{
+    QSqlQuery q(Dtmd->ADOConn->database());
+    // Two invoices whose numbers differ only in letter case would be taken for one.
+    if (ownStoredNumber.isNull()) {
+        q.prepare(
+            QStringLiteral("SELECT 1 FROM tinvoice_master WHERE invoice_id = ? COLLATE NOCASE LIMIT 1"));
+        q.addBindValue(number);
+    } else {
+        q.prepare(QStringLiteral("SELECT 1 FROM tinvoice_master WHERE invoice_id = ? COLLATE NOCASE "
+                                 "AND invoice_id <> ? LIMIT 1"));
+        q.addBindValue(number);
+        q.addBindValue(ownStoredNumber);
+    }
+    if (!q.exec())
+        throw db::DbError(q.lastError().text());
+    return q.next();
+}
+
+} // namespace
+
+void WriteInvoiceAndLines(const std::function<void()>& work)
+{
+    db::DataSet& invoice = *Dtmd->ADOTbInvoice;
+    db::DataSet& lines = *Dtmd->ADOTbInvoiceDetail;
+    const RowSnapshot invoiceBefore = takeSnapshot(invoice, kInvoiceKey);
+    const RowSnapshot lineBefore = takeSnapshot(lines, kLineKey);
+    try {
+        db::Transaction transaction(*Dtmd->ADOConn);
+        work();
+        transaction.commit();
+    } catch (...) {
+        // The rollback has put the file back; the datasets may still hold rows the
+        // work stored in memory. Read them again and put back the pending edits.
+        try {
+            lines.cancel();
+            invoice.cancel();
+            if (invoice.isOpen())
+                invoice.refresh(); // the lines follow
+            restoreSnapshot(invoice, invoiceBefore, kInvoiceKey);
+            restoreSnapshot(lines, lineBefore, kLineKey);
+        } catch (const db::DbError&) {
+            // The first error is the one the user needs to read.
+        }
+        throw;
+    }
+}
+
+QString StoredInvoiceNumber(const db::DataSet& invoice)
+{
+    if (invoice.state() == db::DataSetState::Edit && invoice.currentRow() >= 0)
+        return invoice.storedValue(invoice.currentRow(), invoice.checkedFieldIndex("invoice_id")).toString();
+    return invoice.asString("invoice_id");
+}
+
+void CheckInvoiceNumber(const db::DataSet& invoice)
+{
+    if (!invoice.isEditing())
+        return;
+    const QString number = invoice.asString("invoice_id");
+    if (number.trimmed().isEmpty())
+        throw db::DbError(QStringLiteral("Enter an invoice number."));
+    const bool isNew = invoice.state() == db::DataSetState::Insert;
+    const QString stored = isNew ? QString() : StoredInvoiceNumber(invoice);
+    if ((isNew || number != stored) && invoiceNumberTaken(number, stored))
+        throw db::DbError(
+            QStringLiteral("Invoice No. %1 is already in use. Enter another number.").arg(number));
+}
+
+void PrepareInvoiceForStore(db::DataSet& invoice)
+{
+    CheckInvoiceNumber(invoice);
+    if (invoice.state() != db::DataSetState::Edit)
+        return;
+    const QString number = invoice.asString("invoice_id");
+    const QString stored = StoredInvoiceNumber(invoice);
+    if (number != stored)
+        exec(QStringLiteral("UPDATE tinvoice_detail SET invoice_id = ? WHERE invoice_id = ?"),
+             {number, stored});
+}
+
+void StoreInvoice()
+{
+    db::DataSet& invoice = *Dtmd->ADOTbInvoice;
+    if (!invoice.isEditing())
+        return;
+    WriteInvoiceAndLines([&] {
+        PrepareInvoiceForStore(invoice);
+        invoice.post();
+    });
+}
+
+void SaveInvoiceLine()
+{
+    db::DataSet& invoice = *Dtmd->ADOTbInvoice;
+    db::DataSet& lines = *Dtmd->ADOTbInvoiceDetail;
+    WriteInvoiceAndLines([&] {
+        PrepareInvoiceForStore(invoice);
+        bool lineStored = true;
+        if (lines.isEditing()) {
+            try {
+                lines.post();
+            } catch (const db::DbError&) {
+                // The first attempt is silent; the line is tried again below.
+                lineStored = false;
+            }
+        }
+        StoreInvoiceTotals(invoice);
+        if (!lineStored && lines.isEditing()) {
+            lines.post(); // this failure is reported
+            // The totals must count the line now stored.
+            StoreInvoiceTotals(invoice);
+        }
+    });
+    if (!lines.isOpen())
+        lines.open();
+    lines.refresh();
+}
+
+void DeleteInvoiceLine()
+{
+    db::DataSet& invoice = *Dtmd->ADOTbInvoice;
+    db::DataSet& lines = *Dtmd->ADOTbInvoiceDetail;
+    WriteInvoiceAndLines([&] {
+        PrepareInvoiceForStore(invoice);
+        lines.deleteRecord();
+        StoreInvoiceTotals(invoice);
+    });
+}
+
+void StoreRecomputedLine()
+{
+    db::DataSet& invoice = *Dtmd->ADOTbInvoice;
+    db::DataSet& lines = *Dtmd->ADOTbInvoiceDetail;
+    if (!lines.isEditing())
+        return;
+    WriteInvoiceAndLines([&] {
+        PrepareInvoiceForStore(invoice);
+        RecalcLine(lines, lines.asBoolean("item_vat"));
+        lines.post();
+        StoreInvoiceTotals(invoice);
+    });
+    invoice.refresh();
+}
+
+bool LocateLine(db::DataSet& lines, const QString& productId)
+{
+    return !productId.isEmpty() && LocateKey(lines, kLineKey, {productId});
+}
+
+} // namespace invoice

@@ -1,0 +1,63 @@
+#pragma once
+
+// The writes of the invoice editor and its line dialog. Each one touches the
+// invoice row and its lines together (a line and the totals it changes, an
+// invoice and its renumbered lines), so each runs in one transaction: it is
+// stored whole or not at all. When a step fails, the file is rolled back and the
+// shared invoice and line datasets are put back as they were before the write:
+// the same rows, the same current rows and the same pending edits, so that what
+// the user typed is still on screen and nothing stored disagrees with the totals.
+//
+// They work on the current rows of Dtmd's ADOTbInvoice and ADOTbInvoiceDetail.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace db {
+class DataSet;
+}
+
+namespace invoice {
+
+// Runs work on the invoice and its lines in one transaction; on any error the
+// file and both datasets are as before, and the error goes on to the caller.
+void WriteInvoiceAndLines(const std::function<void()>& work);
+
+// Refuses an invoice number that is empty or that another invoice has; writes nothing.
+void CheckInvoiceNumber(const db::DataSet& invoice);
+
+// What every store of an invoice row checks first: a number is given and no other
+// invoice has it. When a stored invoice gets another number, its stored lines move
+// with it (so they never stay behind under the old one). Call inside a transaction.
+void PrepareInvoiceForStore(db::DataSet& invoice);
+
+// The number under which the current invoice's lines are stored now: the stored
+// number of an invoice whose number is being changed, else the number shown.
+QString StoredInvoiceNumber(const db::DataSet& invoice);
+
+// Save Invoice: stores the invoice row when it is being edited.
+void StoreInvoice();
+
+// Save Item: stores the line being edited, writes the six totals and stores the
+// invoice row, then re-reads the lines. A line the first attempt could not store
+// is tried again once the invoice row is stored; when that fails too, the error
+// goes to the caller with nothing written.
+void SaveInvoiceLine();
+
+// Delete Item: deletes the current line and writes the totals.
+void DeleteInvoiceLine();
+
+// The grid's column-leave rule: recomputes the line being edited with its stored
+// VAT flag, stores it and the totals, and re-reads the invoice table.
+void StoreRecomputedLine();
+
+// Moves a dataset to the first row whose key columns hold exactly these texts
+// (in other letter case when none does). Unlike the record-finding rule it never
+// stops on a key that merely begins with the text (CREDIT 3 for CREDIT 30).
+bool LocateKey(db::DataSet& set, const QStringList& keyFields, const QStringList& key);
+
+// Moves the line table to the line of the invoice with this product.
+bool LocateLine(db::DataSet& lines, const QString& productId);
+
+} // namespace invoice

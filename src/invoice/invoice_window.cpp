@@ -1,0 +1,412 @@
+#include "invoice/invoice_window.h"
+
+#include "data/data_module.h"
+#include "invoice/invoice_line_dialog.h"
+#include "invoice/invoice_store.h"
+#include "masterdata/customer_dialog.h"
+#include "platform/db/errors.h"
+#include "platform/editors/db_date_edit.h"
+#include "platform/editors/db_edit.h"
+#include "platform/editors/db_lookup_combo_box.h"
+#include "platform/grid/data_grid.h"
+#include "platform/grid/grid_model.h"
+#include "platform/grid/grid_tree_view.h"
+#include "platform/ui/message_service.h"
+#include "platform/ui/window_placement.h"
+#include "ui_invoice_window.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QStyle>
+#include <QToolButton>
+
+using editors::bindEditor;
+
+TFInvoice* FInvoice = nullptr;
+
+namespace {
+
+db::DataSet& invoiceRow()
+{
+    return *Dtmd->ADOTbInvoice;
+}
+
+db::DataSet& lines()
+{
+    return *Dtmd->ADOTbInvoiceDetail;
+}
+
+// Moves a master table to the row with this key. The lookups store keys taken
+// from these tables, so the key is found as it stands; a key that merely begins
+// like another (CREDIT 3 and CREDIT 30) must not find that one.
+bool findExact(db::DataSet& table, const QString& keyField, const QString& key)
+{
+    return !key.isEmpty() && invoice::LocateKey(table, {keyField}, {key});
+}
+
+// The columns of the line grid whose leaving recomputes a line being edited.
+bool recomputesOnLeave(const QString& field)
+{
+    static const QStringList fields = {"item_qty", "item_price", "item_discountperunit", "item_vat"};
+    return fields.contains(field, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+TFInvoice::TFInvoice(QWidget* parent) : QDialog(parent), ui(new Ui::TFInvoice)
+{
+    ui->setupUi(this);
+    ui::centreOnFirstShow(this);
+    FInvoice = this;
+
+    SetUpLook();
+    BindHeader();
+    SetUpLineGrid();
+    SetUpCommands();
+    ui::runCommand([this] { FormCreate(); });
+}
+
+void TFInvoice::SetUpLook()
+{
+    QPalette white = ui->pnl_banner->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    ui->pnl_banner->setPalette(white);
+    const QIcon bannerIcon =
+        QIcon::fromTheme(QStringLiteral("x-office-document"), style()->standardIcon(QStyle::SP_FileIcon));
+    ui->img_banner->setPixmap(bannerIcon.pixmap(QSize(40, 40), devicePixelRatioF()));
+    QFont titleFont = ui->lb_title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.8);
+    titleFont.setBold(true);
+    ui->lb_title->setFont(titleFont);
+    ui->btnDelete->setIcon(
+        QIcon::fromTheme("document-save", style()->standardIcon(QStyle::SP_DialogSaveButton)));
+    ui->Btn_printInvoice->setIcon(
+        QIcon::fromTheme("document-print", style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
+    ui->btnRefresh->setIcon(
+        QIcon::fromTheme("view-refresh", style()->standardIcon(QStyle::SP_BrowserReload)));
+
+    // The toolbar stays out of the Tab order, which begins at the invoice number;
+    // its commands have keys of their own.
+    for (QToolButton* tool : {ui->btnDelete, ui->Btn_printInvoice, ui->btnRefresh})
+        tool->setFocusPolicy(Qt::NoFocus);
+    ui->btnDelete->setShortcut(QKeySequence::Save);
+    ui->Btn_printInvoice->setShortcut(QKeySequence::Print);
+    ui->btnRefresh->setShortcut(QKeySequence::Refresh);
+    ui->dbedinvoice_no->setFocus();
+}
+
+void TFInvoice::BindHeader()
+{
+    db::DataSource* invoice = Dtmd->DtsInvoice;
+    bindEditor(this, "dbedinvoice_no", invoice, "invoice_id");
+    bindEditor(this, "dbedinvoice_issuedate", invoice, "issue_date");
+    bindEditor(this, "dbedinvoice_duedate", invoice, "due_date");
+    bindEditor<editors::DBLookupComboBox>(this, "dbedinvoice_customer", invoice, "customer_id")
+        ->setLookup(Dtmd->DtsCustomer, "customer_id", "customer_name",
+                    {{"Customer ID", "customer_id", 92}, {"Custmer Name/Company", "customer_name", 202}});
+    bindEditor(this, "dbedinvoice_contactname", invoice, "contact_name")->setFieldReadOnly(true);
+    bindEditor(this, "dbedinvoice_orderno", invoice, "customer_order_no");
+    bindEditor<editors::DBLookupComboBox>(this, "dbedinvoice_shipmethod", invoice, "method_shipping")
+        ->setLookup(Dtmd->DtsShipping, "shipping_name", "shipping_name",
+                    {{"Shipping Method", "shipping_name", 146}});
+    bindEditor<editors::DBLookupComboBox>(this, "dbedinvoice_paymentterm", invoice, "method_payment")
+        ->setLookup(Dtmd->DtsPayment, "payment_name", "payment_name",
+                    {{"Payment Term", "payment_name", 156}});
+    for (const char* total : {"total_before_discount", "total_discount", "total_after_discount",
+                              "total_shipping", "total_tax", "total_invoice"})
+        bindEditor(this, QStringLiteral("dbed") + QLatin1String(total), invoice, QLatin1String(total))
+            ->setFieldReadOnly(true);
+}
+
+TFInvoice::~TFInvoice()
+{
+    if (FInvoice == this)
+        FInvoice = nullptr;
+    delete ui;
+}
+
+grid::DataGrid* TFInvoice::lineGrid() const
+{
+    return ui->cxGrid1;
+}
+
+void TFInvoice::SetUpLineGrid()
+{
+    grid::DataGrid* grid = ui->cxGrid1;
+    grid->view()->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    // The widths are proportions: the columns share the window's width, so that a
+    // maximized editor on a small screen shows every column whole. Price and
+    // Discount/Unit are wider than the name needs, so that their amounts and
+    // caption are never cut at 1024 pixels.
+    grid->setColumns({
+        {"Product ID", "item_id", 100},
+        {"Product Name", "item_name", 200},
+        {"Qty", "item_qty", 60},
+        {"UOM", "item_uom", 65},
+        {"Price", "item_price", 84},
+        {"Discount/Unit", "item_discountperunit", 96},
+        {"Net Price", "item_netprice", 84},
+        {"Extended", "item_extended", 84},
+        {"Shipping", "item_shipping", 72},
+        {"VAT", "item_vat", 37},
+        {"VAT amt", "item_vatamt", 76},
+        {"Amount", "item_total", 84},
+    });
+    grid->setColumnsStretched(true);
+    grid->setRowIndicatorVisible(true);
+    grid->setRowsResizable(true);
+    // Lines change only through the buttons and the line dialog; the user does not
+    // sort, filter or group them here.
+    grid->view()->header()->setSectionsClickable(false);
+    grid->view()->header()->setSortIndicatorShown(false);
+    grid->view()->header()->setSectionsMovable(false);
+    grid->setDataSource(Dtmd->DtsInvoiceDetail);
+
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->setObjectName(QStringLiteral("PopupMenuItem"));
+    QAction* newItem = m_popupMenu->addAction(QStringLiteral("New Item..."));
+    newItem->setObjectName(QStringLiteral("mnu_newItem"));
+    QAction* editItem = m_popupMenu->addAction(QStringLiteral("Edit Item.."));
+    editItem->setObjectName(QStringLiteral("mnu_editItem"));
+    QAction* deleteItem = m_popupMenu->addAction(QStringLiteral("Delete Item..."));
+    deleteItem->setObjectName(QStringLiteral("mnu_deleteItem"));
+    grid->setPopupMenu(m_popupMenu);
+    connect(newItem, &QAction::triggered, this, [this] { ui::runCommand([this] { BtnItemAddClick(); }); });
+    connect(editItem, &QAction::triggered, this, [this] { ui::runCommand([this] { BtnItemEditClick(); }); });
+    connect(deleteItem, &QAction::triggered, this,
+            [this] { ui::runCommand([this] { BtnItemDeleteClick(); }); });
+
+    connect(grid->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, grid](const QModelIndex& current, const QModelIndex& previous) {
+                if (!previous.isValid() || current.column() == previous.column())
+                    return;
+                if (previous.column() < 0 || previous.column() >= grid->model()->columnCount())
+                    return;
+                const QString field = grid->model()->visibleColumn(previous.column()).fieldName;
+                ui::runCommand([this, field] { cxGrid1DBTableView1FocusedItemChanged(field); });
+            });
+}
+
+void TFInvoice::SetUpCommands()
+{
+    auto bind = [this](QAbstractButton* button, void (TFInvoice::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler] { ui::runCommand([this, handler] { (this->*handler)(); }); });
+    };
+    bind(ui->btnDelete, &TFInvoice::btnDeleteClick);
+    bind(ui->Btn_printInvoice, &TFInvoice::Btn_printInvoiceClick);
+    bind(ui->btnRefresh, &TFInvoice::btnRefreshClick);
+    bind(ui->btnAdd, &TFInvoice::btnAddClick);
+    bind(ui->BtnItemAdd, &TFInvoice::BtnItemAddClick);
+    bind(ui->BtnItemEdit, &TFInvoice::BtnItemEditClick);
+    bind(ui->BtnItemDelete, &TFInvoice::BtnItemDeleteClick);
+    connect(ui->cxGrid1, &grid::DataGrid::rowDoubleClicked, this,
+            [this] { ui::runCommand([this] { cxGrid1DBTableView1CellDblClick(); }); });
+    connect(ui->dbedinvoice_customer, &editors::DBLookupComboBox::committed, this,
+            [this] { ui::runCommand([this] { dbedinvoice_customerChange(); }); });
+    connect(ui->dbedinvoice_paymentterm, &editors::DBLookupComboBox::committed, this,
+            [this] { ui::runCommand([this] { dbedinvoice_paymenttermChange(); }); });
+}
+
+// --- creation and size ----------------------------------------------------------
+
+void TFInvoice::FormCreate()
+{
+    // The lookups show what the database holds now.
+    for (db::DataSet* set :
+         std::initializer_list<db::DataSet*>{Dtmd->ADOTbCustomer, Dtmd->ADOTbContact, Dtmd->ADOTbPayment,
+                                             Dtmd->ADOTbShipping, Dtmd->ADOTbProduct}) {
+        if (set->isOpen())
+            set->close();
+        set->open();
+    }
+    CustomerDiscount = 0;
+    m_maximizePending = true;
+}
+
+void TFInvoice::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    FormResize();
+}
+
+void TFInvoice::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormResize();
+}
+
+void TFInvoice::FormResize()
+{
+    if (m_maximizePending && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+        m_maximizePending = false;
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
+// --- the header -------------------------------------------------------------------
+
+void TFInvoice::SetDueDateFromPaymentTerm()
+{
+    db::DataSet& invoice = invoiceRow();
+    // No term named (or one no longer in the list): the due date stays as it is
+    // rather than take another term's days.
+    if (!findExact(*Dtmd->ADOTbPayment, "payment_name", invoice.asString("method_payment")))
+        return;
+    const int days = Dtmd->ADOTbPayment->asInteger("payment_day");
+    const QDate issued = invoice.asDate("issue_date");
+    if (!issued.isValid())
+        return;
+    invoice.setValue("due_date", days > 0 ? issued.addDays(days) : issued);
+}
+
+void TFInvoice::dbedinvoice_customerChange()
+{
+    db::DataSet& invoice = invoiceRow();
+    if (!invoice.isEditing())
+        return;
+    db::DataSet& customers = *Dtmd->ADOTbCustomer;
+    if (!findExact(customers, "customer_id", invoice.asString("customer_id")))
+        return;
+    invoice.setValue("contact_name", customers.value("customer_person"));
+    invoice.setValue("method_payment", customers.value("customer_payment"));
+    SetDueDateFromPaymentTerm();
+}
+
+void TFInvoice::dbedinvoice_paymenttermChange()
+{
+    if (invoiceRow().isEditing())
+        SetDueDateFromPaymentTerm();
+}
+
+void TFInvoice::btnAddClick()
+{
+    Dtmd->ADOTbCustomer->insert();
+    TFNewCustomer dialog(this);
+    // A customer made here is the invoice's customer, as if chosen in the list; an
+    // abandoned entry leaves the invoice's customer as it was.
+    if (ui::messages().execModal(&dialog) != QDialog::Accepted)
+        return;
+    db::DataSet& invoice = invoiceRow();
+    if (!invoice.isEditing())
+        invoice.edit();
+    invoice.setValue("customer_id", Dtmd->ADOTbCustomer->value("customer_id"));
+    dbedinvoice_customerChange();
+}
+
+// --- the lines --------------------------------------------------------------------
+
+void TFInvoice::TakeCustomerDiscount()
+{
+    // An invoice without a customer, or with one no longer stored, has no customer
+    // discount: another customer's must not apply.
+    db::DataSet& customers = *Dtmd->ADOTbCustomer;
+    CustomerDiscount = findExact(customers, "customer_id", invoiceRow().asString("customer_id"))
+                           ? customers.asInteger("customer_discount")
+                           : 0;
+}
+
+void TFInvoice::ShowLineDialog()
+{
+    TFInvoiceDetail dialog(this);
+    ui::messages().execModal(&dialog);
+}
+
+void TFInvoice::BtnItemAddClick()
+{
+    if (!editors::commitEditors(this))
+        return;
+    TakeCustomerDiscount();
+    lines().insert();
+    ShowLineDialog();
+}
+
+void TFInvoice::BtnItemEditClick()
+{
+    if (!editors::commitEditors(this))
+        return;
+    TakeCustomerDiscount();
+    lines().edit();
+    ShowLineDialog();
+}
+
+void TFInvoice::cxGrid1DBTableView1CellDblClick()
+{
+    if (!editors::commitEditors(this))
+        return;
+    lines().edit();
+    ShowLineDialog();
+}
+
+void TFInvoice::BtnItemDeleteClick()
+{
+    if (!editors::commitEditors(this))
+        return;
+    const QString item = lines().isOpen() ? lines().asString("item_id") : QString();
+    if (!ui::messages().confirm(QStringLiteral("Do you want to delete item : %1?").arg(item)))
+        return;
+    invoice::DeleteInvoiceLine();
+}
+
+void TFInvoice::cxGrid1DBTableView1FocusedItemChanged(const QString& previousField)
+{
+    if (!recomputesOnLeave(previousField) || !lines().isEditing())
+        return;
+    invoice::StoreRecomputedLine();
+}
+
+// --- the toolbar ------------------------------------------------------------------
+
+void TFInvoice::btnDeleteClick()
+{
+    if (!editors::commitEditors(this))
+        return;
+    invoice::StoreInvoice();
+}
+
+void TFInvoice::btnRefreshClick()
+{
+    db::DataSet& invoice = invoiceRow();
+    if (invoice.state() == db::DataSetState::Insert) {
+        // A new invoice not yet stored has nothing to read back but its lines.
+        lines().refresh();
+        return;
+    }
+    if (invoice.isEditing()) {
+        if (!ui::messages().confirm(
+                QStringLiteral("Discard the changes to this invoice and read it again from the database?")))
+            return;
+        invoice.cancel();
+    }
+    invoice.refresh();
+}
+
+void TFInvoice::Btn_printInvoiceClick()
+{
+    // The invoice printout connects here: it prints the current invoice.
+}
+
+// --- closing ------------------------------------------------------------------------
+
+void TFInvoice::done(int result)
+{
+    bool close = true;
+    ui::runCommand([&] {
+        db::DataSet& invoice = invoiceRow();
+        if (!invoice.isOpen() || !invoice.isEditing())
+            return;
+        if (ui::messages().confirm(QStringLiteral("Do you want to save this invoice?"))) {
+            // A failure to store keeps the editor open with everything as typed.
+            close = false;
+            if (!editors::commitEditors(this))
+                return;
+            invoice::StoreInvoice();
+            close = true;
+        } else {
+            // No drops the header's pending changes; a new invoice never stored is gone.
+            invoice.cancel();
+        }
+    });
+    if (close)
+        QDialog::done(result);
+}

@@ -1,0 +1,273 @@
+// The main window's New Invoice and Edit Invoice: a whole invoice written from
+// the browser, through the editor and the line dialog, and back in the browser.
+#include "app/database_location.h"
+#include "app/main_window.h"
+#include "data/data_module.h"
+#include "invoice/invoice_window.h"
+#include "platform/grid/data_grid.h"
+#include "platform/grid/grid_model.h"
+#include "platform/grid/grid_tree_view.h"
+#include "test_support.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLineEdit>
+#include <QtTest>
+
+using grid::SummaryPlace;
+using testing::retype;
+using testing::rowsOf;
+
+namespace {
+
+const QStringList kFixture = {
+    "INSERT INTO tconfig (company_name, vat_rate, format_price, format_qty, format_date, invoice_prefix, "
+    "customer_prefix, product_prefix, startinvoice_no, startcustomer_no, startproduct_no) "
+    "VALUES ('Test Co', 7, '#,##0.00', '#,##0', 'dd/mm/yyyy', 'INV-', 'CUS-', 'PRD-', '0000001', '0000001', "
+    "'0000001')",
+    "INSERT INTO tproduct VALUES ('PRD-0000001', 'Teak chair', '', 600, 1000, 'piece', 1), "
+    "('PRD-0000002', 'Rice 5 kg', '', 150, 200, 'bag', 0)",
+};
+
+void click(QWidget* parent, const char* name)
+{
+    auto* button = parent->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    QVERIFY2(button, name);
+    if (button->focusPolicy() != Qt::NoFocus)
+        button->setFocus(Qt::MouseFocusReason);
+    button->click();
+}
+
+void tab()
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
+bool showAndActivate(QDialog* dialog)
+{
+    dialog->show();
+    dialog->activateWindow();
+    return QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; });
+}
+
+} // namespace
+
+class TestInvoiceCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void init();
+    void cleanup();
+
+    void typicalInvoiceFromTheBrowser();
+    void editInvoiceOpensTheFocusedInvoice_data();
+    void editInvoiceOpensTheFocusedInvoice();
+    void editInvoiceWithoutAnInvoiceRowOpensNothing();
+    void newInvoiceClosedWithNoLeavesNoTrace();
+
+private:
+    void openWindow(const QStringList& extra = {});
+    // Every modal window of the program comes here, named by its class.
+    QHash<QString, std::function<void(QDialog*)>> m_scripts;
+    QStringList m_opened;
+
+    std::unique_ptr<testing::TempDatabase> m_db;
+    std::unique_ptr<testing::ScriptedMessages> m_messages;
+    std::unique_ptr<TDtmd> m_module;
+    std::unique_ptr<TFMain> m_window;
+};
+
+void TestInvoiceCommands::init()
+{
+    m_db = std::make_unique<testing::TempDatabase>();
+    m_messages = std::make_unique<testing::ScriptedMessages>();
+    m_scripts.clear();
+    m_opened.clear();
+    m_messages->onModal = [this](QDialog* dialog) {
+        m_opened << dialog->objectName();
+        const auto script = m_scripts.value(dialog->objectName());
+        if (!script || !showAndActivate(dialog)) {
+            dialog->reject();
+            return dialog->result();
+        }
+        script(dialog);
+        if (dialog->isVisible())
+            dialog->close();
+        return dialog->result();
+    };
+}
+
+void TestInvoiceCommands::cleanup()
+{
+    m_window.reset();
+    m_module.reset();
+    m_messages.reset();
+    m_db.reset();
+}
+
+void TestInvoiceCommands::openWindow(const QStringList& extra)
+{
+    m_db->exec(kFixture + extra);
+    SetProgramFolderForTesting(m_db->folder());
+    m_module = std::make_unique<TDtmd>();
+    Dtmd = m_module.get();
+    m_window = std::make_unique<TFMain>();
+    FMain = m_window.get();
+    QVERIFY(m_window->startupSucceeded());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestInvoiceCommands::typicalInvoiceFromTheBrowser()
+{
+    // A customer made on the spot, three lines: a discount in percent, one per
+    // unit, one with shipping and without VAT. Then the browser shows it all.
+    openWindow();
+    struct Line
+    {
+        QString product, qty, perUnit, percent, shipping;
+    };
+    QList<Line> lines = {{"Teak", "2", "", "10", ""}, {"Rice", "5", "20", "", "35"}};
+    int nextLine = 0;
+    m_scripts["TFNewCustomer"] = [](QDialog* dialog) {
+        retype(dialog->findChild<QWidget*>("dbedcustomer_name"), QStringLiteral("บริษัท ทองไทย จำกัด"));
+        retype(dialog->findChild<QWidget*>("dbedcustomer_contact"), QStringLiteral("คุณสมศรี"));
+        retype(dialog->findChild<QWidget*>("dbedcustomer_Payment"), "CREDIT 3");
+        click(dialog, "btn_save");
+    };
+    m_scripts["TFInvoiceDetail"] = [&](QDialog* dialog) {
+        const Line l = lines.value(nextLine++);
+        retype(dialog->findChild<QWidget*>("dblproduct_id"), l.product);
+        tab();
+        retype(dialog->findChild<QWidget*>("dbedproduct_qty"), l.qty);
+        if (!l.perUnit.isEmpty())
+            retype(dialog->findChild<QWidget*>("dbedproduct_discount"), l.perUnit);
+        if (!l.percent.isEmpty())
+            retype(dialog->findChild<QWidget*>("cxDBTextEdit1"), l.percent);
+        if (!l.shipping.isEmpty())
+            retype(dialog->findChild<QWidget*>("dbedproduct_shipping"), l.shipping);
+        click(dialog, "btn_save");
+    };
+    QString shownTotal;
+    m_scripts["TFInvoice"] = [&](QDialog* editor) {
+        click(editor, "btnAdd");
+        click(editor, "BtnItemAdd");
+        click(editor, "BtnItemAdd");
+        shownTotal = editor->findChild<QLineEdit*>("dbedtotal_invoice")->text();
+        editor->close();
+    };
+    m_window->findChild<QAction*>("mnu_newInvoice")->trigger();
+
+    QCOMPARE(m_opened, (QStringList{"TFInvoice", "TFNewCustomer", "TFInvoiceDetail", "TFInvoiceDetail"}));
+    QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join('\n')));
+    QCOMPARE(rowsOf("SELECT invoice_id, customer_id, contact_name, method_payment, "
+                    "julianday(due_date) - julianday(issue_date) FROM tinvoice_master"),
+             QStringList{"INV-0000001|CUS-0000001|คุณสมศรี|CREDIT 30|30"});
+    // Teak: 2 x 900 = 1800, VAT 126. Rice: 5 x 180 = 900, no VAT, shipping 35.
+    QCOMPARE(rowsOf("SELECT item_id, item_extended, round(item_vatamt, 6), item_total, item_shipping "
+                    "FROM tinvoice_detail ORDER BY rowid"),
+             (QStringList{"PRD-0000001|1800|126|1926|0", "PRD-0000002|900|0|900|35"}));
+    QCOMPARE(rowsOf("SELECT total_before_discount, total_discount, total_after_discount, total_shipping, "
+                    "round(total_tax, 6), round(total_invoice, 6) FROM tinvoice_master"),
+             QStringList{"3000|300|2700|35|126|2861"});
+    QCOMPARE(shownTotal, QStringLiteral("2,861.00"));
+
+    // The browser was read again: the invoice is there, focused, with its sums.
+    grid::DataGrid* browser = m_window->invoiceGrid();
+    QCOMPARE(browser->groupCount(), 1);
+    QCOMPARE(Dtmd->ADOQrsum->asString("invoice_id"), QStringLiteral("INV-0000001"));
+    QCOMPARE(browser->summaryText(SummaryPlace::GroupFooter, 4, 0), QStringLiteral("2,826.00"));
+    QCOMPARE(browser->summaryText(SummaryPlace::GroupFooter, 2, 0), QStringLiteral("35.00"));
+    QCOMPARE(browser->summaryText(SummaryPlace::Footer, 0), QStringLiteral("7"));
+}
+
+void TestInvoiceCommands::editInvoiceOpensTheFocusedInvoice_data()
+{
+    QTest::addColumn<QString>("invoice");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("INV-1 by the menu") << "INV-1" << false;
+    QTest::newRow("INV-10 by a double click") << "INV-10" << true;
+    QTest::newRow("INV-1 by a double click") << "INV-1" << true;
+}
+
+void TestInvoiceCommands::editInvoiceOpensTheFocusedInvoice()
+{
+    // INV-10 stands before INV-1 in the table: a prefix match alone would open INV-10 for INV-1.
+    QFETCH(QString, invoice);
+    QFETCH(bool, doubleClick);
+    openWindow(
+        {"INSERT INTO tinvoice_master (invoice_id, issue_date, due_date) VALUES "
+         "('INV-10', '2024-04-01', '2024-04-01'), ('INV-1', '2024-01-05', '2024-01-05')",
+         "INSERT INTO tinvoice_detail (invoice_id, item_id, item_name, item_qty, item_price, item_total) "
+         "VALUES ('INV-10', 'PRD-0000001', 'Teak chair', 1, 1000, 1000), "
+         "('INV-1', 'PRD-0000002', 'Rice 5 kg', 1, 200, 200)"});
+    QString shownNumber;
+    int shownLines = -1;
+    m_scripts["TFInvoice"] = [&](QDialog* dialog) {
+        auto* editor = static_cast<TFInvoice*>(dialog);
+        shownNumber = editor->findChild<QLineEdit*>("dbedinvoice_no")->text();
+        shownLines = editor->lineGrid()->model()->rowCount();
+        retype(editor->findChild<QWidget*>("dbedinvoice_orderno"), "PO-1");
+        m_messages->confirmAnswers = {true};
+        editor->close();
+    };
+    grid::DataGrid* browser = m_window->invoiceGrid();
+    browser->setAlwaysExpanded(true);
+    Dtmd->ADOQrsum->locate("invoice_id", invoice == "INV-1" ? "INV-1" : "INV-10");
+    if (Dtmd->ADOQrsum->asString("invoice_id") != invoice) // the prefix rule found INV-10
+        Dtmd->ADOQrsum->next();
+    QCOMPARE(Dtmd->ADOQrsum->asString("invoice_id"), invoice);
+    if (doubleClick) {
+        grid::GridTreeView* view = browser->view();
+        const QModelIndex line = browser->model()->indexOfDataSetRow(Dtmd->ADOQrsum->currentRow(), 1);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(line).center());
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(line).center());
+    } else {
+        m_window->findChild<QAction*>("mnu_editInvoice")->trigger();
+    }
+    QCOMPARE(m_opened, QStringList{"TFInvoice"});
+    QCOMPARE(shownNumber, invoice);
+    QCOMPARE(shownLines, 1);
+    QCOMPARE(rowsOf("SELECT invoice_id FROM tinvoice_master WHERE customer_order_no = 'PO-1'"),
+             QStringList{invoice});
+    // Read again, the browser keeps the edited invoice focused.
+    QCOMPARE(Dtmd->ADOQrsum->asString("invoice_id"), invoice);
+}
+
+void TestInvoiceCommands::editInvoiceWithoutAnInvoiceRowOpensNothing()
+{
+    openWindow();
+    m_window->findChild<QAction*>("mnu_editInvoice")->trigger(); // an empty browser
+    QVERIFY(m_opened.isEmpty());
+    QVERIFY(m_messages->shown.isEmpty());
+
+    // A line whose invoice row is missing: said so, and no other invoice opened.
+    m_db->exec({"INSERT INTO tinvoice_master (invoice_id) VALUES ('INV-1')",
+                "INSERT INTO tinvoice_detail (invoice_id, item_id) VALUES ('INV-9', 'PRD-0000001')"});
+    Dtmd->ADOTbInvoice->refresh();
+    m_window->RefreshInvoiceGrid();
+    m_window->findChild<QAction*>("mnu_editInvoice")->trigger();
+    QVERIFY(m_opened.isEmpty());
+    QCOMPARE(m_messages->texts("warning"), QStringList{"Cannot find invoice : INV-9."});
+}
+
+void TestInvoiceCommands::newInvoiceClosedWithNoLeavesNoTrace()
+{
+    openWindow();
+    m_scripts["TFInvoice"] = [&](QDialog* editor) {
+        retype(editor->findChild<QWidget*>("dbedinvoice_orderno"), "PO-NEVER");
+        m_messages->confirmAnswers = {false};
+        editor->close();
+    };
+    m_window->findChild<QAction*>("NewInvoice1")->trigger();
+    QCOMPARE(m_opened, QStringList{"TFInvoice"});
+    QCOMPARE(m_messages->texts("confirm"), QStringList{"Do you want to save this invoice?"});
+    QCOMPARE(rowsOf("SELECT COUNT(*) FROM tinvoice_master"), QStringList{"0"});
+    QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Browse);
+    QCOMPARE(m_window->invoiceGrid()->groupCount(), 0);
+}
+
+QTEST_MAIN(TestInvoiceCommands)
+#include "tst_invoice_commands.moc"

@@ -1,0 +1,943 @@
+// The invoice editor and its line dialog driven as a person drives them, on the
+// real shared datasets of a real database file: every test ends by reading the
+// tables back, so a line stored without its totals, or an invoice stored half,
+// shows up here.
+#include "data/app_settings.h"
+#include "data/data_module.h"
+#include "invoice/invoice_line_dialog.h"
+#include "invoice/invoice_window.h"
+#include "platform/editors/db_check_box.h"
+#include "platform/editors/db_date_edit.h"
+#include "platform/editors/db_edit.h"
+#include "platform/editors/db_lookup_combo_box.h"
+#include "platform/grid/data_grid.h"
+#include "platform/grid/grid_model.h"
+#include "platform/grid/grid_tree_view.h"
+#include "test_support.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QToolButton>
+
+using testing::retype;
+using testing::rowsOf;
+
+namespace {
+
+QString focusedName()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_"))
+            return w->objectName();
+    return {};
+}
+
+void click(QWidget* parent, const char* name)
+{
+    auto* button = parent->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    QVERIFY2(button, name);
+    // As a click does, the button takes the focus first: the field left finishes its entry.
+    if (button->focusPolicy() != Qt::NoFocus)
+        button->setFocus(Qt::MouseFocusReason);
+    button->click();
+}
+
+void tab()
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
+// One line as a person enters it in the line dialog; empty texts are not typed.
+struct LineEntry
+{
+    QString product; // typed into the product lookup, then Tab
+    QString qty;
+    QString perUnit;
+    QString percent;
+    QString shipping;
+    bool clickVat = false;
+};
+
+void enterLine(QDialog* dialog, const LineEntry& line)
+{
+    if (!line.product.isEmpty()) {
+        retype(dialog->findChild<QWidget*>("dblproduct_id"), line.product);
+        tab();
+    }
+    if (!line.qty.isEmpty())
+        retype(dialog->findChild<QWidget*>("dbedproduct_qty"), line.qty);
+    if (!line.perUnit.isEmpty())
+        retype(dialog->findChild<QWidget*>("dbedproduct_discount"), line.perUnit);
+    if (!line.percent.isEmpty())
+        retype(dialog->findChild<QWidget*>("cxDBTextEdit1"), line.percent);
+    if (!line.shipping.isEmpty())
+        retype(dialog->findChild<QWidget*>("dbedproduct_shipping"), line.shipping);
+    if (line.clickVat)
+        dialog->findChild<QAbstractButton*>("cbvat")->click();
+}
+
+QString text(QWidget* parent, const char* name)
+{
+    QWidget* w = parent->findChild<QWidget*>(QString::fromLatin1(name));
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        return line->text();
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->currentText();
+    return {};
+}
+
+const QString kLineColumns = "item_id, item_qty, item_price, item_discountperunit, item_discountpercent, "
+                             "item_netprice, item_extended, item_shipping, item_vat, item_vatamt, item_total";
+const QString kTotals = "total_before_discount, total_discount, total_after_discount, total_shipping, "
+                        "total_tax, total_invoice";
+
+} // namespace
+
+class TestInvoiceEditor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void editorShowsEveryControlAndOpensMaximized();
+    void editorTabOrder();
+    void lineDialogShowsFieldsReadOnlyLookAndTabOrder();
+    void workedExampleReachesTheStoredRowBitForBit();
+    void typicalInvoiceWithThreeLines();
+    void duplicateProductQuestion_data();
+    void duplicateProductQuestion();
+    void existingLineChangedToAnotherLinesProductIsRefused();
+    void leavingTheLineDialogWithoutSaving_data();
+    void leavingTheLineDialogWithoutSaving();
+    void newProductSavedOrAbandoned_data();
+    void newProductSavedOrAbandoned();
+    void longProductUnitIsCutToTheLineColumn();
+    void decimalCommaIsRefused();
+    void customerChosenFillsContactPaymentAndDueDate();
+    void newCustomerSavedCountsAsChosen();
+    void dueDateFromPaymentTerm_data();
+    void dueDateFromPaymentTerm();
+    void deleteItemAsksThenRewritesTotals();
+    void closeQuestion_data();
+    void closeQuestion();
+    void invoiceNumberInUseIsRefusedAndNothingIsLost_data();
+    void invoiceNumberInUseIsRefusedAndNothingIsLost();
+    void renumberedInvoiceTakesItsLinesAlong();
+    void lineThatCannotBeStoredLeavesFileAndTotalsAsTheyWere_data();
+    void lineThatCannotBeStoredLeavesFileAndTotalsAsTheyWere();
+    void columnLeaveRuleStoresLineAndTotals();
+    void customerDiscountAfterDoubleClickAndNewItem();
+    void refreshDataAsksBeforeDroppingChanges();
+
+private:
+    void showEditor();
+    TFInvoice* openNewInvoice();
+    TFInvoice* openInvoice(const QString& id);
+    // Runs script on every line dialog (and its product dialog) the editor opens.
+    void onLineDialog(const std::function<void(QDialog*)>& script);
+    void addLine(TFInvoice* editor, const LineEntry& line);
+
+    std::unique_ptr<testing::DataModuleFixture> m_fixture;
+    std::unique_ptr<TFInvoice> m_editor;
+};
+
+void TestInvoiceEditor::init()
+{
+    m_fixture = std::make_unique<testing::DataModuleFixture>();
+    m_fixture->db.exec({
+        "INSERT INTO tcustomer (customer_id, customer_name, customer_person, customer_discount, "
+        "customer_payment) "
+        "VALUES ('CUS-0000001', 'บริษัท สยามเทรดดิ้ง จำกัด', 'Somchai', 10, 'CREDIT 30'), "
+        "('CUS-0000002', 'ร้านใบไม้', 'Malee', 0, 'CASH'), "
+        "('CUS-0000003', 'Chiang Mai Crafts', 'Anong', 5, 'CREDIT 60')",
+        "INSERT INTO tproduct VALUES ('PRD-0000001', 'Teak chair', '', 600, 1000, 'piece', 1), "
+        "('PRD-0000002', 'Rice 5 kg', '', 150, 200, 'bag', 0), "
+        "('PRD-0000003', 'Bamboo mat', '', 80, 150, 'sheet', 1)",
+        "INSERT INTO tpayment VALUES ('PREPAID', -5)",
+        // A stored invoice with two lines whose totals agree with them.
+        "INSERT INTO tinvoice_master (invoice_id, issue_date, due_date, customer_id, method_shipping, "
+        "method_payment, total_before_discount, total_discount, total_after_discount, total_shipping, "
+        "total_tax, total_invoice, contact_name) VALUES ('INV-0000001', '2024-03-01', '2024-03-31', "
+        "'CUS-0000002', 'TRUCK', 'CASH', 1400, 0, 1400, 0, 70, 1470, 'Malee')",
+        "INSERT INTO tinvoice_detail (item_id, invoice_id, item_name, item_qty, item_price, "
+        "item_discountperunit, item_netprice, item_extended, item_shipping, item_vat, item_vatamt, item_uom, "
+        "item_total, item_discountpercent) VALUES "
+        "('PRD-0000001', 'INV-0000001', 'Teak chair', 1, 1000, 0, 1000, 1000, 0, 1, 70, 'piece', 1070, 0), "
+        "('PRD-0000002', 'INV-0000001', 'Rice 5 kg', 2, 200, 0, 200, 400, 0, 0, 0, 'bag', 400, 0)",
+    });
+    Dtmd->ADOTbInvoice->open();
+    Dtmd->ADOTbInvoiceDetail->open();
+}
+
+void TestInvoiceEditor::cleanup()
+{
+    m_editor.reset();
+    m_fixture.reset();
+}
+
+void TestInvoiceEditor::showEditor()
+{
+    m_editor->show();
+    // The editor maximizes itself once shown; the windows it opens come after that.
+    if (!QTest::qWaitFor([&] { return bool(m_editor->windowState() & Qt::WindowMaximized); }) ||
+        !QTest::qWaitForWindowActive(m_editor.get()))
+        qWarning("editor not shown");
+    QTest::qWait(10);
+}
+
+TFInvoice* TestInvoiceEditor::openNewInvoice()
+{
+    m_editor = std::make_unique<TFInvoice>();
+    Dtmd->ADOTbInvoice->insert();
+    showEditor();
+    return m_editor.get();
+}
+
+TFInvoice* TestInvoiceEditor::openInvoice(const QString& id)
+{
+    m_editor = std::make_unique<TFInvoice>();
+    Dtmd->ADOTbInvoice->locate("invoice_id", id);
+    showEditor();
+    return m_editor.get();
+}
+
+void TestInvoiceEditor::onLineDialog(const std::function<void(QDialog*)>& script)
+{
+    m_fixture->messages.onModal = [script](QDialog* dialog) {
+        dialog->show();
+        dialog->activateWindow();
+        // A window standing over its opener counts as active with it: wait until the
+        // keys go to the dialog itself.
+        if (!QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }))
+            return int(QDialog::Rejected);
+        script(dialog);
+        return dialog->result();
+    };
+}
+
+void TestInvoiceEditor::addLine(TFInvoice* editor, const LineEntry& line)
+{
+    onLineDialog([line](QDialog* dialog) {
+        enterLine(dialog, line);
+        click(dialog, "btn_save");
+    });
+    click(editor, "BtnItemAdd");
+}
+
+// --- the windows ----------------------------------------------------------------
+
+void TestInvoiceEditor::editorShowsEveryControlAndOpensMaximized()
+{
+    TFInvoice* editor = openInvoice("INV-0000001");
+    QCOMPARE(editor->windowTitle(), QStringLiteral("Invoice"));
+    QTRY_VERIFY(editor->windowState() & Qt::WindowMaximized);
+
+    const QList<QPair<QString, QString>> buttons = {
+        {"btnDelete", "Save Invoice"},    {"Btn_printInvoice", "Print Invoice"},
+        {"btnRefresh", "Refresh Data"},   {"btnAdd", "New Customer"},
+        {"BtnItemAdd", "New Item"},       {"BtnItemEdit", "Edit Item"},
+        {"BtnItemDelete", "Delete Item"},
+    };
+    for (const auto& [name, caption] : buttons) {
+        auto* b = editor->findChild<QAbstractButton*>(name);
+        QVERIFY2(b, qPrintable(name));
+        QCOMPARE(b->text(), caption);
+        QVERIFY(b->isEnabled());
+    }
+    QStringList labels;
+    for (QLabel* l : editor->findChildren<QLabel*>())
+        labels << l->text();
+    for (const char* caption :
+         {"Invoice No.", "Issue Date", "Due Date", "Customer ID", "Contact Name", "Order No.",
+          "Shipping Medthod", "Payment Term", "Before Discount", "Total Discount", "After Discount",
+          "Shipping/Handling", "Total VAT", "Total Invoice"})
+        QVERIFY2(labels.contains(caption), caption);
+
+    // The header shows the stored invoice; the totals in the money mask, bold and shown only.
+    QCOMPARE(text(editor, "dbedinvoice_no"), QStringLiteral("INV-0000001"));
+    QCOMPARE(text(editor, "dbedinvoice_customer"), QStringLiteral("ร้านใบไม้"));
+    QCOMPARE(text(editor, "dbedinvoice_contactname"), QStringLiteral("Malee"));
+    QCOMPARE(text(editor, "dbedinvoice_paymentterm"), QStringLiteral("CASH"));
+    QCOMPARE(text(editor, "dbedtotal_invoice"), QStringLiteral("1,470.00"));
+    auto* total = editor->findChild<editors::DBEdit*>("dbedtotal_invoice");
+    QVERIFY(total->font().bold());
+    QVERIFY(total->isReadOnly());
+    QCOMPARE(total->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(editor->findChild<QWidget*>("dbedinvoice_contactname")->focusPolicy(), Qt::NoFocus);
+
+    // The totals keep to the right edge of the window.
+    QWidget* totalsPanel = editor->findChild<QWidget*>("pnl_totals");
+    const QRect invoiceTotal = total->geometry().translated(total->parentWidget()->mapTo(editor, QPoint()));
+    QVERIFY(editor->width() - invoiceTotal.right() < 40);
+    QVERIFY(totalsPanel->width() > editor->width() - 5);
+
+    // The line grid: columns and captions as given, rows of the invoice, no sorting by the user.
+    grid::DataGrid* grid = editor->lineGrid();
+    QCOMPARE(grid->view()->objectName(), QStringLiteral("cxGrid1DBTableView1"));
+    QStringList captions;
+    for (const grid::GridColumn& c : grid->columns())
+        captions << c.caption;
+    QCOMPARE(captions, (QStringList{"Product ID", "Product Name", "Qty", "UOM", "Price", "Discount/Unit",
+                                    "Net Price", "Extended", "Shipping", "VAT", "VAT amt", "Amount"}));
+    QCOMPARE(grid->model()->rowCount(), 2);
+    QVERIFY(grid->isRowIndicatorVisible());
+    QVERIFY(!grid->isEditable());
+    QVERIFY(!grid->view()->header()->sectionsClickable());
+    QCOMPARE(grid->view()->selectionBehavior(), QAbstractItemView::SelectRows);
+
+    // The grid's context menu offers the line commands.
+    QStringList menu;
+    for (QAction* a : editor->findChild<QMenu*>("PopupMenuItem")->actions())
+        menu << a->text();
+    QCOMPARE(menu, (QStringList{"New Item...", "Edit Item..", "Delete Item..."}));
+}
+
+void TestInvoiceEditor::editorTabOrder()
+{
+    TFInvoice* editor = openNewInvoice();
+    editor->findChild<QWidget*>("dbedinvoice_no")->setFocus();
+    for (const char* next :
+         {"dbedinvoice_issuedate", "dbedinvoice_duedate", "dbedinvoice_customer", "dbedinvoice_orderno",
+          "dbedinvoice_shipmethod", "dbedinvoice_paymentterm", "btnAdd"}) {
+        tab();
+        QCOMPARE(focusedName(), QString::fromLatin1(next));
+    }
+}
+
+void TestInvoiceEditor::lineDialogShowsFieldsReadOnlyLookAndTabOrder()
+{
+    TFInvoice* editor = openInvoice("INV-0000001");
+    Q_UNUSED(editor);
+    Dtmd->ADOTbInvoiceDetail->edit();
+    TFInvoiceDetail dialog;
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Invoice Item"));
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    QVERIFY(dialog.width() >= 513 && dialog.height() >= 272);
+    QStringList labels;
+    for (QLabel* l : dialog.findChildren<QLabel*>())
+        labels << l->text();
+    for (const char* caption : {"Product", "Price", "UOM", "Quantity", "Discount/Unit", "Discount(%)",
+                                "Net Price", "Shipping", "Amount"})
+        QVERIFY2(labels.contains(caption), caption);
+    QCOMPARE(text(&dialog, "dblproduct_id"), QStringLiteral("Teak chair"));
+    QCOMPARE(text(&dialog, "dbedproduct_price"), QStringLiteral("1,000.00"));
+    QCOMPARE(text(&dialog, "dbedamt"), QStringLiteral("1,070.00"));
+    for (const char* shownOnly :
+         {"dbedproduct_price", "dbedproduct_uom", "dbedproduct_netprice", "dbedamt"}) {
+        auto* e = dialog.findChild<editors::DBEdit*>(shownOnly);
+        QVERIFY2(e->isReadOnly() && e->focusPolicy() == Qt::NoFocus, shownOnly);
+    }
+
+    dialog.show();
+    dialog.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+    dialog.findChild<QWidget*>("dblproduct_id")->setFocus();
+    for (const char* next : {"dbedproduct_qty", "dbedproduct_discount", "dbedproduct_shipping", "cbvat",
+                             "dbedproduct_vatamt", "btnAdd", "cxDBTextEdit1", "btn_save", "btn_cancel"}) {
+        tab();
+        QCOMPARE(focusedName(), QString::fromLatin1(next));
+    }
+    click(&dialog, "btn_cancel");
+}
+
+// --- lines ----------------------------------------------------------------------
+
+void TestInvoiceEditor::workedExampleReachesTheStoredRowBitForBit()
+{
+    // VAT 7 %, a customer with 5 %, a taxable product at 1000: the steps of the
+    // worked example, typed; the stored row holds exactly what the arithmetic gives.
+    TFInvoice* editor = openNewInvoice();
+    retype(editor->findChild<QWidget*>("dbedinvoice_customer"), "Chiang");
+    tab();
+    QStringList seen;
+    onLineDialog([&](QDialog* dialog) {
+        enterLine(dialog, {"Teak", "", "", "", "", false});
+        seen << text(dialog, "dbedproduct_discount") << text(dialog, "cxDBTextEdit1")
+             << text(dialog, "dbedamt");
+        enterLine(dialog, {"", "2", "100", "", "30", true});
+        click(dialog, "btn_save");
+    });
+    click(editor, "BtnItemAdd");
+    QCOMPARE(seen, (QStringList{"50.00", "05.00", "1,016.50"}));
+    QVERIFY(m_fixture->messages.shown.isEmpty());
+
+    QSqlQuery q(Dtmd->ADOConn->database());
+    QVERIFY(q.exec("SELECT " + kLineColumns + " FROM tinvoice_detail WHERE invoice_id = 'INV-0000002'"));
+    QVERIFY(q.next());
+    const double price = 1000, perUnit = 100, qty = 2;
+    const double expected[] = {
+        qty, price, perUnit, perUnit / price * 100.0, price - perUnit, (price - perUnit) * qty,
+        30,  0,     0,       (price - perUnit) * qty};
+    QCOMPARE(q.value(0).toString(), QStringLiteral("PRD-0000001"));
+    for (int i = 0; i < 10; ++i) {
+        QVERIFY2(q.value(i + 1).toDouble() == expected[i], qPrintable(QString::number(i)));
+    }
+    QVERIFY(!q.next());
+    QCOMPARE(rowsOf("SELECT " + kTotals + " FROM tinvoice_master WHERE invoice_id = 'INV-0000002'"),
+             QStringList{"2000|200|1800|30|0|1830"});
+}
+
+void TestInvoiceEditor::typicalInvoiceWithThreeLines()
+{
+    // Percent discount, per-unit discount, shipping without VAT.
+    TFInvoice* editor = openNewInvoice();
+    retype(editor->findChild<QWidget*>("dbedinvoice_customer"), QStringLiteral("ร้าน"));
+    tab();
+    addLine(editor, {"Teak", "3", "", "12.5", "", false});
+    addLine(editor, {"Bamboo", "4", "15", "", "", false});
+    addLine(editor, {"Rice", "10", "", "", "45.5", false});
+    QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
+
+    // Teak 3 x (1000 - 125) = 2625, VAT 183.75; Bamboo 4 x (150 - 15) = 540, VAT 37.8;
+    // Rice 10 x 200 = 2000, no VAT, shipping 45.5.
+    // 7 % of 2625 is 183.75000000000003 in doubles: stored as computed, compared to six places.
+    QCOMPARE(rowsOf("SELECT item_id, item_qty, item_discountperunit, item_discountpercent, item_extended, "
+                    "round(item_vatamt, 6), round(item_total, 6), item_shipping FROM tinvoice_detail WHERE "
+                    "invoice_id = 'INV-0000002' "
+                    "ORDER BY rowid"),
+             (QStringList{"PRD-0000001|3|125|12.5|2625|183.75|2808.75|0",
+                          "PRD-0000003|4|15|10|540|37.8|577.8|0", "PRD-0000002|10|0|0|2000|0|2000|45.5"}));
+    const QStringList totals =
+        rowsOf("SELECT " + kTotals + " FROM tinvoice_master WHERE invoice_id = 'INV-0000002'");
+    QCOMPARE(totals.size(), 1);
+    const QStringList t = totals.first().split('|');
+    QCOMPARE(t[0].toDouble(), 3000 + 600 + 2000.0);
+    QCOMPARE(t[1].toDouble(), 375 + 60.0);
+    QCOMPARE(t[2].toDouble(), 5165.0);
+    QCOMPARE(t[3].toDouble(), 45.5);
+    QCOMPARE(t[4].toDouble(), 221.55);
+    QCOMPARE(t[5].toDouble(), 5165 + 221.55 + 45.5);
+
+    // The grid and the totals panel show the same.
+    grid::DataGrid* grid = editor->lineGrid();
+    QCOMPARE(grid->model()->rowCount(), 3);
+    QCOMPARE(grid->model()->index(0, 11).data().toString(), QStringLiteral("2,808.75"));
+    QCOMPARE(text(editor, "dbedtotal_invoice"), QStringLiteral("5,432.05"));
+    QCOMPARE(text(editor, "dbedtotal_tax"), QStringLiteral("221.55"));
+}
+
+void TestInvoiceEditor::duplicateProductQuestion_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes edits the existing line") << true;
+    QTest::newRow("No keeps the new line") << false;
+}
+
+void TestInvoiceEditor::duplicateProductQuestion()
+{
+    QFETCH(bool, yes);
+    TFInvoice* editor = openInvoice("INV-0000001");
+    m_fixture->messages.confirmAnswers = {yes};
+    QString stateAfter, productAfter;
+    bool openAfter = false;
+    onLineDialog([&](QDialog* dialog) {
+        enterLine(dialog, {"Rice", "5", "", "", "", false});
+        click(dialog, "btn_save");
+        openAfter = dialog->isVisible();
+        stateAfter = Dtmd->ADOTbInvoiceDetail->state() == db::DataSetState::Insert ? "insert" : "edit";
+        productAfter = text(dialog, "dblproduct_id") + "|" + text(dialog, "dbedproduct_qty");
+        if (yes) {
+            retype(dialog->findChild<QWidget*>("dbedproduct_qty"), "7");
+            click(dialog, "btn_save");
+        } else {
+            click(dialog, "btn_cancel");
+        }
+    });
+    click(editor, "BtnItemAdd");
+
+    QCOMPARE(
+        m_fixture->messages.texts("confirm"),
+        QStringList{
+            "Cannot add item because already have this product,\nDo you want to edit item:PRD-0000002?"});
+    QVERIFY(openAfter);
+    QCOMPARE(stateAfter, yes ? QStringLiteral("edit") : QStringLiteral("insert"));
+    QCOMPARE(productAfter, yes ? QStringLiteral("Rice 5 kg|02") : QStringLiteral("Rice 5 kg|05"));
+    QCOMPARE(rowsOf("SELECT item_id, item_qty FROM tinvoice_detail ORDER BY rowid"),
+             (QStringList{"PRD-0000001|1", yes ? "PRD-0000002|7" : "PRD-0000002|2"}));
+    QCOMPARE(rowsOf("SELECT total_invoice FROM tinvoice_master"), QStringList{yes ? "2470" : "1470"});
+}
+
+void TestInvoiceEditor::existingLineChangedToAnotherLinesProductIsRefused()
+{
+    TFInvoice* editor = openInvoice("INV-0000001");
+    Dtmd->ADOTbInvoiceDetail->first(); // the teak chair line
+    bool openAfter = false;
+    QString shown;
+    onLineDialog([&](QDialog* dialog) {
+        enterLine(dialog, {"Rice", "3", "", "", "", false});
+        click(dialog, "btn_save");
+        openAfter = dialog->isVisible();
+        shown = text(dialog, "dblproduct_id") + "|" + text(dialog, "dbedproduct_qty");
+        // Another product is fine.
+        enterLine(dialog, {"Bamboo", "3", "", "", "", false});
+        click(dialog, "btn_save");
+    });
+    click(editor, "BtnItemEdit");
+
+    QCOMPARE(
+        m_fixture->messages.texts("error"),
+        QStringList{"This invoice already has a line for product PRD-0000002. Choose another product, or "
+                    "edit that line instead."});
+    QVERIFY(openAfter);
+    QCOMPARE(shown, QStringLiteral("Rice 5 kg|03"));
+    QCOMPARE(rowsOf("SELECT item_id, item_qty, item_total FROM tinvoice_detail ORDER BY rowid"),
+             (QStringList{"PRD-0000003|3|481.5", "PRD-0000002|2|400"}));
+    QCOMPARE(rowsOf("SELECT total_invoice FROM tinvoice_master"), QStringList{"881.5"});
+}
+
+void TestInvoiceEditor::leavingTheLineDialogWithoutSaving_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel") << "cancel";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("close box") << "close";
+}
+
+void TestInvoiceEditor::leavingTheLineDialogWithoutSaving()
+{
+    QFETCH(QString, how);
+    TFInvoice* editor = openInvoice("INV-0000001");
+    const QStringList linesBefore = rowsOf("SELECT * FROM tinvoice_detail ORDER BY rowid");
+    const QStringList invoiceBefore = rowsOf("SELECT * FROM tinvoice_master");
+    for (const char* button : {"BtnItemAdd", "BtnItemEdit"}) {
+        onLineDialog([&](QDialog* dialog) {
+            enterLine(dialog, {"Bamboo", "9", "", "", "12", false});
+            if (how == "cancel")
+                click(dialog, "btn_cancel");
+            else if (how == "escape") {
+                // The first Escape takes back what was typed in the field, the second leaves.
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            } else
+                dialog->close();
+            QVERIFY(!dialog->isVisible());
+        });
+        click(editor, button);
+        QCOMPARE(Dtmd->ADOTbInvoiceDetail->state(), db::DataSetState::Browse);
+        QCOMPARE(editor->lineGrid()->model()->rowCount(), 2);
+        // Moving about the lines stores nothing left behind.
+        Dtmd->ADOTbInvoiceDetail->last();
+        Dtmd->ADOTbInvoiceDetail->first();
+        QCOMPARE(rowsOf("SELECT * FROM tinvoice_detail ORDER BY rowid"), linesBefore);
+        QCOMPARE(rowsOf("SELECT * FROM tinvoice_master"), invoiceBefore);
+    }
+    QVERIFY(m_fixture->messages.shown.isEmpty());
+}
+
+void TestInvoiceEditor::newProductSavedOrAbandoned_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("saved") << true;
+    QTest::newRow("abandoned") << false;
+}
+
+void TestInvoiceEditor::newProductSavedOrAbandoned()
+{
+    QFETCH(bool, save);
+    TFInvoice* editor = openInvoice("INV-0000001");
+    QString shownProduct;
+    m_fixture->messages.onModal = [&](QDialog* dialog) {
+        dialog->show();
+        dialog->activateWindow();
+        if (!QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }))
+            return int(QDialog::Rejected);
+        if (dialog->objectName() == "TFNewProduct") {
+            retype(dialog->findChild<QWidget*>("dbedproduct_name"), QStringLiteral("ผ้าไหม"));
+            retype(dialog->findChild<QWidget*>("dbedproduct_price"), "900");
+            retype(dialog->findChild<QWidget*>("dbedproduct_uom"), "roll");
+            click(dialog, save ? "btn_save" : "btn_cancel");
+        } else {
+            enterLine(dialog, {"Bamboo", "", "", "", "", false});
+            click(dialog, "btnAdd");
+            shownProduct = text(dialog, "dblproduct_id");
+            click(dialog, "btn_save");
+        }
+        return dialog->result();
+    };
+    click(editor, "BtnItemAdd");
+    QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
+    // The line shows the product it now has.
+    QCOMPARE(shownProduct, save ? QStringLiteral("ผ้าไหม") : QStringLiteral("Bamboo mat"));
+    QCOMPARE(rowsOf("SELECT product_id FROM tproduct ORDER BY rowid").size(), save ? 4 : 3);
+    QCOMPARE(rowsOf("SELECT item_id, item_name, item_price, item_uom, item_total FROM tinvoice_detail "
+                    "ORDER BY rowid")
+                 .last(),
+             save ? QStringLiteral("PRD-0000004|ผ้าไหม|900|roll|900")
+                  : QStringLiteral("PRD-0000003|Bamboo mat|150|sheet|160.5"));
+}
+
+void TestInvoiceEditor::longProductUnitIsCutToTheLineColumn()
+{
+    m_fixture->db.exec({"INSERT INTO tproduct VALUES ('PRD-0000009', 'Silk', '', 1, 500, "
+                        "'roll of fifty metres', 0)"});
+    TFInvoice* editor = openInvoice("INV-0000001");
+    addLine(editor, {"Silk", "", "", "", "", false});
+    QCOMPARE(rowsOf("SELECT item_uom FROM tinvoice_detail WHERE item_id = 'PRD-0000009'"),
+             QStringList{"roll of fi"});
+    QVERIFY(m_fixture->messages.shown.isEmpty());
+}
+
+void TestInvoiceEditor::decimalCommaIsRefused()
+{
+    // "7,5" is no thousands grouping: refused, not read as 75.
+    TFInvoice* editor = openInvoice("INV-0000001");
+    QString kept;
+    onLineDialog([&](QDialog* dialog) {
+        enterLine(dialog, {"Bamboo", "", "", "", "7,5", false});
+        tab();
+        kept = text(dialog, "dbedproduct_shipping");
+        retype(dialog->findChild<QWidget*>("cxDBTextEdit1"), "7,5");
+        tab();
+        retype(dialog->findChild<QWidget*>("dbedproduct_shipping"), "7.5");
+        retype(dialog->findChild<QWidget*>("cxDBTextEdit1"), "10");
+        click(dialog, "btn_save");
+    });
+    click(editor, "BtnItemAdd");
+    QCOMPARE(kept, QStringLiteral("7,5"));
+    const QStringList errors = m_fixture->messages.texts("error");
+    QCOMPARE(errors.size(), 2);
+    QVERIFY(errors[0].contains("'7,5'"));
+    QVERIFY(errors[1].contains("'7,5'"));
+    QCOMPARE(rowsOf("SELECT item_shipping, item_discountpercent, item_discountperunit FROM tinvoice_detail "
+                    "WHERE item_id = 'PRD-0000003'"),
+             QStringList{"7.5|10|15"});
+}
+
+// --- the header -----------------------------------------------------------------
+
+void TestInvoiceEditor::customerChosenFillsContactPaymentAndDueDate()
+{
+    // The editor reads the customers afresh: one added since the table was opened is offered.
+    Dtmd->ADOTbCustomer->open();
+    m_fixture->db.exec(
+        {"INSERT INTO tcustomer (customer_id, customer_name, customer_person, customer_payment) "
+         "VALUES ('CUS-0000004', 'Chiang Rai Tea', 'Niran', 'CASH')"});
+    TFInvoice* editor = openInvoice("INV-0000001");
+    retype(editor->findChild<QWidget*>("dbedinvoice_customer"), "Chiang R");
+    tab();
+    QCOMPARE(text(editor, "dbedinvoice_contactname"), QStringLiteral("Niran"));
+    retype(editor->findChild<QWidget*>("dbedinvoice_customer"), "Chiang");
+    tab();
+    QCOMPARE(text(editor, "dbedinvoice_contactname"), QStringLiteral("Anong"));
+    QCOMPARE(text(editor, "dbedinvoice_paymentterm"), QStringLiteral("CREDIT 60"));
+    QCOMPARE(Dtmd->ADOTbInvoice->asDate("due_date"), QDate(2024, 4, 30));
+    click(editor, "btnDelete");
+    QCOMPARE(rowsOf("SELECT customer_id, contact_name, method_payment, due_date FROM tinvoice_master"),
+             QStringList{"CUS-0000003|Anong|CREDIT 60|2024-04-30"});
+}
+
+void TestInvoiceEditor::newCustomerSavedCountsAsChosen()
+{
+    TFInvoice* editor = openInvoice("INV-0000001");
+    Dtmd->ADOTbInvoice->edit();
+    Dtmd->ADOTbInvoice->setValue("issue_date", QDate(2024, 3, 1));
+    m_fixture->messages.onModal = [](QDialog* dialog) {
+        dialog->show();
+        dialog->activateWindow();
+        if (!QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }))
+            return int(QDialog::Rejected);
+        retype(dialog->findChild<QWidget*>("dbedcustomer_name"), QStringLiteral("ห้างหุ้นส่วน ทองดี"));
+        retype(dialog->findChild<QWidget*>("dbedcustomer_contact"), "Thongdee");
+        retype(dialog->findChild<QWidget*>("dbedcustomer_Payment"), "CREDIT 3");
+        click(dialog, "btn_save");
+        return dialog->result();
+    };
+    click(editor, "btnAdd");
+    QCOMPARE(text(editor, "dbedinvoice_customer"), QStringLiteral("ห้างหุ้นส่วน ทองดี"));
+    QCOMPARE(text(editor, "dbedinvoice_contactname"), QStringLiteral("Thongdee"));
+    click(editor, "btnDelete");
+    QCOMPARE(rowsOf("SELECT customer_id, contact_name, method_payment, due_date FROM tinvoice_master"),
+             QStringList{"CUS-0000004|Thongdee|CREDIT 30|2024-03-31"});
+
+    // Abandoned, the invoice keeps its customer.
+    m_fixture->messages.onModal = [](QDialog* dialog) {
+        dialog->reject();
+        return dialog->result();
+    };
+    click(editor, "btnAdd");
+    QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Browse);
+    QCOMPARE(rowsOf("SELECT customer_id FROM tinvoice_master"), QStringList{"CUS-0000004"});
+    QVERIFY(m_fixture->messages.shown.isEmpty());
+}
+
+void TestInvoiceEditor::dueDateFromPaymentTerm_data()
+{
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QDate>("due");
+    QTest::newRow("30 days from 1 March") << "CREDIT 30" << QDate(2024, 3, 31);
+    QTest::newRow("60 days") << "CREDIT 60" << QDate(2024, 4, 30);
+    QTest::newRow("0 days: same day") << "CASH" << QDate(2024, 3, 1);
+    QTest::newRow("negative days: same day") << "PREPAID" << QDate(2024, 3, 1);
+}
+
+void TestInvoiceEditor::dueDateFromPaymentTerm()
+{
+    QFETCH(QString, term);
+    QFETCH(QDate, due);
+    TFInvoice* editor = openNewInvoice();
+    Dtmd->ADOTbInvoice->setValue("issue_date", QDate(2024, 3, 1));
+    Dtmd->ADOTbInvoice->setValue("due_date", QDate(2024, 12, 24));
+    if (term == "CASH") // already the default: pick another first, as a person would
+    {
+        retype(editor->findChild<QWidget*>("dbedinvoice_paymentterm"), "PREPAID");
+        tab();
+    }
+    retype(editor->findChild<QWidget*>("dbedinvoice_paymentterm"), term);
+    tab();
+    QCOMPARE(Dtmd->ADOTbInvoice->asDate("due_date"), due);
+    QCOMPARE(editor->findChild<editors::DBDateEdit*>("dbedinvoice_duedate")->shownDate(), due);
+}
+
+// --- deleting, closing, failing ---------------------------------------------------
+
+void TestInvoiceEditor::deleteItemAsksThenRewritesTotals()
+{
+    TFInvoice* editor = openInvoice("INV-0000001");
+    Dtmd->ADOTbInvoiceDetail->first();
+    m_fixture->messages.confirmAnswers = {false, true, true};
+    click(editor, "BtnItemDelete"); // No: nothing
+    QCOMPARE(rowsOf("SELECT COUNT(*) FROM tinvoice_detail"), QStringList{"2"});
+    click(editor, "BtnItemDelete");
+    QCOMPARE(rowsOf("SELECT " + kTotals + " FROM tinvoice_master"), QStringList{"400|0|400|0|0|400"});
+    click(editor, "BtnItemDelete"); // the last line: the sums of no lines are 0
+    QCOMPARE(
+        m_fixture->messages.texts("confirm"),
+        (QStringList{"Do you want to delete item : PRD-0000001?", "Do you want to delete item : PRD-0000001?",
+                     "Do you want to delete item : PRD-0000002?"}));
+    QCOMPARE(rowsOf("SELECT COUNT(*) FROM tinvoice_detail"), QStringList{"0"});
+    QCOMPARE(rowsOf("SELECT " + kTotals + " FROM tinvoice_master"), QStringList{"0|0|0|0|0|0"});
+    QCOMPARE(text(editor, "dbedtotal_invoice"), QStringLiteral("00.00"));
+
+    // Nothing left to delete: the question names no item and Yes is refused.
+    m_fixture->messages.confirmAnswers = {true};
+    click(editor, "BtnItemDelete");
+    QCOMPARE(m_fixture->messages.texts("confirm").last(), QStringLiteral("Do you want to delete item : ?"));
+    QCOMPARE(m_fixture->messages.texts("error"),
+             QStringList{"Cannot perform this operation on an empty dataset"});
+}
+
+void TestInvoiceEditor::closeQuestion_data()
+{
+    QTest::addColumn<bool>("newInvoice");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("new, never stored, No: no trace") << true << false << QStringList{"INV-0000001|"};
+    QTest::newRow("new, Yes: stored") << true << true << QStringList{"INV-0000001|", "INV-0000002|PO-77"};
+    QTest::newRow("stored, No: header changes dropped") << false << false << QStringList{"INV-0000001|"};
+    QTest::newRow("stored, Yes: header stored") << false << true << QStringList{"INV-0000001|PO-77"};
+}
+
+void TestInvoiceEditor::closeQuestion()
+{
+    QFETCH(bool, newInvoice);
+    QFETCH(bool, yes);
+    QFETCH(QStringList, stored);
+    TFInvoice* editor = newInvoice ? openNewInvoice() : openInvoice("INV-0000001");
+    retype(editor->findChild<QWidget*>("dbedinvoice_orderno"), "PO-77");
+    m_fixture->messages.confirmAnswers = {yes};
+    editor->close();
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(m_fixture->messages.texts("confirm"), QStringList{"Do you want to save this invoice?"});
+    QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Browse);
+    QCOMPARE(rowsOf("SELECT invoice_id, customer_order_no FROM tinvoice_master ORDER BY rowid"), stored);
+    // Stored lines are never lost by No.
+    QCOMPARE(rowsOf("SELECT COUNT(*) FROM tinvoice_detail"), QStringList{"2"});
+}
+
+void TestInvoiceEditor::invoiceNumberInUseIsRefusedAndNothingIsLost_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Save Invoice") << "save";
+    QTest::newRow("close, Yes") << "close";
+    QTest::newRow("Save Item") << "line";
+}
+
+void TestInvoiceEditor::invoiceNumberInUseIsRefusedAndNothingIsLost()
+{
+    QFETCH(QString, how);
+    TFInvoice* editor = openNewInvoice();
+    const QStringList tablesBefore =
+        rowsOf("SELECT * FROM tinvoice_master") + rowsOf("SELECT * FROM tinvoice_detail");
+    retype(editor->findChild<QWidget*>("dbedinvoice_no"), "inv-0000001");
+    retype(editor->findChild<QWidget*>("dbedinvoice_orderno"), "PO-88");
+    bool dialogOpen = false;
+    if (how == "save") {
+        click(editor, "btnDelete");
+    } else if (how == "close") {
+        m_fixture->messages.confirmAnswers = {true};
+        editor->close();
+    } else {
+        onLineDialog([&](QDialog* dialog) {
+            enterLine(dialog, {"Teak", "4", "", "", "", false});
+            click(dialog, "btn_save");
+            dialogOpen = dialog->isVisible();
+            // What the user typed is still there and still being entered.
+            if (text(dialog, "dbedproduct_qty") != "04" ||
+                Dtmd->ADOTbInvoiceDetail->state() != db::DataSetState::Insert)
+                dialogOpen = false;
+            click(dialog, "btn_cancel");
+        });
+        click(editor, "BtnItemAdd");
+        QVERIFY(dialogOpen);
+    }
+    QCOMPARE(m_fixture->messages.texts("error"),
+             QStringList{"Invoice No. inv-0000001 is already in use. Enter another number."});
+    QVERIFY(editor->isVisible());
+    QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Insert);
+    QCOMPARE(text(editor, "dbedinvoice_no"), QStringLiteral("inv-0000001"));
+    QCOMPARE(text(editor, "dbedinvoice_orderno"), QStringLiteral("PO-88"));
+    QCOMPARE(rowsOf("SELECT * FROM tinvoice_master") + rowsOf("SELECT * FROM tinvoice_detail"), tablesBefore);
+
+    // Another number, and the invoice is stored.
+    retype(editor->findChild<QWidget*>("dbedinvoice_no"), "INV-0000050");
+    click(editor, "btnDelete");
+    QCOMPARE(rowsOf("SELECT invoice_id, customer_order_no FROM tinvoice_master ORDER BY rowid").last(),
+             QStringLiteral("INV-0000050|PO-88"));
+}
+
+void TestInvoiceEditor::renumberedInvoiceTakesItsLinesAlong()
+{
+    TFInvoice* editor = openInvoice("INV-0000001");
+    retype(editor->findChild<QWidget*>("dbedinvoice_no"), "INV-2024-001");
+    addLine(editor, {"Bamboo", "", "", "", "", false});
+    QVERIFY(m_fixture->messages.shown.isEmpty());
+    QCOMPARE(
+        rowsOf("SELECT invoice_id, item_id FROM tinvoice_detail ORDER BY rowid"),
+        (QStringList{"INV-2024-001|PRD-0000001", "INV-2024-001|PRD-0000002", "INV-2024-001|PRD-0000003"}));
+    QCOMPARE(rowsOf("SELECT invoice_id, total_invoice FROM tinvoice_master"),
+             QStringList{"INV-2024-001|1630.5"});
+    QCOMPARE(editor->lineGrid()->model()->rowCount(), 3);
+}
+
+void TestInvoiceEditor::lineThatCannotBeStoredLeavesFileAndTotalsAsTheyWere_data()
+{
+    QTest::addColumn<bool>("newInvoice");
+    QTest::addColumn<QStringList>("quantities");
+    QTest::addColumn<QStringList>("totals");
+    QTest::newRow("stored invoice") << false << QStringList{"1", "2", "50"}
+                                    << QStringList{"INV-0000001|9495"};
+    // Never stored: not even the invoice row is written until its line is.
+    QTest::newRow("new invoice") << true << QStringList{"1", "2", "50"}
+                                 << QStringList{"INV-0000001|1470", "INV-0000002|8025"};
+}
+
+void TestInvoiceEditor::lineThatCannotBeStoredLeavesFileAndTotalsAsTheyWere()
+{
+    // The database refuses the line (a check added to the file stands for any
+    // refusal): the totals are not written without it, the line stays on screen.
+    QFETCH(bool, newInvoice);
+    QFETCH(QStringList, quantities);
+    QFETCH(QStringList, totals);
+    m_fixture->db.exec(
+        {"CREATE TRIGGER no_big_lines BEFORE INSERT ON tinvoice_detail WHEN NEW.item_qty > 100 "
+         "BEGIN SELECT RAISE(ABORT, 'quantity too large'); END"});
+    TFInvoice* editor = newInvoice ? openNewInvoice() : openInvoice("INV-0000001");
+    const QStringList before =
+        rowsOf("SELECT * FROM tinvoice_master") + rowsOf("SELECT * FROM tinvoice_detail");
+    bool open = false;
+    bool fileAsBefore = false;
+    onLineDialog([&](QDialog* dialog) {
+        enterLine(dialog, {"Bamboo", "500", "", "", "", false});
+        click(dialog, "btn_save");
+        open = dialog->isVisible() && text(dialog, "dbedproduct_qty") == "500" &&
+               Dtmd->ADOTbInvoiceDetail->state() == db::DataSetState::Insert;
+        fileAsBefore =
+            before == rowsOf("SELECT * FROM tinvoice_master") + rowsOf("SELECT * FROM tinvoice_detail");
+        retype(dialog->findChild<QWidget*>("dbedproduct_qty"), "50");
+        click(dialog, "btn_save");
+    });
+    click(editor, "BtnItemAdd");
+    QVERIFY(open);
+    QCOMPARE(m_fixture->messages.texts("error"), QStringList{"quantity too large"});
+    QVERIFY(fileAsBefore);
+    QCOMPARE(rowsOf("SELECT item_qty FROM tinvoice_detail ORDER BY rowid"), quantities);
+    QCOMPARE(rowsOf("SELECT invoice_id, total_invoice FROM tinvoice_master ORDER BY rowid"), totals);
+    QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Browse);
+}
+
+void TestInvoiceEditor::columnLeaveRuleStoresLineAndTotals()
+{
+    TFInvoice* editor = openInvoice("INV-0000001");
+    grid::DataGrid* grid = editor->lineGrid();
+    QAbstractItemView* view = grid->view();
+    Dtmd->ADOTbInvoiceDetail->first();
+    // A line changed by code outside the dialog, as the grid's rule expects.
+    Dtmd->ADOTbInvoiceDetail->edit();
+    Dtmd->ADOTbInvoiceDetail->setValue("item_qty", 3);
+    view->setCurrentIndex(grid->model()->index(0, 1)); // onto Product Name: no rule
+    view->setCurrentIndex(grid->model()->index(0, 0));
+    QCOMPARE(Dtmd->ADOTbInvoiceDetail->state(), db::DataSetState::Edit);
+    view->setCurrentIndex(grid->model()->index(0, 2)); // Qty
+    view->setFocus();
+    // A click on the next cell leaves Qty.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(grid->model()->index(0, 3)).center());
+    QCOMPARE(Dtmd->ADOTbInvoiceDetail->state(), db::DataSetState::Browse);
+    QCOMPARE(rowsOf("SELECT item_qty, item_extended, round(item_vatamt, 6), item_total FROM tinvoice_detail "
+                    "ORDER BY rowid")
+                 .first(),
+             QStringLiteral("3|3000|210|3210"));
+    QCOMPARE(rowsOf("SELECT total_invoice FROM tinvoice_master"), QStringList{"3610"});
+    QCOMPARE(text(editor, "dbedtotal_invoice"), QStringLiteral("3,610.00"));
+    QVERIFY(m_fixture->messages.shown.isEmpty());
+}
+
+void TestInvoiceEditor::customerDiscountAfterDoubleClickAndNewItem()
+{
+    // Invoice INV-0000001 is Malee's (0 %); a second one for Somchai (10 %).
+    m_fixture->db.exec({"INSERT INTO tinvoice_master (invoice_id, issue_date, due_date, customer_id) "
+                        "VALUES ('INV-0000002', '2024-03-02', '2024-04-01', 'CUS-0000001')",
+                        "INSERT INTO tinvoice_detail (item_id, invoice_id, item_name, item_qty, item_price) "
+                        "VALUES ('PRD-0000003', 'INV-0000002', 'Bamboo mat', 1, 150)"});
+    Dtmd->ADOTbInvoice->close();
+    Dtmd->ADOTbInvoice->open();
+    TFInvoice* editor = openInvoice("INV-0000002");
+    QStringList percents;
+    auto changeProduct = [&](QDialog* dialog) {
+        enterLine(dialog, {"Teak", "", "", "", "", false});
+        percents << text(dialog, "cxDBTextEdit1");
+        click(dialog, "btn_cancel");
+    };
+    onLineDialog(changeProduct);
+    QCOMPARE(editor->CustomerDiscount, 0);
+    const QPoint firstLine =
+        editor->lineGrid()->view()->visualRect(editor->lineGrid()->model()->index(0, 1)).center();
+    QTest::mouseClick(editor->lineGrid()->view()->viewport(), Qt::LeftButton, {}, firstLine);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseDClick(
+        editor->lineGrid()->view()->viewport(), Qt::LeftButton, {},
+        editor->lineGrid()->view()->visualRect(editor->lineGrid()->model()->index(0, 1)).center());
+    onLineDialog([&](QDialog* dialog) { click(dialog, "btn_cancel"); });
+    click(editor, "BtnItemAdd");
+    QCOMPARE(editor->CustomerDiscount, 10);
+    onLineDialog(changeProduct);
+    QTest::mouseDClick(
+        editor->lineGrid()->view()->viewport(), Qt::LeftButton, {},
+        editor->lineGrid()->view()->visualRect(editor->lineGrid()->model()->index(0, 1)).center());
+    QCOMPARE(percents, (QStringList{"00.00", "10.00"}));
+}
+
+void TestInvoiceEditor::refreshDataAsksBeforeDroppingChanges()
+{
+    TFInvoice* editor = openInvoice("INV-0000001");
+    m_fixture->db.exec({"UPDATE tinvoice_master SET customer_order_no = 'PO-FROM-ELSEWHERE'"});
+    retype(editor->findChild<QWidget*>("dbedinvoice_orderno"), "PO-TYPED");
+    m_fixture->messages.confirmAnswers = {false};
+    click(editor, "btnRefresh");
+    QCOMPARE(text(editor, "dbedinvoice_orderno"), QStringLiteral("PO-TYPED"));
+    QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Edit);
+    m_fixture->messages.confirmAnswers = {true};
+    click(editor, "btnRefresh");
+    QCOMPARE(text(editor, "dbedinvoice_orderno"), QStringLiteral("PO-FROM-ELSEWHERE"));
+    QCOMPARE(Dtmd->ADOTbInvoice->asString("invoice_id"), QStringLiteral("INV-0000001"));
+    QCOMPARE(m_fixture->messages.texts("confirm").size(), 2);
+    QCOMPARE(rowsOf("SELECT customer_order_no FROM tinvoice_master"), QStringList{"PO-FROM-ELSEWHERE"});
+}
+
+QTEST_MAIN(TestInvoiceEditor)
+#include "tst_invoice_editor.moc"
