@@ -14,6 +14,7 @@
 #include "platform/report/grid_report_link.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/window_placement.h"
+#include "printing/invoice_print_flow.h"
 #include "settings/first_run_settings.h"
 #include "settings/settings_dialog.h"
 #include "ui_main_window.h"
@@ -112,7 +113,6 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent), ui(new Ui::TFMain)
     SetUpPopupMenu();
     SetUpMenuIcons();
     ConnectCommands();
-    DisableCommandsNotYetBuilt();
     FormCreate();
 }
 
@@ -247,14 +247,6 @@ void TFMain::SetUpMenuIcons()
     ui->PrintReport1->setIcon(themeIcon("document-print-preview", QStyle::SP_FileDialogContentsView, s));
     ui->ShowDetails1->setIcon(themeIcon("format-justify-fill", QStyle::SP_FileDialogDetailedView, s));
     ui->NotShowdetails1->setIcon(themeIcon("format-justify-left", QStyle::SP_FileDialogListView, s));
-}
-
-void TFMain::DisableCommandsNotYetBuilt()
-{
-    // Commands whose windows are still to come are shown disabled, so that no
-    // click seems to fail. Each leaves this list when its window arrives.
-    for (QAction* a : {ui->mnu_printInvoice, ui->PrintInvoice1}) // the invoice printout
-        a->setEnabled(false);
 }
 
 void TFMain::ConnectCommands()
@@ -529,7 +521,12 @@ void TFMain::RefreshAfterEditor()
 
 void TFMain::mnu_printInvoiceClick()
 {
-    // Prints the focused line's invoice; comes with the invoice printout.
+    // With no focused line there is no invoice to name, and nothing prints
+    // rather than whichever invoice row happens to be current.
+    db::DataSet* lines = Dtmd->ADOQrsum;
+    if (!lines->isOpen() || lines->currentRow() < 0)
+        return;
+    printing::PrintInvoice(lines->asString("invoice_id"), this);
 }
 
 void TFMain::N2Click()

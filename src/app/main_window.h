@@ -80,7 +80,6 @@ private:
     static void UseIconTheme();
     void SetUpMenuIcons();
     void ConnectCommands();
-    void DisableCommandsNotYetBuilt();
     void ApplySummaryFormats();
     void DeleteInvoiceLines(const QString& invoiceNumber);
     void RefreshAfterEditor();

@@ -13,6 +13,7 @@
 #include "platform/grid/grid_tree_view.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/window_placement.h"
+#include "printing/invoice_print_flow.h"
 #include "ui_invoice_window.h"
 
 #include <QHeaderView>
@@ -383,7 +384,9 @@ void TFInvoice::btnRefreshClick()
 
 void TFInvoice::Btn_printInvoiceClick()
 {
-    // The invoice printout connects here: it prints the current invoice.
+    // The invoice as it stands in the editor, unsaved header changes included;
+    // the preview does not block, and nothing is stored by printing.
+    printing::PrintCurrentInvoice(this);
 }
 
 // --- closing ------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "platform/db/errors.h"
 #include "platform/editors/db_combo_box.h"
 #include "platform/editors/db_edit.h"
+#include "platform/report/picture_file.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/window_placement.h"
 #include "settings/settings_checks.h"
@@ -239,12 +240,8 @@ void TFConfig::showLogoIfPresent(const QString& fileName)
 void TFConfig::showLogo(const QString& fileName)
 {
     ui->img_logo->clear();
-    QImageReader reader(fileName);
-    const QImage picture = reader.read();
-    if (picture.isNull())
-        throw db::DbError(QStringLiteral("Cannot load the picture '%1': %2.")
-                              .arg(QDir::toNativeSeparators(fileName), reader.errorString()));
-    ui->img_logo->setPixmap(QPixmap::fromImage(picture));
+    // The same loader as the printed invoice's logo, so both refuse the same files.
+    ui->img_logo->setPixmap(QPixmap::fromImage(report::loadPicture(fileName)));
 }
 
 void TFConfig::RzBitBtn6Click()

@@ -13,6 +13,8 @@
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/grid_tree_view.h"
+#include "platform/report/print_preview_window.h"
+#include "printing/invoice_report.h"
 #include "test_support.h"
 
 #include <QHeaderView>
@@ -133,6 +135,7 @@ private slots:
     void columnLeaveRuleStoresLineAndTotals();
     void customerDiscountAfterDoubleClickAndNewItem();
     void refreshDataAsksBeforeDroppingChanges();
+    void printInvoicePreviewsTheInvoiceAsItStands();
 
 private:
     void showEditor();
@@ -937,6 +940,24 @@ void TestInvoiceEditor::refreshDataAsksBeforeDroppingChanges()
     QCOMPARE(Dtmd->ADOTbInvoice->asString("invoice_id"), QStringLiteral("INV-0000001"));
     QCOMPARE(m_fixture->messages.texts("confirm").size(), 2);
     QCOMPARE(rowsOf("SELECT customer_order_no FROM tinvoice_master"), QStringList{"PO-FROM-ELSEWHERE"});
+}
+
+void TestInvoiceEditor::printInvoicePreviewsTheInvoiceAsItStands()
+{
+    TFInvoice* editor = openInvoice("INV-0000001");
+    QStringList printed;
+    m_fixture->messages.onShowAndWait = [&](QWidget* window) {
+        auto* preview = qobject_cast<report::PrintPreviewWindow*>(window);
+        QVERIFY(preview);
+        auto& form = static_cast<TFInvoice1&>(preview->document());
+        for (const report::PlacedItem& item : form.QuickRep1.pages().first().items)
+            if (QStringList{"invoice_id", "customer_name", "total_invoice", "LB_ThaiBath"}.contains(
+                    item.element))
+                printed << item.text;
+    };
+    click(editor, "Btn_printInvoice");
+    QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
+    QCOMPARE(printed, (QStringList{"ร้านใบไม้", "INV-0000001", "1,470.00", "หนึ่งพันสี่ร้อยเจ็ดสิบบาทถ้วน"}));
 }
 
 QTEST_MAIN(TestInvoiceEditor)

@@ -1,4 +1,4 @@
-// brimvale-db check and backup, run as the user runs them.
+// brimvale-db check, backup and print-invoice, run as the user runs them.
 
 #include "data/database_file.h"
 #include "data/schema_migration.h"
@@ -144,6 +144,48 @@ private slots:
         QCOMPARE(fileHash(path), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"dbinvoice.mdb"});
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void printInvoiceWritesThePdfOrNothing_data()
+    {
+        QTest::addColumn<QString>("invoiceId");
+        QTest::addColumn<bool>("settings");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+
+        QTest::newRow("known invoice") << "INV-0000001" << true << 0 << "wrote invoice INV-0000001";
+        // The record-finding prefix match must not print INV-0000001 for it.
+        QTest::newRow("unknown invoice") << "INV-000000" << true << 1 << "There is no invoice INV-000000";
+        // Never a tax invoice of "Your Company Name".
+        QTest::newRow("no settings yet") << "INV-0000001" << false << 1 << "holds no settings";
+    }
+
+    void printInvoiceWritesThePdfOrNothing()
+    {
+        QFETCH(QString, invoiceId);
+        QFETCH(bool, settings);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        testing::TempDatabase db;
+        if (settings)
+            db.exec({"INSERT INTO tconfig (company_name, tax_id, vat_rate, format_price, format_qty, "
+                     "format_date) "
+                     "VALUES ('Test Co', '0105507984508', 7, '#,##0.00', '#0', 'dd/mm/yyyy')"});
+        db.exec({"INSERT INTO tcustomer (customer_id, customer_name) VALUES ('C1', 'Alpha Co')",
+                 "INSERT INTO tinvoice_master (invoice_id, customer_id, total_invoice) VALUES "
+                 "('INV-0000001', 'C1', 107)",
+                 "INSERT INTO tinvoice_detail (invoice_id, item_id, item_name, item_qty, item_total) VALUES "
+                 "('INV-0000001', 'P1', 'Pen', 1, 107)"});
+        const QString pdf = db.folder() + "/out.pdf";
+        QString output;
+        QCOMPARE(runTool({"print-invoice", db.path(), invoiceId, pdf}, &output), exitCode);
+        QVERIFY2(output.contains(said), qPrintable(output));
+        QCOMPARE(QFile::exists(pdf), exitCode == 0);
+        if (exitCode == 0) {
+            QFile file(pdf);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.read(5) == "%PDF-");
+        }
     }
 };
 

@@ -11,7 +11,8 @@ const Company& company()
         QStringLiteral("sales@thairungruang.co.th"),
         QStringLiteral("อุปกรณ์สำนักงาน อาหาร และไอที ครบในที่เดียว ส่งฟรีในเขตกรุงเทพฯ เมื่อซื้อครบ 3,000 บาท"),
         QStringLiteral("ภาษีมูลค่าเพิ่ม (VAT)"),
-        QStringLiteral("ใบเสร็จรับเงิน/ใบกำกับภาษี Receipt/Tax Invoice"),
+        // The printout adds "RECEIPT/TAX INVOICE" below this title itself.
+        QStringLiteral("ใบเสร็จรับเงิน/ใบกำกับภาษี"),
         QStringLiteral("TH Sarabun New"),
     };
     return c;

@@ -7,6 +7,8 @@
 //   brimvale-db check FILE                 whether FILE is an intact Brimvale database
 //   brimvale-db backup FILE COPY           a consistent copy of FILE (COPY must not exist)
 //   brimvale-db migrate FILE               bring FILE up to the newest schema (a copy is kept beside it)
+//   brimvale-db print-invoice FILE INVOICE_ID OUT.pdf
+//                                          the printed invoice as a PDF, without a window
 
 #include "data/database_file.h"
 #include "platform/db/errors.h"
@@ -14,8 +16,10 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QTextStream>
+#include <memory>
 
 namespace {
 
@@ -25,16 +29,30 @@ int usage()
                            "       brimvale-db demo [--invoices N] [--lines-per-invoice N] FILE\n"
                            "       brimvale-db check FILE\n"
                            "       brimvale-db backup FILE COPY\n"
-                           "       brimvale-db migrate FILE\n";
+                           "       brimvale-db migrate FILE\n"
+                           "       brimvale-db print-invoice FILE INVOICE_ID OUT.pdf\n";
     return 2;
+}
+
+// Printing needs fonts, hence a GUI application; without a display it runs on
+// the offscreen platform. The other commands need no GUI at all.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], "print-invoice") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty())
         return usage();
     const QString command = args.takeFirst();
@@ -61,6 +79,8 @@ int main(int argc, char* argv[])
             return tools::runBackup(args, out);
         if (command == QLatin1String("migrate"))
             return tools::runMigrate(args, out);
+        if (command == QLatin1String("print-invoice"))
+            return tools::runPrintInvoice(args, out);
     } catch (const db::DbError& e) {
         err << "brimvale-db: " << e.text() << "\n";
         return 1;

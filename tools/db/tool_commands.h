@@ -25,3 +25,12 @@ int runBackup(const QStringList& args, QTextStream& out);
 int runMigrate(const QStringList& args, QTextStream& out);
 
 } // namespace tools
+
+namespace tools {
+
+// "print-invoice FILE INVOICE_ID OUT.pdf": the printed receipt/tax invoice written
+// to a PDF without a window. Needs a QGuiApplication. Throws db::DbError (and
+// writes no file) for an unknown invoice or an unreadable logo.
+int runPrintInvoice(const QStringList& args, QTextStream& out);
+
+} // namespace tools

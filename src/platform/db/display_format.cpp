@@ -67,6 +67,14 @@ void roundToDecimals(DecimalDigits& number, int decimals)
     number.fractionPart = all.right(decimals);
 }
 
+// The digits of a magnitude rounded to `decimals` places: the one rounding of every displayed number.
+DecimalDigits roundedDigits(double magnitude, int decimals)
+{
+    DecimalDigits number = toDecimalDigits(magnitude);
+    roundToDecimals(number, decimals);
+    return number;
+}
+
 bool isAllZeros(const QString& digits)
 {
     for (QChar c : digits)
@@ -173,14 +181,36 @@ QString shortestDecimalText(double value)
     return text;
 }
 
+QString roundedDecimalText(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    const DecimalDigits number = roundedDigits(std::fabs(value), std::max(decimals, 0));
+    QString fraction = number.fractionPart;
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    QString text = number.integerPart.isEmpty() ? QStringLiteral("0") : number.integerPart;
+    if (!fraction.isEmpty())
+        text += decimalPoint + fraction;
+    if (value < 0 && !(isAllZeros(number.integerPart) && fraction.isEmpty()))
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+int numberMaskDecimals(const QString& mask)
+{
+    if (!hasDigitPlaceholder(mask))
+        return -1;
+    return parseNumberMask(mask).maximumDecimals;
+}
+
 QString formatNumber(double value, const QString& mask)
 {
     if (!std::isfinite(value) || !hasDigitPlaceholder(mask))
         return shortestDecimalText(value);
 
     const NumberMask parsed = parseNumberMask(mask);
-    DecimalDigits number = toDecimalDigits(std::fabs(value));
-    roundToDecimals(number, parsed.maximumDecimals);
+    const DecimalDigits number = roundedDigits(std::fabs(value), parsed.maximumDecimals);
 
     QString fraction = number.fractionPart.leftJustified(parsed.minimumDecimals, QLatin1Char('0'));
     while (fraction.size() > parsed.minimumDecimals && fraction.endsWith(QLatin1Char('0')))

@@ -33,4 +33,13 @@ QString formatDate(const QDate& date, const QString& mask);
 // 7 -> "7", 1070.5 -> "1070.5", 0.1 + 0.2 -> "0.3", 1e12 -> "1000000000000".
 QString shortestDecimalText(double value);
 
+// A number rounded to `decimals` places exactly as formatNumber rounds it, written in the plain
+// decimal form of shortestDecimalText: 35.5775 -> "35.58", 116.895 -> "116.9", 0.005 -> "0.01".
+// Text that must say what a masked figure says (the amount in words) is made from this.
+QString roundedDecimalText(double value, int decimals);
+
+// How many decimals a number mask shows at most ("#,#00.00" -> 2, "#,##0" -> 0); -1 for a mask
+// without any digit character, which shows the plain shortest form.
+int numberMaskDecimals(const QString& mask);
+
 } // namespace db

@@ -5,16 +5,12 @@
 
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 #include <algorithm>
 
 namespace report {
 
-namespace {
-
-// Paints the pages first..last, `rounds` times over, each on a sheet of its own.
-void paintRounds(const PagedDocument& document, QPagedPaintDevice& device, int first, int last, int rounds)
+void paintPages(const PagedDocument& document, QPagedPaintDevice& device, int first, int last, int rounds)
 {
     // The document places everything from the paper's corner; the device's own
     // margins must not shift it a second time.
@@ -46,27 +42,6 @@ void paintRounds(const PagedDocument& document, QPagedPaintDevice& device, int f
     }
     if (!painter.end())
         throw db::DbError(QStringLiteral("The document could not be finished on the printer or file."));
-}
-
-} // namespace
-
-void paintPages(const PagedDocument& document, QPagedPaintDevice& device, int firstPage, int lastPage)
-{
-    paintRounds(document, device, firstPage, lastPage, 1);
-}
-
-void printDocument(PagedDocument& document, QPrinter& printer)
-{
-    document.generate();
-    int first = 0;
-    int last = document.pageCount() - 1;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = printer.fromPage() - 1;
-        last = std::min(last, printer.toPage() - 1);
-    }
-    // A printer that cannot make copies itself gets the pages as often as asked.
-    const int rounds = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
-    paintRounds(document, printer, first, last, rounds);
 }
 
 void exportPdf(PagedDocument& document, const QString& path)

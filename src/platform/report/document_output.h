@@ -3,19 +3,20 @@
 #include <QString>
 
 class QPagedPaintDevice;
-class QPrinter;
 
 namespace report {
 
 class PagedDocument;
 
-// Paints pages firstPage..lastPage (0-based, inclusive) of an already generated
-// document onto a printer or PDF writer, one device page per document page.
-void paintPages(const PagedDocument& document, QPagedPaintDevice& device, int firstPage, int lastPage);
+// These need Qt Gui only, so a program without windows can write PDFs; printing
+// on a printer is in printer_output.h.
 
-// Generates the document again and prints it on a printer set up by the print
-// dialog: its page range (when one was chosen) and copy count are honoured.
-void printDocument(PagedDocument& document, QPrinter& printer);
+// Paints pages firstPage..lastPage (0-based, inclusive) of an already generated
+// document onto a printer or PDF writer, one device page per document page; with
+// rounds > 1 the whole range is painted that many times (copies for a printer
+// that cannot make them itself).
+void paintPages(const PagedDocument& document, QPagedPaintDevice& device, int firstPage, int lastPage,
+                int rounds = 1);
 
 // Generates the document again and writes it to a PDF file. Throws db::DbError
 // with a text for the user when the file cannot be written.

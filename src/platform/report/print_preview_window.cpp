@@ -2,6 +2,7 @@
 
 #include "platform/report/document_output.h"
 #include "platform/report/paged_document.h"
+#include "platform/report/printer_output.h"
 #include "platform/ui/message_service.h"
 
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -47,7 +49,16 @@ PrintPreviewWindow::PrintPreviewWindow(std::unique_ptr<PagedDocument> document, 
     box->addWidget(findChild<QToolBar*>(QStringLiteral("previewToolBar")));
     box->addWidget(m_view, 1);
 
-    resize(900, 1000);
+    // Wide enough for the whole toolbar, so no command hides behind its overflow
+    // (the toolbar's own size hint leaves out what it would put there).
+    auto* bar = findChild<QToolBar*>(QStringLiteral("previewToolBar"));
+    int toolBarWidth = 2 * bar->style()->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, bar) +
+                       bar->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, bar);
+    for (QAction* action : bar->actions())
+        if (QWidget* widget = bar->widgetForAction(action))
+            toolBarWidth += widget->sizeHint().width() +
+                            bar->style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, bar);
+    resize(std::max(900, toolBarWidth + 16), 1000);
     // The pages are painted at once, not at the first show, so the page controls
     // are right from the start.
     m_view->updatePreview();

@@ -15,6 +15,8 @@ private slots:
     void shortestDecimal();
     void dateUnderMask_data();
     void dateUnderMask();
+    void roundedAsTheMaskRounds_data();
+    void roundedAsTheMaskRounds();
 };
 
 void TestDisplayFormat::numberUnderMask_data()
@@ -148,6 +150,37 @@ void TestDisplayFormat::dateUnderMask()
     QFETCH(QString, mask);
     QFETCH(QString, expected);
     QCOMPARE(db::formatDate(date, mask), expected);
+}
+
+void TestDisplayFormat::roundedAsTheMaskRounds_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("rounded");
+
+    // The plain text must say what the masked figure says (the amount in words
+    // beside the grand total); the mask's own decimals decide.
+    // clang-format off
+    QTest::newRow("half a satang up") << 35.5775 << "#,#00.00" << "35.58";
+    QTest::newRow("stored a hair below .895") << 116.895 << "#,#00.00" << "116.9";
+    QTest::newRow("smallest satang") << 0.005 << "#,#00.00" << "0.01";
+    QTest::newRow("carry into baht") << 99.995 << "#,#00.00" << "100";
+    QTest::newRow("a billion and an eighth") << 1e9 + 0.125 << "#,#00.00" << "1000000000.13";
+    QTest::newRow("whole baht mask") << 35.5 << "#,##0" << "36";
+    QTest::newRow("negative") << -2.345 << "0.00" << "-2.35";
+    QTest::newRow("negative to zero") << -0.004 << "0.00" << "0";
+    // clang-format on
+}
+
+void TestDisplayFormat::roundedAsTheMaskRounds()
+{
+    QFETCH(double, value);
+    QFETCH(QString, mask);
+    QFETCH(QString, rounded);
+    const QString text = db::roundedDecimalText(value, db::numberMaskDecimals(mask));
+    QCOMPARE(text, rounded);
+    // The same digits as the figure, without its grouping and padding.
+    QCOMPARE(text.toDouble(), QString(db::formatNumber(value, mask)).remove(QLatin1Char(',')).toDouble());
 }
 
 QTEST_GUILESS_MAIN(TestDisplayFormat)

@@ -1,0 +1,169 @@
+// The print flows: each print gets its own report form and preview, shows the
+// invoice it was started for, and stops with the error box (no preview) when the
+// invoice is gone or the logo cannot be read.
+
+#include "data/app_settings.h"
+#include "invoice_fixture.h"
+#include "platform/report/document_output.h"
+#include "platform/report/print_preview_window.h"
+#include "printing/invoice_print_flow.h"
+#include "printing/invoice_report.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QtTest>
+
+namespace {
+
+// What a preview showed: the invoice number and the contact on its first page.
+QString shown(report::PrintPreviewWindow* preview, const QString& element)
+{
+    auto& form = static_cast<TFInvoice1&>(preview->document());
+    const report::PlacedItem* item = testing::itemNamed(form.QuickRep1.pages().first(), element);
+    return item ? item->text : QStringLiteral("<none>");
+}
+
+} // namespace
+
+class TestInvoicePrintFlow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<testing::InvoiceFixture>();
+        m_fixture->addInvoice("INV-0000001", "CUS-0000001", 2);
+        m_fixture->addInvoice("INV-0000002", "CUS-0000002", 1);
+        m_fixture->openTables();
+        m_previews.clear();
+        m_fixture->messages.onShowAndWait = [this](QWidget* window) {
+            auto* preview = qobject_cast<report::PrintPreviewWindow*>(window);
+            QVERIFY(preview);
+            QVERIFY(preview->windowModality() == Qt::NonModal);
+            m_previews.append(preview);
+            if (m_whilePreviewOpen) {
+                auto action = std::exchange(m_whilePreviewOpen, nullptr);
+                action(preview);
+            }
+        };
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void theMainWindowFlowPrintsTheNamedInvoice()
+    {
+        Dtmd->ADOTbInvoice->last();
+        Dtmd->ADOTbCustomer->last();
+        printing::PrintInvoice("INV-0000001", nullptr);
+        QVERIFY2(m_fixture->messages.texts().isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
+        QCOMPARE(m_previews.size(), 1);
+        // The preview and its report form are gone once the preview was closed.
+        QVERIFY(m_previews.first().isNull());
+        // The invoice and its customer stay current.
+        QCOMPARE(Dtmd->ADOTbInvoice->asString("invoice_id"), QStringLiteral("INV-0000001"));
+        QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_id"), QStringLiteral("CUS-0000001"));
+    }
+
+    void nothingToPrint_data()
+    {
+        QTest::addColumn<QString>("invoiceId");
+        QTest::addColumn<QString>("logo");
+        QTest::addColumn<QString>("error"); // the start of the error box's text; empty: no message
+
+        QTest::newRow("no invoice row in the browser") << ""
+                                                       << ""
+                                                       << "";
+        QTest::newRow("invoice gone") << "INV-0000009"
+                                      << ""
+                                      << "Invoice INV-0000009 no longer exists";
+        QTest::newRow("unreadable logo") << "INV-0000001"
+                                         << "logo.bmp"
+                                         << "Cannot load the picture";
+    }
+
+    void nothingToPrint()
+    {
+        QFETCH(QString, invoiceId);
+        QFETCH(QString, logo);
+        QFETCH(QString, error);
+        if (!logo.isEmpty()) {
+            QFile file(m_fixture->db.folder() + "/" + logo);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("BM damaged");
+            AppSettings.invoice_logo = file.fileName();
+        }
+        Dtmd->ADOTbInvoice->first();
+        printing::PrintInvoice(invoiceId, nullptr);
+        QCOMPARE(m_previews.size(), 0);
+        const QStringList errors = m_fixture->messages.texts(QStringLiteral("error"));
+        QCOMPARE(errors.size(), error.isEmpty() ? 0 : 1);
+        if (!error.isEmpty())
+            QVERIFY2(errors.first().startsWith(error), qPrintable(errors.first()));
+        QCOMPARE(m_fixture->messages.texts().size(), errors.size());
+    }
+
+    void aSecondPrintGetsItsOwnPreviewAndTheFirstStillPrintsItsInvoice()
+    {
+        m_whilePreviewOpen = [this](report::PrintPreviewWindow* first) {
+            QCOMPARE(shown(first, "invoice_id"), QStringLiteral("INV-0000001"));
+            printing::PrintInvoice("INV-0000002", nullptr);
+            QCOMPARE(m_previews.size(), 2);
+            QVERIFY(m_previews[1].isNull()); // the second closed, the first is still open
+            QVERIFY(!m_previews[0].isNull());
+            QCOMPARE(Dtmd->ADOTbInvoice->asString("invoice_id"), QStringLiteral("INV-0000002"));
+            // Printing from the first preview lays it out again: still its own invoice.
+            const QString pdf = m_fixture->db.folder() + "/again.pdf";
+            report::exportPdf(first->document(), pdf);
+            QCOMPARE(shown(first, "invoice_id"), QStringLiteral("INV-0000001"));
+            QCOMPARE(shown(first, "customer_name"), QStringLiteral("Siam Office Solutions"));
+            QCOMPARE(static_cast<TFInvoice1&>(first->document()).ExpectedLineCount, 2);
+        };
+        printing::PrintInvoice("INV-0000001", nullptr);
+        QVERIFY2(m_fixture->messages.texts().isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
+        QCOMPARE(m_previews.size(), 2);
+    }
+
+    void theEditorFlowShowsUnsavedHeaderChanges()
+    {
+        QVERIFY(Dtmd->ADOTbInvoice->locate("invoice_id", "INV-0000002"));
+        Dtmd->ADOTbInvoice->edit();
+        Dtmd->ADOTbInvoice->setValue("contact_name", "Khun Malee");
+        m_whilePreviewOpen = [](report::PrintPreviewWindow* preview) {
+            QCOMPARE(shown(preview, "contact_name"), QStringLiteral("Khun Malee"));
+            QCOMPARE(shown(preview, "customer_name"), QStringLiteral("ร้านสมใจ"));
+        };
+        printing::PrintCurrentInvoice(nullptr);
+        QCOMPARE(m_previews.size(), 1);
+        // Printing stores nothing and leaves the edit as it was.
+        QVERIFY(Dtmd->ADOTbInvoice->isEditing());
+        QCOMPARE(testing::rowsOf("SELECT contact_name FROM tinvoice_master WHERE invoice_id = 'INV-0000002'"),
+                 QStringList({"Somchai"}));
+    }
+
+    void aNewInvoiceWithoutTotalsPrintsWithoutWords()
+    {
+        Dtmd->ADOTbInvoice->insert();
+        Dtmd->ADOTbInvoice->setValue("customer_id", "CUS-0000002");
+        const QString number = Dtmd->ADOTbInvoice->asString("invoice_id");
+        QVERIFY(!number.isEmpty());
+        m_whilePreviewOpen = [&](report::PrintPreviewWindow* preview) {
+            QCOMPARE(shown(preview, "invoice_id"), number);
+            QCOMPARE(shown(preview, "customer_name"), QStringLiteral("ร้านสมใจ"));
+            QCOMPARE(shown(preview, "total_invoice"), QString());
+            QCOMPARE(shown(preview, "LB_ThaiBath"), QString());
+            QCOMPARE(preview->pageCount(), 1);
+        };
+        printing::PrintCurrentInvoice(nullptr);
+        QVERIFY2(m_fixture->messages.texts().isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
+        QCOMPARE(m_previews.size(), 1);
+        QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Insert);
+    }
+
+private:
+    std::unique_ptr<testing::InvoiceFixture> m_fixture;
+    QList<QPointer<report::PrintPreviewWindow>> m_previews;
+    std::function<void(report::PrintPreviewWindow*)> m_whilePreviewOpen;
+};
+
+QTEST_MAIN(TestInvoicePrintFlow)
+#include "tst_invoice_print_flow.moc"

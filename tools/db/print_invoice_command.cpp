@@ -1,0 +1,75 @@
+#include "data/app_settings.h"
+#include "data/data_module.h"
+#include "platform/db/errors.h"
+#include "platform/report/document_output.h"
+#include "platform/ui/message_service.h"
+#include "printing/invoice_report.h"
+#include "printing/record_finding.h"
+#include "tool_commands.h"
+
+#include <QFileInfo>
+
+namespace tools {
+
+namespace {
+
+// Without windows, what the data layer would show in a message box goes to
+// standard error, and nothing waits for an answer.
+class StandardErrorMessages : public ui::MessageService
+{
+public:
+    StandardErrorMessages() { ui::setMessageService(this); }
+    ~StandardErrorMessages() override { ui::setMessageService(nullptr); }
+    void warning(const QString& text) override { QTextStream(stderr) << "brimvale-db: " << text << "\n"; }
+    bool confirm(const QString&) override { return false; }
+    void error(const QString& text) override { warning(text); }
+    QString openFileName(QWidget*, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    int execModal(QDialog*) override { return 0; }
+    void showAndWait(QWidget*) override {}
+};
+
+} // namespace
+
+int runPrintInvoice(const QStringList& args, QTextStream& out)
+{
+    if (args.size() != 3)
+        throw db::DbError(
+            QStringLiteral("print-invoice takes the file, the invoice number and the PDF's name"));
+    const QString& file = args[0];
+    const QString& invoiceId = args[1];
+    const QString& pdf = args[2];
+    if (!QFileInfo(file).isFile())
+        throw db::DbError(QStringLiteral("'%1' does not exist.").arg(file));
+
+    const StandardErrorMessages messages;
+    TDtmd module;
+    Dtmd = &module;
+    module.ADOConn->setConnectionString(QStringLiteral("Data Source=") + file);
+    module.ADOConn->open();
+    LoadDefaultSettings();
+    // Without the settings row the letterhead would read "Your Company Name": a
+    // tax invoice the business cannot hand out. The program asks for the settings
+    // at its first start; here the print is refused.
+    if (!LoadSettings())
+        throw db::DbError(
+            QStringLiteral("'%1' holds no settings (company, tax ID, VAT rate); start the program "
+                           "once to enter them. No PDF was written.")
+                .arg(file));
+    for (db::DataSet* set : {static_cast<db::DataSet*>(module.ADOTbInvoice),
+                             static_cast<db::DataSet*>(module.ADOTbInvoiceDetail),
+                             static_cast<db::DataSet*>(module.ADOTbCustomer)})
+        set->open();
+    if (!printing::LocateExactly(module.ADOTbInvoice, QStringLiteral("invoice_id"), invoiceId))
+        throw db::DbError(
+            QStringLiteral("There is no invoice %1 in '%2'; no PDF was written.").arg(invoiceId, file));
+
+    std::unique_ptr<TFInvoice1> form = printing::PrepareInvoiceReport(invoiceId);
+    report::exportPdf(*form, pdf);
+    out << "wrote invoice " << invoiceId << " to " << pdf << " (" << form->pageCount()
+        << (form->pageCount() == 1 ? " page" : " pages") << ")\n";
+    Dtmd = nullptr;
+    return 0;
+}
+
+} // namespace tools
