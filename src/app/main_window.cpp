@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/about_window.h"
 #include "app/database_location.h"
 #include "data/app_settings.h"
 #include "data/data_module.h"
@@ -10,6 +11,7 @@
 #include "platform/db/errors.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_tree_view.h"
+#include "platform/report/grid_report_link.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/window_placement.h"
 #include "printing/invoice_print_flow.h"
@@ -21,6 +23,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QStyle>
+#include <QTimer>
 
 TFMain* FMain = nullptr;
 
@@ -74,6 +77,21 @@ bool locateInvoice(db::DataSet* invoices, const QString& number)
     return false;
 }
 
+// The printed invoice summary: the grid as shown, with its group and grand sums.
+report::GridPrintDefinition invoiceSummaryPrintDefinition()
+{
+    report::GridPrintDefinition definition;
+    definition.paper = QPageSize(QPageSize::Letter);
+    definition.orientation = QPageLayout::Landscape;
+    definition.titleFont = QFont(QStringLiteral("Tahoma"), 14, QFont::Bold);
+    definition.cellFont = QFont(QStringLiteral("Tahoma"), 8);
+    definition.pageFooterLeft = {QStringLiteral("Date&Time printed:"), report::kDateTimePrintedField};
+    definition.pageFooterRight = {QStringLiteral("Page:"), report::kPageOfPagesField};
+    definition.printFooters = true;
+    definition.drawingStyle = report::GridDrawingStyle::Flat;
+    return definition;
+}
+
 QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle* style)
 {
     return QIcon::fromTheme(QString::fromLatin1(name), style->standardIcon(fallback));
@@ -90,10 +108,11 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent), ui(new Ui::TFMain)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     SetUpInvoiceGrid();
+    SetUpPrinting();
+    SetUpSplashTimer();
     SetUpPopupMenu();
     SetUpMenuIcons();
     ConnectCommands();
-    DisableCommandsNotYetBuilt();
     FormCreate();
 }
 
@@ -158,6 +177,22 @@ void TFMain::RefreshInvoiceGrid()
     summary->open();
 }
 
+void TFMain::SetUpPrinting()
+{
+    dxComponentPrinter1Link1 =
+        new report::GridReportLink(ui->GrInvoice, invoiceSummaryPrintDefinition(), this);
+    dxComponentPrinter1Link1->setObjectName(QStringLiteral("dxComponentPrinter1Link1"));
+}
+
+void TFMain::SetUpSplashTimer()
+{
+    // It runs from the splash on until its fourth tick.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+}
+
 void TFMain::SetUpPopupMenu()
 {
     m_popupMenu = new QMenu(this);
@@ -214,15 +249,6 @@ void TFMain::SetUpMenuIcons()
     ui->NotShowdetails1->setIcon(themeIcon("format-justify-left", QStyle::SP_FileDialogListView, s));
 }
 
-void TFMain::DisableCommandsNotYetBuilt()
-{
-    // Commands whose windows are still to come are shown disabled, so that no
-    // click seems to fail. Each leaves this list when its window arrives.
-    for (QAction* a : {ui->PrintReport1, ui->ShowDetails1, ui->NotShowdetails1, // the list printouts
-                       ui->otalSalesGroupbyCustomer1})                          // the about window
-        a->setEnabled(false);
-}
-
 void TFMain::ConnectCommands()
 {
     auto bind = [this](QAction* action, void (TFMain::*handler)()) {
@@ -263,7 +289,33 @@ void TFMain::FormCreate()
 
 void TFMain::ShowSplash()
 {
-    // The about window serves as the start-up splash; it comes with the about window.
+    // The about window serves as the splash. It is modal, so the database is
+    // opened (and any warning or first-run dialog shown) only once it has gone,
+    // by the timer's fourth tick or a click.
+    Timer1->start();
+    m_timerTicks = 0;
+    ShowAbout();
+}
+
+void TFMain::ShowAbout()
+{
+    TFAbout about(this);
+    m_openAbout = &about;
+    ui::messages().execModal(&about);
+    m_openAbout = nullptr;
+}
+
+void TFMain::Timer1Timer()
+{
+    if (m_timerTicks < 3) {
+        ++m_timerTicks;
+        return;
+    }
+    // The fourth tick: the timer has done its work for the run. It closes the
+    // about window only; any other dialog open now stays.
+    Timer1->stop();
+    if (m_openAbout)
+        m_openAbout->reject();
 }
 
 void TFMain::OpenDatabase()
@@ -492,15 +544,24 @@ void TFMain::N2Click()
 
 void TFMain::otalSalesGroupbyCustomer1Click()
 {
-    // Opens the about window; comes with the about window.
+    ShowAbout();
 }
+
+// --- the printed invoice summary ----------------------------------------------------
 
 void TFMain::ShowDetails1Click()
 {
-    // Prints the invoice summary with its lines; comes with the list reports.
+    // The grid prints as it is shown, so every invoice is opened first; it stays
+    // so after the preview.
+    ExpandAllInvoice1Click();
+    dxComponentPrinter1Link1->setReportTitle(QStringLiteral("Invoice Summary Details Report"));
+    dxComponentPrinter1Link1->preview(this);
 }
 
 void TFMain::NotShowdetails1Click()
 {
-    // Prints the invoice summary without its lines; comes with the list reports.
+    // Collapsed, each invoice prints as its group row and its sums.
+    HideAll1Click();
+    dxComponentPrinter1Link1->setReportTitle(QStringLiteral("Invoice Summary Report"));
+    dxComponentPrinter1Link1->preview(this);
 }

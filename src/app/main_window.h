@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
+class QDialog;
 class QMenu;
+class QTimer;
 
 namespace Ui {
 class TFMain;
@@ -10,6 +13,10 @@ class TFMain;
 
 namespace grid {
 class DataGrid;
+}
+
+namespace report {
+class GridReportLink;
 }
 
 // The main window: the invoice browser and the hub from which every other
@@ -54,12 +61,18 @@ public:
     void ShowDetails1Click();              // Print Report > Show Details....
     void NotShowdetails1Click();           // Print Report > Not Show Details...
 
+    // The splash timer's tick: it closes the about window at the fourth tick.
+    void Timer1Timer();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void ShowSplash();
+    void ShowAbout();
+    void SetUpPrinting();
+    void SetUpSplashTimer();
     void FirstRunSettings();
     bool BringDatabaseUpToDate(const QString& path);
     void SetUpInvoiceGrid();
@@ -67,13 +80,16 @@ private:
     static void UseIconTheme();
     void SetUpMenuIcons();
     void ConnectCommands();
-    void DisableCommandsNotYetBuilt();
     void ApplySummaryFormats();
     void DeleteInvoiceLines(const QString& invoiceNumber);
     void RefreshAfterEditor();
 
     Ui::TFMain* ui;
     QMenu* m_popupMenu = nullptr;
+    report::GridReportLink* dxComponentPrinter1Link1 = nullptr; // the printed invoice summary
+    QTimer* Timer1 = nullptr;                                   // the splash timer
+    int m_timerTicks = 0;
+    QPointer<QDialog> m_openAbout; // the about window on the screen, if any
     bool m_maximizeOnce = false;
     bool m_shown = false;
     bool m_startupSucceeded = false;

@@ -5,7 +5,26 @@
 #include "platform/db/errors.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_tree_view.h"
+#include "platform/report/grid_report_link.h"
 #include "platform/ui/message_service.h"
+
+namespace {
+
+// The printed customer list: the grid as shown, landscape, without the count under it.
+report::GridPrintDefinition customerListPrintDefinition()
+{
+    report::GridPrintDefinition definition;
+    definition.paper = QPageSize(QPageSize::Letter);
+    definition.orientation = QPageLayout::Landscape;
+    definition.reportTitle = QStringLiteral("Customer Report");
+    definition.titleFont = QFont(QStringLiteral("Tahoma"), 14, QFont::Bold);
+    definition.pageFooterLeft = {QStringLiteral("Date&Time Printed:"), report::kDateTimePrintedField};
+    definition.pageFooterRight = {QStringLiteral("Page:"), report::kPageOfPagesField};
+    definition.printFooters = false;
+    return definition;
+}
+
+} // namespace
 
 TFCustomer::TFCustomer(QWidget* parent)
     : MasterListWindow({QStringLiteral("Customer"), QStringLiteral("Customers"),
@@ -32,6 +51,8 @@ TFCustomer::TFCustomer(QWidget* parent)
     g->setColumnsStretched(true);
     g->setSortColumn(QStringLiteral("customer_phone"), Qt::DescendingOrder);
     showCountUnder(QStringLiteral("customer_id"));
+    dxComponentPrinter1Link1 = new report::GridReportLink(g, customerListPrintDefinition(), this);
+    dxComponentPrinter1Link1->setObjectName(QStringLiteral("dxComponentPrinter1Link1"));
 
     connectCommands([this] { btnAddClick(); }, [this] { btnEditClick(); }, [this] { btnDeleteClick(); },
                     [this] { btnRefreshClick(); }, [this] { btnSearchClick(); },
@@ -100,5 +121,5 @@ void TFCustomer::btnSearchClick()
 
 void TFCustomer::Btn_printInvoiceClick()
 {
-    // The printed customer list comes with the list reports.
+    dxComponentPrinter1Link1->preview(this);
 }

@@ -2,6 +2,10 @@
 
 #include "masterdata/master_list_window.h"
 
+namespace report {
+class GridReportLink;
+}
+
 // The customer list: every customer of the shared customer dataset, newest
 // telephone first, with new, edit, delete, refresh, filter and print.
 class TFCustomer : public MasterListWindow
@@ -20,5 +24,6 @@ public:
     void Btn_printInvoiceClick();
 
 private:
+    report::GridReportLink* dxComponentPrinter1Link1 = nullptr; // the printed list
     void ShowCustomerDialog();
 };

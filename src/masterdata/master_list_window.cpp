@@ -77,10 +77,6 @@ MasterListWindow::MasterListWindow(const Captions& captions, QWidget* parent)
     ui->btnSearch->setIcon(themeIcon("edit-find", QStyle::SP_FileDialogContentsView, this));
     ui->Btn_printInvoice->setIcon(themeIcon("document-print", QStyle::SP_DialogSaveButton, this));
 
-    // Printing the lists comes with the list printouts; until then the button is
-    // shown disabled, so that no click seems to fail.
-    ui->Btn_printInvoice->setEnabled(false);
-
     // A read-only list: whole rows, a row indicator, rows the user may make taller.
     ui->grid->setRowIndicatorVisible(true);
     ui->grid->setRowsResizable(true);

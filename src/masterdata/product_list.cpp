@@ -5,7 +5,25 @@
 #include "platform/db/errors.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_tree_view.h"
+#include "platform/report/grid_report_link.h"
 #include "platform/ui/message_service.h"
+
+namespace {
+
+// The printed product list: the grid as shown, portrait, without the count under it.
+report::GridPrintDefinition productListPrintDefinition()
+{
+    report::GridPrintDefinition definition;
+    definition.paper = QPageSize(QPageSize::Letter);
+    definition.orientation = QPageLayout::Portrait;
+    definition.reportTitle = QStringLiteral("Product Report");
+    definition.pageFooterLeft = {QStringLiteral("Date&Time Printed:"), report::kDateTimePrintedField};
+    definition.pageFooterRight = {QStringLiteral("Page:"), report::kPageOfPagesField};
+    definition.printFooters = false;
+    return definition;
+}
+
+} // namespace
 
 TFProduct::TFProduct(QWidget* parent)
     : MasterListWindow({QStringLiteral("Product"), QStringLiteral("Products"), QStringLiteral("New Product"),
@@ -28,6 +46,8 @@ TFProduct::TFProduct(QWidget* parent)
     });
     g->setColumnsStretched(false);
     showCountUnder(QStringLiteral("product_id"));
+    dxComponentPrinter1Link1 = new report::GridReportLink(g, productListPrintDefinition(), this);
+    dxComponentPrinter1Link1->setObjectName(QStringLiteral("dxComponentPrinter1Link1"));
 
     connectCommands([this] { btnAddClick(); }, [this] { btnEditClick(); }, [this] { btnDeleteClick(); },
                     [this] { btnRefreshClick(); }, [this] { btnSearchClick(); },
@@ -93,5 +113,5 @@ void TFProduct::btnSearchClick()
 
 void TFProduct::Btn_printInvoiceClick()
 {
-    // The printed product list comes with the list reports.
+    dxComponentPrinter1Link1->preview(this);
 }

@@ -2,6 +2,10 @@
 
 #include "masterdata/master_list_window.h"
 
+namespace report {
+class GridReportLink;
+}
+
 // The product list: every product of the shared product dataset in the table's
 // order, with new, edit, delete, refresh, filter and print.
 class TFProduct : public MasterListWindow
@@ -20,5 +24,6 @@ public:
     void Btn_printInvoiceClick();
 
 private:
+    report::GridReportLink* dxComponentPrinter1Link1 = nullptr; // the printed list
     void ShowProductDialog();
 };

@@ -115,6 +115,8 @@ void TestInvoiceCommands::openWindow(const QStringList& extra)
     m_window = std::make_unique<TFMain>();
     FMain = m_window.get();
     QVERIFY(m_window->startupSucceeded());
+    QCOMPARE(m_opened, QStringList{"TFAbout"}); // the splash of every start
+    m_opened.clear();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }

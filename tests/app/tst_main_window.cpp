@@ -321,15 +321,11 @@ void TestMainWindow::menusHoldEveryItem()
     QVERIFY(action);
     QCOMPARE(action->text(), caption);
     QVERIFY(!action->icon().isNull());
-    // Items whose windows come later run without a message.
+    // Every item runs without a message (its windows answered by the stand-in).
     if (name != "N9" && name != "mnu_deleteInvoice" && name != "DeleteInvoice2")
         action->trigger();
     QVERIFY(m_messages->shown.isEmpty());
-    // The list printouts and the about window are still to come: their items are
-    // shown disabled, so that no click seems to fail.
-    const QStringList notYetBuilt = {"PrintReport1", "ShowDetails1", "NotShowdetails1",
-                                     "otalSalesGroupbyCustomer1"};
-    QCOMPARE(action->isEnabled(), !notYetBuilt.contains(name));
+    QVERIFY(action->isEnabled());
 }
 
 void TestMainWindow::popupMenuOrder()

@@ -243,7 +243,8 @@ private slots:
         };
         auto window = start(db.folder());
         QVERIFY(window->startupSucceeded());
-        QCOMPARE(modals, QStringList{"TFConfig"});
+        // The splash first (Rejected here, as a click on it does), then the settings.
+        QCOMPARE(modals, (QStringList{"TFAbout", "TFConfig"}));
         QVERIFY(!window->isVisible());
         // Cancel keeps the built-in defaults.
         QCOMPARE(AppSettings.invoice_prefix, QString("INV-"));

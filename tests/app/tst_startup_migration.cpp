@@ -11,6 +11,7 @@
 #include "test_support.h"
 
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -88,8 +89,10 @@ private slots:
         }
         QSqlDatabase::removeDatabase("bad-value");
         int dialogs = 0;
-        m_messages->onModal = [&](QDialog*) {
-            ++dialogs;
+        m_messages->onModal = [&](QDialog* dialog) {
+            // The splash comes at every start; any other dialog would be the first-run one.
+            if (QString(dialog->metaObject()->className()) != "TFAbout")
+                ++dialogs;
             return 0;
         };
         auto window = start(dir.path());

@@ -255,8 +255,7 @@ void TestMasterLists::windowShowsCaptionsAndColumns()
     const char* names[] = {"btnAdd", "btnEdit", "btnDelete", "btnRefresh", "btnSearch", "Btn_printInvoice"};
     for (int i = 0; i < 6; ++i) {
         QCOMPARE(button(*window, names[i])->text(), buttons[i]);
-        // Printing comes with the list printouts: until then its button is disabled.
-        QCOMPARE(button(*window, names[i])->isEnabled(), i != 5);
+        QVERIFY(button(*window, names[i])->isEnabled());
     }
 
     grid::DataGrid* grid = window->grid();
