@@ -167,6 +167,7 @@ private slots:
         QCOMPARE(
             output.split('\n', Qt::SkipEmptyParts),
             (QStringList{
+                "window\tTFAbout", // the start-up splash
                 "warning\t" + reason,
                 "confirm\tThis invoice will be permanent delete,Do you want to delete invoice : INV-0000001?",
                 "error\t" + reason,
