@@ -127,17 +127,14 @@ private slots:
 
     void theToolNeedsNoWidgets()
     {
-        // The tool runs where no desktop is installed: it links Qt Core and Sql only.
+        // The tool runs where no desktop is installed: Qt Core, Gui (fonts and PDF for
+        // print-invoice) and Sql, never the widgets.
         QProcess ldd;
         ldd.start("ldd", {QStringLiteral(BRIMVALE_DB_PROGRAM)});
         if (!ldd.waitForFinished(30000) || ldd.exitCode() != 0)
             QSKIP("ldd cannot list the tool's libraries here.");
         const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
         QVERIFY2(libraries.contains("libQt6Sql"), qPrintable(libraries));
-        // The print-invoice command brought the report layer's printer output
-        // (Qt PrintSupport, which needs Qt Widgets) into the tool; until that
-        // output is split from the preview window, the tool still loads Widgets.
-        QEXPECT_FAIL("", "print-invoice links Qt PrintSupport and with it Qt Widgets", Continue);
         QVERIFY2(!libraries.contains("libQt6Widgets"), qPrintable(libraries));
     }
 

@@ -2,7 +2,6 @@
 #include "data/data_module.h"
 #include "platform/db/errors.h"
 #include "platform/report/document_output.h"
-#include "platform/ui/message_service.h"
 #include "printing/invoice_report.h"
 #include "printing/record_finding.h"
 #include "tool_commands.h"
@@ -10,26 +9,6 @@
 #include <QFileInfo>
 
 namespace tools {
-
-namespace {
-
-// Without windows, what the data layer would show in a message box goes to
-// standard error, and nothing waits for an answer.
-class StandardErrorMessages : public ui::MessageService
-{
-public:
-    StandardErrorMessages() { ui::setMessageService(this); }
-    ~StandardErrorMessages() override { ui::setMessageService(nullptr); }
-    void warning(const QString& text) override { QTextStream(stderr) << "brimvale-db: " << text << "\n"; }
-    bool confirm(const QString&) override { return false; }
-    void error(const QString& text) override { warning(text); }
-    QString openFileName(QWidget*, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    int execModal(QDialog*) override { return 0; }
-    void showAndWait(QWidget*) override {}
-};
-
-} // namespace
 
 int runPrintInvoice(const QStringList& args, QTextStream& out)
 {
@@ -42,7 +21,8 @@ int runPrintInvoice(const QStringList& args, QTextStream& out)
     if (!QFileInfo(file).isFile())
         throw db::DbError(QStringLiteral("'%1' does not exist.").arg(file));
 
-    const StandardErrorMessages messages;
+    // Without windows, what the data layer would show in a message box goes to
+    // standard error (no warning target is installed here).
     TDtmd module;
     Dtmd = &module;
     module.ADOConn->setConnectionString(QStringLiteral("Data Source=") + file);
