@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolBar>
@@ -58,7 +59,12 @@ PrintPreviewWindow::PrintPreviewWindow(std::unique_ptr<PagedDocument> document, 
         if (QWidget* widget = bar->widgetForAction(action))
             toolBarWidth += widget->sizeHint().width() +
                             bar->style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, bar);
-    resize(std::max(900, toolBarWidth + 16), 1000);
+    QSize size(std::max(900, toolBarWidth + 16), 1000);
+    // Never taller or wider than the screen: on a small screen the window's
+    // bottom edge and close box stay within reach.
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    resize(size);
     // The pages are painted at once, not at the first show, so the page controls
     // are right from the start.
     m_view->updatePreview();

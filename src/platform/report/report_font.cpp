@@ -51,14 +51,14 @@ FontSubstitute substituteFont(const QString& requestedFamily)
     return {requestedFamily, 1.0};
 }
 
-QFont oversampledFont(const FontSpec& spec)
+QFont oversampledFont(const FontSpec& requested)
 {
-    const FontSubstitute substitute = substituteFont(spec.family);
+    const FontSubstitute substitute = substituteFont(requested.family);
     QFont font(substitute.family);
     // A point is 1/72 inch and a report unit 1/96 inch.
-    const double units = spec.pointSize * substitute.sizeFactor * 96.0 / 72.0;
+    const double units = requested.pointSize * substitute.sizeFactor * 96.0 / 72.0;
     font.setPixelSize(std::max(1, int(std::lround(units * kFontOversampling))));
-    font.setBold(spec.bold);
+    font.setBold(requested.bold);
     // Outlines as drawn, not fitted to a screen's pixel grid: the layout's widths
     // then hold on paper, in the PDF and in the preview alike.
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -66,9 +66,9 @@ QFont oversampledFont(const FontSpec& spec)
     return font;
 }
 
-double textWidth(const FontSpec& spec, const QString& text)
+double textWidth(const FontSpec& font, const QString& text)
 {
-    return QFontMetricsF(oversampledFont(spec)).horizontalAdvance(text) / kFontOversampling;
+    return QFontMetricsF(oversampledFont(font)).horizontalAdvance(text) / kFontOversampling;
 }
 
 } // namespace report

@@ -39,9 +39,9 @@ inline constexpr int kFontOversampling = 16;
 
 // The font that paints a FontSpec: the substitute family with its factor
 // applied, its pixel size in report units times kFontOversampling.
-QFont oversampledFont(const FontSpec& spec);
+QFont oversampledFont(const FontSpec& requested);
 
 // The advance width of a single line of text in report units.
-double textWidth(const FontSpec& spec, const QString& text);
+double textWidth(const FontSpec& font, const QString& text);
 
 } // namespace report
