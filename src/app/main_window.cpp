@@ -57,26 +57,6 @@ QString sqlStringLiteral(const QString& text)
     return u'\'' + doubled + u'\'';
 }
 
-// Moves the invoice table to the invoice with this number. The record-finding
-// rule comes first; since it matches by prefix it may stop on another invoice
-// whose number merely begins with this one (INV-10 for INV-1), and deleting that
-// one would lose the wrong invoice, so the exact number is then looked for.
-// Returns false when no invoice row has the number. Numbers match without regard
-// to letter case, as the database matches a line to its invoice.
-bool locateInvoice(db::DataSet* invoices, const QString& number)
-{
-    auto same = [&](const QString& id) { return id.compare(number, Qt::CaseInsensitive) == 0; };
-    if (invoices->locate(QStringLiteral("invoice_id"), number) && same(invoices->asString("invoice_id")))
-        return true;
-    const int field = invoices->checkedFieldIndex(QStringLiteral("invoice_id"));
-    for (int row = 0; row < invoices->recordCount(); ++row)
-        if (same(invoices->storedValue(row, field).toString())) {
-            invoices->setCurrentRow(row);
-            return true;
-        }
-    return false;
-}
-
 // The printed invoice summary: the grid as shown, with its group and grand sums.
 report::GridPrintDefinition invoiceSummaryPrintDefinition()
 {
@@ -424,7 +404,7 @@ void TFMain::mnu_deleteInvoiceClick()
         return;
     const QString number = lines->asString("invoice_id");
     // A line whose invoice row is missing still names its invoice: its lines go.
-    const bool hasInvoiceRow = locateInvoice(invoices, number);
+    const bool hasInvoiceRow = invoices->locateKey(QStringLiteral("invoice_id"), number);
     if (!ui::messages().confirm(
             QStringLiteral("This invoice will be permanent delete,Do you want to delete invoice : %1?")
                 .arg(number)))
@@ -508,7 +488,7 @@ void TFMain::mnu_editInvoiceClick()
         return;
     const QString number = lines->asString("invoice_id");
     TFInvoice editor(this);
-    if (!locateInvoice(Dtmd->ADOTbInvoice, number)) {
+    if (!Dtmd->ADOTbInvoice->locateKey(QStringLiteral("invoice_id"), number)) {
         ui::messages().warning(QStringLiteral("Cannot find invoice : %1.").arg(number));
         return;
     }
@@ -523,7 +503,7 @@ void TFMain::RefreshAfterEditor()
         Dtmd->ADOTbInvoice->isOpen() ? Dtmd->ADOTbInvoice->asString("invoice_id") : QString();
     RefreshInvoiceGrid();
     if (!number.isEmpty())
-        locateInvoice(Dtmd->ADOQrsum, number);
+        Dtmd->ADOQrsum->locateKey(QStringLiteral("invoice_id"), number);
 }
 
 void TFMain::mnu_printInvoiceClick()

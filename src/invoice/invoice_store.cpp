@@ -38,31 +38,6 @@ RowSnapshot takeSnapshot(const db::DataSet& set, const QStringList& keyFields)
     return s;
 }
 
-} // namespace
-
-bool LocateKey(db::DataSet& set, const QStringList& keyFields, const QStringList& key)
-{
-    if (!set.isOpen())
-        return false;
-    QVector<int> idx;
-    for (const QString& k : keyFields)
-        idx.append(set.checkedFieldIndex(k));
-    // The key as it stands first; then in other letter case, as the database may compare keys.
-    for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive})
-        for (int row = 0; row < set.recordCount(); ++row) {
-            bool match = true;
-            for (int i = 0; i < idx.size() && match; ++i)
-                match = set.storedValue(row, idx[i]).toString().compare(key[i], cs) == 0;
-            if (match) {
-                set.setCurrentRow(row);
-                return true;
-            }
-        }
-    return false;
-}
-
-namespace {
-
 // Puts a dataset back into the state of the snapshot, on rows just re-read.
 void restoreSnapshot(db::DataSet& set, const RowSnapshot& s, const QStringList& keyFields)
 {
@@ -76,7 +51,7 @@ void restoreSnapshot(db::DataSet& set, const RowSnapshot& s, const QStringList& 
         return;
     }
     if (s.onStoredRow)
-        LocateKey(set, keyFields, s.storedKey);
+        set.locateKey(keyFields, s.storedKey);
     if (s.state == db::DataSetState::Edit) {
         set.edit();
         for (int i = 0; i < s.values.size(); ++i)
@@ -246,7 +221,7 @@ void StoreRecomputedLine()
 
 bool LocateLine(db::DataSet& lines, const QString& productId)
 {
-    return !productId.isEmpty() && LocateKey(lines, kLineKey, {productId});
+    return !productId.isEmpty() && lines.locateKey(kLineKey, {productId});
 }
 
 } // namespace invoice

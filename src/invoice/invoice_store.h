@@ -52,11 +52,6 @@ void DeleteInvoiceLine();
 // VAT flag, stores it and the totals, and re-reads the invoice table.
 void StoreRecomputedLine();
 
-// Moves a dataset to the first row whose key columns hold exactly these texts
-// (in other letter case when none does). Unlike the record-finding rule it never
-// stops on a key that merely begins with the text (CREDIT 3 for CREDIT 30).
-bool LocateKey(db::DataSet& set, const QStringList& keyFields, const QStringList& key);
-
 // Moves the line table to the line of the invoice with this product.
 bool LocateLine(db::DataSet& lines, const QString& productId);
 

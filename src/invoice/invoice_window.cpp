@@ -42,7 +42,7 @@ db::DataSet& lines()
 // like another (CREDIT 3 and CREDIT 30) must not find that one.
 bool findExact(db::DataSet& table, const QString& keyField, const QString& key)
 {
-    return !key.isEmpty() && invoice::LocateKey(table, {keyField}, {key});
+    return !key.isEmpty() && table.locateKey(keyField, key);
 }
 
 // The columns of the line grid whose leaving recomputes a line being edited.

@@ -5,7 +5,6 @@
 #include "platform/report/print_preview_window.h"
 #include "platform/ui/message_service.h"
 #include "printing/invoice_report.h"
-#include "printing/record_finding.h"
 
 namespace printing {
 
@@ -31,7 +30,7 @@ void PrintInvoice(const QString& invoiceId, QWidget* parent)
         db::DataSet* invoices = Dtmd->ADOTbInvoice;
         if (!invoices->isOpen())
             invoices->open();
-        if (!LocateExactly(invoices, QStringLiteral("invoice_id"), invoiceId))
+        if (!invoices->locateKey(QStringLiteral("invoice_id"), invoiceId))
             throw db::DbError(
                 QStringLiteral("Invoice %1 no longer exists; there is nothing to print.").arg(invoiceId));
         PreviewInvoice(invoiceId, parent);

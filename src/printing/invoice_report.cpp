@@ -6,7 +6,6 @@
 #include "platform/db/display_format.h"
 #include "platform/db/errors.h"
 #include "platform/report/picture_file.h"
-#include "printing/record_finding.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -356,12 +355,12 @@ void TFInvoice1::FindInvoiceAndCustomer()
 
     // The invoice: the one the print was started for, also when the current row
     // moved since (the preview does not block the other windows).
-    if (!printing::sameKey(invoices->asString("invoice_id"), m_invoiceId) ||
+    if (!db::sameKey(invoices->asString("invoice_id"), m_invoiceId) ||
         (!invoices->isEditing() && invoices->currentRow() < 0)) {
         if (invoices->isEditing())
             throw db::DbError(QStringLiteral("Invoice %1 cannot be printed while invoice %2 is being edited.")
                                   .arg(m_invoiceId, invoices->asString("invoice_id")));
-        if (!printing::LocateExactly(invoices, QStringLiteral("invoice_id"), m_invoiceId))
+        if (!invoices->locateKey(QStringLiteral("invoice_id"), m_invoiceId))
             throw db::DbError(
                 QStringLiteral("Invoice %1 no longer exists; there is nothing to print.").arg(m_invoiceId));
     }
@@ -369,9 +368,9 @@ void TFInvoice1::FindInvoiceAndCustomer()
     // Its customer; never another customer's name on a tax invoice, so a customer
     // that no longer exists leaves the customer block empty.
     const QString customerId = invoices->asString("customer_id");
-    bool found = !customerId.isEmpty() && printing::sameKey(customers->asString("customer_id"), customerId);
+    bool found = !customerId.isEmpty() && db::sameKey(customers->asString("customer_id"), customerId);
     if (!found && !customerId.isEmpty() && !customers->isEditing())
-        found = printing::LocateExactly(customers, QStringLiteral("customer_id"), customerId);
+        found = customers->locateKey(QStringLiteral("customer_id"), customerId);
     for (Element* e : m_customerFields)
         e->dataSet = found ? customers : nullptr;
 

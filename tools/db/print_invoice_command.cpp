@@ -3,7 +3,6 @@
 #include "platform/db/errors.h"
 #include "platform/report/document_output.h"
 #include "printing/invoice_report.h"
-#include "printing/record_finding.h"
 #include "tool_commands.h"
 
 #include <QFileInfo>
@@ -40,7 +39,7 @@ int runPrintInvoice(const QStringList& args, QTextStream& out)
                              static_cast<db::DataSet*>(module.ADOTbInvoiceDetail),
                              static_cast<db::DataSet*>(module.ADOTbCustomer)})
         set->open();
-    if (!printing::LocateExactly(module.ADOTbInvoice, QStringLiteral("invoice_id"), invoiceId))
+    if (!module.ADOTbInvoice->locateKey(QStringLiteral("invoice_id"), invoiceId))
         throw db::DbError(
             QStringLiteral("There is no invoice %1 in '%2'; no PDF was written.").arg(invoiceId, file));
 

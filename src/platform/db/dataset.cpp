@@ -356,6 +356,31 @@ bool DataSet::locate(const QStringList& keyFields, const QStringList& texts)
     return false;
 }
 
+bool DataSet::locateKey(const QStringList& keyFields, const QStringList& key)
+{
+    if (!isOpen())
+        return false;
+    QVector<int> idx;
+    for (const QString& f : keyFields)
+        idx.append(checkedFieldIndex(f));
+    for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive})
+        for (int r = 0; r < m_rows.size(); ++r) {
+            bool match = true;
+            for (int k = 0; k < idx.size() && match; ++k)
+                match = m_rows[r][idx[k]].toString().compare(k < key.size() ? key[k] : QString(), cs) == 0;
+            if (match) {
+                setCurrentRow(r);
+                return true;
+            }
+        }
+    return false;
+}
+
+bool sameKey(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 const QVector<QVariant>* DataSet::currentValues() const
 {
     if (isEditing())

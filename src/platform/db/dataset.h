@@ -75,6 +75,17 @@ public:
         return locate(QStringList{keyField}, {text});
     }
 
+    // Moves to the first row whose key columns hold exactly these texts, as stored
+    // first, then in other letter case (the database compares keys without it).
+    // Unlike the record-finding rule it never stops on a key that merely begins
+    // with the text (INV-10 for INV-1). False, leaving the current row, when no row
+    // has the key or the dataset is closed.
+    bool locateKey(const QStringList& keyFields, const QStringList& key);
+    bool locateKey(const QString& keyField, const QString& key)
+    {
+        return locateKey(QStringList{keyField}, {key});
+    }
+
     // Stored values of any row (what the grids show).
     QVariant storedValue(int row, int field) const { return m_rows[row][field]; }
     QString displayText(int row, int field) const;
@@ -311,5 +322,9 @@ private:
     DataSet* m_dataSet;
     bool m_autoEdit = true;
 };
+
+// Whether two keys name the same row: the database compares keys without regard
+// to letter case.
+bool sameKey(const QString& a, const QString& b);
 
 } // namespace db
