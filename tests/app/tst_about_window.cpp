@@ -6,6 +6,7 @@
 #include "app/version_info.h"
 #include "data/app_settings.h"
 #include "data/data_module.h"
+#include "program_start.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -62,11 +63,7 @@ class TestAboutWindow : public QObject
 
     std::unique_ptr<TFMain> start(const QString& programFolder)
     {
-        SetProgramFolderForTesting(programFolder);
-        m_module = std::make_unique<TDtmd>();
-        Dtmd = m_module.get();
-        AppSettings = TAppSettings();
-        auto window = std::make_unique<TFMain>();
+        auto window = testing::startProgram(programFolder, m_module);
         FMain = window.get();
         return window;
     }

@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -29,14 +28,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray digest(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 // The child: the real start-up, then two saves as a user makes them.
 int runChild(const QString& folder)
@@ -140,7 +131,7 @@ private slots:
         QFile::setPermissions(program, open);
         QVERIFY(QFile::setPermissions(path, filePermissions));
         QVERIFY(QFile::setPermissions(QFileInfo(path).absolutePath(), folderPermissions));
-        const QByteArray before = digest(path);
+        const QByteArray before = testing::fileDigest(path);
         const QStringList filesBefore = QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files);
 
         QProcess child;
@@ -173,7 +164,7 @@ private slots:
                 "error\t" + reason,
                 "error\t" + reason,
             }));
-        QCOMPARE(digest(path), before);
+        QCOMPARE(testing::fileDigest(path), before);
         QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), filesBefore);
     }
 };

@@ -6,10 +6,10 @@
 #include "data/app_settings.h"
 #include "data/data_module.h"
 #include "data/database_file.h"
+#include "program_start.h"
 #include "test_support.h"
 
 #include <QAction>
-#include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -26,11 +26,7 @@ class TestStartup : public QObject
 
     std::unique_ptr<TFMain> start(const QString& programFolder)
     {
-        SetProgramFolderForTesting(programFolder);
-        m_module = std::make_unique<TDtmd>();
-        Dtmd = m_module.get();
-        AppSettings = TAppSettings();
-        return std::make_unique<TFMain>();
+        return testing::startProgram(programFolder, m_module);
     }
 
     // Qt's own warnings while a test runs (the connection's "still in use" among them).
@@ -38,13 +34,6 @@ class TestStartup : public QObject
     static void recordQtMessage(QtMsgType, const QMessageLogContext&, const QString& text)
     {
         s_qtMessages.append(text);
-    }
-
-    static QByteArray digest(const QString& path)
-    {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
     }
 
 private slots:
@@ -209,7 +198,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
         }
-        const QByteArray before = digest(path);
+        const QByteArray before = testing::fileDigest(path);
         auto window = start(dir.path());
         QCOMPARE(m_messages->texts(),
                  QStringList{QString("Cannot load database '%1', Please restore program.").arg(path)});
@@ -217,7 +206,7 @@ private slots:
         QVERIFY(!Dtmd->ADOConn->isOpen());
         window.reset();
         m_module.reset();
-        QCOMPARE(digest(path), before);
+        QCOMPARE(testing::fileDigest(path), before);
     }
 
     void storedSettingsReplaceTheDefaults()

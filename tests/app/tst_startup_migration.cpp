@@ -8,9 +8,9 @@
 #include "data/data_module.h"
 #include "data/database_file.h"
 #include "data/schema_migration.h"
+#include "program_start.h"
 #include "test_support.h"
 
-#include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -28,18 +28,7 @@ class TestStartupMigration : public QObject
 
     std::unique_ptr<TFMain> start(const QString& programFolder)
     {
-        SetProgramFolderForTesting(programFolder);
-        m_module = std::make_unique<TDtmd>();
-        Dtmd = m_module.get();
-        AppSettings = TAppSettings();
-        return std::make_unique<TFMain>();
-    }
-
-    static QByteArray digest(const QString& path)
-    {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+        return testing::startProgram(programFolder, m_module);
     }
 
 private slots:
@@ -117,7 +106,7 @@ private slots:
             QSqlQuery(db).exec("PRAGMA user_version = 7");
         }
         QSqlDatabase::removeDatabase("newer");
-        const QByteArray before = digest(path);
+        const QByteArray before = testing::fileDigest(path);
         auto window = start(dir.path());
         QVERIFY(!window->startupSucceeded());
         QCOMPARE(
@@ -126,7 +115,7 @@ private slots:
                                 "version reads files up to schema version 2. Please use the newer "
                                 "program; the file is left as it is.")
                             .arg(QDir::toNativeSeparators(path))});
-        QCOMPARE(digest(path), before);
+        QCOMPARE(testing::fileDigest(path), before);
         QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{"dbinvoice.mdb"});
     }
 };

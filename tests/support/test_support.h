@@ -67,6 +67,9 @@ public:
 void typeText(QWidget* widget, const QString& text);
 // Replaces the text of an editor as a person does: into the field, select all, type.
 void retype(QWidget* editor, const QString& text);
+// The SHA-256 of a file's bytes (empty when it cannot be read): a file a test must
+// leave untouched has the same digest before and after.
+QByteArray fileDigest(const QString& path);
 // The rows a statement yields on the data module's connection, cells joined by "|".
 QStringList rowsOf(const QString& sql);
 

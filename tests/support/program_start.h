@@ -1,0 +1,27 @@
+#pragma once
+
+// Header only: just the tests of the program's start link the main window.
+
+#include "app/database_location.h"
+#include "app/main_window.h"
+#include "data/app_settings.h"
+#include "data/data_module.h"
+
+#include <QString>
+#include <memory>
+
+namespace testing {
+
+// Starts the program as main() does, on the database below programFolder: a new
+// data module (the global Dtmd, kept in `module`), the settings reset, then the
+// main window's creation with all its start-up steps.
+inline std::unique_ptr<TFMain> startProgram(const QString& programFolder, std::unique_ptr<TDtmd>& module)
+{
+    SetProgramFolderForTesting(programFolder);
+    module = std::make_unique<TDtmd>();
+    Dtmd = module.get();
+    AppSettings = TAppSettings();
+    return std::make_unique<TFMain>();
+}
+
+} // namespace testing
