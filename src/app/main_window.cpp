@@ -4,6 +4,7 @@
 #include "app/database_location.h"
 #include "data/app_settings.h"
 #include "data/data_module.h"
+#include "data/desk_coordination.h"
 #include "data/schema_migration.h"
 #include "invoice/invoice_window.h"
 #include "masterdata/customer_list.h"
@@ -405,6 +406,33 @@ void TFMain::mnu_deleteInvoiceClick()
     const QString number = lines->asString("invoice_id");
     // A line whose invoice row is missing still names its invoice: its lines go.
     const bool hasInvoiceRow = invoices->locateKey(QStringLiteral("invoice_id"), number);
+    // An invoice open in another desk's editor is not deleted under it: this desk
+    // holds it while deleting, and lets go when done.
+    const QString claimKey =
+        hasInvoiceRow && !Dtmd->ADOConn->isReadOnly() ? QString::number(invoices->currentRowId()) : QString();
+    if (!claimKey.isEmpty()) {
+        if (const auto holder = Dtmd->Desks().claimRecord(*Dtmd->ADOConn, "tinvoice_master", claimKey)) {
+            ui::messages().warning(
+                QStringLiteral("Invoice %1 is open at another desk (user %2 on %3); it cannot be deleted "
+                               "until it is closed there.")
+                    .arg(number, holder->user, holder->host));
+            return;
+        }
+    }
+    struct Release
+    {
+        QString key;
+        ~Release()
+        {
+            if (key.isEmpty() || !Dtmd || !Dtmd->ADOConn->isOpen())
+                return;
+            try {
+                Dtmd->Desks().releaseRecord(*Dtmd->ADOConn, "tinvoice_master", key);
+            } catch (const db::DbError&) {
+                // The mark names this process: another desk sees it as left behind once it ends.
+            }
+        }
+    } release{claimKey};
     if (!ui::messages().confirm(
             QStringLiteral("This invoice will be permanent delete,Do you want to delete invoice : %1?")
                 .arg(number)))

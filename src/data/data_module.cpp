@@ -2,6 +2,7 @@
 
 #include "data/app_settings.h"
 #include "data/database_file.h"
+#include "data/desk_coordination.h"
 #include "data/document_number.h"
 #include "data/list_rules.h"
 #include "platform/db/errors.h"
@@ -141,6 +142,17 @@ TDtmd::TDtmd(QObject* parent) : QObject(parent)
     ADOQrsum->setFieldDefs(summaryFields());
     DtsQrSum = source("DtsQrSum", ADOQrsum);
 
+    // A new customer, product or invoice is numbered and stored at once, so that
+    // its number is its own at every desk; a new invoice dropped again takes its
+    // stored lines with it.
+    for (db::TableDataSet* numbered : {ADOTbCustomer, ADOTbProduct, ADOTbInvoice})
+        numbered->setStoresNewRowsAtOnce(true);
+    ADOTbInvoice->beforeDropStoredInsertHandler = [this](qint64 rowId) {
+        ADOConn->exec(QStringLiteral("DELETE FROM tinvoice_detail WHERE invoice_id = "
+                                     "(SELECT invoice_id FROM tinvoice_master WHERE rowid = ?)"),
+                      {rowId});
+    };
+
     ADOTbCustomer->afterInsertHandler = [this] { ADOTbCustomerAfterInsert(); };
     ADOTbProduct->afterInsertHandler = [this] { ADOTbProductAfterInsert(); };
     ADOTbInvoice->afterInsertHandler = [this] { ADOTbInvoiceAfterInsert(); };
@@ -160,6 +172,16 @@ TDtmd::TDtmd(QObject* parent) : QObject(parent)
 
 TDtmd::~TDtmd()
 {
+    // The datasets are children of this object and go after this body; a new row
+    // stored at insert must not outlive the run as an empty row.
+    for (db::DataSet* numbered :
+         std::initializer_list<db::DataSet*>{ADOTbInvoice, ADOTbCustomer, ADOTbProduct}) {
+        try {
+            numbered->cancel();
+        } catch (const db::DbError&) {
+            // The connection may be gone; the empty row then stays for check to report.
+        }
+    }
     if (Dtmd == this)
         Dtmd = nullptr;
 }
@@ -259,9 +281,20 @@ QString numberAfterSeriesHighest(const QSqlDatabase& database, const QString& ta
 
 } // namespace
 
+data::DeskCoordination& TDtmd::Desks()
+{
+    if (!m_desks)
+        m_desks = data::CoordinationFor(*ADOConn);
+    return *m_desks;
+}
+
 QString TDtmd::nextNumber(const QString& storedQuery, const QString& resultColumn, const QString& prefix,
                           const QString& startTemplate, const QString& table, const QString& keyColumn)
 {
+    // Inside the transaction that stores the new row, no other desk numbers this
+    // series until it ends: the highest id read here stays the highest.
+    if (ADOConn->transactionDepth() > 0)
+        Desks().lockSeries(*ADOConn, table);
     // The failure was reported by RunStoredQuery; the row that asked gets no number.
     if (!RunStoredQuery(storedQuery))
         throw db::DbError(
@@ -336,6 +369,34 @@ bool TDtmd::RecalcInvoiceTotals(const QString& invoiceId, InvoiceTotals& totals)
     } catch (const db::DbError&) {
         return false;
     }
+}
+
+void TDtmd::WriteInvoiceTotals(const QString& invoiceId)
+{
+    QString totals = ADOConn->storedQueryStatement(QStringLiteral("gettotalinvoice")).trimmed();
+    while (totals.endsWith(u';'))
+        totals.chop(1);
+    if (totals.isEmpty()) {
+        // As when the query delivers nothing: the totals read as 0.
+        ADOConn->exec(
+            QStringLiteral("UPDATE tinvoice_master SET total_before_discount = 0, total_discount = 0, "
+                           "total_after_discount = 0, total_shipping = 0, total_tax = 0, "
+                           "total_invoice = 0 WHERE invoice_id = ?"),
+            {invoiceId});
+        return;
+    }
+    // The left join keeps one row when the query yields none; an empty sum is 0.
+    // The invoice total is the lines' amount plus their shipping.
+    ADOConn->exec(
+        QStringLiteral(
+            "UPDATE tinvoice_master SET (total_before_discount, total_discount, total_after_discount, "
+            "total_shipping, total_tax, total_invoice) = (SELECT COALESCE(t.total_before_discount, 0), "
+            "COALESCE(t.total_discount, 0), COALESCE(t.total_after_discount, 0), COALESCE(t.total_shipping, "
+            "0), "
+            "COALESCE(t.total_vat, 0), COALESCE(t.total_invoice, 0) + COALESCE(t.total_shipping, 0) "
+            "FROM (SELECT 1 AS one) AS o LEFT JOIN (%1) AS t ON 1 = 1) WHERE invoice_id = ?")
+            .arg(totals),
+        {invoiceId, invoiceId});
 }
 
 int TDtmd::ProductAlreadyOnInvoice(const QString& invoiceId, const QString& productId)

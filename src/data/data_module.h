@@ -4,6 +4,11 @@
 #include "platform/db/dataset.h"
 
 #include <QObject>
+#include <memory>
+
+namespace data {
+class DeskCoordination;
+}
 
 // The data module: the one connection and the datasets every window shares.
 // A dataset's current row is shared by all windows; that is how they hand
@@ -62,6 +67,11 @@ public:
     // The six totals of an invoice from the stored query gettotalinvoice; the
     // invoice total includes the shipping. Fields not read keep their values.
     bool RecalcInvoiceTotals(const QString& invoiceId, InvoiceTotals& totals);
+    // Writes the six totals of the stored invoice from its stored lines, by one
+    // statement over the stored query gettotalinvoice, so that no other write can
+    // come between reading the lines and writing their sums. Without that stored
+    // query the totals are written as 0.
+    void WriteInvoiceTotals(const QString& invoiceId);
     // How many lines of the invoice carry the product (0 also when the query fails).
     int ProductAlreadyOnInvoice(const QString& invoiceId, const QString& productId);
 
@@ -77,7 +87,11 @@ public:
     // The summary statement of the invoice browser, one line per invoice line.
     static QStringList SummaryStatement();
 
+    // How this desk keeps out of the others' way on a shared database.
+    data::DeskCoordination& Desks();
+
 private:
+    std::unique_ptr<data::DeskCoordination> m_desks;
     QString nextNumber(const QString& storedQuery, const QString& resultColumn, const QString& prefix,
                        const QString& startTemplate, const QString& table, const QString& keyColumn);
 };

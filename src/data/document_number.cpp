@@ -2,6 +2,7 @@
 
 #include "platform/db/errors.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -100,4 +101,38 @@ QString NextDocumentNumber(const QString& highestId, const QString& prefix, cons
         candidate = prefix + numberPart;
     }
     return candidate;
+}
+
+QList<NumberGap> SeriesGaps(const QStringList& ids, const QString& prefix, const QString& startTemplate)
+{
+    QList<NumberGap> gaps;
+    bool startIsNumber = false;
+    const qint64 start = startTemplate.toLongLong(&startIsNumber);
+    if (!startIsNumber || startTemplate.isEmpty())
+        return gaps;
+    const qsizetype width = prefix.size() + startTemplate.size();
+    QList<qint64> numbers;
+    for (const QString& id : ids) {
+        if (id.size() != width || !id.startsWith(prefix))
+            continue;
+        const QString running = id.mid(prefix.size());
+        if (!std::all_of(running.cbegin(), running.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            continue;
+        const qint64 n = running.toLongLong();
+        if (n >= start)
+            numbers.append(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    qint64 expected = start;
+    for (const qint64 n : numbers) {
+        if (n > expected)
+            gaps.append(NumberGap{expected, n - 1});
+        expected = std::max(expected, n + 1);
+    }
+    return gaps;
+}
+
+QString SeriesId(const QString& prefix, const QString& startTemplate, qint64 n)
+{
+    return prefix + QString::number(n).rightJustified(startTemplate.size(), u'0');
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -20,3 +22,20 @@
 // prefix and template are both empty (there is no number to give) or no free number turns up.
 QString NextDocumentNumber(const QString& highestId, const QString& prefix, const QString& startTemplate,
                            const std::function<bool(const QString&)>& isTaken);
+
+// A run of running numbers of a series that no stored id holds, first to last.
+struct NumberGap
+{
+    qint64 first = 0;
+    qint64 last = 0;
+};
+
+// The running numbers missing from a series: those between the start number and the
+// highest running number that no id holds. Only ids that are the prefix followed by a
+// running number of the template's width count (others are not this series' own). A
+// gap is what is left when a desk abandoned a new row while another desk took a
+// higher number meanwhile.
+QList<NumberGap> SeriesGaps(const QStringList& ids, const QString& prefix, const QString& startTemplate);
+
+// The id of running number n of a series (prefix, n left-filled to the template's width).
+QString SeriesId(const QString& prefix, const QString& startTemplate, qint64 n);

@@ -11,7 +11,7 @@
 -- the same tables, indexes and queries as this file.
 
 PRAGMA application_id = 1112690006;  -- 'BRMV': marks the file as ours
-PRAGMA user_version = 2;             -- schema version
+PRAGMA user_version = 3;             -- schema version
 
 CREATE TABLE tcustomer (
     customer_id        VARCHAR(20) COLLATE NOCASE,
@@ -24,7 +24,7 @@ CREATE TABLE tcustomer (
     customer_fax       TEXT,
     customer_discount  INTEGER,
     customer_payment   TEXT COLLATE NOCASE
-);
+    , row_version INTEGER NOT NULL DEFAULT 0);
 CREATE UNIQUE INDEX tcustomer_key ON tcustomer (customer_id);
 -- Numbering finds the highest running number through this index (ids by length).
 CREATE INDEX tcustomer_number ON tcustomer (length(customer_id), customer_id);
@@ -44,7 +44,7 @@ CREATE TABLE tproduct (
     product_price    INTEGER,
     product_uom      VARCHAR(50),
     product_taxable  BOOLEAN
-);
+    , row_version INTEGER NOT NULL DEFAULT 0);
 CREATE UNIQUE INDEX tproduct_key ON tproduct (product_id);
 CREATE INDEX tproduct_number ON tproduct (length(product_id), product_id);
 
@@ -120,7 +120,7 @@ CREATE TABLE tconfig (
     email_authen       BOOLEAN,
     email_user         TEXT,
     email_pasword      TEXT
-);
+    , row_version INTEGER NOT NULL DEFAULT 0);
 
 CREATE TABLE tpayment (
     payment_name  TEXT COLLATE NOCASE,
@@ -132,6 +132,17 @@ CREATE TABLE tshipping (
     shipping_name  TEXT COLLATE NOCASE
 );
 CREATE UNIQUE INDEX tshipping_key ON tshipping (shipping_name);
+
+-- The records open in an editor, one row per record and desk (see migrations/003).
+CREATE TABLE topen_record (
+    record_table  TEXT NOT NULL COLLATE NOCASE,
+    record_key    TEXT NOT NULL COLLATE NOCASE,
+    user_name     TEXT,
+    host_name     TEXT,
+    process_id    INTEGER,
+    opened_at     TEXT,
+    PRIMARY KEY (record_table, record_key)
+);
 
 -- Stored queries without parameters are views, read like a table of their name.
 CREATE VIEW loadconfig AS

@@ -19,12 +19,14 @@ struct RowSnapshot
     QVector<QVariant> values; // the current row as the windows see it (the buffer while editing)
     QStringList storedKey;    // the key of the stored row it stood on; empty on a new row
     bool onStoredRow = false;
+    qint64 storedInsertRowId = -1; // a new row stored when it was made
 };
 
 RowSnapshot takeSnapshot(const db::DataSet& set, const QStringList& keyFields)
 {
     RowSnapshot s;
     s.state = set.state();
+    s.storedInsertRowId = set.storedInsertRowId();
     if (!set.isOpen())
         return s;
     for (const db::FieldDef& f : set.fields())
@@ -44,7 +46,12 @@ void restoreSnapshot(db::DataSet& set, const RowSnapshot& s, const QStringList& 
     if (!set.isOpen() || s.state == db::DataSetState::Inactive)
         return;
     if (s.state == db::DataSetState::Insert) {
-        set.insert();
+        // A new row stored when it was made is still in the file (the rollback
+        // undid only what came after): it is taken up again, number and all.
+        if (s.storedInsertRowId >= 0)
+            set.resumeStoredInsert(s.storedInsertRowId);
+        else
+            set.insert();
         for (int i = 0; i < s.values.size(); ++i)
             if (!set.fields()[i].readOnly && set.value(set.fields()[i].name) != s.values[i])
                 set.setValue(set.fields()[i].name, s.values[i]);
@@ -110,7 +117,10 @@ void WriteInvoiceAndLines(const std::function<void()>& work)
         // work stored in memory. Read them again and put back the pending edits.
         try {
             lines.cancel();
-            invoice.cancel();
+            if (invoice.state() == db::DataSetState::Insert && invoiceBefore.storedInsertRowId >= 0)
+                invoice.cancelKeepingStoredRow();
+            else
+                invoice.cancel();
             if (invoice.isOpen())
                 invoice.refresh(); // the lines follow
             restoreSnapshot(invoice, invoiceBefore, kInvoiceKey);
@@ -126,8 +136,29 @@ QString StoredInvoiceNumber(const db::DataSet& invoice)
 {
     if (invoice.state() == db::DataSetState::Edit && invoice.currentRow() >= 0)
         return invoice.storedValue(invoice.currentRow(), invoice.checkedFieldIndex("invoice_id")).toString();
+    if (invoice.state() == db::DataSetState::Insert && invoice.storedInsertRowId() >= 0) {
+        // A new invoice is stored from the moment it was made, under the number it got then.
+        QSqlQuery q(Dtmd->ADOConn->database());
+        q.prepare(QStringLiteral("SELECT invoice_id FROM tinvoice_master WHERE rowid = ?"));
+        q.addBindValue(invoice.storedInsertRowId());
+        if (!q.exec())
+            throw db::DbError(Dtmd->ADOConn->errorText(q.lastError()));
+        if (q.next())
+            return q.value(0).toString();
+    }
     return invoice.asString("invoice_id");
 }
+
+namespace {
+
+// Whether the invoice row being edited is stored already (an existing invoice, or
+// a new one stored when it was made), so that its own number is not "in use".
+bool isStoredInvoice(const db::DataSet& invoice)
+{
+    return invoice.state() == db::DataSetState::Edit || invoice.storedInsertRowId() >= 0;
+}
+
+} // namespace
 
 void CheckInvoiceNumber(const db::DataSet& invoice)
 {
@@ -136,7 +167,7 @@ void CheckInvoiceNumber(const db::DataSet& invoice)
     const QString number = invoice.asString("invoice_id");
     if (number.trimmed().isEmpty())
         throw db::DbError(QStringLiteral("Enter an invoice number."));
-    const bool isNew = invoice.state() == db::DataSetState::Insert;
+    const bool isNew = !isStoredInvoice(invoice);
     const QString stored = isNew ? QString() : StoredInvoiceNumber(invoice);
     if ((isNew || number != stored) && invoiceNumberTaken(number, stored))
         throw db::DbError(
@@ -146,7 +177,7 @@ void CheckInvoiceNumber(const db::DataSet& invoice)
 void PrepareInvoiceForStore(db::DataSet& invoice)
 {
     CheckInvoiceNumber(invoice);
-    if (invoice.state() != db::DataSetState::Edit)
+    if (!invoice.isEditing() || !isStoredInvoice(invoice))
         return;
     const QString number = invoice.asString("invoice_id");
     const QString stored = StoredInvoiceNumber(invoice);

@@ -1,10 +1,13 @@
 #include "invoice/invoice_window.h"
 
 #include "data/data_module.h"
+#include "data/desk_coordination.h"
 #include "invoice/invoice_line_dialog.h"
 #include "invoice/invoice_store.h"
 #include "masterdata/customer_dialog.h"
+#include "platform/db/connection.h"
 #include "platform/db/errors.h"
+#include "platform/editors/data_aware_editor.h"
 #include "platform/editors/db_date_edit.h"
 #include "platform/editors/db_edit.h"
 #include "platform/editors/db_lookup_combo_box.h"
@@ -121,6 +124,11 @@ void TFInvoice::BindHeader()
 
 TFInvoice::~TFInvoice()
 {
+    try {
+        ReleaseInvoice();
+    } catch (const db::DbError&) {
+        // The connection is gone; a mark left behind names this process, which ends.
+    }
     if (FInvoice == this)
         FInvoice = nullptr;
     delete ui;
@@ -235,6 +243,58 @@ void TFInvoice::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormResize();
+    if (!m_claimed) {
+        m_claimed = true;
+        ui::runCommand([this] { ClaimInvoice(); });
+    }
+}
+
+// --- two desks, one invoice -----------------------------------------------------
+
+void TFInvoice::ClaimInvoice()
+{
+    m_claimed = true;
+    db::DataSet& invoice = invoiceRow();
+    // A file this desk cannot write is only read here anyway.
+    if (!invoice.isOpen() || Dtmd->ADOConn->isReadOnly())
+        return;
+    const qint64 rowId =
+        invoice.storedInsertRowId() >= 0 ? invoice.storedInsertRowId() : invoice.currentRowId();
+    if (rowId < 0)
+        return;
+    const QString key = QString::number(rowId);
+    const std::optional<data::DeskIdentity> holder =
+        Dtmd->Desks().claimRecord(*Dtmd->ADOConn, QStringLiteral("tinvoice_master"), key);
+    if (!holder) {
+        m_claimedKey = key;
+        return;
+    }
+    ShowReadOnly();
+    ui::messages().warning(data::InvoiceOpenElsewhereText(invoice.asString("invoice_id"), *holder));
+}
+
+void TFInvoice::ShowReadOnly()
+{
+    m_readOnly = true;
+    setWindowTitle(QStringLiteral("Invoice (read-only)"));
+    for (QWidget* child : findChildren<QWidget*>())
+        if (auto* editor = dynamic_cast<editors::DataAwareEditor*>(child))
+            editor->setFieldReadOnly(true);
+    for (QWidget* command : std::initializer_list<QWidget*>{ui->btnDelete, ui->btnAdd, ui->BtnItemAdd,
+                                                            ui->BtnItemEdit, ui->BtnItemDelete})
+        command->setEnabled(false);
+    for (QAction* action : m_popupMenu->actions())
+        action->setEnabled(false);
+}
+
+void TFInvoice::ReleaseInvoice()
+{
+    if (m_claimedKey.isEmpty())
+        return;
+    const QString key = m_claimedKey;
+    m_claimedKey.clear();
+    if (Dtmd && Dtmd->ADOConn->isOpen())
+        Dtmd->Desks().releaseRecord(*Dtmd->ADOConn, QStringLiteral("tinvoice_master"), key);
 }
 
 void TFInvoice::FormResize()
@@ -282,6 +342,8 @@ void TFInvoice::dbedinvoice_paymenttermChange()
 
 void TFInvoice::btnAddClick()
 {
+    if (m_readOnly)
+        return;
     Dtmd->ADOTbCustomer->insert();
     TFNewCustomer dialog(this);
     // A customer made here is the invoice's customer, as if chosen in the list; an
@@ -315,6 +377,8 @@ void TFInvoice::ShowLineDialog()
 
 void TFInvoice::BtnItemAddClick()
 {
+    if (m_readOnly)
+        return;
     if (!editors::commitEditors(this))
         return;
     TakeCustomerDiscount();
@@ -324,6 +388,8 @@ void TFInvoice::BtnItemAddClick()
 
 void TFInvoice::BtnItemEditClick()
 {
+    if (m_readOnly)
+        return;
     if (!editors::commitEditors(this))
         return;
     TakeCustomerDiscount();
@@ -333,6 +399,8 @@ void TFInvoice::BtnItemEditClick()
 
 void TFInvoice::cxGrid1DBTableView1CellDblClick()
 {
+    if (m_readOnly)
+        return;
     if (!editors::commitEditors(this))
         return;
     lines().edit();
@@ -341,6 +409,8 @@ void TFInvoice::cxGrid1DBTableView1CellDblClick()
 
 void TFInvoice::BtnItemDeleteClick()
 {
+    if (m_readOnly)
+        return;
     if (!editors::commitEditors(this))
         return;
     const QString item = lines().isOpen() ? lines().asString("item_id") : QString();
@@ -360,6 +430,8 @@ void TFInvoice::cxGrid1DBTableView1FocusedItemChanged(const QString& previousFie
 
 void TFInvoice::btnDeleteClick()
 {
+    if (m_readOnly)
+        return;
     if (!editors::commitEditors(this))
         return;
     invoice::StoreInvoice();
@@ -396,7 +468,7 @@ void TFInvoice::done(int result)
     bool close = true;
     ui::runCommand([&] {
         db::DataSet& invoice = invoiceRow();
-        if (!invoice.isOpen() || !invoice.isEditing())
+        if (m_readOnly || !invoice.isOpen() || !invoice.isEditing())
             return;
         if (ui::messages().confirm(QStringLiteral("Do you want to save this invoice?"))) {
             // A failure to store keeps the editor open with everything as typed.
@@ -410,6 +482,9 @@ void TFInvoice::done(int result)
             invoice.cancel();
         }
     });
-    if (close)
-        QDialog::done(result);
+    if (!close)
+        return;
+    // The invoice is free for the other desks once this editor is done with it.
+    ui::runCommand([this] { ReleaseInvoice(); });
+    QDialog::done(result);
 }

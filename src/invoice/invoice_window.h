@@ -45,6 +45,13 @@ public:
     // The grid's focus left a column: the column-leave rule of the line grid.
     void cxGrid1DBTableView1FocusedItemChanged(const QString& previousField);
 
+    // Marks the invoice open at this desk; when another desk has it open, the
+    // editor shows it read-only and says who has it. Runs when the editor is first
+    // shown; the mark goes when the editor closes.
+    void ClaimInvoice();
+    // Whether the invoice is open at another desk and is only shown here.
+    bool isReadOnly() const { return m_readOnly; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -59,10 +66,15 @@ private:
     void TakeCustomerDiscount();
     void ShowLineDialog();
     void SetDueDateFromPaymentTerm();
+    void ShowReadOnly();
+    void ReleaseInvoice();
 
     Ui::TFInvoice* ui;
     QMenu* m_popupMenu = nullptr;
     bool m_maximizePending = true;
+    bool m_claimed = false;  // the claim was made (or tried) on the first show
+    bool m_readOnly = false; // another desk has the invoice open
+    QString m_claimedKey;    // the row this desk has marked open, while it has
 };
 
 extern TFInvoice* FInvoice;

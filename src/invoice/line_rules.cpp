@@ -2,6 +2,7 @@
 
 #include "data/app_settings.h"
 #include "data/data_module.h"
+#include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 
 namespace {
@@ -138,16 +139,16 @@ void ApplyProductToLine(db::DataSet& detail, const db::DataSet& product, int cus
 
 void StoreInvoiceTotals(db::DataSet& invoice)
 {
-    TDtmd::InvoiceTotals totals;
-    // A failing totals query is not reported: what it did not deliver is written as 0.
-    Dtmd->RecalcInvoiceTotals(invoice.asString("invoice_id"), totals);
-    if (!invoice.isEditing())
-        invoice.edit();
-    invoice.setValue("total_before_discount", totals.beforeDiscount);
-    invoice.setValue("total_discount", totals.discount);
-    invoice.setValue("total_after_discount", totals.afterDiscount);
-    invoice.setValue("total_shipping", totals.shipping);
-    invoice.setValue("total_tax", totals.vat);
-    invoice.setValue("total_invoice", totals.invoiceTotal);
-    invoice.post();
+    // The header's pending changes are stored first (a new invoice becomes a stored
+    // row here); the totals are then written by one statement from the stored lines,
+    // so that no line stored meanwhile is left out of them, and read back for the
+    // screen.
+    db::Transaction transaction(*invoice.connection());
+    if (!invoice.isEditing() && invoice.currentRowId() < 0)
+        invoice.edit(); // an empty table: a new invoice, as editing one always did
+    if (invoice.isEditing())
+        invoice.post();
+    Dtmd->WriteInvoiceTotals(invoice.asString("invoice_id"));
+    transaction.commit();
+    invoice.refreshCurrentRow();
 }

@@ -20,6 +20,6 @@ void ApplyDiscountPercent(db::DataSet& detail, QString& percentFieldText, bool v
 void ApplyDiscountPerUnit(db::DataSet& detail, QString& perUnitFieldText, bool vatFlag);
 void ApplyProductToLine(db::DataSet& detail, const db::DataSet& product, int customerDiscount);
 
-// Writes the six totals of the current invoice from the database's line sums and
-// stores the invoice row (a new invoice is written as a new row here).
+// Stores the current invoice row (a new invoice is written as a stored row here),
+// then writes its six totals from its stored lines by one statement.
 void StoreInvoiceTotals(db::DataSet& invoice);

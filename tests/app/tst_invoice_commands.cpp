@@ -25,8 +25,8 @@ const QStringList kFixture = {
     "customer_prefix, product_prefix, startinvoice_no, startcustomer_no, startproduct_no) "
     "VALUES ('Test Co', 7, '#,##0.00', '#,##0', 'dd/mm/yyyy', 'INV-', 'CUS-', 'PRD-', '0000001', '0000001', "
     "'0000001')",
-    "INSERT INTO tproduct VALUES ('PRD-0000001', 'Teak chair', '', 600, 1000, 'piece', 1), "
-    "('PRD-0000002', 'Rice 5 kg', '', 150, 200, 'bag', 0)",
+    "INSERT INTO tproduct VALUES ('PRD-0000001', 'Teak chair', '', 600, 1000, 'piece', 1, 0), "
+    "('PRD-0000002', 'Rice 5 kg', '', 150, 200, 'bag', 0, 0)",
 };
 
 void click(QWidget* parent, const char* name)
@@ -65,6 +65,7 @@ private slots:
     void editInvoiceOpensTheFocusedInvoice();
     void editInvoiceWithoutAnInvoiceRowOpensNothing();
     void newInvoiceClosedWithNoLeavesNoTrace();
+    void aNewInvoiceIsStoredAtOnceAndItsNumberComesBackWhenAbandoned();
 
 private:
     void openWindow(const QStringList& extra = {});
@@ -269,6 +270,39 @@ void TestInvoiceCommands::newInvoiceClosedWithNoLeavesNoTrace()
     QCOMPARE(rowsOf("SELECT COUNT(*) FROM tinvoice_master"), QStringList{"0"});
     QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Browse);
     QCOMPARE(m_window->invoiceGrid()->groupCount(), 0);
+}
+
+void TestInvoiceCommands::aNewInvoiceIsStoredAtOnceAndItsNumberComesBackWhenAbandoned()
+{
+    openWindow({"INSERT INTO tinvoice_master (invoice_id) VALUES ('INV-0000001')"});
+    // The row is there with its number while the editor is open (no other desk
+    // can take the number), and this desk has it marked open.
+    QStringList whileOpen;
+    m_scripts["TFInvoice"] = [&](QDialog* editor) {
+        whileOpen = rowsOf("SELECT invoice_id FROM tinvoice_master ORDER BY invoice_id") +
+                    rowsOf("SELECT record_table, process_id FROM topen_record");
+        retype(editor->findChild<QWidget*>("dbedinvoice_orderno"), "PO-GONE");
+        m_messages->confirmAnswers = {false};
+        editor->close();
+    };
+    m_window->findChild<QAction*>("NewInvoice1")->trigger();
+    QCOMPARE(whileOpen,
+             QStringList({"INV-0000001", "INV-0000002",
+                          QStringLiteral("tinvoice_master|%1").arg(QCoreApplication::applicationPid())}));
+    // No: the row and the mark are gone, and the number is the next one's again.
+    QCOMPARE(rowsOf("SELECT invoice_id FROM tinvoice_master"), QStringList{"INV-0000001"});
+    QCOMPARE(rowsOf("SELECT count(*) FROM topen_record"), QStringList{"0"});
+    m_scripts["TFInvoice"] = [&](QDialog* editor) {
+        whileOpen = rowsOf("SELECT invoice_id FROM tinvoice_master ORDER BY invoice_id");
+        retype(editor->findChild<QWidget*>("dbedinvoice_orderno"), "PO-KEPT");
+        m_messages->confirmAnswers = {true};
+        editor->close();
+    };
+    m_window->findChild<QAction*>("NewInvoice1")->trigger();
+    QCOMPARE(whileOpen, QStringList({"INV-0000001", "INV-0000002"}));
+    QCOMPARE(rowsOf("SELECT invoice_id, customer_order_no FROM tinvoice_master ORDER BY invoice_id"),
+             QStringList({"INV-0000001|", "INV-0000002|PO-KEPT"}));
+    QCOMPARE(rowsOf("SELECT count(*) FROM topen_record"), QStringList{"0"});
 }
 
 QTEST_MAIN(TestInvoiceCommands)

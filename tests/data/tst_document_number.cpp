@@ -34,6 +34,8 @@ private slots:
     void seriesOfNumbers();
     void noPrefixAndNoTemplateIsRefused();
     void endlessTakenIsRefused();
+    void gapsInASeries_data();
+    void gapsInASeries();
 };
 
 void TestDocumentNumber::nextNumber_data()
@@ -164,6 +166,42 @@ void TestDocumentNumber::endlessTakenIsRefused()
 {
     const auto everythingTaken = [](const QString&) { return true; };
     QVERIFY_THROWS_EXCEPTION(db::DbError, NextDocumentNumber(QString(), "INV-", "0000001", everythingTaken));
+}
+
+void TestDocumentNumber::gapsInASeries_data()
+{
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QString>("startTemplate");
+    QTest::addColumn<QString>("expected"); // first-last of each gap
+
+    QTest::newRow("no gap") << QStringList{"INV-0000002", "INV-0000001", "INV-0000003"} << "0000001"
+                            << QString();
+    // Desk A gave back 3 after desk B had taken 4; 6 and 7 went the same way.
+    QTest::newRow("numbers given back below a higher one")
+        << QStringList{"INV-0000001", "INV-0000002", "INV-0000004", "INV-0000005", "INV-0000008"} << "0000001"
+        << "3-3 6-7";
+    QTest::newRow("the first numbers missing") << QStringList{"INV-0000003"} << "0000001"
+                                               << "1-2";
+    // Only the series' own ids count: another prefix, another width, letters, numbers
+    // below the start number.
+    QTest::newRow("others are not the series")
+        << QStringList{"INV-0000001", "X-0000009", "INV-09", "INV-00000A5", "INV-0000003"} << "0000001"
+        << "2-2";
+    QTest::newRow("start number above 1") << QStringList{"INV-1000", "INV-1002", "INV-0005"} << "1000"
+                                          << "1001-1001";
+    QTest::newRow("no running number in the template") << QStringList{"INV-0000005"} << "" << QString();
+}
+
+void TestDocumentNumber::gapsInASeries()
+{
+    QFETCH(QStringList, ids);
+    QFETCH(QString, startTemplate);
+    QFETCH(QString, expected);
+    QStringList found;
+    for (const NumberGap& gap : SeriesGaps(ids, "INV-", startTemplate))
+        found << QStringLiteral("%1-%2").arg(gap.first).arg(gap.last);
+    QCOMPARE(found.join(u' '), expected);
+    QCOMPARE(SeriesId("INV-", "0000001", 42), QStringLiteral("INV-0000042"));
 }
 
 QTEST_GUILESS_MAIN(TestDocumentNumber)

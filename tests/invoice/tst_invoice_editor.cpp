@@ -158,9 +158,9 @@ void TestInvoiceEditor::init()
         "VALUES ('CUS-0000001', 'บริษัท สยามเทรดดิ้ง จำกัด', 'Somchai', 10, 'CREDIT 30'), "
         "('CUS-0000002', 'ร้านใบไม้', 'Malee', 0, 'CASH'), "
         "('CUS-0000003', 'Chiang Mai Crafts', 'Anong', 5, 'CREDIT 60')",
-        "INSERT INTO tproduct VALUES ('PRD-0000001', 'Teak chair', '', 600, 1000, 'piece', 1), "
-        "('PRD-0000002', 'Rice 5 kg', '', 150, 200, 'bag', 0), "
-        "('PRD-0000003', 'Bamboo mat', '', 80, 150, 'sheet', 1)",
+        "INSERT INTO tproduct VALUES ('PRD-0000001', 'Teak chair', '', 600, 1000, 'piece', 1, 0), "
+        "('PRD-0000002', 'Rice 5 kg', '', 150, 200, 'bag', 0, 0), "
+        "('PRD-0000003', 'Bamboo mat', '', 80, 150, 'sheet', 1, 0)",
         "INSERT INTO tpayment VALUES ('PREPAID', -5)",
         // A stored invoice with two lines whose totals agree with them.
         "INSERT INTO tinvoice_master (invoice_id, issue_date, due_date, customer_id, method_shipping, "
@@ -577,7 +577,7 @@ void TestInvoiceEditor::newProductSavedOrAbandoned()
 void TestInvoiceEditor::longProductUnitIsCutToTheLineColumn()
 {
     m_fixture->db.exec({"INSERT INTO tproduct VALUES ('PRD-0000009', 'Silk', '', 1, 500, "
-                        "'roll of fifty metres', 0)"});
+                        "'roll of fifty metres', 0, 0)"});
     TFInvoice* editor = openInvoice("INV-0000001");
     addLine(editor, {"Silk", "", "", "", "", false});
     QCOMPARE(rowsOf("SELECT item_uom FROM tinvoice_detail WHERE item_id = 'PRD-0000009'"),

@@ -88,7 +88,7 @@ void TestDialogLifetime::init()
     m_fixture->db.exec({
         "INSERT INTO tcustomer (customer_id, customer_name, customer_payment) "
         "VALUES ('CUS-0000001', 'บริษัท สยามเทรดดิ้ง จำกัด', 'CASH')",
-        "INSERT INTO tproduct VALUES ('PRD-0000001', 'Teak chair', 'Solid teak', 900, 1250, 'piece', 1)",
+        "INSERT INTO tproduct VALUES ('PRD-0000001', 'Teak chair', 'Solid teak', 900, 1250, 'piece', 1, 0)",
     });
     Dtmd->ADOTbCustomer->open();
     Dtmd->ADOTbProduct->open();

@@ -67,8 +67,8 @@ void TestEntryDialogs::init()
     m_fixture = std::make_unique<testing::DataModuleFixture>();
     m_fixture->db.exec({
         "INSERT INTO tcustomer VALUES ('CUS-0000001', 'บริษัท สยามเทรดดิ้ง จำกัด', '123 ถนนสุขุมวิท กรุงเทพฯ 10110', "
-        "'Somchai', '0105551234567', 'info@siam.example', '02-123-4567', '02-123-4568', 5, 'CASH')",
-        "INSERT INTO tproduct VALUES ('PRD-0000001', 'Teak chair', 'Solid teak', 900, 1250, 'piece', 1)",
+        "'Somchai', '0105551234567', 'info@siam.example', '02-123-4567', '02-123-4568', 5, 'CASH', 0)",
+        "INSERT INTO tproduct VALUES ('PRD-0000001', 'Teak chair', 'Solid teak', 900, 1250, 'piece', 1, 0)",
     });
     Dtmd->ADOTbCustomer->open();
     Dtmd->ADOTbProduct->open();

@@ -27,8 +27,8 @@ const QStringList kFixture = {
     "('CUS-0000002', 'Beta Ltd', 'Chiang Mai', '08-999-9999'), "
     "('CUS-0000003', 'Gamma Shop', 'Khon Kaen', '05-555-5555'), "
     "('CUS-0000004', 'Delta Trading', 'Phuket', '07-777-7777')",
-    "INSERT INTO tproduct VALUES ('PRD-0000002', 'Rattan stool', 'เก้าอี้หวาย', 300, 450, 'piece', 0)",
-    "INSERT INTO tproduct VALUES ('PRD-0000001', 'Teak chair', 'Solid teak', 900, 1250, 'piece', 1)",
+    "INSERT INTO tproduct VALUES ('PRD-0000002', 'Rattan stool', 'เก้าอี้หวาย', 300, 450, 'piece', 0, 0)",
+    "INSERT INTO tproduct VALUES ('PRD-0000001', 'Teak chair', 'Solid teak', 900, 1250, 'piece', 1, 0)",
 };
 
 struct Preview

@@ -38,8 +38,8 @@ const QStringList kFixture = {
     "('CUS-0000001', 'บริษัท สยามเทรดดิ้ง จำกัด', '02-111-1111', 'CASH'), "
     "('CUS-0000002', 'Beta Ltd', '08-999-9999', 'CREDIT 30'), "
     "('CUS-0000003', 'Gamma Shop', '05-555-5555', 'CASH')",
-    "INSERT INTO tproduct VALUES ('PRD-0000002', 'Rattan stool', 'เก้าอี้หวาย', 300, 450, 'piece', 0)",
-    "INSERT INTO tproduct VALUES ('PRD-0000001', 'Teak chair', 'Solid teak', 900, 1250, 'piece', 1)",
+    "INSERT INTO tproduct VALUES ('PRD-0000002', 'Rattan stool', 'เก้าอี้หวาย', 300, 450, 'piece', 0, 0)",
+    "INSERT INTO tproduct VALUES ('PRD-0000001', 'Teak chair', 'Solid teak', 900, 1250, 'piece', 1, 0)",
     "INSERT INTO tinvoice_master (invoice_id, issue_date, due_date, customer_id) VALUES "
     "('INV-0000001', '2024-01-05', '2024-01-05', 'CUS-0000002')",
     "INSERT INTO tinvoice_detail (invoice_id, item_id, item_name, item_qty, item_price, item_uom, item_vat, "
@@ -588,7 +588,7 @@ void TestMasterLists::refreshAndFilterMakeTheCountFollow()
 
 void TestMasterLists::productListShowsMoneyTaxAndFixedWidths()
 {
-    m_fixture->db.exec({"INSERT INTO tproduct VALUES ('PRD-0000003', 'Sofa', '', 0, 1234567, 'set', NULL)"});
+    m_fixture->db.exec({"INSERT INTO tproduct VALUES ('PRD-0000003', 'Sofa', '', 0, 1234567, 'set', NULL, 0)"});
     auto window = openList("product");
     const grid::GridModel& model = *window->grid()->model();
     const int cost = model.columnOfField("product_cost");
@@ -781,7 +781,7 @@ void TestMasterLists::idsAndNumbersShowWholeAtTheFirstSize()
                         "'A long address that needs much more room than the column gives it')",
                         "INSERT INTO tproduct VALUES ('PRD-WWWWWWWWWWWWWWW1', 'A product with a long name', "
                         "'A long description that needs much more room than the column gives it', "
-                        "88888888, 99999999, 'piece', 1)"});
+                        "88888888, 99999999, 'piece', 1, 0)"});
     auto window = openList(kind);
     QCOMPARE(window->size(), QSize(800, 600));
     grid::GridTreeView* view = window->grid()->view();

@@ -1,5 +1,7 @@
+#include "data/app_settings.h"
 #include "data/data_module.h"
 #include "data/database_file.h"
+#include "data/document_number.h"
 #include "data/schema_migration.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
@@ -110,6 +112,45 @@ QStringList staleInvoiceTotals(TDtmd& module)
     return problems;
 }
 
+// Numbers of a series that no row holds, below its highest: a desk abandoned a new
+// row while another desk had taken a higher number. Not a fault of the file, but
+// the user may want to know why a number is missing.
+QStringList numberGaps(db::Connection& connection)
+{
+    struct Series
+    {
+        const char* what;
+        const char* table;
+        const char* key;
+        QString prefix;
+        QString startTemplate;
+    };
+    const Series all[] = {
+        {"invoice", "tinvoice_master", "invoice_id", AppSettings.invoice_prefix, AppSettings.startinvoice_no},
+        {"customer", "tcustomer", "customer_id", AppSettings.customer_prefix, AppSettings.startcustomer_no},
+        {"product", "tproduct", "product_id", AppSettings.product_prefix, AppSettings.startproduct_no},
+    };
+    QStringList notes;
+    for (const Series& series : all) {
+        QSqlQuery query = runQuery(
+            connection,
+            QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(series.key), QLatin1String(series.table)));
+        QStringList ids;
+        while (query.next())
+            ids.append(query.value(0).toString());
+        for (const NumberGap& gap : SeriesGaps(ids, series.prefix, series.startTemplate)) {
+            const QString first = SeriesId(series.prefix, series.startTemplate, gap.first);
+            notes.append(
+                gap.first == gap.last
+                    ? QStringLiteral("%1 number %2 is not in use").arg(QLatin1String(series.what), first)
+                    : QStringLiteral("%1 numbers %2 to %3 are not in use")
+                          .arg(QLatin1String(series.what), first,
+                               SeriesId(series.prefix, series.startTemplate, gap.last)));
+        }
+    }
+    return notes;
+}
+
 } // namespace
 
 int runCheck(const QStringList& args, QTextStream& out)
@@ -119,14 +160,30 @@ int runCheck(const QStringList& args, QTextStream& out)
     TDtmd module;
     openChecked(*module.ADOConn, args[0]);
     const QStringList problems = linesWithoutInvoice(*module.ADOConn) + staleInvoiceTotals(module);
+    // The series as the settings row names them (the built-in ones without it).
+    TDtmd* const previous = Dtmd;
+    Dtmd = &module;
+    LoadDefaultSettings();
+    LoadSettings();
+    Dtmd = previous;
+    const QStringList gaps = numberGaps(*module.ADOConn);
+    auto writeGaps = [&] {
+        if (gaps.isEmpty())
+            return;
+        out << "  numbers given out and abandoned while another desk took a higher one:\n";
+        for (const QString& gap : gaps)
+            out << "  " << gap << "\n";
+    };
     if (!problems.isEmpty()) {
         out << args[0] << ": a Brimvale database, schema version " << data::kSchemaVersion
             << ", but its data do not agree (" << problems.size() << " problem(s)):\n";
         for (const QString& problem : problems)
             out << "  " << problem << "\n";
+        writeGaps();
         return 1;
     }
     out << args[0] << ": a Brimvale database, schema version " << data::kSchemaVersion << ", intact\n";
+    writeGaps();
     return 0;
 }
 

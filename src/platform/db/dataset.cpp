@@ -279,6 +279,9 @@ void DataSet::close()
 {
     if (!isOpen())
         return;
+    // A new row stored when it was made is not left behind as an empty row.
+    if (m_storedInsertId >= 0)
+        cancel();
     if (detailsHavePendingRows())
         writeAtomically([this] { postPendingDetails(); });
     m_buffer.clear();
@@ -573,7 +576,9 @@ void DataSet::insert()
     setState(DataSetState::Insert);
     emit currentRowChanged(m_current);
     try {
-        if (afterInsertHandler)
+        if (m_storesNewRowsAtOnce && !m_connection->isReadOnly())
+            storeNewRow();
+        else if (afterInsertHandler)
             afterInsertHandler();
     } catch (...) {
         // A row that could not get its defaults (its number, say) is not left half-made.
@@ -584,6 +589,26 @@ void DataSet::insert()
     m_modified = false;
     // The details now follow the new row (its link value, usually none of their rows).
     notifyDetails();
+}
+
+void DataSet::storeNewRow()
+{
+    // The number is chosen and the row stored in one short transaction: the
+    // handler takes the series lock inside it, so no other desk can take the same
+    // number, and the lock is gone before anyone types.
+    Transaction transaction(*m_connection);
+    if (afterInsertHandler)
+        afterInsertHandler();
+    checkTextSizes();
+    const qint64 id = writeInsert(m_buffer, m_changed);
+    if (id < 0)
+        throw DbError(QStringLiteral("Row cannot be located after it was written."));
+    // The row's version as stored, so that post updates the very row it made.
+    const int version = fieldIndex(QLatin1String(kRowVersionColumn));
+    if (version >= 0)
+        m_buffer[version] = rereadRow(id)[version];
+    transaction.commit();
+    m_storedInsertId = id;
 }
 
 void DataSet::edit()
@@ -617,7 +642,11 @@ void DataSet::post()
     // left stored under an invoice that was refused, nor the invoice without its line.
     writeAtomically([&] {
         postPendingDetails();
-        if (inserting) {
+        if (inserting && m_storedInsertId >= 0) {
+            id = m_storedInsertId;
+            writeUpdate(id, m_buffer, m_changed);
+            row = rereadRow(id);
+        } else if (inserting) {
             id = writeInsert(m_buffer, m_changed);
             // The row is stored from here on: should reading it back fail, the values
             // as written stand in, so that a second post cannot store it twice.
@@ -635,6 +664,7 @@ void DataSet::post()
     });
     m_buffer.clear();
     m_modified = false;
+    m_storedInsertId = -1;
     if (inserting) {
         m_rows.append(std::move(row));
         m_rowIds.append(id);
@@ -750,6 +780,63 @@ void DataSet::writeAtomically(const std::function<void()>& writes)
 }
 
 void DataSet::cancel()
+{
+    if (!isEditing())
+        return;
+    if (m_state == DataSetState::Insert && m_storedInsertId >= 0) {
+        // The new row was stored when it was made: it goes again, with what the
+        // handler says belongs to it, or stays in insert state when that fails.
+        const qint64 id = m_storedInsertId;
+        writeAtomically([&] {
+            if (beforeDropStoredInsertHandler)
+                beforeDropStoredInsertHandler(id);
+            writeDelete(id);
+        });
+        m_storedInsertId = -1;
+    }
+    cancelEdits();
+}
+
+void DataSet::cancelKeepingStoredRow()
+{
+    m_storedInsertId = -1;
+    cancelEdits();
+}
+
+void DataSet::resumeStoredInsert(qint64 rowId)
+{
+    checkModifiable();
+    if (isEditing())
+        throw DbError(QStringLiteral("The dataset is being edited."));
+    // A refresh may have read the row in among the stored ones: it is the new row again.
+    const int index = int(m_rowIds.indexOf(rowId));
+    if (index >= 0) {
+        m_rows.removeAt(index);
+        m_rowIds.removeAt(index);
+        emit rowRemoved(index);
+        if (m_current >= int(m_rows.size()))
+            m_current = int(m_rows.size()) - 1;
+    }
+    m_insertReturnRow = m_current;
+    m_buffer = rereadRow(rowId);
+    m_changed = QVector<bool>(m_fields.size(), false);
+    m_modified = false;
+    m_storedInsertId = rowId;
+    setState(DataSetState::Insert);
+    emit currentRowChanged(m_current);
+    notifyDetails();
+}
+
+void DataSet::refreshCurrentRow()
+{
+    if (!isOpen() || isEditing() || m_current < 0 || m_rowIds[m_current] < 0)
+        return;
+    m_rows[m_current] = rereadRow(m_rowIds[m_current]);
+    emit rowChanged(m_current);
+    emit currentRowChanged(m_current);
+}
+
+void DataSet::cancelEdits()
 {
     if (!isEditing())
         return;
@@ -920,12 +1007,16 @@ FieldDefs TableDataSet::discoverFields() const
     QSqlQuery q =
         runSelect(m_connection, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {m_table});
     FieldDefs defs;
-    while (q.next())
-        defs.append(FieldDef{q.value(0).toString(),
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        // The version is the database's count of saves, never the user's to write.
+        const bool isVersion = name.compare(QLatin1String(kRowVersionColumn), Qt::CaseInsensitive) == 0;
+        defs.append(FieldDef{name,
                              fieldTypeFromDeclaredType(q.value(1).toString()),
                              declaredTextSize(q.value(1).toString()),
-                             false,
+                             isVersion,
                              {}});
+    }
     if (defs.isEmpty())
         throw DbError(QStringLiteral("Cannot find the table or stored query '%1'.").arg(m_table));
     return defs;
@@ -982,13 +1073,35 @@ void TableDataSet::writeUpdate(qint64 rowId, const QVector<QVariant>& values, co
     }
     if (sets.isEmpty())
         return;
+    QString where = QStringLiteral("rowid = ?");
     params.append(rowId);
+    const int version = versionField();
+    if (version >= 0) {
+        // Only the row as it was read is updated: a save made at another desk
+        // meanwhile has moved the version on, and this one is refused.
+        sets.append(QStringLiteral("%1 = %1 + 1").arg(quoted(QLatin1String(kRowVersionColumn))));
+        where += QStringLiteral(" AND %1 = ?").arg(quoted(QLatin1String(kRowVersionColumn)));
+        params.append(values[version].isNull() ? QVariant(0) : values[version]);
+    }
     QSqlQuery q = runSelect(
         m_connection,
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(m_table), sets.join(u',')), params);
-    if (q.numRowsAffected() != 1)
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(m_table), sets.join(u','), where), params);
+    if (q.numRowsAffected() == 1)
+        return;
+    if (version >= 0 &&
+        runSelect(m_connection, QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?").arg(quoted(m_table)),
+                  {rowId})
+            .next())
         throw DbError(QStringLiteral(
-            "Row cannot be located for updating. Some values may have been changed since it was last read."));
+            "This record was changed at another desk after it was opened here, so your changes were not "
+            "saved; the other desk's values stay. Cancel, then open the record again to see them."));
+    throw DbError(QStringLiteral(
+        "Row cannot be located for updating. Some values may have been changed since it was last read."));
+}
+
+int TableDataSet::versionField() const
+{
+    return isView() ? -1 : fieldIndex(QLatin1String(kRowVersionColumn));
 }
 
 void TableDataSet::writeDelete(qint64 rowId)

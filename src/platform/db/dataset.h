@@ -119,8 +119,32 @@ public:
     // keeps its rows and edits as they were. An explicit post stores a new row even
     // when nothing was typed into it.
     void post();
+    // Drops the edits; a new row that was stored when it was made is deleted again.
     void cancel();
     void deleteRecord();
+
+    // A new row is stored the moment it is made, in one transaction with the
+    // after-insert handler (which numbers it), so that the row and its number are
+    // this dataset's own before anyone types; post then updates it. A read-only
+    // connection keeps new rows in memory until post, as before.
+    void setStoresNewRowsAtOnce(bool on) { m_storesNewRowsAtOnce = on; }
+    // The row id of the new row being edited when it is stored already, else -1.
+    qint64 storedInsertRowId() const { return m_storedInsertId; }
+    // The row id of the current stored row, -1 when there is none.
+    qint64 currentRowId() const
+    {
+        return m_current >= 0 && m_state != DataSetState::Insert ? m_rowIds[m_current] : -1;
+    }
+    // Runs in the transaction that deletes a stored new row again (cancel), so that
+    // what belongs to it goes with it.
+    std::function<void(qint64 rowId)> beforeDropStoredInsertHandler;
+    // After a write that was rolled back: ends editing but leaves the stored new row
+    // in the file, to be taken up again by resumeStoredInsert.
+    void cancelKeepingStoredRow();
+    // Puts the dataset back into insert state on a new row stored at insert.
+    void resumeStoredInsert(qint64 rowId);
+    // Reads the current stored row again (after a statement changed it in the file).
+    void refreshCurrentRow();
     // Whether a value was written since editing began. The defaults an after-insert
     // handler writes and the link a detail fills in do not count.
     bool isModified() const { return m_modified; }
@@ -205,6 +229,8 @@ private:
     void writeAtomically(const std::function<void()>& writes);
 
     void readRows();
+    void storeNewRow();
+    void cancelEdits();
     void setState(DataSetState state);
     void followMaster();
     // Stores (or drops, when untouched) the pending rows of the details; called
@@ -229,6 +255,8 @@ private:
     bool m_modified = false;
     int m_insertReturnRow = -1;
     bool m_unreadableAsEmpty = false;
+    bool m_storesNewRowsAtOnce = false;
+    qint64 m_storedInsertId = -1;
 
     QPointer<DataSet> m_master;
     QString m_masterField;
@@ -262,6 +290,7 @@ protected:
 
 private:
     bool isView() const;
+    int versionField() const;
     QString m_table;
     mutable int m_isView = -1; // whether m_isViewOf is a view, once asked
     mutable QString m_isViewOf;
@@ -322,6 +351,10 @@ private:
     DataSet* m_dataSet;
     bool m_autoEdit = true;
 };
+
+// The column that counts the saves of a row. A table that has it refuses an update
+// of a row that another desk saved after it was read here.
+inline constexpr char kRowVersionColumn[] = "row_version";
 
 // Whether two keys name the same row: the database compares keys without regard
 // to letter case.

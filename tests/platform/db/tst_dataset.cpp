@@ -88,6 +88,100 @@ private slots:
         QCOMPARE(again->asInteger("customer_discount"), 12);
     }
 
+    void aNewRowStoredAtOnceIsUpdatedByPostAndDeletedByCancel()
+    {
+        auto t = table("tinvoice_master");
+        t->setStoresNewRowsAtOnce(true);
+        t->afterInsertHandler = [&] {
+            // The handler runs inside the transaction that stores the row.
+            QVERIFY(m_conn->transactionDepth() > 0);
+            t->setValue("invoice_id", "INV-3");
+        };
+        t->open();
+        t->insert();
+        QCOMPARE(t->state(), DataSetState::Insert);
+        QVERIFY(t->storedInsertRowId() > 0);
+        QVERIFY(t->isUntouchedInsert());
+        QCOMPARE(testing::rowsOfFile(m_db->path(), "SELECT invoice_id, customer_id FROM tinvoice_master"),
+                 QStringList({"INV-1|", "INV-2|", "INV-3|"}));
+        t->setValue("customer_id", "CUS-1");
+        t->post();
+        QCOMPARE(t->state(), DataSetState::Browse);
+        QCOMPARE(t->recordCount(), 3);
+        QCOMPARE(testing::rowsOfFile(m_db->path(), "SELECT invoice_id, customer_id FROM tinvoice_master"),
+                 QStringList({"INV-1|", "INV-2|", "INV-3|CUS-1"}));
+
+        // Closed with No: the row goes again, with what the handler says belongs to it.
+        t->beforeDropStoredInsertHandler = [&](qint64) {
+            m_conn->exec("DELETE FROM tinvoice_detail WHERE invoice_id = 'INV-4'");
+        };
+        t->afterInsertHandler = [&] { t->setValue("invoice_id", "INV-4"); };
+        t->insert();
+        m_conn->exec("INSERT INTO tinvoice_detail (invoice_id, item_id) VALUES ('INV-4', 'P1')");
+        t->setValue("customer_id", "CUS-2");
+        t->cancel();
+        QCOMPARE(t->storedInsertRowId(), qint64(-1));
+        QCOMPARE(testing::rowsOfFile(m_db->path(), "SELECT invoice_id, customer_id FROM tinvoice_master"),
+                 QStringList({"INV-1|", "INV-2|", "INV-3|CUS-1"}));
+        QCOMPARE(testing::rowsOfFile(m_db->path(),
+                                     "SELECT count(*) FROM tinvoice_detail WHERE invoice_id = 'INV-4'"),
+                 QStringList{"0"});
+        // Closing the table does not leave a stored new row behind either.
+        t->insert();
+        t->close();
+        QCOMPARE(testing::rowsOfFile(m_db->path(), "SELECT count(*) FROM tinvoice_master"), QStringList{"3"});
+    }
+
+    void aSaveOfARowChangedElsewhereSinceItWasReadIsRefused_data()
+    {
+        QTest::addColumn<QString>("tableName");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("customer") << "tcustomer"
+                                  << "customer_name" << QString();
+        QTest::newRow("product") << "tproduct"
+                                 << "product_name"
+                                 << "INSERT INTO tproduct (product_id, product_name) VALUES ('P1', 'x')";
+        QTest::newRow("settings") << "tconfig"
+                                  << "company_name"
+                                  << "INSERT INTO tconfig (company_name) VALUES ('x')";
+    }
+    void aSaveOfARowChangedElsewhereSinceItWasReadIsRefused()
+    {
+        QFETCH(QString, tableName);
+        QFETCH(QString, column);
+        QFETCH(QString, fixture);
+        if (!fixture.isEmpty())
+            m_db->exec({fixture});
+        // Two desks: two connections, each with its own copy of the table.
+        Connection other;
+        other.setConnectionString("Data Source=" + m_db->path());
+        other.open();
+        auto here = table(tableName);
+        TableDataSet there(&other, tableName);
+        here->open();
+        there.open();
+        QVERIFY(here->field("row_version").readOnly);
+        here->edit();
+        here->setValue(column, "first");
+        there.edit();
+        there.setValue(column, "second");
+        here->post();
+        QVERIFY_THROWS_EXCEPTION(DbError, there.post());
+        QCOMPARE(there.state(), DataSetState::Edit);
+        QCOMPARE(there.asString(column), QString("second"));
+        const QString stored =
+            QStringLiteral("SELECT %1, row_version FROM %2 ORDER BY rowid LIMIT 1").arg(column, tableName);
+        QCOMPARE(testing::rowsOfFile(m_db->path(), stored), QStringList{"first|1"});
+        // Read again, the second desk's change goes through on top of the first.
+        there.cancel();
+        there.refresh();
+        there.edit();
+        there.setValue(column, "second");
+        there.post();
+        QCOMPARE(testing::rowsOfFile(m_db->path(), stored), QStringList{"second|2"});
+    }
+
     void aFailingAfterInsertHandlerLeavesNoHalfMadeRow()
     {
         auto t = table("tcustomer");

@@ -1,0 +1,120 @@
+#include "data/desk_coordination.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSysInfo>
+#include <cerrno>
+#include <csignal>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace data {
+
+namespace {
+
+QSqlQuery run(db::Connection& connection, const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q(connection.database());
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    ok = ok && q.exec();
+    if (!ok)
+        throw db::DbError(connection.errorText(q.lastError()));
+    return q;
+}
+
+// The embedded file. Every write transaction begins with BEGIN IMMEDIATE, which
+// takes the file's one write lock: the numbering transaction thus already holds
+// the lock of every series, and a desk that dies holding it loses it with its
+// process (the next writer rolls its work back from the journal). Open records
+// are rows of topen_record naming the machine and process; on the same machine a
+// process that no longer runs has left its mark behind.
+class SqliteCoordination : public DeskCoordination
+{
+public:
+    void lockSeries(db::Connection&, const QString&) override
+    {
+        // Held already: the numbering transaction began with BEGIN IMMEDIATE.
+    }
+
+    std::optional<DeskIdentity> claimRecord(db::Connection& connection, const QString& table,
+                                            const QString& key) override
+    {
+        const DeskIdentity me = ThisDesk();
+        db::Transaction transaction(connection);
+        QSqlQuery holder = run(connection,
+                               QStringLiteral("SELECT user_name, host_name, process_id FROM topen_record "
+                                              "WHERE record_table = ? AND record_key = ?"),
+                               {table, key});
+        if (holder.next()) {
+            const DeskIdentity other{holder.value(0).toString(), holder.value(1).toString(),
+                                     holder.value(2).toLongLong()};
+            const bool isMe = other.host == me.host && other.processId == me.processId;
+            const bool leftBehind = other.host == me.host && !ProcessIsAlive(other.processId);
+            if (!isMe && !leftBehind)
+                return other;
+        }
+        holder.finish();
+        run(connection,
+            QStringLiteral("INSERT OR REPLACE INTO topen_record (record_table, record_key, user_name, "
+                           "host_name, process_id, opened_at) VALUES (?, ?, ?, ?, ?, ?)"),
+            {table, key, me.user, me.host, me.processId,
+             QDateTime::currentDateTimeUtc().toString(Qt::ISODate)});
+        transaction.commit();
+        return std::nullopt;
+    }
+
+    void releaseRecord(db::Connection& connection, const QString& table, const QString& key) override
+    {
+        const DeskIdentity me = ThisDesk();
+        db::Transaction transaction(connection);
+        run(connection,
+            QStringLiteral("DELETE FROM topen_record WHERE record_table = ? AND record_key = ? "
+                           "AND host_name = ? AND process_id = ?"),
+            {table, key, me.host, me.processId});
+        transaction.commit();
+    }
+};
+
+} // namespace
+
+DeskIdentity ThisDesk()
+{
+    DeskIdentity desk;
+    if (const passwd* entry = getpwuid(geteuid()))
+        desk.user = QString::fromLocal8Bit(entry->pw_name);
+    if (desk.user.isEmpty())
+        desk.user = qEnvironmentVariable("USER");
+    desk.host = QSysInfo::machineHostName();
+    desk.processId = qint64(getpid());
+    return desk;
+}
+
+bool ProcessIsAlive(qint64 processId)
+{
+    if (processId <= 0)
+        return false;
+    // Signal 0 only asks whether the process exists; EPERM means it does, as another user's.
+    return ::kill(pid_t(processId), 0) == 0 || errno == EPERM;
+}
+
+std::unique_ptr<DeskCoordination> CoordinationFor(const db::Connection&)
+{
+    return std::make_unique<SqliteCoordination>();
+}
+
+QString InvoiceOpenElsewhereText(const QString& invoiceId, const DeskIdentity& holder)
+{
+    return QStringLiteral("Invoice %1 is open at another desk (user %2 on %3). It opens here read-only; "
+                          "changes can be made once it is closed there.")
+        .arg(invoiceId, holder.user.isEmpty() ? QStringLiteral("unknown") : holder.user,
+             holder.host.isEmpty() ? QStringLiteral("an unknown machine") : holder.host);
+}
+
+} // namespace data

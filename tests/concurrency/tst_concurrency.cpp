@@ -1,0 +1,363 @@
+// Two desks on one database file, each a process of its own (the desk program),
+// doing what people at two desks do at the same moment: numbering invoices,
+// abandoning some, dying while holding the numbering lock, opening the same
+// invoice, saving the same customer. Afterwards every row of the tables is looked at.
+
+#include "data/app_settings.h"
+#include "data/data_module.h"
+#include "data/database_file.h"
+#include "data/desk_coordination.h"
+#include "data/document_number.h"
+#include "invoice/invoice_window.h"
+#include "masterdata/customer_dialog.h"
+#include "platform/db/connection.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+#include <csignal>
+#include <memory>
+
+namespace {
+
+// How many invoices each desk makes; CI runs the full 500, a quicker local run may set fewer.
+int roundsPerDesk()
+{
+    const int rounds = qEnvironmentVariableIntValue("BRIMVALE_DESK_ROUNDS");
+    return rounds > 0 ? rounds : 500;
+}
+
+// A folder in memory when the machine has one: a committed row is synced to disk
+// every time, and a thousand of them on a slow disk would make this test long.
+QString scratchParent()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+}
+
+class Desk
+{
+public:
+    explicit Desk(const QStringList& args)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(BRIMVALE_DESK), args);
+        if (!m_process.waitForStarted(10000))
+            qFatal("the desk program does not start");
+    }
+    ~Desk()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+    // The next line the desk writes, waiting up to the timeout.
+    QString nextLine(int timeoutMs = 20000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_process.canReadLine()) {
+            if (timer.elapsed() > timeoutMs)
+                return {};
+            if (!m_process.waitForReadyRead(100) && m_process.state() == QProcess::NotRunning &&
+                !m_process.canReadLine())
+                return QString::fromUtf8(m_process.readAll()).trimmed();
+        }
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+    void send(const QByteArray& line) { m_process.write(line + '\n'); }
+    bool finish(int timeoutMs = 120000) { return m_process.waitForFinished(timeoutMs); }
+    int exitCode() const { return m_process.exitCode(); }
+    QString rest() { return QString::fromUtf8(m_process.readAll()).trimmed(); }
+    void killHard()
+    {
+        ::kill(pid_t(m_process.processId()), SIGKILL);
+        m_process.waitForFinished(10000);
+    }
+
+private:
+    QProcess m_process;
+};
+
+} // namespace
+
+class TestConcurrency : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+
+    void fixture(const QStringList& statements)
+    {
+        const QString name = QStringLiteral("fixture");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const QString& s : statements)
+                QVERIFY2(q.exec(s), qPrintable(s));
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    QStringList rows(const QString& sql) { return testing::rowsOfFile(m_path, sql); }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>(scratchParent() + QStringLiteral("/brimvale-desks-XXXXXX"));
+        QVERIFY(m_dir->isValid());
+        m_path = m_dir->filePath(QStringLiteral("dbinvoice.mdb"));
+        data::CreateDatabaseFile(m_path);
+        fixture({"INSERT INTO tproduct (product_id, product_name, product_price) VALUES ('P-A', 'Alpha', 10)",
+                 "INSERT INTO tproduct (product_id, product_name, product_price) VALUES ('P-B', 'Beta', 20)",
+                 "INSERT INTO tcustomer (customer_id, customer_name) VALUES ('CUS-0000001', 'Somchai Co.')"});
+    }
+    void cleanup() { m_dir.reset(); }
+
+    void twoDesksNumberInvoicesAtOnce_data()
+    {
+        QTest::addColumn<int>("cancelEvery");
+        QTest::newRow("every invoice saved") << 0;
+        // Every fifth New Invoice is closed with No: 20 % of the numbers are given back.
+        QTest::newRow("20 % closed with No") << 5;
+    }
+    void twoDesksNumberInvoicesAtOnce()
+    {
+        QFETCH(int, cancelEvery);
+        const int rounds = roundsPerDesk();
+        const QString n = QString::number(rounds);
+        const QString every = QString::number(cancelEvery);
+        Desk a({"invoices", m_path, n, every, "A", "P-A"});
+        Desk b({"invoices", m_path, n, every, "B", "P-B"});
+        QVERIFY(a.finish());
+        QVERIFY(b.finish());
+        const int savedEach = cancelEvery > 0 ? rounds - rounds / cancelEvery : rounds;
+        QCOMPARE(a.nextLine(), QStringLiteral("saved %1").arg(savedEach));
+        QCOMPARE(b.nextLine(), QStringLiteral("saved %1").arg(savedEach));
+        QCOMPARE(a.exitCode(), 0);
+        QCOMPARE(b.exitCode(), 0);
+
+        // Every invoice has one line, of its own desk's product; no line is elsewhere.
+        const QStringList invoices =
+            rows("SELECT m.invoice_id, m.customer_order_no, count(d.item_id), min(d.item_id) "
+                 "FROM tinvoice_master m LEFT JOIN tinvoice_detail d ON d.invoice_id = m.invoice_id "
+                 "GROUP BY m.invoice_id ORDER BY m.invoice_id");
+        QCOMPARE(invoices.size(), 2 * savedEach);
+        QSet<QString> orders;
+        QStringList numbers;
+        for (const QString& row : invoices) {
+            const QStringList cells = row.split(u'|');
+            QCOMPARE(cells[2], QStringLiteral("1"));
+            QCOMPARE(cells[3], QStringLiteral("P-") + cells[1].left(1));
+            orders.insert(cells[1]);
+            numbers.append(cells[0]);
+        }
+        QCOMPARE(orders.size(), 2 * savedEach); // no round lost or stored twice
+        QCOMPARE(rows("SELECT count(*) FROM tinvoice_detail"), QStringList{QString::number(2 * savedEach)});
+
+        if (cancelEvery == 0) {
+            // Nothing abandoned: the numbers run without a gap.
+            for (int i = 0; i < numbers.size(); ++i)
+                QCOMPARE(numbers[i], SeriesId("INV-", "0000001", i + 1));
+        } else {
+            // A number given back is used again while it is the highest; what stays
+            // missing is a number given back after the other desk took a higher one.
+            const QList<NumberGap> gaps = SeriesGaps(numbers, "INV-", "0000001");
+            qint64 missing = 0;
+            for (const NumberGap& gap : gaps)
+                missing += gap.last - gap.first + 1;
+            QVERIFY(numbers.last() == SeriesId("INV-", "0000001", numbers.size() + missing));
+            QVERIFY(missing <= 2 * (rounds / cancelEvery));
+        }
+
+        // The stored totals are the sums of the lines.
+        const QStringList totals = rows(
+            "SELECT m.invoice_id, m.total_before_discount - sum(d.item_price * d.item_qty), "
+            "m.total_discount - sum(d.item_discountperunit * d.item_qty), "
+            "m.total_after_discount - sum(d.item_extended), m.total_shipping - sum(d.item_shipping), "
+            "m.total_tax - sum(d.item_vatamt), m.total_invoice - sum(d.item_total) - sum(d.item_shipping) "
+            "FROM tinvoice_master m JOIN tinvoice_detail d ON d.invoice_id = m.invoice_id GROUP BY "
+            "m.invoice_id");
+        for (const QString& row : totals)
+            for (const QString& difference : row.split(u'|').mid(1))
+                QVERIFY2(std::abs(difference.toDouble()) < 1e-6, qPrintable(row));
+        QCOMPARE(rows("PRAGMA quick_check"), QStringList{"ok"});
+    }
+
+    void aDeskKilledWhileNumberingLeavesTheOtherGoingOn()
+    {
+        Desk dying({"hold-lock", m_path});
+        QCOMPARE(dying.nextLine(), QStringLiteral("holding INV-0000001"));
+        QElapsedTimer waited;
+        waited.start();
+        Desk other({"invoices", m_path, "5", "0", "B", "P-B"});
+        QTest::qWait(500); // the other desk is waiting for the lock now
+        dying.killHard();
+        QVERIFY(other.finish(30000));
+        QCOMPARE(other.nextLine(), QStringLiteral("saved 5"));
+        // Within the lock's timeout (5 s) of the kill, with the dead desk's half-made
+        // invoice rolled back from the journal: its number is given out again.
+        QVERIFY2(waited.elapsed() < 15000, qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(rows("SELECT invoice_id, customer_order_no FROM tinvoice_master ORDER BY invoice_id"),
+                 QStringList({"INV-0000001|B-1", "INV-0000002|B-2", "INV-0000003|B-3", "INV-0000004|B-4",
+                              "INV-0000005|B-5"}));
+        QCOMPARE(rows("SELECT count(*), count(DISTINCT invoice_id) FROM tinvoice_detail"),
+                 QStringList{"5|5"});
+        QCOMPARE(rows("PRAGMA quick_check"), QStringList{"ok"});
+    }
+
+    void anInvoiceOpenAtOneDeskOpensReadOnlyAtTheOther()
+    {
+        fixture({"INSERT INTO tinvoice_master (invoice_id, customer_id, customer_order_no, total_invoice) "
+                 "VALUES ('INV-0000001', 'CUS-0000001', 'PO-1', 107)",
+                 "INSERT INTO tinvoice_detail (invoice_id, item_id, item_name, item_qty, item_price, "
+                 "item_extended, item_vatamt, item_total) VALUES ('INV-0000001', 'P-A', 'Alpha', 1, 100, "
+                 "100, 7, 107)"});
+        const QString tables = "SELECT * FROM tinvoice_master ORDER BY rowid";
+        const QString lines = "SELECT * FROM tinvoice_detail ORDER BY rowid";
+        const QStringList invoicesBefore = rows(tables);
+        const QStringList linesBefore = rows(lines);
+
+        auto desk = std::make_unique<Desk>(QStringList{"open-invoice", m_path, "INV-0000001"});
+        QCOMPARE(desk->nextLine(), QStringLiteral("open"));
+
+        testing::ScriptedMessages messages;
+        std::unique_ptr<TDtmd> module = testing::openDataModule(m_path);
+        LoadDefaultSettings();
+        auto openHere = [&] {
+            Dtmd->ADOTbInvoice->close();
+            Dtmd->ADOTbInvoice->open();
+            Dtmd->ADOTbInvoiceDetail->open();
+            QVERIFY(
+                Dtmd->ADOTbInvoice->locateKey(QStringLiteral("invoice_id"), QStringLiteral("INV-0000001")));
+        };
+        openHere();
+        {
+            messages.shown.clear();
+            TFInvoice editor;
+            editor.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&editor));
+            QVERIFY(editor.isReadOnly());
+            const data::DeskIdentity me = data::ThisDesk();
+            QCOMPARE(
+                messages.texts("warning"),
+                QStringList{QStringLiteral("Invoice INV-0000001 is open at another desk (user %1 on %2). "
+                                           "It opens here read-only; changes can be made once it is "
+                                           "closed there.")
+                                .arg(me.user, me.host)});
+            // A person tries anyway: types into every field, Tab through, Save, New Item, Escape.
+            auto* number = editor.findChild<QWidget*>("dbedinvoice_no");
+            number->setFocus();
+            QTest::keyClicks(number, "INV-9");
+            QTest::keyClick(number, Qt::Key_Tab);
+            for (const char* name :
+                 {"dbedinvoice_orderno", "dbedinvoice_customer", "dbedinvoice_issuedate"}) {
+                auto* field = editor.findChild<QWidget*>(name);
+                QVERIFY(field);
+                testing::typeText(field, "9");
+                QTest::keyClick(field, Qt::Key_Return);
+            }
+            QTest::keySequence(&editor, QKeySequence::Save);
+            for (const char* name : {"btnDelete", "BtnItemAdd", "BtnItemEdit", "BtnItemDelete", "btnAdd"})
+                QVERIFY2(!editor.findChild<QWidget*>(name)->isEnabled(), name);
+            QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Browse);
+            QTest::keyClick(&editor, Qt::Key_Escape);
+            QVERIFY(!editor.isVisible());
+            QCOMPARE(messages.texts("confirm"), QStringList()); // nothing to save, nothing asked
+        }
+        QCOMPARE(rows(tables), invoicesBefore);
+        QCOMPARE(rows(lines), linesBefore);
+
+        // Closed there: free here.
+        desk->send("close");
+        QCOMPARE(desk->nextLine(), QStringLiteral("closed"));
+        QVERIFY(desk->finish());
+        {
+            messages.shown.clear();
+            TFInvoice editor;
+            editor.show();
+            QVERIFY(!editor.isReadOnly());
+            QCOMPARE(messages.shown.size(), 0);
+            // While this desk has it, the other desk gets it read-only.
+            Desk second({"open-invoice", m_path, "INV-0000001"});
+            QCOMPARE(second.nextLine(), QStringLiteral("read-only"));
+            second.send("close");
+            QVERIFY(second.finish());
+            editor.reject();
+        }
+        QCOMPARE(rows("SELECT count(*) FROM topen_record"), QStringList{"0"});
+
+        // A desk that dies with the invoice open does not keep it.
+        desk = std::make_unique<Desk>(QStringList{"open-invoice", m_path, "INV-0000001"});
+        QCOMPARE(desk->nextLine(), QStringLiteral("open"));
+        desk->killHard();
+        {
+            messages.shown.clear();
+            TFInvoice editor;
+            editor.show();
+            QVERIFY(!editor.isReadOnly());
+            QCOMPARE(messages.shown.size(), 0);
+            editor.reject();
+        }
+        QCOMPARE(rows(tables), invoicesBefore);
+        QCOMPARE(rows(lines), linesBefore);
+    }
+
+    void theSecondOfTwoSavesOfOneCustomerIsRefused()
+    {
+        testing::ScriptedMessages messages;
+        std::unique_ptr<TDtmd> module = testing::openDataModule(m_path);
+        LoadDefaultSettings();
+        Dtmd->ADOTbCustomer->open();
+        Dtmd->ADOTbPayment->open();
+        Dtmd->ADOTbCustomer->edit();
+        TFNewCustomer dialog;
+        dialog.show();
+        auto* name = dialog.findChild<QWidget*>("dbedcustomer_name");
+        testing::retype(name, "Typed here");
+
+        // Meanwhile the other desk opened the same customer and saves first.
+        Desk other({"save-customer", m_path, "CUS-0000001", "Saved at the other desk"});
+        QCOMPARE(other.nextLine(), QStringLiteral("editing"));
+        other.send("save");
+        QCOMPARE(other.nextLine(), QStringLiteral("saved"));
+        QVERIFY(other.finish());
+
+        QTest::mouseClick(dialog.findChild<QPushButton*>("btn_save"), Qt::LeftButton);
+        QCOMPARE(
+            messages.texts("error"),
+            QStringList{"This record was changed at another desk after it was opened here, so your changes "
+                        "were not saved; the other desk's values stay. Cancel, then open the record again "
+                        "to see them."});
+        QVERIFY(dialog.isVisible()); // the typing stays on screen
+        QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_name"), QStringLiteral("Typed here"));
+        QCOMPARE(rows("SELECT customer_id, customer_name, row_version FROM tcustomer"),
+                 QStringList{"CUS-0000001|Saved at the other desk|1"});
+
+        // Cancel, open again: the other desk's value, and now this desk's save goes through.
+        QTest::mouseClick(dialog.findChild<QPushButton*>("btn_cancel"), Qt::LeftButton);
+        Dtmd->ADOTbCustomer->refresh();
+        QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_name"), QStringLiteral("Saved at the other desk"));
+        Dtmd->ADOTbCustomer->edit();
+        Dtmd->ADOTbCustomer->setValue("customer_name", "Typed here");
+        Dtmd->ADOTbCustomer->post();
+        QCOMPARE(rows("SELECT customer_id, customer_name, row_version FROM tcustomer"),
+                 QStringList{"CUS-0000001|Typed here|2"});
+    }
+};
+
+QTEST_MAIN(TestConcurrency)
+#include "tst_concurrency.moc"
