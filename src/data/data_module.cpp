@@ -283,8 +283,8 @@ QString numberAfterSeriesHighest(const QSqlDatabase& database, const QString& ta
 
 data::DeskCoordination& TDtmd::Desks()
 {
-    if (!m_desks)
-        m_desks = data::CoordinationFor(*ADOConn);
+    // Stateless, made for the engine the connection is open on now.
+    m_desks = data::CoordinationFor(*ADOConn);
     return *m_desks;
 }
 

@@ -82,6 +82,66 @@ public:
     }
 };
 
+// The server. A series is locked by a transaction-level advisory lock, which the
+// server lets go when the transaction ends or its connection dies. A record open
+// in an editor holds a session-level advisory lock for as long as the editor is
+// open; the row in topen_record only says who holds it. A desk whose connection
+// died has lost its lock, so its row no longer counts.
+class ServerCoordination : public DeskCoordination
+{
+public:
+    void lockSeries(db::Connection& connection, const QString& series) override
+    {
+        run(connection, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
+            {QStringLiteral("brimvale numbering ") + series.toLower()});
+    }
+
+    std::optional<DeskIdentity> claimRecord(db::Connection& connection, const QString& table,
+                                            const QString& key) override
+    {
+        const DeskIdentity me = ThisDesk();
+        QSqlQuery locked = run(connection, QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))"),
+                               {lockName(table), key.toLower()});
+        if (!locked.next() || !locked.value(0).toBool()) {
+            QSqlQuery holder = run(connection,
+                                   QStringLiteral("SELECT user_name, host_name, process_id FROM topen_record "
+                                                  "WHERE record_table = ? AND record_key = ?"),
+                                   {table, key});
+            if (holder.next())
+                return DeskIdentity{holder.value(0).toString(), holder.value(1).toString(),
+                                    holder.value(2).toLongLong()};
+            return DeskIdentity{};
+        }
+        db::Transaction transaction(connection);
+        run(connection,
+            QStringLiteral("INSERT INTO topen_record (record_table, record_key, user_name, host_name, process_id, "
+                           "opened_at) VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (record_table, record_key) DO UPDATE "
+                           "SET user_name = EXCLUDED.user_name, host_name = EXCLUDED.host_name, "
+                           "process_id = EXCLUDED.process_id, opened_at = EXCLUDED.opened_at"),
+            {table, key, me.user, me.host, me.processId, QDateTime::currentDateTimeUtc().toString(Qt::ISODate)});
+        transaction.commit();
+        return std::nullopt;
+    }
+
+    void releaseRecord(db::Connection& connection, const QString& table, const QString& key) override
+    {
+        const DeskIdentity me = ThisDesk();
+        {
+            db::Transaction transaction(connection);
+            run(connection,
+                QStringLiteral("DELETE FROM topen_record WHERE record_table = ? AND record_key = ? "
+                               "AND host_name = ? AND process_id = ?"),
+                {table, key, me.host, me.processId});
+            transaction.commit();
+        }
+        run(connection, QStringLiteral("SELECT pg_advisory_unlock(hashtext(?), hashtext(?))"),
+            {lockName(table), key.toLower()});
+    }
+
+private:
+    static QString lockName(const QString& table) { return QStringLiteral("brimvale open ") + table.toLower(); }
+};
+
 } // namespace
 
 DeskIdentity ThisDesk()
@@ -104,8 +164,10 @@ bool ProcessIsAlive(qint64 processId)
     return ::kill(pid_t(processId), 0) == 0 || errno == EPERM;
 }
 
-std::unique_ptr<DeskCoordination> CoordinationFor(const db::Connection&)
+std::unique_ptr<DeskCoordination> CoordinationFor(const db::Connection& connection)
 {
+    if (connection.isOpen() && connection.database().driverName() == QLatin1String("QPSQL"))
+        return std::make_unique<ServerCoordination>();
     return std::make_unique<SqliteCoordination>();
 }
 

@@ -32,9 +32,16 @@ QStringList allRows(const QString& path)
     QStringList rows;
     for (const char* table : {"tcustomer", "tcontact", "tproduct", "tinvoice_master", "tinvoice_detail",
                               "tconfig", "tpayment", "tshipping", "tstored_query"})
-        for (const QString& row :
-             testing::rowsOfFile(path, QString("SELECT rowid, * FROM %1 ORDER BY rowid").arg(table)))
+    {
+        // The columns the file had at version 1: later steps add row_version (0 for every row).
+        QStringList columns{"rowid"};
+        for (const QString& column : testing::rowsOfFile(
+                 path, QString("SELECT name FROM pragma_table_info('%1') WHERE name <> 'row_version'").arg(table)))
+            columns << '"' + column + '"';
+        for (const QString& row : testing::rowsOfFile(
+                 path, QString("SELECT %1 FROM %2 ORDER BY rowid").arg(columns.join(','), table)))
             rows << QString::fromLatin1(table) + ":" + row;
+    }
     return rows;
 }
 
@@ -97,6 +104,9 @@ private slots:
         QCOMPARE(backup, m_path + ".v1.bak");
         QCOMPARE(data::SchemaVersionOfFile(m_path), data::kSchemaVersion);
         QCOMPARE(allRows(m_path), rowsBefore);
+        for (const char* table : {"tcustomer", "tproduct", "tconfig"})
+            QCOMPARE(testing::rowsOfFile(m_path, QString("SELECT DISTINCT row_version FROM %1").arg(table)),
+                     QStringList{"0"});
         // The copy beside it is the file as it was.
         QCOMPARE(data::SchemaVersionOfFile(backup), 1);
         QCOMPARE(allRows(backup), rowsBefore);
@@ -167,10 +177,11 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("current") << int(data::kSchemaVersion) << QString();
         QTest::newRow("newer") << data::kSchemaVersion + 1
-                               << QString(
-                                      "'%1' was written by a newer version of Brimvale (schema version 3); "
-                                      "this version reads files up to schema version 2. Please use the "
-                                      "newer program; the file is left as it is.");
+                               << QString("'%1' was written by a newer version of Brimvale (schema version " +
+                                          QString::number(data::kSchemaVersion + 1) +
+                                          "); this version reads files up to schema version " +
+                                          QString::number(data::kSchemaVersion) +
+                                          ". Please use the newer program; the file is left as it is.");
     }
     void filesThatNeedNothingAreLeftUntouched()
     {

@@ -123,9 +123,10 @@ private slots:
         QCOMPARE(lineFigures(line), QString("2|1000.00|100.00|10.00|900.00|1800.00|0.00|1800.00"));
         line.post();
 
-        // The invoice is still being inserted: storing its totals writes it as a new row.
+        // The invoice is still being inserted (its row was stored with its number when
+        // it was made, without totals): storing its totals writes them and ends the insert.
         QCOMPARE(invoice.state(), db::DataSetState::Insert);
-        QCOMPARE(storedTotals("INV-0000001"), QString("no row"));
+        QCOMPARE(storedTotals("INV-0000001"), QString("NULL|NULL|NULL|NULL|NULL|NULL"));
         StoreInvoiceTotals(invoice);
         QCOMPARE(invoice.state(), db::DataSetState::Browse);
         QCOMPARE(storedTotals("INV-0000001"), QString("2000.00|200.00|1800.00|30.00|0.00|1830.00"));

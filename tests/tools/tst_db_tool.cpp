@@ -83,6 +83,11 @@ private slots:
             << QStringList{"invoice 'INV-0000001': total_before_discount is 200, its lines give 250; "
                            "total_after_discount is 180, its lines give 230; total_tax is 12.6, its lines "
                            "give 16.1; total_invoice is 197.6, its lines give 251.1"};
+        // Desk A abandoned INV-0000003 after desk B had taken INV-0000004: a note,
+        // not damage (the exit code stays 0).
+        QTest::newRow("a number abandoned below a higher one")
+            << QStringList{"INSERT INTO tinvoice_master (invoice_id) VALUES ('INV-0000004')"}
+            << QStringList{"intact", "invoice number INV-0000003 is not in use"};
         QTest::newRow("shipping changed on a line only")
             << QStringList{"UPDATE tinvoice_detail SET item_shipping = 10 WHERE item_id = 'P1'"}
             << QStringList{"invoice 'INV-0000001': total_shipping is 5, its lines give 10; "
@@ -105,7 +110,7 @@ private slots:
         const QByteArray before = fileHash(db.path());
         QString output;
         const int exitCode = runTool({"check", db.path()}, &output);
-        QCOMPARE(exitCode, damage.isEmpty() ? 0 : 1);
+        QCOMPARE(exitCode, expected.contains("intact") ? 0 : 1);
         for (const QString& line : expected)
             QVERIFY2(output.contains(line), qPrintable(output));
         // The invoice without lines and totals is not damage.
