@@ -100,8 +100,9 @@ public:
                                             const QString& key) override
     {
         const DeskIdentity me = ThisDesk();
-        QSqlQuery locked = run(connection, QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))"),
-                               {lockName(table), key.toLower()});
+        QSqlQuery locked =
+            run(connection, QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))"),
+                {lockName(table), key.toLower()});
         if (!locked.next() || !locked.value(0).toBool()) {
             QSqlQuery holder = run(connection,
                                    QStringLiteral("SELECT user_name, host_name, process_id FROM topen_record "
@@ -114,11 +115,13 @@ public:
         }
         db::Transaction transaction(connection);
         run(connection,
-            QStringLiteral("INSERT INTO topen_record (record_table, record_key, user_name, host_name, process_id, "
-                           "opened_at) VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (record_table, record_key) DO UPDATE "
-                           "SET user_name = EXCLUDED.user_name, host_name = EXCLUDED.host_name, "
-                           "process_id = EXCLUDED.process_id, opened_at = EXCLUDED.opened_at"),
-            {table, key, me.user, me.host, me.processId, QDateTime::currentDateTimeUtc().toString(Qt::ISODate)});
+            QStringLiteral(
+                "INSERT INTO topen_record (record_table, record_key, user_name, host_name, process_id, "
+                "opened_at) VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (record_table, record_key) DO UPDATE "
+                "SET user_name = EXCLUDED.user_name, host_name = EXCLUDED.host_name, "
+                "process_id = EXCLUDED.process_id, opened_at = EXCLUDED.opened_at"),
+            {table, key, me.user, me.host, me.processId,
+             QDateTime::currentDateTimeUtc().toString(Qt::ISODate)});
         transaction.commit();
         return std::nullopt;
     }
@@ -139,7 +142,10 @@ public:
     }
 
 private:
-    static QString lockName(const QString& table) { return QStringLiteral("brimvale open ") + table.toLower(); }
+    static QString lockName(const QString& table)
+    {
+        return QStringLiteral("brimvale open ") + table.toLower();
+    }
 };
 
 } // namespace

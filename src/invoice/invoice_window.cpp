@@ -270,7 +270,10 @@ void TFInvoice::ClaimInvoice()
         return;
     }
     ShowReadOnly();
-    ui::messages().warning(data::InvoiceOpenElsewhereText(invoice.asString("invoice_id"), *holder));
+    // Said once the editor is on screen, so that the user sees what opened read-only.
+    const QString text = data::InvoiceOpenElsewhereText(invoice.asString("invoice_id"), *holder);
+    QMetaObject::invokeMethod(
+        this, [text] { ui::messages().warning(text); }, Qt::QueuedConnection);
 }
 
 void TFInvoice::ShowReadOnly()

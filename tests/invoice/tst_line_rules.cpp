@@ -85,8 +85,9 @@ private slots:
 
     void aLineIsComputedStoredAndTotalledThroughTheDatasets()
     {
-        m_db->exec({"INSERT INTO tproduct VALUES ('PRD-0000001', 'Water pump', NULL, 800, 1000, 'PCS', 1, 0)",
-                    "INSERT INTO tproduct VALUES ('PRD-0000002', 'Garden hose', NULL, 150, 250, 'ROLL', 0, 0)"});
+        m_db->exec(
+            {"INSERT INTO tproduct VALUES ('PRD-0000001', 'Water pump', NULL, 800, 1000, 'PCS', 1, 0)",
+             "INSERT INTO tproduct VALUES ('PRD-0000002', 'Garden hose', NULL, 150, 250, 'ROLL', 0, 0)"});
         openModule();
         db::DataSet& invoice = *m_module->ADOTbInvoice;
         db::DataSet& line = *m_module->ADOTbInvoiceDetail;
@@ -159,8 +160,8 @@ private slots:
     {
         // A product's unit holds 50 characters, a line's 10: the copy keeps what fits, and
         // the line can still be saved (a value too long for its column would be refused).
-        m_db->exec(
-            {"INSERT INTO tproduct VALUES ('PRD-0000001', 'Nails', NULL, 80, 100, 'BOX OF 12 PIECES', 1, 0)"});
+        m_db->exec({"INSERT INTO tproduct VALUES ('PRD-0000001', 'Nails', NULL, 80, 100, 'BOX OF 12 PIECES', "
+                    "1, 0)"});
         openModule();
         db::DataSet& line = *m_module->ADOTbInvoiceDetail;
         m_module->ADOTbInvoice->insert();
@@ -215,8 +216,9 @@ private slots:
     {
         QFETCH(bool, percentField);
         QFETCH(QString, text);
-        m_db->exec({"INSERT INTO tinvoice_master (invoice_id) VALUES ('INV-0000001')",
-                    "INSERT INTO tproduct VALUES ('PRD-0000001', 'Water pump', NULL, 800, 1000, 'PCS', 1, 0)"});
+        m_db->exec(
+            {"INSERT INTO tinvoice_master (invoice_id) VALUES ('INV-0000001')",
+             "INSERT INTO tproduct VALUES ('PRD-0000001', 'Water pump', NULL, 800, 1000, 'PCS', 1, 0)"});
         openModule();
         db::DataSet& line = *m_module->ADOTbInvoiceDetail;
         line.insert();

@@ -252,7 +252,10 @@ void TestEntryDialogs::customerPostFailureKeepsDialogAndRow()
     QVERIFY(dialog.isVisible());
     QCOMPARE(Dtmd->ADOTbCustomer->state(), db::DataSetState::Insert);
     QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_name"), QStringLiteral("Duplicate Co"));
-    QCOMPARE(rowsOf("SELECT COUNT(*) FROM tcustomer"), QStringList{"1"});
+    // Beside the first customer only the new row as New stored it, with its own number.
+    QCOMPARE(rowsOf("SELECT customer_id, customer_name FROM tcustomer WHERE customer_name IS NULL "
+                    "OR customer_name = 'Duplicate Co'"),
+             QStringList{"CUS-0000002|"});
 }
 
 void TestEntryDialogs::productDialogShowsMoneyFormatAndTax()
@@ -308,7 +311,9 @@ void TestEntryDialogs::productCostThatIsNotWholeIsRefused()
     QCOMPARE(cost->text(), QStringLiteral("12.5"));
     QCOMPARE(Dtmd->ADOTbProduct->state(), db::DataSetState::Insert);
     QVERIFY(Dtmd->ADOTbProduct->isNull("product_cost"));
-    QCOMPARE(rowsOf("SELECT COUNT(*) FROM tproduct"), QStringList{"1"});
+    // Only the new row as New stored it: its number, nothing typed.
+    QCOMPARE(rowsOf("SELECT product_id, product_name, product_cost FROM tproduct ORDER BY rowid").mid(1),
+             QStringList{"PRD-0000002||"});
 
     retype(cost, "12");
     QTest::mouseClick(dialog.findChild<QPushButton*>("btn_save"), Qt::LeftButton);

@@ -588,7 +588,8 @@ void TestMasterLists::refreshAndFilterMakeTheCountFollow()
 
 void TestMasterLists::productListShowsMoneyTaxAndFixedWidths()
 {
-    m_fixture->db.exec({"INSERT INTO tproduct VALUES ('PRD-0000003', 'Sofa', '', 0, 1234567, 'set', NULL, 0)"});
+    m_fixture->db.exec(
+        {"INSERT INTO tproduct VALUES ('PRD-0000003', 'Sofa', '', 0, 1234567, 'set', NULL, 0)"});
     auto window = openList("product");
     const grid::GridModel& model = *window->grid()->model();
     const int cost = model.columnOfField("product_cost");
