@@ -11,6 +11,7 @@
 #include "invoice/invoice_window.h"
 #include "masterdata/customer_dialog.h"
 #include "platform/db/connection.h"
+#include "platform/db/errors.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -217,6 +218,35 @@ private slots:
         QCOMPARE(rows("SELECT count(*), count(DISTINCT invoice_id) FROM tinvoice_detail"),
                  QStringList{"5|5"});
         QCOMPARE(rows("PRAGMA quick_check"), QStringList{"ok"});
+    }
+
+    void aLockHeldPastTheTimeoutIsReportedAndNothingIsStored()
+    {
+        // A desk that hangs (not dies) holding the numbering lock: New Invoice here
+        // gives up after the timeout with a message, and leaves no half-made row.
+        Desk hanging({"hold-lock", m_path});
+        QCOMPARE(hanging.nextLine(), QStringLiteral("holding INV-0000001"));
+        testing::ScriptedMessages messages;
+        std::unique_ptr<TDtmd> module = testing::openDataModule(m_path);
+        LoadDefaultSettings();
+        Dtmd->ADOTbInvoice->open();
+        QString refused;
+        try {
+            Dtmd->ADOTbInvoice->insert();
+        } catch (const db::DbError& e) {
+            refused = e.text();
+        }
+        QCOMPARE(refused, QStringLiteral("The database '%1' is busy at another desk and did not become free "
+                                         "within 5 seconds; nothing was saved. Try again.")
+                              .arg(m_path));
+        QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Browse);
+        hanging.killHard();
+        // Free again: the number the hanging desk held is given out here.
+        Dtmd->ADOTbInvoice->insert();
+        QCOMPARE(Dtmd->ADOTbInvoice->asString("invoice_id"), QStringLiteral("INV-0000001"));
+        Dtmd->ADOTbInvoice->post();
+        QCOMPARE(rows("SELECT invoice_id, customer_order_no FROM tinvoice_master"),
+                 QStringList{"INV-0000001|"});
     }
 
     void anInvoiceOpenAtOneDeskOpensReadOnlyAtTheOther()

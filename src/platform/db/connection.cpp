@@ -15,6 +15,8 @@ namespace {
 
 // SQLite's SQLITE_READONLY; the driver reports extended codes, which keep it in the low byte.
 constexpr int kSqliteReadOnly = 8;
+// SQLITE_BUSY: another desk held the file's write lock for longer than the busy timeout.
+constexpr int kSqliteBusy = 5;
 
 // Whether this user may write the file and create the journal beside it. Root
 // may write anything; a read-only file system refuses everyone.
@@ -107,6 +109,10 @@ QString Connection::errorText(const QSqlError& error) const
     const int code = error.nativeErrorCode().toInt(&numeric);
     if (numeric && (code & 0xff) == kSqliteReadOnly)
         return readOnlyText();
+    if (numeric && (code & 0xff) == kSqliteBusy)
+        return QStringLiteral("The database '%1' is busy at another desk and did not become free within "
+                              "5 seconds; nothing was saved. Try again.")
+            .arg(databasePath());
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
