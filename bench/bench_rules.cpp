@@ -149,9 +149,11 @@ int main(int argc, char* argv[])
     module->ADOConn->setConnectionString("Data Source=" + path);
     module->ADOConn->open();
     module->ADOConn->exec(
-        "INSERT INTO tproduct VALUES ('PRD-0000001', 'Water pump', NULL, 800, 1000, 'PCS', 1)");
+        "INSERT INTO tproduct (product_id, product_name, product_desc, product_cost, product_price, "
+        "product_uom, product_taxable) VALUES ('PRD-0000001', 'Water pump', NULL, 800, 1000, 'PCS', 1)");
     module->ADOConn->exec(
-        "INSERT INTO tproduct VALUES ('PRD-0000002', 'Garden hose', NULL, 150, 250, 'ROLL', 0)");
+        "INSERT INTO tproduct (product_id, product_name, product_desc, product_cost, product_price, "
+        "product_uom, product_taxable) VALUES ('PRD-0000002', 'Garden hose', NULL, 150, 250, 'ROLL', 0)");
     module->ADOTbProduct->open();
     module->ADOTbInvoice->open();
     module->ADOTbInvoiceDetail->open();

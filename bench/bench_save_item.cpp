@@ -63,7 +63,9 @@ void fillDatabase(const QString& path)
                      "startproduct_no) VALUES ('Bench Co', 7, '#,##0.00', '#,##0', 'dd/mm/yyyy', 'INV-', "
                      "'CUS-', 'PRD-', '0000001', '0000001', '0000001')"),
               q);
-        check(q.prepare("INSERT INTO tproduct VALUES (?, ?, '', 10, ?, 'piece', ?)"), q);
+        check(q.prepare("INSERT INTO tproduct (product_id, product_name, product_desc, product_cost, "
+                        "product_price, product_uom, product_taxable) VALUES (?, ?, '', 10, ?, 'piece', ?)"),
+              q);
         for (int p = 1; p <= kProducts; ++p) {
             q.addBindValue(productId(p));
             q.addBindValue(QStringLiteral("Product number %1").arg(p));

@@ -53,7 +53,8 @@ void prepareFile(const QString& path)
             "INSERT INTO tconfig (company_name, vat_rate, invoice_prefix, customer_prefix, product_prefix, "
             "startinvoice_no, startcustomer_no, startproduct_no) VALUES ('Crash Co', 7, 'INV-', 'CUS-', "
             "'PRD-', '0000001', '0000001', '0000001')");
-        q.prepare("INSERT INTO tproduct VALUES (?, ?, '', 10, ?, 'piece', ?)");
+        q.prepare("INSERT INTO tproduct (product_id, product_name, product_desc, product_cost, "
+                  "product_price, product_uom, product_taxable) VALUES (?, ?, '', 10, ?, 'piece', ?)");
         for (int p = 1; p <= kProducts; ++p) {
             q.addBindValue(productId(p));
             q.addBindValue(QStringLiteral("Product %1").arg(p));
