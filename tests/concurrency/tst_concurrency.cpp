@@ -37,14 +37,6 @@ int roundsPerDesk()
     return rounds > 0 ? rounds : 500;
 }
 
-// A folder in memory when the machine has one: a committed row is synced to disk
-// every time, and a thousand of them on a slow disk would make this test long.
-QString scratchParent()
-{
-    const QFileInfo shm(QStringLiteral("/dev/shm"));
-    return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
-}
-
 class Desk
 {
 public:
@@ -118,7 +110,7 @@ class TestConcurrency : public QObject
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>(scratchParent() + QStringLiteral("/brimvale-desks-XXXXXX"));
+        m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_path = m_dir->filePath(QStringLiteral("dbinvoice.mdb"));
         data::CreateDatabaseFile(m_path);
@@ -155,7 +147,7 @@ private slots:
         const QStringList invoices =
             rows("SELECT m.invoice_id, m.customer_order_no, count(d.item_id), min(d.item_id) "
                  "FROM tinvoice_master m LEFT JOIN tinvoice_detail d ON d.invoice_id = m.invoice_id "
-                 "GROUP BY m.invoice_id ORDER BY m.invoice_id");
+                 "GROUP BY m.invoice_id, m.customer_order_no ORDER BY m.invoice_id");
         QCOMPARE(invoices.size(), 2 * savedEach);
         QSet<QString> orders;
         QStringList numbers;
@@ -186,12 +178,16 @@ private slots:
 
         // The stored totals are the sums of the lines.
         const QStringList totals = rows(
-            "SELECT m.invoice_id, m.total_before_discount - sum(d.item_price * d.item_qty), "
-            "m.total_discount - sum(d.item_discountperunit * d.item_qty), "
-            "m.total_after_discount - sum(d.item_extended), m.total_shipping - sum(d.item_shipping), "
-            "m.total_tax - sum(d.item_vatamt), m.total_invoice - sum(d.item_total) - sum(d.item_shipping) "
-            "FROM tinvoice_master m JOIN tinvoice_detail d ON d.invoice_id = m.invoice_id GROUP BY "
+            "SELECT m.invoice_id, m.total_before_discount - s.before_discount, m.total_discount - "
+            "s.discount, "
+            "m.total_after_discount - s.after_discount, m.total_shipping - s.shipping, m.total_tax - s.vat, "
+            "m.total_invoice - s.amount - s.shipping FROM tinvoice_master m JOIN (SELECT invoice_id, "
+            "sum(item_price * item_qty) AS before_discount, sum(item_discountperunit * item_qty) AS "
+            "discount, "
+            "sum(item_extended) AS after_discount, sum(item_shipping) AS shipping, sum(item_vatamt) AS vat, "
+            "sum(item_total) AS amount FROM tinvoice_detail GROUP BY invoice_id) s ON s.invoice_id = "
             "m.invoice_id");
+        QCOMPARE(totals.size(), 2 * savedEach);
         for (const QString& row : totals)
             for (const QString& difference : row.split(u'|').mid(1))
                 QVERIFY2(std::abs(difference.toDouble()) < 1e-6, qPrintable(row));
@@ -256,8 +252,8 @@ private slots:
                  "INSERT INTO tinvoice_detail (invoice_id, item_id, item_name, item_qty, item_price, "
                  "item_extended, item_vatamt, item_total) VALUES ('INV-0000001', 'P-A', 'Alpha', 1, 100, "
                  "100, 7, 107)"});
-        const QString tables = "SELECT * FROM tinvoice_master ORDER BY rowid";
-        const QString lines = "SELECT * FROM tinvoice_detail ORDER BY rowid";
+        const QString tables = "SELECT * FROM tinvoice_master ORDER BY invoice_id";
+        const QString lines = "SELECT * FROM tinvoice_detail ORDER BY invoice_id, item_id";
         const QStringList invoicesBefore = rows(tables);
         const QStringList linesBefore = rows(lines);
 
@@ -389,5 +385,15 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConcurrency)
+int main(int argc, char** argv)
+{
+    // Files in memory when the machine has that: a thousand commits, each synced,
+    // would make this test long on a slow disk.
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    if (shm.isDir() && shm.isWritable())
+        qputenv("TMPDIR", "/dev/shm");
+    QApplication app(argc, argv);
+    TestConcurrency test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_concurrency.moc"
