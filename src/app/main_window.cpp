@@ -405,7 +405,7 @@ void TFMain::mnu_deleteInvoiceClick()
         return;
     const QString number = lines->asString("invoice_id");
     // A line whose invoice row is missing still names its invoice: its lines go.
-    const bool hasInvoiceRow = invoices->locateKey(QStringLiteral("invoice_id"), number);
+    const bool hasInvoiceRow = Dtmd->LocateInvoice(number);
     // An invoice open in another desk's editor is not deleted under it: this desk
     // holds it while deleting, and lets go when done.
     const QString claimKey =
@@ -516,7 +516,7 @@ void TFMain::mnu_editInvoiceClick()
         return;
     const QString number = lines->asString("invoice_id");
     TFInvoice editor(this);
-    if (!Dtmd->ADOTbInvoice->locateKey(QStringLiteral("invoice_id"), number)) {
+    if (!Dtmd->LocateInvoice(number)) {
         ui::messages().warning(QStringLiteral("Cannot find invoice : %1.").arg(number));
         return;
     }

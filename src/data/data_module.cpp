@@ -281,6 +281,19 @@ QString numberAfterSeriesHighest(const QSqlDatabase& database, const QString& ta
 
 } // namespace
 
+bool TDtmd::LocateInvoice(const QString& invoiceId)
+{
+    const QString key = QStringLiteral("invoice_id");
+    if (!ADOTbInvoice->isOpen())
+        ADOTbInvoice->open();
+    if (ADOTbInvoice->locateKey(key, invoiceId))
+        return true;
+    if (ADOTbInvoice->isEditing())
+        return false;
+    ADOTbInvoice->refresh();
+    return ADOTbInvoice->locateKey(key, invoiceId);
+}
+
 data::DeskCoordination& TDtmd::Desks()
 {
     // Stateless, made for the engine the connection is open on now.

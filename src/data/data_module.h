@@ -87,6 +87,11 @@ public:
     // The summary statement of the invoice browser, one line per invoice line.
     static QStringList SummaryStatement();
 
+    // Moves ADOTbInvoice to the invoice with exactly this number. One stored at
+    // another desk since the table was read is found too: the table is read again
+    // before the answer is no.
+    bool LocateInvoice(const QString& invoiceId);
+
     // How this desk keeps out of the others' way on a shared database.
     data::DeskCoordination& Desks();
 

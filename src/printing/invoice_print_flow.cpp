@@ -27,10 +27,7 @@ void PrintInvoice(const QString& invoiceId, QWidget* parent)
     ui::runCommand([&] {
         if (invoiceId.isEmpty())
             return;
-        db::DataSet* invoices = Dtmd->ADOTbInvoice;
-        if (!invoices->isOpen())
-            invoices->open();
-        if (!invoices->locateKey(QStringLiteral("invoice_id"), invoiceId))
+        if (!Dtmd->LocateInvoice(invoiceId))
             throw db::DbError(
                 QStringLiteral("Invoice %1 no longer exists; there is nothing to print.").arg(invoiceId));
         PreviewInvoice(invoiceId, parent);

@@ -66,6 +66,7 @@ private slots:
     void editInvoiceWithoutAnInvoiceRowOpensNothing();
     void newInvoiceClosedWithNoLeavesNoTrace();
     void aNewInvoiceIsStoredAtOnceAndItsNumberComesBackWhenAbandoned();
+    void anInvoiceStoredAtAnotherDeskIsEditedAndDeletedFromTheBrowser();
 
 private:
     void openWindow(const QStringList& extra = {});
@@ -303,6 +304,38 @@ void TestInvoiceCommands::aNewInvoiceIsStoredAtOnceAndItsNumberComesBackWhenAban
     QCOMPARE(rowsOf("SELECT invoice_id, customer_order_no FROM tinvoice_master ORDER BY invoice_id"),
              QStringList({"INV-0000001|", "INV-0000002|PO-KEPT"}));
     QCOMPARE(rowsOf("SELECT count(*) FROM topen_record"), QStringList{"0"});
+}
+
+void TestInvoiceCommands::anInvoiceStoredAtAnotherDeskIsEditedAndDeletedFromTheBrowser()
+{
+    openWindow({"INSERT INTO tinvoice_master (invoice_id) VALUES ('INV-0000001')",
+                "INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty) VALUES ('INV-0000001', "
+                "'PRD-0000001', 1)"});
+    // Another desk stores two invoices after this one read its tables; the browser shows them.
+    m_db->exec({"INSERT INTO tinvoice_master (invoice_id, customer_order_no) VALUES ('INV-0000002', 'PO-B'), "
+                "('INV-0000003', 'PO-C')",
+                "INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty) VALUES ('INV-0000002', "
+                "'PRD-0000001', 2), "
+                "('INV-0000003', 'PRD-0000002', 3)"});
+    m_window->RefreshInvoiceGrid();
+    QString shownNumber;
+    m_scripts["TFInvoice"] = [&](QDialog* dialog) {
+        shownNumber = dialog->findChild<QLineEdit*>("dbedinvoice_no")->text();
+        dialog->close();
+    };
+    QVERIFY(Dtmd->ADOQrsum->locateKey("invoice_id", "INV-0000002"));
+    m_window->findChild<QAction*>("mnu_editInvoice")->trigger();
+    QCOMPARE(m_messages->texts("warning"), QStringList());
+    QCOMPARE(shownNumber, QStringLiteral("INV-0000002"));
+
+    // Deleting it takes the invoice row as well as its lines.
+    QVERIFY(Dtmd->ADOQrsum->locateKey("invoice_id", "INV-0000003"));
+    m_messages->confirmAnswers = {true};
+    m_window->findChild<QAction*>("mnu_deleteInvoice")->trigger();
+    QCOMPARE(rowsOf("SELECT invoice_id FROM tinvoice_master ORDER BY invoice_id"),
+             QStringList({"INV-0000001", "INV-0000002"}));
+    QCOMPARE(rowsOf("SELECT invoice_id, item_qty FROM tinvoice_detail ORDER BY invoice_id"),
+             QStringList({"INV-0000001|1", "INV-0000002|2"}));
 }
 
 QTEST_MAIN(TestInvoiceCommands)
