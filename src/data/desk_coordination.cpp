@@ -92,8 +92,16 @@ class ServerCoordination : public DeskCoordination
 public:
     void lockSeries(db::Connection& connection, const QString& series) override
     {
-        run(connection, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
-            {QStringLiteral("brimvale numbering ") + series.toLower()});
+        // As long as the file waits for its write lock, and no longer.
+        run(connection, QStringLiteral("SELECT set_config('lock_timeout', '5s', true)"), {});
+        try {
+            run(connection, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
+                {QStringLiteral("brimvale numbering ") + series.toLower()});
+        } catch (const db::DbError& e) {
+            if (e.text().contains(QLatin1String("lock timeout")))
+                throw db::DbError(db::Connection::busyText());
+            throw;
+        }
     }
 
     std::optional<DeskIdentity> claimRecord(db::Connection& connection, const QString& table,

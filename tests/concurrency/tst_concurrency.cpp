@@ -232,9 +232,9 @@ private slots:
         } catch (const db::DbError& e) {
             refused = e.text();
         }
-        QCOMPARE(refused, QStringLiteral("The database '%1' is busy at another desk and did not become free "
-                                         "within 5 seconds; nothing was saved. Try again.")
-                              .arg(m_path));
+        QCOMPARE(refused,
+                 QStringLiteral("The database is busy at another desk and did not become free within 5 "
+                                "seconds; nothing was saved. Try again."));
         QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Browse);
         hanging.killHard();
         // Free again: the number the hanging desk held is given out here.

@@ -110,13 +110,17 @@ QString Connection::errorText(const QSqlError& error) const
     if (numeric && (code & 0xff) == kSqliteReadOnly)
         return readOnlyText();
     if (numeric && (code & 0xff) == kSqliteBusy)
-        return QStringLiteral("The database '%1' is busy at another desk and did not become free within "
-                              "5 seconds; nothing was saved. Try again.")
-            .arg(databasePath());
+        return busyText();
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
     return text;
+}
+
+QString Connection::busyText()
+{
+    return QStringLiteral("The database is busy at another desk and did not become free within 5 seconds; "
+                          "nothing was saved. Try again.");
 }
 
 QString Connection::databasePath() const

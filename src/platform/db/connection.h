@@ -38,6 +38,8 @@ public:
     QString readOnlyText() const;
     // The text of a database error as the user reads it.
     QString errorText(const QSqlError& error) const;
+    // Why a write gave up waiting for another desk's lock (after 5 seconds).
+    static QString busyText();
 
     QSqlDatabase database() const;
     QString databasePath() const;
