@@ -2,6 +2,8 @@
 // database file named on its command line through the program's data module and
 // invoice editor, as a person at another desk would.
 //
+// FILE is a database file's path or a connection string.
+//
 //   desk invoices FILE ROUNDS CANCEL_EVERY TAG PRODUCT
 //       ROUNDS times New Invoice; every CANCEL_EVERY-th one (0: none) is closed
 //       with No, the others get one line of PRODUCT and are saved. Each invoice
@@ -154,7 +156,16 @@ int main(int argc, char** argv)
     }
     testing::ScriptedMessages messages;
     try {
-        std::unique_ptr<TDtmd> module = testing::openDataModule(args[1]);
+        // A file's path, or a whole connection string (a server's).
+        std::unique_ptr<TDtmd> module;
+        if (args[1].contains(u'=')) {
+            module = std::make_unique<TDtmd>();
+            Dtmd = module.get();
+            module->ADOConn->setConnectionString(args[1]);
+            module->ADOConn->open();
+        } else {
+            module = testing::openDataModule(args[1]);
+        }
         LoadDefaultSettings();
         LoadSettings();
         const QString command = args[0];

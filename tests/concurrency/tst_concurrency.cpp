@@ -88,37 +88,39 @@ class TestConcurrency : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_path;
+    std::unique_ptr<testing::TempDatabase> m_db;
+    std::unique_ptr<testing::ScriptedMessages> m_messages;
+    std::unique_ptr<TDtmd> m_module; // this desk
+    QString m_target;                // what the other desks are given to open
 
-    void fixture(const QStringList& statements)
+    void fixture(const QStringList& statements) { m_db->exec(statements); }
+    // The rows a statement yields, read by this desk.
+    QStringList rows(const QString& sql) { return testing::rowsOf(sql); }
+    // The file's own check; a server keeps its pages itself.
+    void checkIntegrity()
     {
-        const QString name = QStringLiteral("fixture");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(m_path);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            for (const QString& s : statements)
-                QVERIFY2(q.exec(s), qPrintable(s));
-        }
-        QSqlDatabase::removeDatabase(name);
+        if (m_target == m_db->path())
+            QCOMPARE(rows("PRAGMA quick_check"), QStringList{"ok"});
     }
-
-    QStringList rows(const QString& sql) { return testing::rowsOfFile(m_path, sql); }
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_path = m_dir->filePath(QStringLiteral("dbinvoice.mdb"));
-        data::CreateDatabaseFile(m_path);
+        m_db = std::make_unique<testing::TempDatabase>();
         fixture({"INSERT INTO tproduct (product_id, product_name, product_price) VALUES ('P-A', 'Alpha', 10)",
                  "INSERT INTO tproduct (product_id, product_name, product_price) VALUES ('P-B', 'Beta', 20)",
                  "INSERT INTO tcustomer (customer_id, customer_name) VALUES ('CUS-0000001', 'Somchai Co.')"});
+        m_target = m_db->path();
+        m_messages = std::make_unique<testing::ScriptedMessages>();
+        m_module = testing::openDataModule(m_db->path());
+        LoadDefaultSettings();
     }
-    void cleanup() { m_dir.reset(); }
+    void cleanup()
+    {
+        m_module.reset();
+        m_messages.reset();
+        m_db.reset();
+    }
 
     void twoDesksNumberInvoicesAtOnce_data()
     {
@@ -133,8 +135,8 @@ private slots:
         const int rounds = roundsPerDesk();
         const QString n = QString::number(rounds);
         const QString every = QString::number(cancelEvery);
-        Desk a({"invoices", m_path, n, every, "A", "P-A"});
-        Desk b({"invoices", m_path, n, every, "B", "P-B"});
+        Desk a({"invoices", m_target, n, every, "A", "P-A"});
+        Desk b({"invoices", m_target, n, every, "B", "P-B"});
         QVERIFY(a.finish());
         QVERIFY(b.finish());
         const int savedEach = cancelEvery > 0 ? rounds - rounds / cancelEvery : rounds;
@@ -191,16 +193,16 @@ private slots:
         for (const QString& row : totals)
             for (const QString& difference : row.split(u'|').mid(1))
                 QVERIFY2(std::abs(difference.toDouble()) < 1e-6, qPrintable(row));
-        QCOMPARE(rows("PRAGMA quick_check"), QStringList{"ok"});
+        checkIntegrity();
     }
 
     void aDeskKilledWhileNumberingLeavesTheOtherGoingOn()
     {
-        Desk dying({"hold-lock", m_path});
+        Desk dying({"hold-lock", m_target});
         QCOMPARE(dying.nextLine(), QStringLiteral("holding INV-0000001"));
         QElapsedTimer waited;
         waited.start();
-        Desk other({"invoices", m_path, "5", "0", "B", "P-B"});
+        Desk other({"invoices", m_target, "5", "0", "B", "P-B"});
         QTest::qWait(500); // the other desk is waiting for the lock now
         dying.killHard();
         QVERIFY(other.finish(30000));
@@ -213,18 +215,15 @@ private slots:
                               "INV-0000005|B-5"}));
         QCOMPARE(rows("SELECT count(*), count(DISTINCT invoice_id) FROM tinvoice_detail"),
                  QStringList{"5|5"});
-        QCOMPARE(rows("PRAGMA quick_check"), QStringList{"ok"});
+        checkIntegrity();
     }
 
     void aLockHeldPastTheTimeoutIsReportedAndNothingIsStored()
     {
         // A desk that hangs (not dies) holding the numbering lock: New Invoice here
         // gives up after the timeout with a message, and leaves no half-made row.
-        Desk hanging({"hold-lock", m_path});
+        Desk hanging({"hold-lock", m_target});
         QCOMPARE(hanging.nextLine(), QStringLiteral("holding INV-0000001"));
-        testing::ScriptedMessages messages;
-        std::unique_ptr<TDtmd> module = testing::openDataModule(m_path);
-        LoadDefaultSettings();
         Dtmd->ADOTbInvoice->open();
         QString refused;
         try {
@@ -257,12 +256,9 @@ private slots:
         const QStringList invoicesBefore = rows(tables);
         const QStringList linesBefore = rows(lines);
 
-        auto desk = std::make_unique<Desk>(QStringList{"open-invoice", m_path, "INV-0000001"});
+        auto desk = std::make_unique<Desk>(QStringList{"open-invoice", m_target, "INV-0000001"});
         QCOMPARE(desk->nextLine(), QStringLiteral("open"));
 
-        testing::ScriptedMessages messages;
-        std::unique_ptr<TDtmd> module = testing::openDataModule(m_path);
-        LoadDefaultSettings();
         auto openHere = [&] {
             Dtmd->ADOTbInvoice->close();
             Dtmd->ADOTbInvoice->open();
@@ -272,14 +268,14 @@ private slots:
         };
         openHere();
         {
-            messages.shown.clear();
+            m_messages->shown.clear();
             TFInvoice editor;
             editor.show();
             QVERIFY(QTest::qWaitForWindowExposed(&editor));
             QVERIFY(editor.isReadOnly());
             const data::DeskIdentity me = data::ThisDesk();
             QCOMPARE(
-                messages.texts("warning"),
+                m_messages->texts("warning"),
                 QStringList{QStringLiteral("Invoice INV-0000001 is open at another desk (user %1 on %2). "
                                            "It opens here read-only; changes can be made once it is "
                                            "closed there.")
@@ -302,7 +298,7 @@ private slots:
             QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Browse);
             QTest::keyClick(&editor, Qt::Key_Escape);
             QVERIFY(!editor.isVisible());
-            QCOMPARE(messages.texts("confirm"), QStringList()); // nothing to save, nothing asked
+            QCOMPARE(m_messages->texts("confirm"), QStringList()); // nothing to save, nothing asked
         }
         QCOMPARE(rows(tables), invoicesBefore);
         QCOMPARE(rows(lines), linesBefore);
@@ -312,13 +308,13 @@ private slots:
         QCOMPARE(desk->nextLine(), QStringLiteral("closed"));
         QVERIFY(desk->finish());
         {
-            messages.shown.clear();
+            m_messages->shown.clear();
             TFInvoice editor;
             editor.show();
             QVERIFY(!editor.isReadOnly());
-            QCOMPARE(messages.shown.size(), 0);
+            QCOMPARE(m_messages->shown.size(), 0);
             // While this desk has it, the other desk gets it read-only.
-            Desk second({"open-invoice", m_path, "INV-0000001"});
+            Desk second({"open-invoice", m_target, "INV-0000001"});
             QCOMPARE(second.nextLine(), QStringLiteral("read-only"));
             second.send("close");
             QVERIFY(second.finish());
@@ -327,15 +323,15 @@ private slots:
         QCOMPARE(rows("SELECT count(*) FROM topen_record"), QStringList{"0"});
 
         // A desk that dies with the invoice open does not keep it.
-        desk = std::make_unique<Desk>(QStringList{"open-invoice", m_path, "INV-0000001"});
+        desk = std::make_unique<Desk>(QStringList{"open-invoice", m_target, "INV-0000001"});
         QCOMPARE(desk->nextLine(), QStringLiteral("open"));
         desk->killHard();
         {
-            messages.shown.clear();
+            m_messages->shown.clear();
             TFInvoice editor;
             editor.show();
             QVERIFY(!editor.isReadOnly());
-            QCOMPARE(messages.shown.size(), 0);
+            QCOMPARE(m_messages->shown.size(), 0);
             editor.reject();
         }
         QCOMPARE(rows(tables), invoicesBefore);
@@ -344,9 +340,6 @@ private slots:
 
     void theSecondOfTwoSavesOfOneCustomerIsRefused()
     {
-        testing::ScriptedMessages messages;
-        std::unique_ptr<TDtmd> module = testing::openDataModule(m_path);
-        LoadDefaultSettings();
         Dtmd->ADOTbCustomer->open();
         Dtmd->ADOTbPayment->open();
         Dtmd->ADOTbCustomer->edit();
@@ -356,7 +349,7 @@ private slots:
         testing::retype(name, "Typed here");
 
         // Meanwhile the other desk opened the same customer and saves first.
-        Desk other({"save-customer", m_path, "CUS-0000001", "Saved at the other desk"});
+        Desk other({"save-customer", m_target, "CUS-0000001", "Saved at the other desk"});
         QCOMPARE(other.nextLine(), QStringLiteral("editing"));
         other.send("save");
         QCOMPARE(other.nextLine(), QStringLiteral("saved"));
@@ -364,7 +357,7 @@ private slots:
 
         QTest::mouseClick(dialog.findChild<QPushButton*>("btn_save"), Qt::LeftButton);
         QCOMPARE(
-            messages.texts("error"),
+            m_messages->texts("error"),
             QStringList{"This record was changed at another desk after it was opened here, so your changes "
                         "were not saved; the other desk's values stay. Cancel, then open the record again "
                         "to see them."});
