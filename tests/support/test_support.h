@@ -93,4 +93,63 @@ struct DataModuleFixture
 // The data module on an open database file; the global Dtmd points at it.
 std::unique_ptr<TDtmd> openDataModule(const QString& databasePath);
 
+// --- the server engine ---------------------------------------------------------
+//
+// scripts/test.sh starts a throwaway PostgreSQL cluster and names it in
+// BRIMVALE_TEST_PG (host=...;port=...;database=...;user=...;password=...;sslmode=...).
+// Without it the server cases skip, except under CI (CI=true), where a server
+// case that cannot run fails.
+
+// The server's part of a connection string for one of its databases; empty when
+// no test server is named.
+QString testServerText(const QString& database = {});
+// The data layer's connection string for a database of the test server.
+QString testServerConnectionString(const QString& database);
+
+// Skips (or under CI fails) the test function when no test server is named.
+#define BRIMVALE_REQUIRE_SERVER()                                                                            \
+    do {                                                                                                     \
+        if (!testing::testServerText().isEmpty())                                                            \
+            break;                                                                                           \
+        if (qgetenv("CI") == "true")                                                                         \
+            QFAIL("BRIMVALE_TEST_PG names no test server, and CI runs every server test");                   \
+        QSKIP("no test server (BRIMVALE_TEST_PG)");                                                          \
+    } while (false)
+
+// Runs statements on the test server's own database (CREATE DATABASE ...), each unprepared.
+void execOnServer(const QStringList& statements, const QString& database = {});
+
+// A database of its own on the test server for one test, holding the real
+// schema and first rows: a copy of a template made once per test program
+// (CREATE DATABASE ... TEMPLATE, about 50 ms). Dropped when it goes.
+class TempServerDatabase
+{
+public:
+    // The name of a fresh database; with `empty` it holds no schema at all.
+    explicit TempServerDatabase(bool empty = false);
+    ~TempServerDatabase();
+    TempServerDatabase(const TempServerDatabase&) = delete;
+    TempServerDatabase& operator=(const TempServerDatabase&) = delete;
+    QString name() const { return m_name; }
+    QString serverText() const { return testServerText(m_name); }
+    QString connectionString() const { return testServerConnectionString(m_name); }
+    // Runs statements on the database (fixtures), each unprepared.
+    void exec(const QStringList& statements) const { execOnServer(statements, m_name); }
+
+private:
+    QString m_name;
+};
+
+// The data module open on a server database; the global Dtmd points at it.
+std::unique_ptr<TDtmd> openServerDataModule(const QString& connectionString);
+
+// DataModuleFixture on a server database.
+struct ServerDataModuleFixture
+{
+    ServerDataModuleFixture();
+    TempServerDatabase db;
+    ScriptedMessages messages;
+    std::unique_ptr<TDtmd> module;
+};
+
 } // namespace testing
