@@ -104,7 +104,7 @@ private slots:
             c.open();
             c.exec("INSERT INTO tcontact (contact_ID, contact_name, customer_id) VALUES (9041, ?, 'X')",
                    {QString::fromUtf8("คุณสมชาย")});
-            c.exec("UPDATE tinvoice_detail SET item_price = 1e15 + 0.5 WHERE rowid = 1");
+            c.exec("UPDATE tconfig SET default_discount = 1e15 + 0.5");
         }
         testing::TempServerDatabase server;
         QCOMPARE(runTool({"copy-to-pg", file, server.serverText()}, &output), 0);
@@ -115,9 +115,8 @@ private slots:
         }
         QCOMPARE(serverRows(server, "SELECT contact_name FROM tcontact WHERE \"contact_ID\" = 9041"),
                  QStringList{QString::fromUtf8("คุณสมชาย")});
-        QCOMPARE(
-            serverRows(server, "SELECT item_price = 1e15 + 0.5 FROM tinvoice_detail ORDER BY row_id LIMIT 1"),
-            QStringList{"true"});
+        QCOMPARE(serverRows(server, "SELECT default_discount = 1e15 + 0.5 FROM tconfig"),
+                 QStringList{"true"});
         QCOMPARE(serverRows(server, "SELECT invoice_id, item_id FROM tinvoice_detail ORDER BY row_id"),
                  testing::rowsOfFile(file, "SELECT invoice_id, item_id FROM tinvoice_detail ORDER BY rowid"));
         QCOMPARE(runTool({"check", server.serverText()}, &output), 0);
