@@ -130,4 +130,35 @@ void CreateServerSchema(db::Connection& connection)
     t.commit();
 }
 
+int MigrateServerDatabase(db::Connection& connection)
+{
+    QSqlQuery q(connection.database());
+    if (!q.exec(QStringLiteral("SELECT application_id, schema_version FROM tbrimvale_meta")) || !q.next() ||
+        q.value(0).toInt() != kApplicationId)
+        throw db::DbError(
+            QStringLiteral("'%1' is not a database of this program.").arg(connection.databasePath()));
+    const int before = q.value(1).toInt();
+    q.finish();
+    if (before > kSchemaVersion)
+        throw db::DbError(
+            QStringLiteral("'%1' was written by a newer version of Brimvale (schema version %2); "
+                           "this version works up to schema version %3. It is left as it is.")
+                .arg(connection.databasePath())
+                .arg(before)
+                .arg(kSchemaVersion));
+    if (before < kFirstServerVersion)
+        throw db::DbError(
+            QStringLiteral("'%1' has schema version %2, older than any server schema of Brimvale.")
+                .arg(connection.databasePath())
+                .arg(before));
+    for (int version = before + 1; version <= kSchemaVersion; ++version) {
+        db::Transaction t(connection);
+        for (const QString& statement : ServerSchemaStatements(version))
+            connection.execDirect(statement);
+        connection.exec(QStringLiteral("UPDATE tbrimvale_meta SET schema_version = ?"), {version});
+        t.commit();
+    }
+    return before;
+}
+
 } // namespace data

@@ -36,4 +36,12 @@ QStringList ServerSchemaStatements(int version);
 // table, view or function. Throws db::DbError.
 void CreateServerSchema(db::Connection& connection);
 
+// Brings the schema of a server database up to this program's version, one
+// step (postgresql/NNN_*.sql) per transaction together with the raise of its
+// version in tbrimvale_meta. The connection is opened without a version to
+// look for. Returns the version found before. Throws db::DbError (a server
+// written by a newer program, a step that fails: the server stays at the
+// version of the last step that worked).
+int MigrateServerDatabase(db::Connection& connection);
+
 } // namespace data

@@ -121,6 +121,8 @@ private slots:
                  testing::rowsOfFile(file, "SELECT invoice_id, item_id FROM tinvoice_detail ORDER BY rowid"));
         QCOMPARE(runTool({"check", server.serverText()}, &output), 0);
         QVERIFY2(output.contains("intact"), qPrintable(output));
+        QCOMPARE(runTool({"migrate", server.serverText()}, &output), 0);
+        QVERIFY2(output.contains("already, nothing to do"), qPrintable(output));
 
         const QStringList before = serverRows(server, "SELECT count(*) FROM tinvoice_detail");
         QCOMPARE(runTool({"copy-to-pg", file, server.serverText()}, &output), 1);

@@ -15,8 +15,8 @@
 //   brimvale-db unlink FILE                FILE names no server any more
 //   brimvale-db copy-to-pg FILE SERVER     copy FILE's data to a server fresh from pg-init
 //
-// SERVER is host=...;port=...;database=...;user=...;password=...;sslmode=...; check and
-// backup take a SERVER in place of FILE too.
+// SERVER is host=...;port=...;database=...;user=...;password=...;sslmode=...; check,
+// backup and migrate take a SERVER in place of FILE too.
 
 #include "data/database_file.h"
 #include "platform/db/errors.h"
@@ -45,7 +45,7 @@ int usage()
            "       brimvale-db unlink FILE\n"
            "       brimvale-db copy-to-pg FILE SERVER\n"
            "       (SERVER: host=...;port=...;database=...;user=...;password=...;sslmode=...;\n"
-           "        check and backup take a SERVER in place of FILE)\n";
+           "        check, backup and migrate take a SERVER in place of FILE)\n";
     return 2;
 }
 

@@ -230,6 +230,19 @@ int runMigrate(const QStringList& args, QTextStream& out)
 {
     if (args.size() != 1)
         throw db::DbError(QStringLiteral("migrate takes one file"));
+    if (namesServer(args[0])) {
+        db::Connection server;
+        server.setConnectionString(data::ServerConnectionString(args[0]));
+        server.open();
+        const int before = data::MigrateServerDatabase(server);
+        if (before == data::kSchemaVersion)
+            out << server.databasePath() << ": schema version " << data::kSchemaVersion
+                << " already, nothing to do\n";
+        else
+            out << server.databasePath() << ": schema version " << before << " brought up to "
+                << data::kSchemaVersion << "\n";
+        return 0;
+    }
     const int before = data::SchemaVersionOfFile(args[0]);
     const QString backup = data::MigrateDatabaseFile(args[0]);
     // Opened as the program opens it: a file that is not ours or is damaged is refused here.

@@ -242,7 +242,8 @@ public:
                     .arg(version)
                     .arg(schemaVersion));
         if (schemaVersion != 0 && version != schemaVersion)
-            throw DbError(QStringLiteral("'%1' has schema version %2; this program needs version %3.")
+            throw DbError(QStringLiteral("'%1' has schema version %2; this program needs version %3 "
+                                         "(brimvale-db migrate brings a server up to date).")
                               .arg(name)
                               .arg(version)
                               .arg(schemaVersion));
