@@ -63,7 +63,7 @@ private slots:
     {
         m_db->exec({"INSERT INTO tconfig (company_name, vat_rate, startinvoice_no, startcustomer_no, "
                     "startproduct_no, invoice_prefix, font_size, uses_tax_all) "
-                    "VALUES ('Siam Trading', NULL, '0001', '0000001', '0000001', 'INV-', 14, 1)"});
+                    "VALUES ('Siam Trading', NULL, '0001', '0000001', '0000001', 'INV-', 14, TRUE)"});
         openModule();
         QVERIFY(LoadSettings());
         QCOMPARE(AppSettings.company_name, QString("Siam Trading"));
@@ -216,7 +216,7 @@ private slots:
         QStringList fill{
             QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
                     "INSERT INTO tinvoice_master (invoice_id) "
-                    "SELECT '%1' || substr('0000000' || i, -7) FROM n")
+                    "SELECT '%1' || substr('0000000' || i, length('0000000' || i) - 6) FROM n")
                 .arg(prefix)};
         if (!aboveThePrefix.isEmpty())
             fill << QString("INSERT INTO tinvoice_master (invoice_id) VALUES ('%1')").arg(aboveThePrefix);
@@ -299,8 +299,10 @@ private slots:
     {
         QFETCH(QString, column);
         QFETCH(QString, value);
+        if (testing::testsRunOnServer())
+            QSKIP("the server's typed columns cannot hold such a value");
         m_db->exec({"INSERT INTO tconfig (company_name, vat_rate, font_size, font_bold, invoice_prefix) "
-                    "VALUES ('Siam Trading', 7, 14, 1, 'IV')",
+                    "VALUES ('Siam Trading', 7, 14, TRUE, 'IV')",
                     QString("UPDATE tconfig SET %1 = %2").arg(column, value)});
         openModule();
         QVERIFY(LoadSettings());

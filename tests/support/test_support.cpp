@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,16 +23,54 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <QUuid>
+#include <cstdio>
+#include <cstdlib>
 
 namespace testing {
+
+namespace {
+
+// The server database standing in for each file of a run on the server.
+QHash<QString, QString>& serverForFile()
+{
+    static QHash<QString, QString> map;
+    return map;
+}
+
+} // namespace
+
+bool testsRunOnServer()
+{
+    return qEnvironmentVariable("BRIMVALE_TEST_ENGINE") == QLatin1String("postgresql");
+}
 
 TempDatabase::TempDatabase() : m_path(m_dir.filePath(QStringLiteral("database/dbinvoice.mdb")))
 {
     data::CreateDatabaseFile(m_path);
+    if (!testsRunOnServer())
+        return;
+    if (testServerText().isEmpty()) {
+        // CTest counts exit code 77 as skipped; CI runs every server test.
+        if (qgetenv("CI") == "true")
+            qFatal("BRIMVALE_TEST_PG names no test server, and CI runs every server test");
+        fprintf(stderr, "no test server (BRIMVALE_TEST_PG): the run on the server is skipped\n");
+        std::exit(77);
+    }
+    m_server = std::make_unique<TempServerDatabase>();
+    serverForFile().insert(m_path, m_server->connectionString());
+}
+
+TempDatabase::~TempDatabase()
+{
+    serverForFile().remove(m_path);
 }
 
 void TempDatabase::exec(const QStringList& statements) const
 {
+    if (m_server) {
+        m_server->exec(statements);
+        return;
+    }
     const QString name = QUuid::createUuid().toString();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -210,8 +249,10 @@ std::unique_ptr<TDtmd> openDataModule(const QString& databasePath)
 {
     auto module = std::make_unique<TDtmd>();
     Dtmd = module.get();
-    module->ADOConn->setConnectionString(QStringLiteral("Data Source=") +
-                                         db::Connection::quotedValue(databasePath));
+    const QString server = serverForFile().value(databasePath);
+    module->ADOConn->setConnectionString(server.isEmpty() ? QStringLiteral("Data Source=") +
+                                                                db::Connection::quotedValue(databasePath)
+                                                          : server);
     module->ADOConn->open();
     return module;
 }

@@ -15,11 +15,19 @@ class TDtmd;
 
 namespace testing {
 
+class TempServerDatabase;
+
 // A fresh database file made from the real schema in a temporary folder.
+//
+// A test program run with BRIMVALE_TEST_ENGINE=postgresql (CTest's "_on_server"
+// runs) gets a server database beside each file: exec() fills the server, and
+// openDataModule() on the file's path opens the server instead, so the same
+// cases run on both engines.
 class TempDatabase
 {
 public:
     TempDatabase();
+    ~TempDatabase();
     QString path() const { return m_path; }
     QString folder() const { return m_dir.path(); }
     // Runs statements on the file through a connection of its own (fixtures).
@@ -28,7 +36,11 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_path;
+    std::unique_ptr<TempServerDatabase> m_server;
 };
+
+// Whether this run puts the data module tests on the server (BRIMVALE_TEST_ENGINE=postgresql).
+bool testsRunOnServer();
 
 // Stands in for the message boxes: records every text and gives planned answers.
 class ScriptedMessages : public ui::MessageService
