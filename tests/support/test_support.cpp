@@ -44,6 +44,12 @@ bool testsRunOnServer()
     return qEnvironmentVariable("BRIMVALE_TEST_ENGINE") == QLatin1String("postgresql");
 }
 
+QString connectionStringFor(const QString& path, const QString& fileConnectionString)
+{
+    const QString server = serverForFile().value(path);
+    return server.isEmpty() ? fileConnectionString : server;
+}
+
 TempDatabase::TempDatabase() : m_path(m_dir.filePath(QStringLiteral("database/dbinvoice.mdb")))
 {
     data::CreateDatabaseFile(m_path);

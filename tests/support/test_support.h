@@ -41,6 +41,9 @@ private:
 
 // Whether this run puts the data module tests on the server (BRIMVALE_TEST_ENGINE=postgresql).
 bool testsRunOnServer();
+// The server connection string standing in for a TempDatabase's file in such a
+// run; `fileConnectionString` otherwise.
+QString connectionStringFor(const QString& path, const QString& fileConnectionString);
 
 // Stands in for the message boxes: records every text and gives planned answers.
 class ScriptedMessages : public ui::MessageService
