@@ -231,7 +231,9 @@ private slots:
             m_module->NextInvoiceId();
             best = std::min(best, timer.nsecsElapsed());
         }
-        QVERIFY2(best < 50'000'000, qPrintable(QString("took %1 ms").arg(best / 1e6)));
+        // On the server each of those look-ups is a round trip of its own.
+        const qint64 bound = testing::testsRunOnServer() ? 250'000'000 : 50'000'000;
+        QVERIFY2(best < bound, qPrintable(QString("took %1 ms").arg(best / 1e6)));
     }
 
     void aFailingNumberLookupIsReported()
