@@ -405,26 +405,29 @@ void TDtmd::WriteInvoiceTotals(const QString& invoiceId)
     QString totals = ADOConn->storedQueryStatement(QStringLiteral("gettotalinvoice")).trimmed();
     while (totals.endsWith(u';'))
         totals.chop(1);
+    // The invoice as every key look-up finds it, in any letter case.
+    const QString sameInvoice = ADOConn->dialect().sameKeyCondition(QStringLiteral("invoice_id"));
     if (totals.isEmpty()) {
         // As when the query delivers nothing: the totals read as 0.
         ADOConn->exec(
             QStringLiteral("UPDATE tinvoice_master SET total_before_discount = 0, total_discount = 0, "
                            "total_after_discount = 0, total_shipping = 0, total_tax = 0, "
-                           "total_invoice = 0 WHERE invoice_id = ?"),
+                           "total_invoice = 0 WHERE %1")
+                .arg(sameInvoice),
             {invoiceId});
         return;
     }
     // The left join keeps one row when the query yields none; an empty sum is 0.
     // The invoice total is the lines' amount plus their shipping.
     ADOConn->exec(
-        QStringLiteral(
-            "UPDATE tinvoice_master SET (total_before_discount, total_discount, total_after_discount, "
-            "total_shipping, total_tax, total_invoice) = (SELECT COALESCE(t.total_before_discount, 0), "
-            "COALESCE(t.total_discount, 0), COALESCE(t.total_after_discount, 0), COALESCE(t.total_shipping, "
-            "0), "
-            "COALESCE(t.total_vat, 0), COALESCE(t.total_invoice, 0) + COALESCE(t.total_shipping, 0) "
-            "FROM (SELECT 1 AS one) AS o LEFT JOIN (%1) AS t ON 1 = 1) WHERE invoice_id = ?")
-            .arg(totals),
+        QStringLiteral("UPDATE tinvoice_master SET (total_before_discount, total_discount, "
+                       "total_after_discount, total_shipping, total_tax, total_invoice) = "
+                       "(SELECT COALESCE(t.total_before_discount, 0), COALESCE(t.total_discount, 0), "
+                       "COALESCE(t.total_after_discount, 0), COALESCE(t.total_shipping, 0), "
+                       "COALESCE(t.total_vat, 0), COALESCE(t.total_invoice, 0) + "
+                       "COALESCE(t.total_shipping, 0) "
+                       "FROM (SELECT 1 AS one) AS o LEFT JOIN (%1) AS t ON 1 = 1) WHERE %2")
+            .arg(totals, sameInvoice),
         {invoiceId, invoiceId});
 }
 

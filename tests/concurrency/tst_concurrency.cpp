@@ -110,7 +110,8 @@ private slots:
         fixture({"INSERT INTO tproduct (product_id, product_name, product_price) VALUES ('P-A', 'Alpha', 10)",
                  "INSERT INTO tproduct (product_id, product_name, product_price) VALUES ('P-B', 'Beta', 20)",
                  "INSERT INTO tcustomer (customer_id, customer_name) VALUES ('CUS-0000001', 'Somchai Co.')"});
-        m_target = m_db->path();
+        // On a run on the server the desks are given the server's connection string.
+        m_target = testing::connectionStringFor(m_db->path(), m_db->path());
         m_messages = std::make_unique<testing::ScriptedMessages>();
         m_module = testing::openDataModule(m_db->path());
         LoadDefaultSettings();
