@@ -205,39 +205,19 @@ void Column::appendText(const QString& text)
     appendTextIndex(internText(text));
 }
 
-void Column::appendTextUtf8(const char* bytes, qsizetype length)
+quint32 Column::addPooledText(const QString& text)
 {
-    // Looked up through a key that borrows the bytes: a text met before costs no copy.
-    const auto it = m_utf8Index.constFind(QByteArray::fromRawData(bytes, length));
-    if (it != m_utf8Index.constEnd()) {
-        appendTextIndex(*it);
-        return;
-    }
-    const quint32 index = quint32(m_texts.size());
-    m_texts.append(QString::fromUtf8(bytes, length));
-    m_utf8Index.insert(QByteArray(bytes, length), index);
-    appendTextIndex(index);
+    m_texts.append(text);
+    return quint32(m_texts.size() - 1);
 }
 
-void Column::appendDateText(const char* bytes, qsizetype length, QDate (*parse)(const QString&))
+void Column::appendPooledText(quint32 index)
 {
-    // Dates repeat (a year holds 366 of them): the Julian day of each distinct text is
-    // kept under an index of its own in the look-up table while reading.
-    const auto it = m_utf8Index.constFind(QByteArray::fromRawData(bytes, length));
-    qint64 day;
-    if (it != m_utf8Index.constEnd()) {
-        day = m_longs[*it];
-    } else {
-        day = parse(QString::fromUtf8(bytes, length)).toJulianDay();
-        m_utf8Index.insert(QByteArray(bytes, length), quint32(m_longs.size()));
-    }
-    m_nulls.append(false);
-    m_longs.append(day);
+    appendTextIndex(index);
 }
 
 void Column::readFinished()
 {
-    m_utf8Index = {};
     m_textIndex = {};
     m_texts.squeeze();
 }

@@ -2,7 +2,6 @@
 
 #include "platform/db/field.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -72,11 +71,9 @@ public:
     void appendText(const QString& text);
     // Untyped columns only: a whole number as read (a qlonglong).
     void appendLongLong(qint64 value);
-    // A text given as UTF-8 bytes, looked up among the texts read so far before a
-    // QString is made of it. readFinished() drops the look-up tables.
-    void appendTextUtf8(const char* bytes, qsizetype length);
-    // A date given as text: each distinct text is parsed once.
-    void appendDateText(const char* bytes, qsizetype length, QDate (*parse)(const QString&));
+    // The pool of texts when reading: a text added once, then put on any number of rows.
+    quint32 addPooledText(const QString& text);
+    void appendPooledText(quint32 index);
     void readFinished();
 
     // How many distinct texts the column keeps (texts repeated on many rows count once).
@@ -110,7 +107,6 @@ private:
     QList<QString> m_texts;   // the text pool (Text and Any)
     QList<QVariant> m_others; // Any: values of other kinds (a blob, a driver's own type)
     // Only while reading: finds a text already in the pool.
-    QHash<QByteArray, quint32> m_utf8Index;
     QHash<QString, quint32> m_textIndex;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
+#include "platform/db/text_index.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -90,15 +91,40 @@ QVariant driverValue(sqlite3_stmt* stmt, int c)
     }
 }
 
-QDate storedDate(const QString& text)
+// What reading a column keeps until its last row: the texts met so far and, for a
+// date column, the day of each distinct text (a year holds 366 of them).
+struct ColumnReading
 {
-    return QDate::fromString(text.left(10), Qt::ISODate);
+    Utf8TextIndex texts;
+    std::vector<qint64> days;
+};
+
+void appendText(Column& column, ColumnReading& reading, sqlite3_stmt* stmt, int c)
+{
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+    const qsizetype length = sqlite3_column_bytes(stmt, c);
+    column.appendPooledText(reading.texts.valueOf(
+        text, length, [&] { return column.addPooledText(QString::fromUtf8(text, length)); }));
+}
+
+void appendDateText(Column& column, ColumnReading& reading, sqlite3_stmt* stmt, int c)
+{
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+    const qsizetype length = sqlite3_column_bytes(stmt, c);
+    const quint32 day = reading.texts.valueOf(text, length, [&] {
+        // As the driver's text would convert: the first ten characters in ISO form.
+        const QString stored = QString::fromUtf8(text, length);
+        reading.days.push_back(QDate::fromString(stored.left(10), Qt::ISODate).toJulianDay());
+        return quint32(reading.days.size() - 1);
+    });
+    column.appendDate(QDate::fromJulianDay(reading.days[day]));
 }
 
 // One cell into its column. The common cases (a value stored in its field's own
 // kind) go in without a QVariant; the others are converted as the driver's value
 // would be, so both ways of reading give the same values.
-void readCell(Column& column, const FieldDef& field, sqlite3_stmt* stmt, int c, bool unreadableAsEmpty)
+void readCell(Column& column, ColumnReading& reading, const FieldDef& field, sqlite3_stmt* stmt, int c,
+              bool unreadableAsEmpty)
 {
     const int kind = sqlite3_column_type(stmt, c);
     if (kind == SQLITE_NULL) {
@@ -108,8 +134,7 @@ void readCell(Column& column, const FieldDef& field, sqlite3_stmt* stmt, int c, 
     switch (field.type) {
     case FieldType::Text:
         if (kind == SQLITE_TEXT) {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-            column.appendTextUtf8(text, sqlite3_column_bytes(stmt, c));
+            appendText(column, reading, stmt, c);
             return;
         }
         break;
@@ -140,8 +165,7 @@ void readCell(Column& column, const FieldDef& field, sqlite3_stmt* stmt, int c, 
         break;
     case FieldType::Date:
         if (kind == SQLITE_TEXT) {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-            column.appendDateText(text, sqlite3_column_bytes(stmt, c), storedDate);
+            appendDateText(column, reading, stmt, c);
             return;
         }
         break;
@@ -155,8 +179,7 @@ void readCell(Column& column, const FieldDef& field, sqlite3_stmt* stmt, int c, 
             return;
         }
         if (kind == SQLITE_TEXT) {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-            column.appendTextUtf8(text, sqlite3_column_bytes(stmt, c));
+            appendText(column, reading, stmt, c);
             return;
         }
         break;
@@ -169,13 +192,15 @@ void readThroughSqlite(sqlite3_stmt* stmt, const FieldDefs& fields, const QVecto
                        ColumnStore& rows, QVector<qint64>& rowIds)
 {
     const int n = int(fields.size());
+    std::vector<ColumnReading> reading(size_t(fields.size()));
     // The driver steps onto the first row when it executes the statement; should
     // it not have (or have met the end and reset), stepping once finds the first
     // row or the end again.
     int status = sqlite3_data_count(stmt) > 0 ? SQLITE_ROW : sqlite3_step(stmt);
     while (status == SQLITE_ROW) {
         for (int i = 0; i < n; ++i)
-            readCell(rows.column(i), fields[i], stmt, columns[i], options.unreadableAsEmpty);
+            readCell(rows.column(i), reading[size_t(i)], fields[i], stmt, columns[i],
+                     options.unreadableAsEmpty);
         rows.rowAppended();
         rowIds.append(withRowIds ? sqlite3_column_int64(stmt, 0) : -1);
         status = sqlite3_step(stmt);
