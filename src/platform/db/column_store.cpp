@@ -97,28 +97,6 @@ QString Column::text(qsizetype row) const
     return value(row).toString();
 }
 
-void Column::reserve(qsizetype rows)
-{
-    m_nulls.reserve(rows);
-    switch (m_type) {
-    case FieldType::Text:
-    case FieldType::Integer:
-    case FieldType::Boolean:
-        m_ints.reserve(rows);
-        break;
-    case FieldType::Double:
-        m_doubles.reserve(rows);
-        break;
-    case FieldType::Date:
-        m_longs.reserve(rows);
-        break;
-    case FieldType::Any:
-        m_longs.reserve(rows);
-        m_kinds.reserve(rows);
-        break;
-    }
-}
-
 void Column::appendNull()
 {
     m_nulls.append(true);
@@ -390,12 +368,6 @@ void ColumnStore::clear()
     for (Column& c : m_columns)
         c = Column(c.type());
     m_rowsWithoutColumns = 0;
-}
-
-void ColumnStore::reserve(qsizetype rows)
-{
-    for (Column& c : m_columns)
-        c.reserve(rows);
 }
 
 void ColumnStore::readFinished()

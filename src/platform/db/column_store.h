@@ -20,7 +20,6 @@ public:
     void append(bool null);
     void set(qsizetype row, bool null);
     void remove(qsizetype row);
-    void reserve(qsizetype rows) { m_words.reserve((rows + 63) / 64); }
     bool operator==(const NullMask& other) const
     {
         return m_size == other.m_size && m_words == other.m_words;
@@ -52,14 +51,13 @@ public:
     qsizetype size() const { return m_nulls.size(); }
     bool isNull(qsizetype row) const { return m_nulls.isNull(row); }
     QVariant value(qsizetype row) const;
-    // The text of a text column's row without making a QVariant (a null QString for null).
+    // The value's text (value().toString()); a text column's without making a QVariant.
     QString text(qsizetype row) const;
 
     // Values as the dataset holds them: a null QVariant is a null.
     void append(const QVariant& value);
     void set(qsizetype row, const QVariant& value);
     void remove(qsizetype row);
-    void reserve(qsizetype rows);
 
     // Filling a column while it is read from the database; the value must suit
     // the column's type (appendText also suits an untyped column).
@@ -75,9 +73,6 @@ public:
     quint32 addPooledText(const QString& text);
     void appendPooledText(quint32 index);
     void readFinished();
-
-    // How many distinct texts the column keeps (texts repeated on many rows count once).
-    qsizetype textPoolSize() const { return m_texts.size(); }
 
     // Same content held in the same way (copies that were not changed since).
     bool operator==(const Column& other) const;
@@ -137,7 +132,6 @@ public:
         if (m_columns.isEmpty())
             ++m_rowsWithoutColumns;
     }
-    void reserve(qsizetype rows);
     void readFinished();
 
     bool operator==(const ColumnStore& other) const

@@ -353,8 +353,7 @@ bool DataSet::locateKey(const QStringList& keyFields, const QStringList& key)
         for (int r = 0; r < m_rows.rowCount(); ++r) {
             bool match = true;
             for (int k = 0; k < idx.size() && match; ++k)
-                match =
-                    m_rows.value(r, idx[k]).toString().compare(k < key.size() ? key[k] : QString(), cs) == 0;
+                match = m_rows.column(idx[k]).text(r).compare(k < key.size() ? key[k] : QString(), cs) == 0;
             if (match) {
                 setCurrentRow(r);
                 return true;

@@ -193,10 +193,9 @@ void readThroughSqlite(sqlite3_stmt* stmt, const FieldDefs& fields, const QVecto
 {
     const int n = int(fields.size());
     std::vector<ColumnReading> reading(size_t(fields.size()));
-    // The driver steps onto the first row when it executes the statement; should
-    // it not have (or have met the end and reset), stepping once finds the first
-    // row or the end again.
-    int status = sqlite3_data_count(stmt) > 0 ? SQLITE_ROW : sqlite3_step(stmt);
+    // The driver has stepped onto the first row when it executed the statement
+    // (readResult reads through the driver when it has not).
+    int status = SQLITE_ROW;
     while (status == SQLITE_ROW) {
         for (int i = 0; i < n; ++i)
             readCell(rows.column(i), reading[size_t(i)], fields[i], stmt, columns[i],
@@ -256,7 +255,11 @@ void readResult(QSqlQuery& query, const FieldDefs& fields, const QVector<int>& c
     // Whole numbers kept apart from doubles, as the driver keeps them by default.
     const bool exactNumbers = query.numericalPrecisionPolicy() == QSql::LowPrecisionDouble ||
                               query.numericalPrecisionPolicy() == QSql::HighPrecision;
-    if (stmt && exactNumbers && sharesSqliteWithQtDriver())
+    // The driver executes a statement by stepping onto its first row. A statement
+    // that is not on a row has no rows (or, should a driver not step first, is read
+    // through the driver): stepping it here would run it a second time.
+    const bool onFirstRow = stmt && sqlite3_data_count(stmt) > 0;
+    if (onFirstRow && exactNumbers && sharesSqliteWithQtDriver())
         readThroughSqlite(stmt, fields, columns, withRowIds, options, connection, rows, rowIds);
     else
         readThroughDriver(query, fields, columns, withRowIds, options, connection, rows, rowIds);

@@ -386,6 +386,30 @@ private slots:
         QVERIFY(!q.isOpen());
     }
 
+    void aStatementWithoutRowsRunsOnce_data()
+    {
+        QTest::addColumn<bool>("direct");
+        QTest::newRow("through SQLite") << true;
+        QTest::newRow("through the driver") << false;
+    }
+    void aStatementWithoutRowsRunsOnce()
+    {
+        // Reading must not step a statement the driver has already run to its end.
+        QFETCH(bool, direct);
+        QueryDataSet q(m_conn.get());
+        q.setDirectReading(direct);
+        q.setSql("UPDATE tkinds SET i = i + 1 WHERE rowid = 8");
+        q.open();
+        QCOMPARE(q.recordCount(), 0);
+        QCOMPARE(testing::rowsOfFile(m_db->path(), "SELECT i FROM tkinds WHERE rowid = 8"), QStringList{"0"});
+        QueryDataSet empty(m_conn.get());
+        empty.setDirectReading(direct);
+        empty.setSql("SELECT t, i FROM tkinds WHERE t = 'nobody'");
+        empty.open();
+        QCOMPARE(empty.recordCount(), 0);
+        QCOMPARE(empty.fieldCount(), 2);
+    }
+
     void removingARowKeepsEveryOtherRow_data()
     {
         QTest::addColumn<int>("removed");
