@@ -167,22 +167,6 @@ void Column::appendTextIndex(quint32 index)
     m_ints.append(qint32(index));
 }
 
-quint32 Column::internText(const QString& text)
-{
-    const auto it = m_textIndex.constFind(text);
-    if (it != m_textIndex.constEnd())
-        return *it;
-    const quint32 index = quint32(m_texts.size());
-    m_texts.append(text);
-    m_textIndex.insert(text, index);
-    return index;
-}
-
-void Column::appendText(const QString& text)
-{
-    appendTextIndex(internText(text));
-}
-
 quint32 Column::addPooledText(const QString& text)
 {
     m_texts.append(text);
@@ -196,7 +180,6 @@ void Column::appendPooledText(quint32 index)
 
 void Column::readFinished()
 {
-    m_textIndex = {};
     m_texts.squeeze();
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/db/field.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -60,13 +59,12 @@ public:
     void remove(qsizetype row);
 
     // Filling a column while it is read from the database; the value must suit
-    // the column's type (appendText also suits an untyped column).
+    // the column's type (a pooled text also suits an untyped column).
     void appendNull();
     void appendInteger(int value);
     void appendDouble(double value);
     void appendBoolean(bool value);
     void appendDate(const QDate& date);
-    void appendText(const QString& text);
     // Untyped columns only: a whole number as read (a qlonglong).
     void appendLongLong(qint64 value);
     // The pool of texts when reading: a text added once, then put on any number of rows.
@@ -88,7 +86,6 @@ private:
         Other
     };
 
-    quint32 internText(const QString& text);
     void appendTextIndex(quint32 index);
     void setScalar(qsizetype row, const QVariant& value);
     QVariant untypedValue(qsizetype row) const;
@@ -101,8 +98,6 @@ private:
     QList<Kind> m_kinds;      // Any: what m_longs holds on each row
     QList<QString> m_texts;   // the text pool (Text and Any)
     QList<QVariant> m_others; // Any: values of other kinds (a blob, a driver's own type)
-    // Only while reading: finds a text already in the pool.
-    QHash<QString, quint32> m_textIndex;
 };
 
 // The rows of a dataset, column by column.

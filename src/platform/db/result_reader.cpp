@@ -19,11 +19,21 @@ namespace db {
 
 namespace {
 
+// What reading a column keeps until its last row: the texts met so far and, for a
+// date column, the day of each distinct text (a year holds 366 of them).
+struct ColumnReading
+{
+    TextBytesIndex texts;     // UTF-8, as SQLite gives texts
+    TextBytesIndex wideTexts; // UTF-16, as the driver gives them
+    std::vector<qint64> days;
+};
+
 // --- through the Qt driver ------------------------------------------------------
 
 // Converts a value as the driver gave it and adds it to its column; texts go
 // through the column's pool.
-void appendConverted(Column& column, const FieldDef& field, const QVariant& stored, bool unreadableAsEmpty)
+void appendConverted(Column& column, ColumnReading& reading, const FieldDef& field, const QVariant& stored,
+                     bool unreadableAsEmpty)
 {
     QVariant value;
     try {
@@ -32,13 +42,17 @@ void appendConverted(Column& column, const FieldDef& field, const QVariant& stor
         if (!unreadableAsEmpty)
             throw;
     }
-    if (value.isNull())
+    if (value.isNull()) {
         column.appendNull();
-    else if (value.typeId() == QMetaType::QString &&
-             (field.type == FieldType::Text || field.type == FieldType::Any))
-        column.appendText(value.toString());
-    else
+    } else if (value.typeId() == QMetaType::QString &&
+               (field.type == FieldType::Text || field.type == FieldType::Any)) {
+        const QString text = value.toString();
+        column.appendPooledText(reading.wideTexts.valueOf(reinterpret_cast<const char*>(text.constData()),
+                                                          text.size() * qsizetype(sizeof(QChar)),
+                                                          [&] { return column.addPooledText(text); }));
+    } else {
         column.append(value);
+    }
 }
 
 void readThroughDriver(QSqlQuery& query, const FieldDefs& fields, const QVector<int>& columns,
@@ -46,9 +60,11 @@ void readThroughDriver(QSqlQuery& query, const FieldDefs& fields, const QVector<
                        ColumnStore& rows, QVector<qint64>& rowIds)
 {
     const int n = int(fields.size());
+    std::vector<ColumnReading> reading(size_t(fields.size()));
     while (query.next()) {
         for (int i = 0; i < n; ++i)
-            appendConverted(rows.column(i), fields[i], query.value(columns[i]), options.unreadableAsEmpty);
+            appendConverted(rows.column(i), reading[size_t(i)], fields[i], query.value(columns[i]),
+                            options.unreadableAsEmpty);
         rows.rowAppended();
         rowIds.append(withRowIds ? query.value(0).toLongLong() : -1);
     }
@@ -90,14 +106,6 @@ QVariant driverValue(sqlite3_stmt* stmt, int c)
     }
     }
 }
-
-// What reading a column keeps until its last row: the texts met so far and, for a
-// date column, the day of each distinct text (a year holds 366 of them).
-struct ColumnReading
-{
-    Utf8TextIndex texts;
-    std::vector<qint64> days;
-};
 
 void appendText(Column& column, ColumnReading& reading, sqlite3_stmt* stmt, int c)
 {
@@ -184,7 +192,7 @@ void readCell(Column& column, ColumnReading& reading, const FieldDef& field, sql
         }
         break;
     }
-    appendConverted(column, field, driverValue(stmt, c), unreadableAsEmpty);
+    appendConverted(column, reading, field, driverValue(stmt, c), unreadableAsEmpty);
 }
 
 void readThroughSqlite(sqlite3_stmt* stmt, const FieldDefs& fields, const QVector<int>& columns,

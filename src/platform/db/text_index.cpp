@@ -22,7 +22,7 @@ const quint64 kSeed = QRandomGenerator::system()->generate64();
 
 } // namespace
 
-quint64 Utf8TextIndex::hashOf(const char* bytes, qsizetype length)
+quint64 TextBytesIndex::hashOf(const char* bytes, qsizetype length)
 {
     // Eight bytes at a time; names and ids are short, so this is a few multiplications.
     quint64 h = kSeed ^ (quint64(length) * 0x9e3779b97f4a7c15ULL);
@@ -39,7 +39,7 @@ quint64 Utf8TextIndex::hashOf(const char* bytes, qsizetype length)
     return mix(h ^ tail ^ (quint64(length) << 59));
 }
 
-void Utf8TextIndex::grow()
+void TextBytesIndex::grow()
 {
     const size_t size = m_slots.empty() ? 256 : m_slots.size() * 2;
     m_slots.assign(size, 0);

@@ -7,11 +7,12 @@
 
 namespace db {
 
-// Finds a text met before by its UTF-8 bytes, while a result is read: a column of a
-// million rows holding a thousand names makes a thousand texts, and a name met again
-// costs a hash and a compare of its bytes, not a new string. Each text keeps a value
-// given when it was first met (its place in the column's pool, say).
-class Utf8TextIndex
+// Finds a text met before by its bytes (UTF-8 as SQLite gives it, or a QString's
+// UTF-16), while a result is read: a column of a million rows holding a thousand
+// names makes a thousand texts, and a name met again costs a hash and a compare of
+// its bytes, not a new string. Each text keeps a value given when it was first met
+// (its place in the column's pool, say). One index holds bytes of one encoding.
+class TextBytesIndex
 {
 public:
     // The value kept for these bytes; when they are new, makeValue() gives it.
