@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 using namespace db;
@@ -90,6 +91,21 @@ private slots:
         QCOMPARE(again->asInteger("customer_discount"), 12);
     }
 
+    // The rows a statement yields on this test's connection, cells joined by "|".
+    QStringList connRows(const QString& sql)
+    {
+        QStringList rows;
+        QSqlQuery q(m_conn->database());
+        q.exec(sql);
+        while (q.next()) {
+            QStringList cells;
+            for (int c = 0; c < q.record().count(); ++c)
+                cells << q.value(c).toString();
+            rows << cells.join(u'|');
+        }
+        return rows;
+    }
+
     void aNewRowStoredAtOnceIsUpdatedByPostAndDeletedByCancel()
     {
         auto t = table("tinvoice_master");
@@ -104,13 +120,13 @@ private slots:
         QCOMPARE(t->state(), DataSetState::Insert);
         QVERIFY(t->storedInsertRowId() > 0);
         QVERIFY(t->isUntouchedInsert());
-        QCOMPARE(testing::rowsOfFile(m_db->path(), "SELECT invoice_id, customer_id FROM tinvoice_master"),
+        QCOMPARE(connRows("SELECT invoice_id, customer_id FROM tinvoice_master ORDER BY invoice_id"),
                  QStringList({"INV-1|", "INV-2|", "INV-3|"}));
         t->setValue("customer_id", "CUS-1");
         t->post();
         QCOMPARE(t->state(), DataSetState::Browse);
         QCOMPARE(t->recordCount(), 3);
-        QCOMPARE(testing::rowsOfFile(m_db->path(), "SELECT invoice_id, customer_id FROM tinvoice_master"),
+        QCOMPARE(connRows("SELECT invoice_id, customer_id FROM tinvoice_master ORDER BY invoice_id"),
                  QStringList({"INV-1|", "INV-2|", "INV-3|CUS-1"}));
 
         // Closed with No: the row goes again, with what the handler says belongs to it.
@@ -123,15 +139,14 @@ private slots:
         t->setValue("customer_id", "CUS-2");
         t->cancel();
         QCOMPARE(t->storedInsertRowId(), qint64(-1));
-        QCOMPARE(testing::rowsOfFile(m_db->path(), "SELECT invoice_id, customer_id FROM tinvoice_master"),
+        QCOMPARE(connRows("SELECT invoice_id, customer_id FROM tinvoice_master ORDER BY invoice_id"),
                  QStringList({"INV-1|", "INV-2|", "INV-3|CUS-1"}));
-        QCOMPARE(testing::rowsOfFile(m_db->path(),
-                                     "SELECT count(*) FROM tinvoice_detail WHERE invoice_id = 'INV-4'"),
+        QCOMPARE(connRows("SELECT count(*) FROM tinvoice_detail WHERE invoice_id = 'INV-4'"),
                  QStringList{"0"});
         // Closing the table does not leave a stored new row behind either.
         t->insert();
         t->close();
-        QCOMPARE(testing::rowsOfFile(m_db->path(), "SELECT count(*) FROM tinvoice_master"), QStringList{"3"});
+        QCOMPARE(connRows("SELECT count(*) FROM tinvoice_master"), QStringList{"3"});
     }
 
     void aSaveOfARowChangedElsewhereSinceItWasReadIsRefused_data()
@@ -157,7 +172,7 @@ private slots:
             m_db->exec({fixture});
         // Two desks: two connections, each with its own copy of the table.
         Connection other;
-        other.setConnectionString("Data Source=" + m_db->path());
+        other.setConnectionString(testing::connectionStringFor(m_db->path(), "Data Source=" + m_db->path()));
         other.open();
         auto here = table(tableName);
         TableDataSet there(&other, tableName);
@@ -173,15 +188,15 @@ private slots:
         QCOMPARE(there.state(), DataSetState::Edit);
         QCOMPARE(there.asString(column), QString("second"));
         const QString stored =
-            QStringLiteral("SELECT %1, row_version FROM %2 ORDER BY rowid LIMIT 1").arg(column, tableName);
-        QCOMPARE(testing::rowsOfFile(m_db->path(), stored), QStringList{"first|1"});
+            QStringLiteral("SELECT %1, row_version FROM %2 WHERE row_version > 0").arg(column, tableName);
+        QCOMPARE(connRows(stored), QStringList{"first|1"});
         // Read again, the second desk's change goes through on top of the first.
         there.cancel();
         there.refresh();
         there.edit();
         there.setValue(column, "second");
         there.post();
-        QCOMPARE(testing::rowsOfFile(m_db->path(), stored), QStringList{"second|2"});
+        QCOMPARE(connRows(stored), QStringList{"second|2"});
     }
 
     void aFailingAfterInsertHandlerLeavesNoHalfMadeRow()
