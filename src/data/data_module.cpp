@@ -62,6 +62,11 @@ db::FieldDefs invoiceDetailFields()
     };
 }
 
+// How the lazily read browser finds and orders an invoice's lines: by the line's
+// invoice number (the database compares it as it groups it), then as stored.
+const QString kSummaryGroupColumn = QStringLiteral("a.invoice_id");
+const QString kSummaryLineOrder = QStringLiteral("a.invoice_id, a.rowid");
+
 db::FieldDefs summaryFields()
 {
     return {
@@ -140,6 +145,14 @@ TDtmd::TDtmd(QObject* parent) : QObject(parent)
     ADOQrsum->setSql(SummaryStatement().join(u'\n'));
     ADOQrsum->setFieldDefs(summaryFields());
     DtsQrSum = source("DtsQrSum", ADOQrsum);
+    ADOQrsumGroups = new db::GroupedSource(ADOConn, this);
+    ADOQrsumGroups->setObjectName("ADOQrsumGroups");
+    ADOQrsumGroups->setGroupStatement(
+        SummaryGroupStatement(), {"item_qty", "item_extended", "item_shipping", "item_vatamt", "item_total"});
+    // Lines come in the summary query's own order (the line table's) within an invoice.
+    ADOQrsumGroups->setRowStatement(SummaryStatement().join(u'\n'), kSummaryGroupColumn, kSummaryLineOrder);
+    ADOQrsumGroups->setFieldDefs(summaryFields());
+    ADOQrsumGroups->setGroupField("invoice_id");
 
     ADOTbCustomer->afterInsertHandler = [this] { ADOTbCustomerAfterInsert(); };
     ADOTbProduct->afterInsertHandler = [this] { ADOTbProductAfterInsert(); };
@@ -148,6 +161,7 @@ TDtmd::TDtmd(QObject* parent) : QObject(parent)
     ADOTbInvoice->beforeOpenHandler = [this] { ADOTbInvoiceBeforeOpen(); };
     ADOTbInvoiceDetail->beforeOpenHandler = [this] { ADOTbInvoiceDetailBeforeOpen(); };
     ADOQrsum->beforeOpenHandler = [this] { ADOQrsumBeforeOpen(); };
+    ADOQrsumGroups->beforeOpenHandler = [this] { ADOQrsumGroupsBeforeOpen(); };
     ADOTbShipping->beforePostHandler = [this] {
         RefuseDuplicateName(*ADOTbShipping, "shipping_name", "A shipping method named %1 already exists.");
     };
@@ -169,6 +183,15 @@ void TDtmd::DataModuleCreate()
     if (ADOConn->isOpen())
         ADOConn->close();
     ADOConn->setConnectionString(QString());
+}
+
+QString TDtmd::SummaryGroupStatement()
+{
+    // One ordered scan of the index tinvoice_detail_sums, which holds the number
+    // and the five summed columns.
+    return QStringLiteral(
+        "SELECT invoice_id, COUNT(*), SUM(item_qty), SUM(item_extended), SUM(item_shipping), "
+        "SUM(item_vatamt), SUM(item_total) FROM tinvoice_detail GROUP BY invoice_id");
 }
 
 QStringList TDtmd::SummaryStatement()
@@ -393,12 +416,48 @@ void TDtmd::ADOTbInvoiceDetailBeforeOpen()
         ADOTbInvoiceDetail->setDisplayFormat(f, AppSettings.format_price);
 }
 
-void TDtmd::ADOQrsumBeforeOpen()
+namespace {
+
+template <typename Summary> void applySummaryFormats(Summary* summary)
 {
     for (const char* f : {"issue_date", "due_date"})
-        ADOQrsum->setDisplayFormat(f, AppSettings.format_date);
-    ADOQrsum->setDisplayFormat("item_qty", AppSettings.format_qty);
+        summary->setDisplayFormat(f, AppSettings.format_date);
+    summary->setDisplayFormat("item_qty", AppSettings.format_qty);
     for (const char* f :
          {"item_extended", "item_shipping", "item_total", "item_vatamt", "total_invoice", "item_price"})
-        ADOQrsum->setDisplayFormat(f, AppSettings.format_price);
+        summary->setDisplayFormat(f, AppSettings.format_price);
+}
+
+} // namespace
+
+void TDtmd::ADOQrsumBeforeOpen()
+{
+    applySummaryFormats(ADOQrsum);
+}
+
+void TDtmd::ADOQrsumGroupsBeforeOpen()
+{
+    applySummaryFormats(ADOQrsumGroups);
+}
+
+void TDtmd::OpenSummaryOfInvoice(const std::optional<QString>& invoiceId, int line)
+{
+    // The same lines, in the same order, as the browser reads for the invoice.
+    QString condition = QStringLiteral("WHERE 0");
+    QVariantList parameters;
+    if (invoiceId) {
+        condition = QStringLiteral("WHERE ") + kSummaryGroupColumn + QStringLiteral(" = ?");
+        if (invoiceId->isEmpty())
+            condition = QStringLiteral("WHERE (") + kSummaryGroupColumn + QStringLiteral(" = '' OR ") +
+                        kSummaryGroupColumn + QStringLiteral(" IS NULL)");
+        else
+            parameters.append(*invoiceId);
+    }
+    ADOQrsum->close();
+    ADOQrsum->setSql(SummaryStatement().join(u'\n') + u'\n' + condition + QStringLiteral("\nORDER BY ") +
+                     kSummaryLineOrder);
+    ADOQrsum->setParameters(parameters);
+    ADOQrsum->open();
+    if (line > 0 && line < ADOQrsum->recordCount())
+        ADOQrsum->setCurrentRow(line);
 }

@@ -112,9 +112,10 @@ private slots:
         QCOMPARE(
             m_messages->texts("warning"),
             QStringList{QString("'%1' was written by a newer version of Brimvale (schema version 7); this "
-                                "version reads files up to schema version 2. Please use the newer "
+                                "version reads files up to schema version %2. Please use the newer "
                                 "program; the file is left as it is.")
-                            .arg(QDir::toNativeSeparators(path))});
+                            .arg(QDir::toNativeSeparators(path))
+                            .arg(data::kSchemaVersion)});
         QCOMPARE(testing::fileDigest(path), before);
         QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{"dbinvoice.mdb"});
     }

@@ -167,10 +167,11 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("current") << int(data::kSchemaVersion) << QString();
         QTest::newRow("newer") << data::kSchemaVersion + 1
-                               << QString(
-                                      "'%1' was written by a newer version of Brimvale (schema version 3); "
-                                      "this version reads files up to schema version 2. Please use the "
-                                      "newer program; the file is left as it is.");
+                               << QString("'%3' was written by a newer version of Brimvale (schema version "
+                                          "%1); this version reads files up to schema version %2. Please use "
+                                          "the newer program; the file is left as it is.")
+                                      .arg(data::kSchemaVersion + 1)
+                                      .arg(data::kSchemaVersion);
     }
     void filesThatNeedNothingAreLeftUntouched()
     {

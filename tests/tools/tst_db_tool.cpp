@@ -171,14 +171,16 @@ private slots:
         QString output;
         QCOMPARE(runTool({"check", path}, &output), 1); // the tools open only the newest version
         QCOMPARE(runTool({"migrate", path}, &output), 0);
-        QCOMPARE(
-            output,
-            QString("%1: schema version 1 brought up to 2; the copy from before is %1.v1.bak\n").arg(path));
-        QCOMPARE(data::SchemaVersionOfFile(path), 2);
+        QCOMPARE(output, QString("%1: schema version 1 brought up to %2; the copy from before is %1.v1.bak\n")
+                             .arg(path)
+                             .arg(data::kSchemaVersion));
+        QCOMPARE(data::SchemaVersionOfFile(path), data::kSchemaVersion);
         QCOMPARE(data::SchemaVersionOfFile(path + ".v1.bak"), 1);
         QCOMPARE(runTool({"check", path}), 0);
         QCOMPARE(runTool({"migrate", path}, &output), 0);
-        QCOMPARE(output, QString("%1: schema version 2 already, nothing to do\n").arg(path));
+        QCOMPARE(
+            output,
+            QString("%1: schema version %2 already, nothing to do\n").arg(path).arg(data::kSchemaVersion));
         // init makes the newest version.
         const QString fresh = dir.filePath("fresh.mdb");
         QCOMPARE(runTool({"init", fresh}), 0);
@@ -211,10 +213,11 @@ private slots:
             QSKIP(qPrintable("the unprivileged user cannot run the tool here: " + output));
         QCOMPARE(process.exitCode(), 1);
         QCOMPARE(output,
-                 QString("brimvale-db: '%1' has schema version 1 and must be brought up to version 2 "
+                 QString("brimvale-db: '%1' has schema version 1 and must be brought up to version %2 "
                          "before this program can use it, but the file or its folder cannot be "
                          "written. Open it once where it can be written; the file is left as it is.\n")
-                     .arg(path));
+                     .arg(path)
+                     .arg(data::kSchemaVersion));
         QCOMPARE(fileHash(path), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"dbinvoice.mdb"});
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

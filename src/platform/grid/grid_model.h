@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/dataset.h"
+#include "platform/db/grouped_source.h"
 #include "platform/grid/grid_column.h"
 #include "platform/grid/row_filter.h"
 #include "platform/grid/row_layout.h"
@@ -24,6 +25,12 @@ namespace grid {
 // The model keeps no values of its own: cells are read from the dataset when they
 // are shown (a line being edited shows the edit buffer). Only the order, the
 // groups and the summaries are computed, once per change of the rows.
+//
+// Over a grouped source instead of a dataset (read-only), the groups, their sizes
+// and sums come from the source's aggregate and a group's lines are read when
+// they are shown; a "dataset row" is then a line's place in the display order
+// (0 for the first line of the first group), the same numbering as the layout's
+// order over a dataset.
 class GridModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -46,6 +53,16 @@ public:
     void setDataSource(db::DataSource* source);
     void setDataSet(db::DataSet* dataSet);
     db::DataSet* dataSet() const { return m_dataSet; }
+    // Lines read lazily, grouped by the source (see db::GroupedSource); replaces the dataset.
+    void setGroupedSource(db::GroupedSource* source);
+    db::GroupedSource* groupedSource() const { return m_source; }
+    // The field a model column shows (of the dataset or the source); null when missing.
+    const db::FieldDef* fieldDefOfColumn(int modelColumn) const;
+    // A stored value of a line (by its dataset row, see dataSetRow).
+    QVariant lineValue(int dataSetRow, const QString& fieldName) const;
+    // Over a grouped source: where the line stands within its group in the
+    // source's statement order (its row order before any sort); -1 otherwise.
+    int lineStatementPosition(int dataSetRow) const;
     // All columns, the hidden ones too; the model's columns are the visible ones.
     void setColumns(const QList<GridColumn>& columns);
     const QList<GridColumn>& columns() const { return m_columns; }
@@ -81,8 +98,8 @@ public:
 
     // --- rows ---------------------------------------------------------------
     RowKind rowKind(const QModelIndex& index) const;
-    int shownRowCount() const { return int(m_layout.order.size()); } // lines passing the filter
-    int dataSetRow(const QModelIndex& index) const;                  // -1 for rows that are not lines
+    int shownRowCount() const;                      // lines passing the filter
+    int dataSetRow(const QModelIndex& index) const; // -1 for rows that are not lines
     QModelIndex indexOfDataSetRow(int row, int column = 0) const;
     QModelIndex newItemIndex(int column = 0) const;
     bool isGrouped() const { return m_layout.grouped; }
@@ -128,6 +145,8 @@ private:
     bool canEditColumn(int modelColumn) const;
     Qt::Alignment alignmentOf(int modelColumn) const;
     QVariant lineData(int dataSetRow, int modelColumn, int role, bool fromBuffer) const;
+    QVariant sourceLineData(const QModelIndex& index, int role) const;
+    void relayoutFromSource();
     QList<SummaryItem>& summaryList(SummaryPlace place);
     void writeCell(const QModelIndex& index, const QVariant& value, int role);
 
@@ -146,6 +165,7 @@ private:
 
     QPointer<db::DataSet> m_dataSet;
     QPointer<db::DataSource> m_dataSource;
+    QPointer<db::GroupedSource> m_source;
     QList<QMetaObject::Connection> m_connections;
     QList<GridColumn> m_columns;
     QVector<int> m_visible;       // model column -> index in m_columns
