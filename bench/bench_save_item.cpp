@@ -10,6 +10,7 @@
 #include "invoice/invoice_line_dialog.h"
 #include "invoice/invoice_window.h"
 #include "invoice/line_rules.h"
+#include "large_file.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,80 +30,8 @@ constexpr int kLinesPerInvoice = 10;
 constexpr int kProducts = 20;
 constexpr int kSaves = 200;
 
-QString invoiceId(int number)
-{
-    return QStringLiteral("INV-%1").arg(number, 7, 10, QLatin1Char('0'));
-}
-
-QString productId(int number)
-{
-    return QStringLiteral("PRD-%1").arg(number, 7, 10, QLatin1Char('0'));
-}
-
-void check(bool ok, const QSqlQuery& q)
-{
-    if (!ok) {
-        std::fprintf(stderr, "fill failed: %s\n", qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
-
-// Direct SQL in one transaction: the benchmark measures saving lines, not filling.
-void fillDatabase(const QString& path)
-{
-    const QString name = QStringLiteral("bench-fill");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.open();
-        QSqlQuery q(db);
-        check(q.exec("PRAGMA synchronous=OFF"), q);
-        check(q.exec("BEGIN"), q);
-        check(q.exec("INSERT INTO tconfig (company_name, vat_rate, format_price, format_qty, format_date, "
-                     "invoice_prefix, customer_prefix, product_prefix, startinvoice_no, startcustomer_no, "
-                     "startproduct_no) VALUES ('Bench Co', 7, '#,##0.00', '#,##0', 'dd/mm/yyyy', 'INV-', "
-                     "'CUS-', 'PRD-', '0000001', '0000001', '0000001')"),
-              q);
-        check(q.prepare("INSERT INTO tproduct VALUES (?, ?, '', 10, ?, 'piece', ?)"), q);
-        for (int p = 1; p <= kProducts; ++p) {
-            q.addBindValue(productId(p));
-            q.addBindValue(QStringLiteral("Product number %1").arg(p));
-            q.addBindValue(100 + p * 7);
-            q.addBindValue(p % 3 != 0);
-            check(q.exec(), q);
-        }
-        QSqlQuery master(db);
-        check(
-            master.prepare("INSERT INTO tinvoice_master (invoice_id, issue_date, due_date, method_shipping, "
-                           "method_payment) VALUES (?, '2024-01-01', '2024-01-31', 'TRUCK', 'CREDIT 30')"),
-            master);
-        QSqlQuery line(db);
-        check(
-            line.prepare("INSERT INTO tinvoice_detail (invoice_id, item_id, item_name, item_qty, item_price, "
-                         "item_discountperunit, item_netprice, item_extended, item_shipping, item_vat, "
-                         "item_vatamt, item_uom, item_total, item_discountpercent) "
-                         "VALUES (?, ?, 'Product', ?, 100, 0, 100, ?, 0, 1, ?, 'piece', ?, 0)"),
-            line);
-        // Scrambled order, so that an invoice's rows do not lie together in the file.
-        for (int i = 0; i < kInvoices; ++i) {
-            const int number = (i * 7919) % kInvoices + 1;
-            master.addBindValue(invoiceId(number));
-            check(master.exec(), master);
-            for (int l = 1; l <= kLinesPerInvoice; ++l) {
-                const int qty = 1 + (number + l) % 20;
-                line.addBindValue(invoiceId(number));
-                line.addBindValue(productId(l));
-                line.addBindValue(qty);
-                line.addBindValue(qty * 100.0);
-                line.addBindValue(qty * 7.0);
-                line.addBindValue(qty * 107.0);
-                check(line.exec(), line);
-            }
-        }
-        check(q.exec("COMMIT"), q);
-    }
-    QSqlDatabase::removeDatabase(name);
-}
+using bench::invoiceId;
+using bench::productId;
 
 bool locateExact(db::DataSet& set, const QString& field, const QString& key)
 {
@@ -121,7 +50,11 @@ int main(int argc, char** argv)
     data::CreateDatabaseFile(path);
     QElapsedTimer fillTimer;
     fillTimer.start();
-    fillDatabase(path);
+    bench::LargeFileShape shape;
+    shape.invoices = kInvoices;
+    shape.linesPerInvoice = kLinesPerInvoice;
+    shape.products = kProducts;
+    bench::fillLargeFile(path, shape);
     std::printf("database made: %d invoices, %d lines, in %lld ms\n", kInvoices, kInvoices * kLinesPerInvoice,
                 fillTimer.elapsed());
 

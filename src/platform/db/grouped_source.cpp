@@ -15,8 +15,8 @@ namespace {
 
 // How many groups, and about how many rows, one statement reads: a screen's
 // worth and more, so that scrolling on reads one statement per page or less.
-constexpr int kGroupsPerBlock = 400;
-constexpr int kRowsPerBlock = 2000;
+constexpr int kGroupsPerBlock = 100;
+constexpr int kRowsPerBlock = 300;
 
 // The key as the database compares it (COLLATE NOCASE folds ASCII letters only),
 // so that a row finds the group the aggregate counted it in.
@@ -194,10 +194,15 @@ double GroupedSource::groupSum(int group, const QString& field) const
 {
     if (group < 0 || group >= m_groups.size())
         return 0.0;
+    return groupSumAt(group, summedFieldIndex(field));
+}
+
+int GroupedSource::summedFieldIndex(const QString& field) const
+{
     for (int i = 0; i < m_summedFields.size(); ++i)
         if (m_summedFields[i].compare(field, Qt::CaseInsensitive) == 0)
-            return m_groups[group].sums[i];
-    return 0.0;
+            return i;
+    return -1;
 }
 
 int GroupedSource::findGroup(const QString& key) const

@@ -80,6 +80,9 @@ public:
     int groupSize(int group) const { return m_groups[group].size; }
     // The sum of a summed field over a group's rows (empty values count as 0); 0 for others.
     double groupSum(int group, const QString& field) const;
+    // The same by the field's place among summedFields (-1 gives 0), for loops over many groups.
+    int summedFieldIndex(const QString& field) const;
+    double groupSumAt(int group, int summed) const { return summed < 0 ? 0.0 : m_groups[group].sums[summed]; }
     // The group whose value is this text exactly, else one equal but for letter case; -1 when none.
     int findGroup(const QString& key) const;
 
@@ -145,7 +148,7 @@ private:
     ValueCompare m_compareValues;
     QString m_sortField;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-    int m_cacheLimit = 20000;
+    int m_cacheLimit = 5000;
 
     bool m_open = false;
     QVector<Group> m_groups;

@@ -245,18 +245,22 @@ void GridModel::computeSummaries()
                 m_footerValues[i] = shownRowCount();
                 continue;
             }
+            const int summed = m_source->summedFieldIndex(item.fieldName);
             double total = 0.0;
             for (int g = 0; g < groups; ++g)
-                total += m_source->groupSum(g, item.fieldName);
+                total += m_source->groupSumAt(g, summed);
             m_footerValues[i] = total;
         }
         const int items = int(m_groupSummaries.size());
+        QVector<int> summed(items);
+        for (int i = 0; i < items; ++i)
+            summed[i] = m_source->summedFieldIndex(m_groupSummaries[i].fieldName);
         m_groupValues.fill(0.0, groups * items);
         for (int g = 0; g < groups; ++g)
             for (int i = 0; i < items; ++i)
                 m_groupValues[g * items + i] = m_groupSummaries[i].kind == SummaryKind::Count
                                                    ? double(m_source->groupSize(g))
-                                                   : m_source->groupSum(g, m_groupSummaries[i].fieldName);
+                                                   : m_source->groupSumAt(g, summed[i]);
         return;
     }
     if (!m_dataSet)
