@@ -234,6 +234,7 @@ void GridModel::computeSummaries()
 {
     m_footerValues.clear();
     m_groupValues.clear();
+    m_groupRanges.clear();
     if (m_source) {
         // The groups' sums come from the source's aggregate; the grand sums add
         // them up in group order, as over a dataset, so the footers agree.
@@ -261,6 +262,7 @@ void GridModel::computeSummaries()
                 m_groupValues[g * items + i] = m_groupSummaries[i].kind == SummaryKind::Count
                                                    ? double(m_source->groupSize(g))
                                                    : m_source->groupSumAt(g, summed[i]);
+        computeGroupRanges();
         return;
     }
     if (!m_dataSet)
@@ -268,6 +270,28 @@ void GridModel::computeSummaries()
     SummaryValues values = grid::computeSummaries(*m_dataSet, m_layout, m_footerSummaries, m_groupSummaries);
     m_footerValues = std::move(values.footer);
     m_groupValues = std::move(values.groups);
+    computeGroupRanges();
+}
+
+void GridModel::computeGroupRanges()
+{
+    // Measuring the columns asks for these after every change: one pass here
+    // instead of one per measuring.
+    const int items = int(m_groupSummaries.size());
+    const int groups = groupCount();
+    m_groupRanges.fill({0.0, 0.0}, items);
+    for (int i = 0; i < items; ++i) {
+        if (groups == 0)
+            continue;
+        double low = m_groupValues.value(i);
+        double high = low;
+        for (int g = 1; g < groups; ++g) {
+            const double v = m_groupValues.value(g * items + i);
+            low = qMin(low, v);
+            high = qMax(high, v);
+        }
+        m_groupRanges[i] = {low, high};
+    }
 }
 
 double GridModel::summaryValue(SummaryPlace place, int item, int group) const

@@ -86,6 +86,8 @@ public:
     // The value and text of a summary over all shown rows (Footer) or over one group.
     double summaryValue(SummaryPlace place, int item, int group = -1) const;
     QString summaryText(SummaryPlace place, int item, int group = -1) const;
+    // The smallest and largest value of a group summary over all groups (0, 0 without groups).
+    std::pair<double, double> groupSummaryRange(int item) const { return m_groupRanges.value(item); }
     // What a footer shows under a model column (several summaries are joined).
     QString footerText(int modelColumn) const;
     QString groupFooterText(int group, int modelColumn) const;
@@ -154,6 +156,7 @@ private:
     void rebuild(const std::function<void()>& change = {});
     void relayout(); // the layout and summaries alone, for use between begin/end calls
     void computeSummaries();
+    void computeGroupRanges();
     void resolveFields();
     void emitRowChanged(const QModelIndex& first);
 
@@ -177,7 +180,8 @@ private:
     QList<SummaryItem> m_footerSummaries;
     QList<SummaryItem> m_groupSummaries;
     QVector<double> m_footerValues;
-    QVector<double> m_groupValues; // group * item count + item
+    QVector<double> m_groupValues;                    // group * item count + item
+    QVector<std::pair<double, double>> m_groupRanges; // per group summary: its lowest and highest value
     RowLayout m_layout;
     bool m_editable = false;
     bool m_newItemRow = false;

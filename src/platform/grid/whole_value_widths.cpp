@@ -185,13 +185,9 @@ void addGroupFooters(WidestText& widest, const GridModel& model, int column)
     for (int i = 0; i < items.size(); ++i) {
         if (items[i].shownUnder().compare(field, Qt::CaseInsensitive) != 0)
             continue;
-        double low = std::numeric_limits<double>::infinity();
-        double high = -low;
-        for (int g = 0; g < model.groupCount(); ++g) {
-            const double v = model.summaryValue(SummaryPlace::GroupFooter, i, g);
-            low = qMin(low, v);
-            high = qMax(high, v);
-        }
+        if (model.groupCount() == 0)
+            continue;
+        const auto [low, high] = model.groupSummaryRange(i);
         addNumberRange(widest, low, high, [&](double v) { return summaryText(items[i], v); });
     }
 }
