@@ -6,7 +6,8 @@ source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${BRIMVALE_BUILD_DIR:-$(dirname "$source_dir")/brimvale-build}
 
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
-          fonts-thai-tlwg fonts-dejavu-core sqlite3 xvfb xauth poppler-utils)
+          fonts-thai-tlwg fonts-dejavu-core sqlite3 xvfb xauth poppler-utils
+          postgresql libqt6sql6-psql)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

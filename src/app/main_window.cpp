@@ -5,6 +5,7 @@
 #include "data/app_settings.h"
 #include "data/data_module.h"
 #include "data/schema_migration.h"
+#include "data/server_database.h"
 #include "invoice/invoice_window.h"
 #include "masterdata/customer_list.h"
 #include "masterdata/product_list.h"
@@ -330,15 +331,24 @@ void TFMain::OpenDatabase()
     }
     if (Dtmd->ADOConn->isOpen())
         Dtmd->ADOConn->close();
-    if (!BringDatabaseUpToDate(path))
+    // A file that names a server is only the pointer to it: the program works on
+    // the server alone (the file is neither migrated nor read further), and ends
+    // when the server cannot be reached.
+    const QString server = data::ServerLinkOfFile(path);
+    if (server.isEmpty() && !BringDatabaseUpToDate(path))
         return;
-    Dtmd->ADOConn->setConnectionString(BuildConnectionString(path));
+    Dtmd->ADOConn->setConnectionString(server.isEmpty() ? BuildConnectionString(path)
+                                                        : data::ServerConnectionString(server));
     try {
         Dtmd->ADOConn->open();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         // A file that is not our database is never written to; the program ends
-        // as it does for a missing file, since it could show no data.
-        ui::messages().warning(warning);
+        // as it does for a missing file, since it could show no data. A server is
+        // named without its password, with the reason it could not be used.
+        ui::messages().warning(server.isEmpty()
+                                   ? warning
+                                   : QStringLiteral("Cannot load database '%1', Please restore program.\n%2")
+                                         .arg(Dtmd->ADOConn->databasePath(), e.text().trimmed()));
         return;
     }
     m_startupSucceeded = true;

@@ -5,6 +5,7 @@
 #include "data/document_number.h"
 #include "data/list_rules.h"
 #include "platform/db/errors.h"
+#include "platform/db/sql_dialect.h"
 #include "platform/db/user_warnings.h"
 
 #include <QDate>
@@ -65,7 +66,11 @@ db::FieldDefs invoiceDetailFields()
 // How the lazily read browser finds and orders an invoice's lines: by the line's
 // invoice number (the database compares it as it groups it), then as stored.
 const QString kSummaryGroupColumn = QStringLiteral("a.invoice_id");
-const QString kSummaryLineOrder = QStringLiteral("a.invoice_id, a.rowid");
+
+QString summaryLineOrder(const db::Connection& connection)
+{
+    return QStringLiteral("a.invoice_id, a.") + connection.dialect().rowIdColumn();
+}
 
 db::FieldDefs summaryFields()
 {
@@ -149,8 +154,6 @@ TDtmd::TDtmd(QObject* parent) : QObject(parent)
     ADOQrsumGroups->setObjectName("ADOQrsumGroups");
     ADOQrsumGroups->setGroupStatement(
         SummaryGroupStatement(), {"item_qty", "item_extended", "item_shipping", "item_vatamt", "item_total"});
-    // Lines come in the summary query's own order (the line table's) within an invoice.
-    ADOQrsumGroups->setRowStatement(SummaryStatement().join(u'\n'), kSummaryGroupColumn, kSummaryLineOrder);
     ADOQrsumGroups->setFieldDefs(summaryFields());
     ADOQrsumGroups->setGroupField("invoice_id");
 
@@ -240,11 +243,23 @@ QSqlQuery runQuery(const QSqlDatabase& database, const QString& sql, const QVari
 }
 
 // The width a key column holds, from the type the schema declares for it (VARCHAR(20)).
-int keyColumnSize(const QSqlDatabase& database, const QString& table, const QString& keyColumn)
+int keyColumnSize(const db::Connection& connection, const QString& table, const QString& keyColumn)
 {
-    QSqlQuery q = runQuery(database, QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ?"),
-                           {table, keyColumn});
-    return q.next() ? db::declaredTextSize(q.value(0).toString()) : 0;
+    QSqlQuery q = runQuery(connection.database(), connection.dialect().columnsSql(), {table});
+    while (q.next())
+        if (q.value(0).toString() == keyColumn)
+            return db::declaredTextSize(q.value(1).toString());
+    return 0;
+}
+
+// A key as the key indexes compare it: A-Z folded, nothing else.
+QString asciiLower(const QString& text)
+{
+    QString folded = text;
+    for (QChar& c : folded)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return folded;
 }
 
 // The number that follows the highest running number of a series: the ids that are
@@ -252,19 +267,24 @@ int keyColumnSize(const QSqlDatabase& database, const QString& table, const QStr
 // so the ids are looked at by length, longest first, through the index on
 // (length(id), id): a handful of index look-ups, however many ids are stored.
 // Returns an empty text when the series has no such id.
-QString numberAfterSeriesHighest(const QSqlDatabase& database, const QString& table, const QString& keyColumn,
-                                 const QString& prefix, const QString& startTemplate)
+QString numberAfterSeriesHighest(const db::Connection& connection, const QString& table,
+                                 const QString& keyColumn, const QString& prefix,
+                                 const QString& startTemplate)
 {
-    const QString sql = QStringLiteral("SELECT %2 FROM %1 WHERE length(%2) = ? AND %2 >= ? AND %2 < ? "
-                                       "AND substr(%2, ?) NOT GLOB '*[^0-9]*' ORDER BY %2 DESC LIMIT 1")
-                            .arg(table, keyColumn);
+    const db::SqlDialect& dialect = connection.dialect();
+    const QString key = dialect.keyOrderExpression(keyColumn);
+    const QString sql = QStringLiteral("SELECT %2 FROM %1 WHERE length(%2) = ? AND %3 >= ? AND %3 < ? "
+                                       "AND %4 ORDER BY %3 DESC LIMIT 1")
+                            .arg(table, keyColumn, key,
+                                 dialect.digitsOnlyCondition(QStringLiteral("substr(%1, ?)").arg(keyColumn)));
+    const QSqlDatabase database = connection.database();
     // Running numbers are whole numbers of up to 18 digits (they must fit in 64 bits).
     const int longest = int(qBound(qsizetype(10), startTemplate.size(), qsizetype(18)));
     std::optional<qint64> highest;
     for (int digits = longest; digits >= 1; --digits) {
-        QSqlQuery q =
-            runQuery(database, sql,
-                     {int(prefix.size()) + digits, prefix + u'0', prefix + u':', int(prefix.size()) + 1});
+        QSqlQuery q = runQuery(database, sql,
+                               {int(prefix.size()) + digits, asciiLower(prefix + u'0'),
+                                asciiLower(prefix + u':'), int(prefix.size()) + 1});
         if (!q.next())
             continue;
         const QString running = q.value(0).toString().mid(prefix.size());
@@ -292,19 +312,16 @@ QString TDtmd::nextNumber(const QString& storedQuery, const QString& resultColum
     const QString highest = ADOTb->isEmpty() ? QString() : ADOTb->asString(resultColumn);
     const QSqlDatabase database = ADOConn->database();
     // Ids compare without regard to letter case, as the key index does.
-    auto isTaken = [&](const QString& candidate) {
-        return runQuery(database,
-                        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table, keyColumn),
-                        {candidate})
-            .next();
-    };
+    const QString takenSql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                                 .arg(table, ADOConn->dialect().sameKeyCondition(keyColumn));
+    auto isTaken = [&](const QString& candidate) { return runQuery(database, takenSql, {candidate}).next(); };
     QString number = NextDocumentNumber(highest, prefix, startTemplate, [](const QString&) { return false; });
     if (isTaken(number)) {
         // The rules gave a number in use: the highest id in text order was not the
         // series' own (another prefix sorting above, an empty prefix, numbers grown
         // past the template's width). Go on from the series' highest number.
         const QString afterSeries =
-            numberAfterSeriesHighest(database, table, keyColumn, prefix, startTemplate);
+            numberAfterSeriesHighest(*ADOConn, table, keyColumn, prefix, startTemplate);
         if (!afterSeries.isEmpty() && !isTaken(afterSeries))
             number = afterSeries;
         else // a series the look-up cannot read (a prefix inside the numbers): step on
@@ -312,7 +329,7 @@ QString TDtmd::nextNumber(const QString& storedQuery, const QString& resultColum
                                         isTaken);
     }
     // A number cut to its column would be another number, one most likely in use.
-    const int width = keyColumnSize(database, table, keyColumn);
+    const int width = keyColumnSize(*ADOConn, table, keyColumn);
     if (width > 0 && number.size() > width)
         throw db::DbError(
             QStringLiteral("The new number '%1' has %2 characters, but field '%3' holds at most %4. "
@@ -437,13 +454,16 @@ void TDtmd::ADOQrsumBeforeOpen()
 
 void TDtmd::ADOQrsumGroupsBeforeOpen()
 {
+    // Lines come in the summary query's own order (the line table's) within an invoice.
+    ADOQrsumGroups->setRowStatement(SummaryStatement().join(u'\n'), kSummaryGroupColumn,
+                                    summaryLineOrder(*ADOConn));
     applySummaryFormats(ADOQrsumGroups);
 }
 
 void TDtmd::OpenSummaryOfInvoice(const std::optional<QString>& invoiceId, int line)
 {
     // The same lines, in the same order, as the browser reads for the invoice.
-    QString condition = QStringLiteral("WHERE 0");
+    QString condition = QStringLiteral("WHERE 1 = 0");
     QVariantList parameters;
     if (invoiceId) {
         condition = QStringLiteral("WHERE ") + kSummaryGroupColumn + QStringLiteral(" = ?");
@@ -455,7 +475,7 @@ void TDtmd::OpenSummaryOfInvoice(const std::optional<QString>& invoiceId, int li
     }
     ADOQrsum->close();
     ADOQrsum->setSql(SummaryStatement().join(u'\n') + u'\n' + condition + QStringLiteral("\nORDER BY ") +
-                     kSummaryLineOrder);
+                     summaryLineOrder(*ADOConn));
     ADOQrsum->setParameters(parameters);
     ADOQrsum->open();
     if (line > 0 && line < ADOQrsum->recordCount())

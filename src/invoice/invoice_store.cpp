@@ -3,6 +3,7 @@
 #include "data/data_module.h"
 #include "invoice/line_rules.h"
 #include "platform/db/errors.h"
+#include "platform/db/sql_dialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -78,13 +79,13 @@ bool invoiceNumberTaken(const QString& number, const QString& ownStoredNumber)
 {
     QSqlQuery q(Dtmd->ADOConn->database());
     // Two invoices whose numbers differ only in letter case would be taken for one.
+    const QString sameNumber = Dtmd->ADOConn->dialect().sameKeyCondition(QStringLiteral("invoice_id"));
     if (ownStoredNumber.isNull()) {
-        q.prepare(
-            QStringLiteral("SELECT 1 FROM tinvoice_master WHERE invoice_id = ? COLLATE NOCASE LIMIT 1"));
+        q.prepare(QStringLiteral("SELECT 1 FROM tinvoice_master WHERE %1 LIMIT 1").arg(sameNumber));
         q.addBindValue(number);
     } else {
-        q.prepare(QStringLiteral("SELECT 1 FROM tinvoice_master WHERE invoice_id = ? COLLATE NOCASE "
-                                 "AND invoice_id <> ? LIMIT 1"));
+        q.prepare(QStringLiteral("SELECT 1 FROM tinvoice_master WHERE %1 AND invoice_id <> ? LIMIT 1")
+                      .arg(sameNumber));
         q.addBindValue(number);
         q.addBindValue(ownStoredNumber);
     }
@@ -151,7 +152,8 @@ void PrepareInvoiceForStore(db::DataSet& invoice)
     const QString number = invoice.asString("invoice_id");
     const QString stored = StoredInvoiceNumber(invoice);
     if (number != stored)
-        exec(QStringLiteral("UPDATE tinvoice_detail SET invoice_id = ? WHERE invoice_id = ?"),
+        exec(QStringLiteral("UPDATE tinvoice_detail SET invoice_id = ? WHERE %1")
+                 .arg(Dtmd->ADOConn->dialect().sameKeyCondition(QStringLiteral("invoice_id"))),
              {number, stored});
 }
 

@@ -63,7 +63,7 @@ private slots:
     {
         m_db->exec({"INSERT INTO tconfig (company_name, vat_rate, startinvoice_no, startcustomer_no, "
                     "startproduct_no, invoice_prefix, font_size, uses_tax_all) "
-                    "VALUES ('Siam Trading', NULL, '0001', '0000001', '0000001', 'INV-', 14, 1)"});
+                    "VALUES ('Siam Trading', NULL, '0001', '0000001', '0000001', 'INV-', 14, TRUE)"});
         openModule();
         QVERIFY(LoadSettings());
         QCOMPARE(AppSettings.company_name, QString("Siam Trading"));
@@ -216,7 +216,7 @@ private slots:
         QStringList fill{
             QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
                     "INSERT INTO tinvoice_master (invoice_id) "
-                    "SELECT '%1' || substr('0000000' || i, -7) FROM n")
+                    "SELECT '%1' || substr('0000000' || i, length('0000000' || i) - 6) FROM n")
                 .arg(prefix)};
         if (!aboveThePrefix.isEmpty())
             fill << QString("INSERT INTO tinvoice_master (invoice_id) VALUES ('%1')").arg(aboveThePrefix);
@@ -231,7 +231,9 @@ private slots:
             m_module->NextInvoiceId();
             best = std::min(best, timer.nsecsElapsed());
         }
-        QVERIFY2(best < 50'000'000, qPrintable(QString("took %1 ms").arg(best / 1e6)));
+        // On the server each of those look-ups is a round trip of its own.
+        const qint64 bound = testing::testsRunOnServer() ? 250'000'000 : 50'000'000;
+        QVERIFY2(best < bound, qPrintable(QString("took %1 ms").arg(best / 1e6)));
     }
 
     void aFailingNumberLookupIsReported()
@@ -299,8 +301,10 @@ private slots:
     {
         QFETCH(QString, column);
         QFETCH(QString, value);
+        if (testing::testsRunOnServer())
+            QSKIP("the server's typed columns cannot hold such a value");
         m_db->exec({"INSERT INTO tconfig (company_name, vat_rate, font_size, font_bold, invoice_prefix) "
-                    "VALUES ('Siam Trading', 7, 14, 1, 'IV')",
+                    "VALUES ('Siam Trading', 7, 14, TRUE, 'IV')",
                     QString("UPDATE tconfig SET %1 = %2").arg(column, value)});
         openModule();
         QVERIFY(LoadSettings());

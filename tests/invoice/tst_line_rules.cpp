@@ -16,6 +16,10 @@
 
 namespace {
 
+// The columns of a product row, named so that the same fixture fills either engine.
+#define PRODUCT_COLUMNS                                                                                      \
+    "(product_id, product_name, product_desc, product_cost, product_price, product_uom, product_taxable)"
+
 // The values of the current line as the worked figures show them: quantity, then
 // price, per unit, percent, net, extended, VAT and amount to two decimals.
 QString lineFigures(const db::DataSet& line)
@@ -85,8 +89,10 @@ private slots:
 
     void aLineIsComputedStoredAndTotalledThroughTheDatasets()
     {
-        m_db->exec({"INSERT INTO tproduct VALUES ('PRD-0000001', 'Water pump', NULL, 800, 1000, 'PCS', 1)",
-                    "INSERT INTO tproduct VALUES ('PRD-0000002', 'Garden hose', NULL, 150, 250, 'ROLL', 0)"});
+        m_db->exec({"INSERT INTO tproduct " PRODUCT_COLUMNS
+                    " VALUES ('PRD-0000001', 'Water pump', NULL, 800, 1000, 'PCS', TRUE)",
+                    "INSERT INTO tproduct " PRODUCT_COLUMNS
+                    " VALUES ('PRD-0000002', 'Garden hose', NULL, 150, 250, 'ROLL', FALSE)"});
         openModule();
         db::DataSet& invoice = *m_module->ADOTbInvoice;
         db::DataSet& line = *m_module->ADOTbInvoiceDetail;
@@ -158,8 +164,8 @@ private slots:
     {
         // A product's unit holds 50 characters, a line's 10: the copy keeps what fits, and
         // the line can still be saved (a value too long for its column would be refused).
-        m_db->exec(
-            {"INSERT INTO tproduct VALUES ('PRD-0000001', 'Nails', NULL, 80, 100, 'BOX OF 12 PIECES', 1)"});
+        m_db->exec({"INSERT INTO tproduct " PRODUCT_COLUMNS
+                    " VALUES ('PRD-0000001', 'Nails', NULL, 80, 100, 'BOX OF 12 PIECES', TRUE)"});
         openModule();
         db::DataSet& line = *m_module->ADOTbInvoiceDetail;
         m_module->ADOTbInvoice->insert();
@@ -176,8 +182,9 @@ private slots:
             {"INSERT INTO tinvoice_master (invoice_id) VALUES ('INV-0000001')",
              "INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty, item_price, item_discountperunit, "
              "item_discountpercent, item_netprice, item_extended, item_vat, item_vatamt, item_total) "
-             "VALUES ('INV-0000001', 'PRD-0000001', 2, 1000, 0, 0, 1, 1, 1, 1, 1)",
-             "INSERT INTO tproduct VALUES ('PRD-0000009', 'Other', NULL, 1, 5, 'PCS', 1)"});
+             "VALUES ('INV-0000001', 'PRD-0000001', 2, 1000, 0, 0, 1, 1, TRUE, 1, 1)",
+             "INSERT INTO tproduct " PRODUCT_COLUMNS
+             " VALUES ('PRD-0000009', 'Other', NULL, 1, 5, 'PCS', TRUE)"});
         openModule();
         db::DataSet& line = *m_module->ADOTbInvoiceDetail;
         QCOMPARE(line.recordCount(), 1);
@@ -215,7 +222,8 @@ private slots:
         QFETCH(bool, percentField);
         QFETCH(QString, text);
         m_db->exec({"INSERT INTO tinvoice_master (invoice_id) VALUES ('INV-0000001')",
-                    "INSERT INTO tproduct VALUES ('PRD-0000001', 'Water pump', NULL, 800, 1000, 'PCS', 1)"});
+                    "INSERT INTO tproduct " PRODUCT_COLUMNS
+                    " VALUES ('PRD-0000001', 'Water pump', NULL, 800, 1000, 'PCS', TRUE)"});
         openModule();
         db::DataSet& line = *m_module->ADOTbInvoiceDetail;
         line.insert();
@@ -242,7 +250,9 @@ private slots:
         QTest::newRow("no lines") << QString();
         // A totals query that fails delivers nothing; what it did not deliver is 0.
         QTest::newRow("totals query missing")
-            << "DELETE FROM tstored_query WHERE query_name = 'gettotalinvoice'";
+            << (testing::testsRunOnServer()
+                    ? QString("DROP FUNCTION gettotalinvoice")
+                    : QString("DELETE FROM tstored_query WHERE query_name = 'gettotalinvoice'"));
     }
     void anInvoiceWithoutLineSumsGetsSixZeroTotals()
     {

@@ -3,6 +3,8 @@
 #include "data/app_settings.h"
 #include "data/data_module.h"
 #include "data/database_file.h"
+#include "data/server_database.h"
+#include "platform/db/connection.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,16 +23,60 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <QUuid>
+#include <cstdio>
+#include <cstdlib>
 
 namespace testing {
+
+namespace {
+
+// The server database standing in for each file of a run on the server.
+QHash<QString, QString>& serverForFile()
+{
+    static QHash<QString, QString> map;
+    return map;
+}
+
+} // namespace
+
+bool testsRunOnServer()
+{
+    return qEnvironmentVariable("BRIMVALE_TEST_ENGINE") == QLatin1String("postgresql");
+}
+
+QString connectionStringFor(const QString& path, const QString& fileConnectionString)
+{
+    const QString server = serverForFile().value(path);
+    return server.isEmpty() ? fileConnectionString : server;
+}
 
 TempDatabase::TempDatabase() : m_path(m_dir.filePath(QStringLiteral("database/dbinvoice.mdb")))
 {
     data::CreateDatabaseFile(m_path);
+    if (!testsRunOnServer())
+        return;
+    if (testServerText().isEmpty()) {
+        // CTest counts exit code 77 as skipped; CI runs every server test.
+        if (qgetenv("CI") == "true")
+            qFatal("BRIMVALE_TEST_PG names no test server, and CI runs every server test");
+        fprintf(stderr, "no test server (BRIMVALE_TEST_PG): the run on the server is skipped\n");
+        std::exit(77);
+    }
+    m_server = std::make_unique<TempServerDatabase>();
+    serverForFile().insert(m_path, m_server->connectionString());
+}
+
+TempDatabase::~TempDatabase()
+{
+    serverForFile().remove(m_path);
 }
 
 void TempDatabase::exec(const QStringList& statements) const
 {
+    if (m_server) {
+        m_server->exec(statements);
+        return;
+    }
     const QString name = QUuid::createUuid().toString();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -208,8 +255,10 @@ std::unique_ptr<TDtmd> openDataModule(const QString& databasePath)
 {
     auto module = std::make_unique<TDtmd>();
     Dtmd = module.get();
-    module->ADOConn->setConnectionString(QStringLiteral("Data Source=") +
-                                         db::Connection::quotedValue(databasePath));
+    const QString server = serverForFile().value(databasePath);
+    module->ADOConn->setConnectionString(server.isEmpty() ? QStringLiteral("Data Source=") +
+                                                                db::Connection::quotedValue(databasePath)
+                                                          : server);
     module->ADOConn->open();
     return module;
 }
@@ -219,6 +268,115 @@ std::unique_ptr<TDtmd> openDataModule(const QString& databasePath)
 namespace testing {
 
 DataModuleFixture::DataModuleFixture() : module(openDataModule(db.path()))
+{
+    LoadDefaultSettings();
+}
+
+} // namespace testing
+
+namespace testing {
+
+QString testServerText(const QString& database)
+{
+    const QString text = qEnvironmentVariable("BRIMVALE_TEST_PG");
+    if (text.isEmpty() || database.isEmpty())
+        return text;
+    QStringList parts;
+    for (const char* key : {"host", "port", "user", "password", "sslmode"})
+        parts.append(QString::fromLatin1(key) + u'=' +
+                     db::Connection::quotedValue(db::Connection::valueOf(text, QString::fromLatin1(key))));
+    parts.append(QStringLiteral("database=") + db::Connection::quotedValue(database));
+    return parts.join(u';');
+}
+
+QString testServerConnectionString(const QString& database)
+{
+    return data::ServerConnectionString(testServerText(database));
+}
+
+void execOnServer(const QStringList& statements, const QString& database)
+{
+    const QString text = testServerText();
+    if (text.isEmpty())
+        qFatal("no test server is named (BRIMVALE_TEST_PG)");
+    auto value = [&](const char* key) { return db::Connection::valueOf(text, QString::fromLatin1(key)); };
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(value("host"));
+        db.setPort(value("port").toInt());
+        db.setUserName(value("user"));
+        db.setPassword(value("password"));
+        db.setDatabaseName(database.isEmpty() ? value("database") : database);
+        db.setConnectOptions(QStringLiteral("sslmode=") + value("sslmode"));
+        if (!db.open())
+            qFatal("cannot reach the test server: %s", qPrintable(db.lastError().text()));
+        QSqlQuery q(db);
+        for (const QString& s : statements)
+            if (!q.exec(s))
+                qFatal("server statement failed: %s: %s", qPrintable(s), qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+namespace {
+
+QString uniqueName(const char* stem)
+{
+    return QString::fromLatin1(stem) + QUuid::createUuid().toString(QUuid::Id128);
+}
+
+// The template every server case copies: made on first use, dropped when the
+// test program's application goes.
+QString g_template;
+
+void dropTemplate()
+{
+    if (!g_template.isEmpty())
+        execOnServer({QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(g_template)});
+    g_template.clear();
+}
+
+QString serverTemplate()
+{
+    if (!g_template.isEmpty())
+        return g_template;
+    const QString name = uniqueName("brimvale_tpl_");
+    execOnServer({QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name)});
+    {
+        db::Connection connection;
+        connection.setConnectionString(testServerConnectionString(name));
+        connection.open();
+        data::CreateServerSchema(connection);
+    }
+    g_template = name;
+    qAddPostRoutine(dropTemplate);
+    return name;
+}
+
+} // namespace
+
+TempServerDatabase::TempServerDatabase(bool empty) : m_name(uniqueName("brimvale_t_"))
+{
+    execOnServer({empty ? QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(m_name)
+                        : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_name, serverTemplate())});
+}
+
+TempServerDatabase::~TempServerDatabase()
+{
+    execOnServer({QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name)});
+}
+
+std::unique_ptr<TDtmd> openServerDataModule(const QString& connectionString)
+{
+    auto module = std::make_unique<TDtmd>();
+    Dtmd = module.get();
+    module->ADOConn->setConnectionString(connectionString);
+    module->ADOConn->open();
+    return module;
+}
+
+ServerDataModuleFixture::ServerDataModuleFixture() : module(openServerDataModule(db.connectionString()))
 {
     LoadDefaultSettings();
 }

@@ -15,11 +15,19 @@ class TDtmd;
 
 namespace testing {
 
+class TempServerDatabase;
+
 // A fresh database file made from the real schema in a temporary folder.
+//
+// A test program run with BRIMVALE_TEST_ENGINE=postgresql (CTest's "_on_server"
+// runs) gets a server database beside each file: exec() fills the server, and
+// openDataModule() on the file's path opens the server instead, so the same
+// cases run on both engines.
 class TempDatabase
 {
 public:
     TempDatabase();
+    ~TempDatabase();
     QString path() const { return m_path; }
     QString folder() const { return m_dir.path(); }
     // Runs statements on the file through a connection of its own (fixtures).
@@ -28,7 +36,14 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_path;
+    std::unique_ptr<TempServerDatabase> m_server;
 };
+
+// Whether this run puts the data module tests on the server (BRIMVALE_TEST_ENGINE=postgresql).
+bool testsRunOnServer();
+// The server connection string standing in for a TempDatabase's file in such a
+// run; `fileConnectionString` otherwise.
+QString connectionStringFor(const QString& path, const QString& fileConnectionString);
 
 // Stands in for the message boxes: records every text and gives planned answers.
 class ScriptedMessages : public ui::MessageService
@@ -92,5 +107,64 @@ struct DataModuleFixture
 
 // The data module on an open database file; the global Dtmd points at it.
 std::unique_ptr<TDtmd> openDataModule(const QString& databasePath);
+
+// --- the server engine ---------------------------------------------------------
+//
+// scripts/test.sh starts a throwaway PostgreSQL cluster and names it in
+// BRIMVALE_TEST_PG (host=...;port=...;database=...;user=...;password=...;sslmode=...).
+// Without it the server cases skip, except under CI (CI=true), where a server
+// case that cannot run fails.
+
+// The server's part of a connection string for one of its databases; empty when
+// no test server is named.
+QString testServerText(const QString& database = {});
+// The data layer's connection string for a database of the test server.
+QString testServerConnectionString(const QString& database);
+
+// Skips (or under CI fails) the test function when no test server is named.
+#define BRIMVALE_REQUIRE_SERVER()                                                                            \
+    do {                                                                                                     \
+        if (!testing::testServerText().isEmpty())                                                            \
+            break;                                                                                           \
+        if (qgetenv("CI") == "true")                                                                         \
+            QFAIL("BRIMVALE_TEST_PG names no test server, and CI runs every server test");                   \
+        QSKIP("no test server (BRIMVALE_TEST_PG)");                                                          \
+    } while (false)
+
+// Runs statements on the test server's own database (CREATE DATABASE ...), each unprepared.
+void execOnServer(const QStringList& statements, const QString& database = {});
+
+// A database of its own on the test server for one test, holding the real
+// schema and first rows: a copy of a template made once per test program
+// (CREATE DATABASE ... TEMPLATE, about 50 ms). Dropped when it goes.
+class TempServerDatabase
+{
+public:
+    // The name of a fresh database; with `empty` it holds no schema at all.
+    explicit TempServerDatabase(bool empty = false);
+    ~TempServerDatabase();
+    TempServerDatabase(const TempServerDatabase&) = delete;
+    TempServerDatabase& operator=(const TempServerDatabase&) = delete;
+    QString name() const { return m_name; }
+    QString serverText() const { return testServerText(m_name); }
+    QString connectionString() const { return testServerConnectionString(m_name); }
+    // Runs statements on the database (fixtures), each unprepared.
+    void exec(const QStringList& statements) const { execOnServer(statements, m_name); }
+
+private:
+    QString m_name;
+};
+
+// The data module open on a server database; the global Dtmd points at it.
+std::unique_ptr<TDtmd> openServerDataModule(const QString& connectionString);
+
+// DataModuleFixture on a server database.
+struct ServerDataModuleFixture
+{
+    ServerDataModuleFixture();
+    TempServerDatabase db;
+    ScriptedMessages messages;
+    std::unique_ptr<TDtmd> module;
+};
 
 } // namespace testing

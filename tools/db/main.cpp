@@ -10,6 +10,13 @@
 //   brimvale-db migrate FILE               bring FILE up to the newest schema (a copy is kept beside it)
 //   brimvale-db print-invoice FILE INVOICE_ID OUT.pdf
 //                                          the printed invoice as a PDF, without a window
+//   brimvale-db pg-init SERVER             make the schema in an empty PostgreSQL database
+//   brimvale-db link FILE SERVER           FILE names SERVER: the program works there
+//   brimvale-db unlink FILE                FILE names no server any more
+//   brimvale-db copy-to-pg FILE SERVER     copy FILE's data to a server fresh from pg-init
+//
+// SERVER is host=...;port=...;database=...;user=...;password=...;sslmode=...; check,
+// backup and migrate take a SERVER in place of FILE too.
 
 #include "data/database_file.h"
 #include "platform/db/errors.h"
@@ -26,12 +33,19 @@ namespace {
 
 int usage()
 {
-    QTextStream(stderr) << "usage: brimvale-db init [--if-missing] FILE\n"
-                           "       brimvale-db demo [--invoices N] [--lines-per-invoice N] FILE\n"
-                           "       brimvale-db check FILE\n"
-                           "       brimvale-db backup FILE COPY\n"
-                           "       brimvale-db migrate FILE\n"
-                           "       brimvale-db print-invoice FILE INVOICE_ID OUT.pdf\n";
+    QTextStream(stderr)
+        << "usage: brimvale-db init [--if-missing] FILE\n"
+           "       brimvale-db demo [--invoices N] [--lines-per-invoice N] FILE\n"
+           "       brimvale-db check FILE\n"
+           "       brimvale-db backup FILE COPY\n"
+           "       brimvale-db migrate FILE\n"
+           "       brimvale-db print-invoice FILE INVOICE_ID OUT.pdf\n"
+           "       brimvale-db pg-init SERVER\n"
+           "       brimvale-db link FILE SERVER\n"
+           "       brimvale-db unlink FILE\n"
+           "       brimvale-db copy-to-pg FILE SERVER\n"
+           "       (SERVER: host=...;port=...;database=...;user=...;password=...;sslmode=...;\n"
+           "        check, backup and migrate take a SERVER in place of FILE)\n";
     return 2;
 }
 
@@ -82,6 +96,14 @@ int main(int argc, char* argv[])
             return tools::runMigrate(args, out);
         if (command == QLatin1String("print-invoice"))
             return tools::runPrintInvoice(args, out);
+        if (command == QLatin1String("pg-init"))
+            return tools::runPgInit(args, out);
+        if (command == QLatin1String("link"))
+            return tools::runLink(args, out);
+        if (command == QLatin1String("unlink"))
+            return tools::runUnlink(args, out);
+        if (command == QLatin1String("copy-to-pg"))
+            return tools::runCopyToPg(args, out);
     } catch (const db::DbError& e) {
         err << "brimvale-db: " << e.text() << "\n";
         return 1;

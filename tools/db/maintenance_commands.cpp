@@ -1,16 +1,23 @@
 #include "data/data_module.h"
 #include "data/database_file.h"
 #include "data/schema_migration.h"
+#include "data/server_database.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
+#include "platform/db/sql_dialect.h"
 #include "tool_commands.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QVariant>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -18,13 +25,68 @@ namespace tools {
 
 namespace {
 
-// Opens FILE the way the program does, so the same files are refused.
+// Whether a command's argument names a server (host=...;database=...) rather than a file.
+bool namesServer(const QString& argument)
+{
+    return !db::Connection::valueOf(argument, QStringLiteral("host")).isEmpty() &&
+           !db::Connection::valueOf(argument, QStringLiteral("database")).isEmpty();
+}
+
+// Opens FILE (or a server) the way the program does, so the same databases are refused.
 void openChecked(db::Connection& connection, const QString& path)
 {
     connection.setExpectedApplicationId(data::kApplicationId);
     connection.setSupportedSchemaVersion(data::kSchemaVersion);
-    connection.setConnectionString(QStringLiteral("Data Source=") + db::Connection::quotedValue(path));
+    connection.setConnectionString(namesServer(path)
+                                       ? data::ServerConnectionString(path)
+                                       : QStringLiteral("Data Source=") + db::Connection::quotedValue(path));
     connection.open();
+}
+
+// The real pg_dump: on the PATH, or in the newest server version's folder.
+QString pgDumpProgram()
+{
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
+    if (!onPath.isEmpty())
+        return onPath;
+    QStringList versions =
+        QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(versions.begin(), versions.end(),
+              [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    for (auto it = versions.crbegin(); it != versions.crend(); ++it) {
+        const QString program = QStringLiteral("/usr/lib/postgresql/%1/bin/pg_dump").arg(*it);
+        if (QFileInfo(program).isExecutable())
+            return program;
+    }
+    throw db::DbError(QStringLiteral("pg_dump is not installed (Debian package postgresql-client)."));
+}
+
+// A server's backup: pg_dump's own format (pg_restore reads it), aimed at the
+// named server only, whatever PG* variables or password files say.
+void dumpServer(const QString& server, const QString& partial)
+{
+    auto value = [&](const char* key) { return db::Connection::valueOf(server, QString::fromLatin1(key)); };
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : environment.keys())
+        if (name.startsWith(QLatin1String("PG")))
+            environment.remove(name);
+    environment.insert(QStringLiteral("PGPASSWORD"), value("password"));
+    environment.insert(QStringLiteral("PGPASSFILE"), QStringLiteral("/dev/null"));
+    environment.insert(QStringLiteral("PGSSLMODE"),
+                       value("sslmode").isEmpty() ? QStringLiteral("prefer") : value("sslmode"));
+    environment.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
+    QProcess dump;
+    dump.setProcessEnvironment(environment);
+    dump.start(pgDumpProgram(), {QStringLiteral("--no-password"), QStringLiteral("--format=custom"),
+                                 QStringLiteral("--host"), value("host"), QStringLiteral("--port"),
+                                 value("port").isEmpty() ? QStringLiteral("5432") : value("port"),
+                                 QStringLiteral("--username"), value("user"), QStringLiteral("--dbname"),
+                                 value("database"), QStringLiteral("--file"), partial});
+    if (!dump.waitForFinished(-1) || dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0) {
+        QFile::remove(partial);
+        throw db::DbError(QStringLiteral("pg_dump failed: %1")
+                              .arg(QString::fromLocal8Bit(dump.readAllStandardError()).trimmed()));
+    }
 }
 
 } // namespace
@@ -55,11 +117,13 @@ QSqlQuery runQuery(db::Connection& connection, const QString& sql)
 // Lines whose invoice row is missing, one text per missing invoice.
 QStringList linesWithoutInvoice(db::Connection& connection)
 {
-    QSqlQuery query =
-        runQuery(connection, QStringLiteral("SELECT d.invoice_id, d.item_id FROM tinvoice_detail d "
-                                            "WHERE NOT EXISTS (SELECT 1 FROM tinvoice_master m "
-                                            "WHERE m.invoice_id = d.invoice_id) "
-                                            "ORDER BY d.invoice_id, d.item_id"));
+    QSqlQuery query = runQuery(
+        connection, QStringLiteral("SELECT d.invoice_id, d.item_id FROM tinvoice_detail d "
+                                   "WHERE NOT EXISTS (SELECT 1 FROM tinvoice_master m "
+                                   "WHERE %1 = %2) "
+                                   "ORDER BY d.invoice_id, d.item_id")
+                        .arg(connection.dialect().keyOrderExpression(QStringLiteral("m.invoice_id")),
+                             connection.dialect().keyOrderExpression(QStringLiteral("d.invoice_id"))));
     QMap<QString, QStringList> items;
     while (query.next())
         items[query.value(0).toString()].append(query.value(1).toString());
@@ -120,13 +184,15 @@ int runCheck(const QStringList& args, QTextStream& out)
     openChecked(*module.ADOConn, args[0]);
     const QStringList problems = linesWithoutInvoice(*module.ADOConn) + staleInvoiceTotals(module);
     if (!problems.isEmpty()) {
-        out << args[0] << ": a Brimvale database, schema version " << data::kSchemaVersion
-            << ", but its data do not agree (" << problems.size() << " problem(s)):\n";
+        out << module.ADOConn->databasePath() << ": a Brimvale database, schema version "
+            << data::kSchemaVersion << ", but its data do not agree (" << problems.size()
+            << " problem(s)):\n";
         for (const QString& problem : problems)
             out << "  " << problem << "\n";
         return 1;
     }
-    out << args[0] << ": a Brimvale database, schema version " << data::kSchemaVersion << ", intact\n";
+    out << module.ADOConn->databasePath() << ": a Brimvale database, schema version " << data::kSchemaVersion
+        << ", intact\n";
     return 0;
 }
 
@@ -141,18 +207,22 @@ int runBackup(const QStringList& args, QTextStream& out)
     openChecked(connection, args[0]);
     const QString partial = copy + QStringLiteral(".partial");
     QFile::remove(partial);
-    try {
-        // VACUUM INTO writes a consistent copy even while the file is in use.
-        connection.exec(QStringLiteral("VACUUM INTO ?"), {partial});
-    } catch (...) {
-        QFile::remove(partial);
-        throw;
+    if (namesServer(args[0])) {
+        dumpServer(args[0], partial);
+    } else {
+        try {
+            // VACUUM INTO writes a consistent copy even while the file is in use.
+            connection.exec(QStringLiteral("VACUUM INTO ?"), {partial});
+        } catch (...) {
+            QFile::remove(partial);
+            throw;
+        }
     }
     if (!QFile::rename(partial, copy)) {
         QFile::remove(partial);
         throw db::DbError(QStringLiteral("Cannot move the copy into place at '%1'.").arg(copy));
     }
-    out << "copied " << args[0] << " to " << copy << "\n";
+    out << "copied " << connection.databasePath() << " to " << copy << "\n";
     return 0;
 }
 
@@ -160,6 +230,19 @@ int runMigrate(const QStringList& args, QTextStream& out)
 {
     if (args.size() != 1)
         throw db::DbError(QStringLiteral("migrate takes one file"));
+    if (namesServer(args[0])) {
+        db::Connection server;
+        server.setConnectionString(data::ServerConnectionString(args[0]));
+        server.open();
+        const int before = data::MigrateServerDatabase(server);
+        if (before == data::kSchemaVersion)
+            out << server.databasePath() << ": schema version " << data::kSchemaVersion
+                << " already, nothing to do\n";
+        else
+            out << server.databasePath() << ": schema version " << before << " brought up to "
+                << data::kSchemaVersion << "\n";
+        return 0;
+    }
     const int before = data::SchemaVersionOfFile(args[0]);
     const QString backup = data::MigrateDatabaseFile(args[0]);
     // Opened as the program opens it: a file that is not ours or is damaged is refused here.

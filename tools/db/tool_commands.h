@@ -36,3 +36,20 @@ namespace tools {
 int runPrintInvoice(const QStringList& args, QTextStream& out);
 
 } // namespace tools
+
+namespace tools {
+
+// Several desks on one PostgreSQL server. SERVER is written as in a connection
+// string: host=...;port=...;database=...;user=...;password=...;sslmode=...
+
+// "pg-init SERVER": makes the schema in an empty server database.
+int runPgInit(const QStringList& args, QTextStream& out);
+// "link FILE SERVER": FILE then names the server, and the program works there.
+int runLink(const QStringList& args, QTextStream& out);
+// "unlink FILE": FILE names no server; the program works on the file again.
+int runUnlink(const QStringList& args, QTextStream& out);
+// "copy-to-pg FILE SERVER": copies FILE's data into a server database fresh from
+// pg-init, in one transaction, kept only when row counts and sums agree.
+int runCopyToPg(const QStringList& args, QTextStream& out);
+
+} // namespace tools

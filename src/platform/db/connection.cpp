@@ -1,9 +1,8 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/errors.h"
+#include "platform/db/sql_dialect.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -11,25 +10,21 @@
 
 namespace db {
 
-namespace {
-
-// SQLite's SQLITE_READONLY; the driver reports extended codes, which keep it in the low byte.
-constexpr int kSqliteReadOnly = 8;
-
-// Whether this user may write the file and create the journal beside it. Root
-// may write anything; a read-only file system refuses everyone.
-bool isWritableByUs(const QString& path)
-{
-    const QFileInfo file(path);
-    return file.isWritable() && QFileInfo(file.absolutePath()).isWritable();
-}
-
-} // namespace
-
 Connection::Connection(QObject* parent)
-    : QObject(parent),
+    : QObject(parent), m_dialect(SqlDialect::forConnectionString({})),
       m_name(QStringLiteral("brimvale-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
+}
+
+void Connection::setConnectionString(const QString& text)
+{
+    m_connectionString = text;
+    m_dialect = SqlDialect::forConnectionString(text);
+}
+
+const SqlDialect& Connection::dialect() const
+{
+    return *m_dialect;
 }
 
 Connection::~Connection()
@@ -103,10 +98,20 @@ QString Connection::readOnlyText() const
 
 QString Connection::errorText(const QSqlError& error) const
 {
-    bool numeric = false;
-    const int code = error.nativeErrorCode().toInt(&numeric);
-    if (numeric && (code & 0xff) == kSqliteReadOnly)
-        return readOnlyText();
+    if (m_dialect->isConnectionLost(error)) {
+        m_lost = true;
+        return QStringLiteral(
+                   "The connection to the database server '%1' was lost: the changes were not saved. "
+                   "What you entered is still on screen; save again once the server can be reached.")
+            .arg(databasePath());
+    }
+    if (m_dialect->engine() == SqlDialect::Engine::Sqlite) {
+        bool numeric = false;
+        const int code = error.nativeErrorCode().toInt(&numeric);
+        // SQLite's SQLITE_READONLY; the driver reports extended codes, which keep it in the low byte.
+        if (numeric && (code & 0xff) == 8)
+            return readOnlyText();
+    }
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
@@ -115,81 +120,38 @@ QString Connection::errorText(const QSqlError& error) const
 
 QString Connection::databasePath() const
 {
-    return valueOf(m_connectionString, QStringLiteral("Data Source"));
-}
-
-void Connection::checkFileIsOurs(const QString& path) const
-{
-    // Look at the file's first bytes ourselves: the SQLite driver would happily
-    // create a missing file or treat a foreign one as empty.
-    QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        throw DbError(QStringLiteral("Could not find file '%1'.").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("Cannot read file '%1'.").arg(path));
-    const QByteArray header = file.read(100);
-    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        throw DbError(QStringLiteral("'%1' is not a database file of this program.").arg(path));
-    auto be32 = [&](int offset) {
-        return (quint32(quint8(header[offset])) << 24) | (quint32(quint8(header[offset + 1])) << 16) |
-               (quint32(quint8(header[offset + 2])) << 8) | quint32(quint8(header[offset + 3]));
-    };
-    // application_id sits at offset 68 and user_version at 60 of the database header.
-    if (m_applicationId != 0 && qint32(be32(68)) != m_applicationId)
-        throw DbError(QStringLiteral("'%1' is not a database file of this program.").arg(path));
-    if (m_schemaVersion != 0 && int(be32(60)) > m_schemaVersion)
-        throw DbError(
-            QStringLiteral("'%1' was written by a newer version of the program (schema version %2); "
-                           "this version reads files up to schema version %3.")
-                .arg(path)
-                .arg(be32(60))
-                .arg(m_schemaVersion));
-    if (m_schemaVersion != 0 && int(be32(60)) != m_schemaVersion)
-        throw DbError(QStringLiteral("'%1' has schema version %2; this program needs version %3.")
-                          .arg(path)
-                          .arg(be32(60))
-                          .arg(m_schemaVersion));
+    return m_dialect->displayName(m_connectionString);
 }
 
 void Connection::open()
 {
     if (isOpen())
         return;
-    const QString path = databasePath();
-    // First of all, so that every later step (and the caller) knows whether the
-    // file may be written at all.
-    m_readOnly = !isWritableByUs(path);
-    checkFileIsOurs(path);
+    m_dialect->checkBeforeOpen(m_connectionString, m_applicationId, m_schemaVersion, m_readOnly);
 
     QString failure;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        // A file we may not write is opened for reading only: SQLite then refuses
-        // every write instead of failing halfway.
-        db.setConnectOptions(m_readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
-                                        : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open())
-            failure = errorText(db.lastError());
+        QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
+        if (!db.isValid())
+            failure = QStringLiteral("The database driver %1 is not installed.").arg(m_dialect->driverName());
+        else {
+            m_dialect->configure(db, m_connectionString, m_readOnly);
+            if (!db.open())
+                failure = errorText(db.lastError());
+            else {
+                try {
+                    m_dialect->checkAfterOpen(db, m_connectionString, m_applicationId, m_schemaVersion);
+                } catch (const DbError& e) {
+                    failure = e.text();
+                }
+            }
+        }
     }
-    if (failure.isEmpty()) {
-        QSqlQuery check(QSqlDatabase::database(m_name, false));
-        if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next() ||
-            check.value(0).toString() != QLatin1String("ok"))
-            failure = QStringLiteral("'%1' is damaged (integrity check failed).").arg(path);
-    }
+    m_lost = false;
     // Every handle on the connection is gone here, so it closes without a word.
     if (!failure.isEmpty()) {
         close();
         throw DbError(failure);
-    }
-    try {
-        // A committed invoice must survive a power cut.
-        exec(QStringLiteral("PRAGMA synchronous=FULL"));
-    } catch (...) {
-        close();
-        throw;
     }
 }
 
@@ -214,9 +176,26 @@ bool Connection::isOpen() const
 
 QSqlDatabase Connection::database() const
 {
+    if (m_lost && m_depth == 0 && QSqlDatabase::contains(m_name))
+        reconnectAfterLoss();
     if (!isOpen())
         throw DbError(QStringLiteral("Connection is not open."));
     return QSqlDatabase::database(m_name, false);
+}
+
+void Connection::reconnectAfterLoss() const
+{
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    db.close();
+    if (!db.open())
+        throw DbError(errorText(db.lastError()));
+    try {
+        m_dialect->checkAfterOpen(db, m_connectionString, m_applicationId, m_schemaVersion);
+    } catch (const DbError&) {
+        db.close();
+        throw;
+    }
+    m_lost = false;
 }
 
 void Connection::exec(const QString& sql, const QVariantList& params)
@@ -230,10 +209,17 @@ void Connection::exec(const QString& sql, const QVariantList& params)
         throw DbError(errorText(query.lastError()));
 }
 
+void Connection::execDirect(const QString& sql)
+{
+    QSqlQuery query(database());
+    if (!query.exec(sql))
+        throw DbError(errorText(query.lastError()));
+}
+
 void Connection::beginTransaction()
 {
     if (m_depth == 0) {
-        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        execDirect(m_dialect->beginTransactionSql());
         m_rollbackOnly = false;
     }
     ++m_depth;
@@ -247,14 +233,25 @@ void Connection::commit()
         return;
     if (m_rollbackOnly) {
         m_rollbackOnly = false;
-        exec(QStringLiteral("ROLLBACK"));
+        execDirect(QStringLiteral("ROLLBACK"));
         throw DbError(QStringLiteral("The changes were undone because a part of them failed."));
     }
+    const QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (!m_dialect->commitCheckSql().isEmpty()) {
+        QSqlQuery check(db);
+        if (!check.exec(m_dialect->commitCheckSql())) {
+            const QSqlError error = check.lastError();
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            if (m_dialect->isConnectionLost(error))
+                throw DbError(errorText(error));
+            throw DbError(QStringLiteral("The changes were undone because a part of them failed."));
+        }
+    }
     try {
-        exec(QStringLiteral("COMMIT"));
+        execDirect(QStringLiteral("COMMIT"));
     } catch (...) {
         // Leave no half-open transaction behind.
-        QSqlQuery(database()).exec(QStringLiteral("ROLLBACK"));
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         throw;
     }
 }
@@ -269,17 +266,12 @@ void Connection::rollback()
     }
     m_rollbackOnly = false;
     if (isOpen())
-        QSqlQuery(database()).exec(QStringLiteral("ROLLBACK"));
+        QSqlQuery(QSqlDatabase::database(m_name, false)).exec(QStringLiteral("ROLLBACK"));
 }
 
 QString Connection::storedQueryStatement(const QString& name) const
 {
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral("SELECT query_text FROM tstored_query WHERE query_name = ?"));
-    query.addBindValue(name);
-    if (query.exec() && query.next())
-        return query.value(0).toString();
-    return {};
+    return m_dialect->storedQueryStatement(database(), name);
 }
 
 Transaction::Transaction(Connection& connection) : m_connection(connection)

@@ -3,15 +3,22 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
 
 class QSqlError;
 
 namespace db {
 
+class SqlDialect;
+
 // The one database connection. Its connection string keeps the shape of the
 // original Jet/ADO string; only "Data Source" matters here, and it names a
 // SQLite file. Opening never creates a file and refuses any file that is not
 // one of ours (header, application mark, schema version, quick check).
+//
+// A string whose Provider is PostgreSQL names a server instead, by host, port,
+// database, user, password and sslmode. What differs between the engines is
+// asked of dialect().
 class Connection : public QObject
 {
     Q_OBJECT
@@ -20,7 +27,7 @@ public:
     ~Connection() override;
 
     QString connectionString() const { return m_connectionString; }
-    void setConnectionString(const QString& text) { m_connectionString = text; }
+    void setConnectionString(const QString& text);
 
     // The mark in PRAGMA application_id and the schema versions this program can work with.
     void setExpectedApplicationId(qint32 id) { m_applicationId = id; }
@@ -39,11 +46,18 @@ public:
     // The text of a database error as the user reads it.
     QString errorText(const QSqlError& error) const;
 
+    // A lost server connection is opened again here, outside a transaction, so
+    // that a save refused while the server was away can be made once it is back.
     QSqlDatabase database() const;
+    // The file's path, or the server as user@host:port/database.
     QString databasePath() const;
+    // The engine's particulars (valid from setConnectionString on).
+    const SqlDialect& dialect() const;
 
     // Statement helpers that raise DbError with the database's own text.
     void exec(const QString& sql, const QVariantList& params = {});
+    // A statement sent as it is, not prepared: transaction control and schema changes.
+    void execDirect(const QString& sql);
 
     // Transactions nest: only the outermost level commits or rolls back.
     void beginTransaction();
@@ -65,9 +79,11 @@ public:
     static QString quotedValue(const QString& value);
 
 private:
-    void checkFileIsOurs(const QString& path) const;
+    void reconnectAfterLoss() const;
 
     QString m_connectionString;
+    std::unique_ptr<SqlDialect> m_dialect;
+    mutable bool m_lost = false;
     QString m_name;
     qint32 m_applicationId = 0;
     int m_schemaVersion = 0;

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/display_format.h"
 #include "platform/db/errors.h"
+#include "platform/db/sql_dialect.h"
 
 #include <QLocale>
 #include <QSqlError>
@@ -902,9 +903,7 @@ bool TableDataSet::isView() const
 {
     if (m_isView >= 0 && m_isViewOf == m_table)
         return m_isView == 1;
-    QSqlQuery q =
-        runSelect(m_connection,
-                  QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE"), {m_table});
+    QSqlQuery q = runSelect(m_connection, m_connection->dialect().relationTypeSql(), {m_table});
     m_isView = q.next() && q.value(0).toString() == QLatin1String("view") ? 1 : 0;
     m_isViewOf = m_table;
     return m_isView == 1;
@@ -917,8 +916,7 @@ bool TableDataSet::canModify() const
 
 FieldDefs TableDataSet::discoverFields() const
 {
-    QSqlQuery q =
-        runSelect(m_connection, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {m_table});
+    QSqlQuery q = runSelect(m_connection, m_connection->dialect().columnsSql(), {m_table});
     FieldDefs defs;
     while (q.next())
         defs.append(FieldDef{q.value(0).toString(),
@@ -937,17 +935,22 @@ DataSet::Statement TableDataSet::selectStatement() const
     for (const FieldDef& f : fields())
         columns.append(quoted(f.name));
     const bool view = isView();
-    QString sql = QStringLiteral("SELECT %1%2 FROM %3")
-                      .arg(view ? QString() : QStringLiteral("rowid, "), columns.join(u','), quoted(m_table));
+    const SqlDialect& dialect = m_connection->dialect();
+    const QString rowId = dialect.rowIdColumn();
+    QString sql =
+        QStringLiteral("SELECT %1%2 FROM %3")
+            .arg(view ? QString() : rowId + QStringLiteral(", "), columns.join(u','), quoted(m_table));
     Statement st;
     if (!linkColumn().isEmpty()) {
-        sql += QStringLiteral(" WHERE %1 = ?").arg(quoted(linkColumn()));
+        // The link is a key: it matches in any letter case, as the key indexes do.
+        sql += QStringLiteral(" WHERE ") + dialect.sameKeyCondition(quoted(linkColumn()));
         const QVariant link = linkValue();
         const int i = fieldIndex(linkColumn());
-        st.params.append(i >= 0 ? toStoredValue(fields()[i], link) : link);
+        st.params.append(i >= 0 ? dialect.boundValue(fields()[i].type, toStoredValue(fields()[i], link))
+                                : link);
     }
     if (!view)
-        sql += QStringLiteral(" ORDER BY rowid");
+        sql += QStringLiteral(" ORDER BY ") + rowId;
     st.sql = sql;
     return st;
 }
@@ -960,14 +963,16 @@ qint64 TableDataSet::writeInsert(const QVector<QVariant>& values, const QVector<
         if (!set[i] || values[i].isNull())
             continue;
         columns.append(quoted(fields()[i].name));
-        params.append(toStoredValue(fields()[i], values[i]));
+        params.append(
+            m_connection->dialect().boundValue(fields()[i].type, toStoredValue(fields()[i], values[i])));
     }
     QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table))
                                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                           .arg(quoted(m_table), columns.join(u','),
                                                QStringList(columns.size(), QStringLiteral("?")).join(u','));
-    QSqlQuery q = runSelect(m_connection, sql, params);
-    return q.lastInsertId().toLongLong();
+    const SqlDialect& dialect = m_connection->dialect();
+    QSqlQuery q = runSelect(m_connection, dialect.insertReturningRowId(sql), params);
+    return dialect.insertedRowId(q);
 }
 
 void TableDataSet::writeUpdate(qint64 rowId, const QVector<QVariant>& values, const QVector<bool>& changed)
@@ -978,14 +983,16 @@ void TableDataSet::writeUpdate(qint64 rowId, const QVector<QVariant>& values, co
         if (!changed[i])
             continue;
         sets.append(quoted(fields()[i].name) + QStringLiteral(" = ?"));
-        params.append(toStoredValue(fields()[i], values[i]));
+        params.append(
+            m_connection->dialect().boundValue(fields()[i].type, toStoredValue(fields()[i], values[i])));
     }
     if (sets.isEmpty())
         return;
     params.append(rowId);
-    QSqlQuery q = runSelect(
-        m_connection,
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(m_table), sets.join(u',')), params);
+    QSqlQuery q = runSelect(m_connection,
+                            QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                .arg(quoted(m_table), sets.join(u','), m_connection->dialect().rowIdColumn()),
+                            params);
     if (q.numRowsAffected() != 1)
         throw DbError(QStringLiteral(
             "Row cannot be located for updating. Some values may have been changed since it was last read."));
@@ -994,7 +1001,9 @@ void TableDataSet::writeUpdate(qint64 rowId, const QVector<QVariant>& values, co
 void TableDataSet::writeDelete(qint64 rowId)
 {
     QSqlQuery q = runSelect(m_connection,
-                            QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_table)), {rowId});
+                            QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                .arg(quoted(m_table), m_connection->dialect().rowIdColumn()),
+                            {rowId});
     if (q.numRowsAffected() != 1)
         throw DbError(QStringLiteral(
             "Row cannot be located for deleting. Some values may have been changed since it was last read."));
@@ -1005,10 +1014,11 @@ QVector<QVariant> TableDataSet::rereadRow(qint64 rowId)
     QStringList columns;
     for (const FieldDef& f : fields())
         columns.append(quoted(f.name));
-    QSqlQuery q = runSelect(
-        m_connection,
-        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns.join(u','), quoted(m_table)),
-        {rowId});
+    QSqlQuery q =
+        runSelect(m_connection,
+                  QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                      .arg(columns.join(u','), quoted(m_table), m_connection->dialect().rowIdColumn()),
+                  {rowId});
     if (!q.next())
         throw DbError(QStringLiteral("Row cannot be located after it was written."));
     QVector<QVariant> row(fields().size());

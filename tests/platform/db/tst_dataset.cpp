@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
+#include "platform/db/sql_dialect.h"
 #include "test_support.h"
 
 #include <QCryptographicHash>
@@ -43,7 +44,8 @@ private slots:
             "INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty) VALUES ('INV-2', 'P1', 3)",
         });
         m_conn = std::make_unique<Connection>();
-        m_conn->setConnectionString("Provider=x;Data Source=" + m_db->path() + ";Mode=Share Deny None");
+        m_conn->setConnectionString(testing::connectionStringFor(
+            m_db->path(), "Provider=x;Data Source=" + m_db->path() + ";Mode=Share Deny None"));
         m_conn->open();
     }
     void cleanup()
@@ -130,7 +132,8 @@ private slots:
         t->setValue("customer_name", "Renamed");
         t->post();
         QSqlQuery q(m_conn->database());
-        q.exec("SELECT customer_id, customer_name FROM tcustomer ORDER BY rowid LIMIT 1");
+        q.exec("SELECT customer_id, customer_name FROM tcustomer ORDER BY " +
+               m_conn->dialect().rowIdColumn() + " LIMIT 1");
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QString("CUS-0000099"));
         QCOMPARE(q.value(1).toString(), QString("Renamed"));
@@ -289,8 +292,8 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, text);
         QFETCH(int, row);
-        m_db->exec({"UPDATE tinvoice_detail SET item_vat = 1, item_price = 0.00001 WHERE item_id = 'P2'",
-                    "UPDATE tinvoice_detail SET item_vat = 0, item_price = 1e20, item_name = 'x' "
+        m_db->exec({"UPDATE tinvoice_detail SET item_vat = TRUE, item_price = 0.00001 WHERE item_id = 'P2'",
+                    "UPDATE tinvoice_detail SET item_vat = FALSE, item_price = 1e20, item_name = 'x' "
                     "WHERE invoice_id = 'INV-2'"});
         auto t = table("tinvoice_detail");
         t->open();
@@ -326,6 +329,8 @@ private slots:
 
     void aDetailWhoseLinesCannotBeReadShowsNoOtherInvoicesLines()
     {
+        if (testing::testsRunOnServer())
+            QSKIP("the server's typed columns cannot hold such a value");
         // Text in a REAL column, as another tool may leave it.
         m_db->exec({"UPDATE tinvoice_detail SET item_price = 'abc' WHERE invoice_id = 'INV-2'"});
         auto master = table("tinvoice_master");
@@ -515,10 +520,13 @@ private slots:
 
     void integersOutsideTheirRangeAreRefused()
     {
-        m_db->exec({"UPDATE tinvoice_detail SET item_qty = 3000000000 WHERE invoice_id = 'INV-2'"});
         auto t = table("tinvoice_detail");
-        QVERIFY_THROWS_EXCEPTION(ConversionError, t->open());
-        m_db->exec({"UPDATE tinvoice_detail SET item_qty = 3 WHERE invoice_id = 'INV-2'"});
+        // The server's INTEGER column cannot hold such a value in the first place.
+        if (!testing::testsRunOnServer()) {
+            m_db->exec({"UPDATE tinvoice_detail SET item_qty = 3000000000 WHERE invoice_id = 'INV-2'"});
+            QVERIFY_THROWS_EXCEPTION(ConversionError, t->open());
+            m_db->exec({"UPDATE tinvoice_detail SET item_qty = 3 WHERE invoice_id = 'INV-2'"});
+        }
         t->open();
         t->edit();
         QVERIFY_THROWS_EXCEPTION(ConversionError, t->setValue("item_qty", qint64(3000000000)));

@@ -1,0 +1,372 @@
+#include "platform/db/sql_dialect.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace db {
+
+namespace {
+
+// --- the embedded SQLite file ------------------------------------------------
+
+// SQLite's SQLITE_READONLY; the driver reports extended codes, which keep it in the low byte.
+constexpr int kSqliteReadOnly = 8;
+
+// Whether this user may write the file and create the journal beside it. Root
+// may write anything; a read-only file system refuses everyone.
+bool isWritableByUs(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.isWritable() && QFileInfo(file.absolutePath()).isWritable();
+}
+
+class SqliteDialect : public SqlDialect
+{
+public:
+    Engine engine() const override { return Engine::Sqlite; }
+    QString driverName() const override { return QStringLiteral("QSQLITE"); }
+
+    QString displayName(const QString& connectionString) const override
+    {
+        return Connection::valueOf(connectionString, QStringLiteral("Data Source"));
+    }
+
+    void checkBeforeOpen(const QString& connectionString, qint32 applicationId, int schemaVersion,
+                         bool& readOnly) const override
+    {
+        const QString path = displayName(connectionString);
+        // First of all, so that every later step (and the caller) knows whether the
+        // file may be written at all.
+        readOnly = !isWritableByUs(path);
+        // Look at the file's first bytes ourselves: the SQLite driver would happily
+        // create a missing file or treat a foreign one as empty.
+        QFileInfo info(path);
+        if (!info.exists() || !info.isFile())
+            throw DbError(QStringLiteral("Could not find file '%1'.").arg(path));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw DbError(QStringLiteral("Cannot read file '%1'.").arg(path));
+        const QByteArray header = file.read(100);
+        if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+            throw DbError(QStringLiteral("'%1' is not a database file of this program.").arg(path));
+        auto be32 = [&](int offset) {
+            return (quint32(quint8(header[offset])) << 24) | (quint32(quint8(header[offset + 1])) << 16) |
+                   (quint32(quint8(header[offset + 2])) << 8) | quint32(quint8(header[offset + 3]));
+        };
+        // application_id sits at offset 68 and user_version at 60 of the database header.
+        if (applicationId != 0 && qint32(be32(68)) != applicationId)
+            throw DbError(QStringLiteral("'%1' is not a database file of this program.").arg(path));
+        if (schemaVersion != 0 && int(be32(60)) > schemaVersion)
+            throw DbError(
+                QStringLiteral("'%1' was written by a newer version of the program (schema version %2); "
+                               "this version reads files up to schema version %3.")
+                    .arg(path)
+                    .arg(be32(60))
+                    .arg(schemaVersion));
+        if (schemaVersion != 0 && int(be32(60)) != schemaVersion)
+            throw DbError(QStringLiteral("'%1' has schema version %2; this program needs version %3.")
+                              .arg(path)
+                              .arg(be32(60))
+                              .arg(schemaVersion));
+    }
+
+    void configure(QSqlDatabase& database, const QString& connectionString, bool readOnly) const override
+    {
+        database.setDatabaseName(displayName(connectionString));
+        // A file we may not write is opened for reading only: SQLite then refuses
+        // every write instead of failing halfway.
+        database.setConnectOptions(readOnly
+                                       ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
+                                       : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    }
+
+    void checkAfterOpen(QSqlDatabase& database, const QString& connectionString, qint32, int) const override
+    {
+        {
+            QSqlQuery check(database);
+            if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next() ||
+                check.value(0).toString() != QLatin1String("ok"))
+                throw DbError(QStringLiteral("'%1' is damaged (integrity check failed).")
+                                  .arg(displayName(connectionString)));
+        }
+        // A committed invoice must survive a power cut.
+        QSqlQuery durability(database);
+        if (!durability.exec(QStringLiteral("PRAGMA synchronous=FULL")))
+            throw DbError(durability.lastError().text());
+    }
+
+    // The write lock is taken at once, so two writers never both read and then
+    // both write.
+    QString beginTransactionSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+
+    QString rowIdColumn() const override { return QStringLiteral("rowid"); }
+    QString insertReturningRowId(const QString& insertSql) const override { return insertSql; }
+    qint64 insertedRowId(QSqlQuery& query) const override { return query.lastInsertId().toLongLong(); }
+
+    QString relationTypeSql() const override
+    {
+        return QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE");
+    }
+    QString columnsSql() const override
+    {
+        return QStringLiteral("SELECT name, type FROM pragma_table_info(?)");
+    }
+
+    QString storedQueryStatement(const QSqlDatabase& database, const QString& name) const override
+    {
+        // Stored queries with parameters are kept as text in the file's catalogue.
+        QSqlQuery query(database);
+        query.prepare(QStringLiteral("SELECT query_text FROM tstored_query WHERE query_name = ?"));
+        query.addBindValue(name);
+        if (query.exec() && query.next())
+            return query.value(0).toString();
+        return {};
+    }
+
+    QVariant boundValue(FieldType, const QVariant& storedValue) const override { return storedValue; }
+
+    QString sameKeyCondition(const QString& column) const override
+    {
+        return column + QStringLiteral(" = ? COLLATE NOCASE");
+    }
+    QString keyOrderExpression(const QString& column) const override
+    {
+        return column + QStringLiteral(" COLLATE NOCASE");
+    }
+    QString digitsOnlyCondition(const QString& expression) const override
+    {
+        return expression + QStringLiteral(" NOT GLOB '*[^0-9]*'");
+    }
+
+    bool isConnectionLost(const QSqlError&) const override { return false; }
+};
+
+// --- a PostgreSQL server ------------------------------------------------------
+
+const QStringList kSslModes = {"disable", "allow", "prefer", "require", "verify-ca", "verify-full"};
+
+class PostgresDialect : public SqlDialect
+{
+public:
+    Engine engine() const override { return Engine::Postgres; }
+    QString driverName() const override { return QStringLiteral("QPSQL"); }
+
+    static QString value(const QString& connectionString, const char* key)
+    {
+        return Connection::valueOf(connectionString, QString::fromLatin1(key));
+    }
+
+    QString displayName(const QString& connectionString) const override
+    {
+        QString port = value(connectionString, "port");
+        if (port.isEmpty())
+            port = QStringLiteral("5432");
+        return QStringLiteral("%1@%2:%3/%4")
+            .arg(value(connectionString, "user"), value(connectionString, "host"), port,
+                 value(connectionString, "database"));
+    }
+
+    void checkBeforeOpen(const QString& connectionString, qint32, int, bool& readOnly) const override
+    {
+        readOnly = false;
+        for (const char* key : {"host", "database", "user"})
+            if (value(connectionString, key).isEmpty())
+                throw DbError(QStringLiteral("The database server '%1' is named without its %2.")
+                                  .arg(displayName(connectionString), QLatin1String(key)));
+        const QString port = value(connectionString, "port");
+        bool ok = true;
+        if (!port.isEmpty() && (port.toInt(&ok) <= 0 || !ok || port.toInt() > 65535))
+            throw DbError(QStringLiteral("The database server '%1' has no valid port ('%2').")
+                              .arg(displayName(connectionString), port));
+        const QString sslMode = value(connectionString, "sslmode");
+        if (!sslMode.isEmpty() && !kSslModes.contains(sslMode))
+            throw DbError(QStringLiteral("The database server '%1' has an unknown SSL mode '%2'.")
+                              .arg(displayName(connectionString), sslMode));
+    }
+
+    void configure(QSqlDatabase& database, const QString& connectionString, bool) const override
+    {
+        // libpq would take any part we leave out from PGHOST, PGPORT, PGUSER,
+        // PGPASSWORD, a service file or .pgpass: the server is the one named in
+        // the database file and nothing else, so those are cleared and every
+        // part is given.
+        const QStringList variables = QProcessEnvironment::systemEnvironment().keys();
+        for (const QString& name : variables)
+            if (name.startsWith(QLatin1String("PG")))
+                qunsetenv(name.toLocal8Bit().constData());
+        database.setHostName(value(connectionString, "host"));
+        const QString port = value(connectionString, "port");
+        database.setPort(port.isEmpty() ? 5432 : port.toInt());
+        database.setDatabaseName(value(connectionString, "database"));
+        database.setUserName(value(connectionString, "user"));
+        database.setPassword(value(connectionString, "password"));
+        QString sslMode = value(connectionString, "sslmode");
+        if (sslMode.isEmpty())
+            sslMode = QStringLiteral("prefer");
+        // A server that does not answer must not hang the program: give up on
+        // connecting after a while, and notice a dead connection by keepalives.
+        database.setConnectOptions(
+            QStringLiteral("sslmode=%1;connect_timeout=10;keepalives=1;keepalives_idle=30;"
+                           "keepalives_interval=10;keepalives_count=3;passfile=/dev/null/none;"
+                           "gssencmode=disable;application_name=Brimvale")
+                .arg(sslMode));
+    }
+
+    void checkAfterOpen(QSqlDatabase& database, const QString& connectionString, qint32 applicationId,
+                        int schemaVersion) const override
+    {
+        const QString name = displayName(connectionString);
+        QSqlQuery query(database);
+        // Without a mark and a version to look for (setting up an empty database)
+        // the meta table is not asked for.
+        int version = 0;
+        if (applicationId != 0 || schemaVersion != 0) {
+            if (!query.exec(QStringLiteral("SELECT application_id, schema_version FROM tbrimvale_meta")) ||
+                !query.next() || (applicationId != 0 && query.value(0).toInt() != applicationId))
+                throw DbError(QStringLiteral("'%1' is not a database of this program.").arg(name));
+            version = query.value(1).toInt();
+            query.finish();
+        }
+        if (schemaVersion != 0 && version > schemaVersion)
+            throw DbError(
+                QStringLiteral("'%1' was written by a newer version of the program (schema version %2); "
+                               "this version reads databases up to schema version %3.")
+                    .arg(name)
+                    .arg(version)
+                    .arg(schemaVersion));
+        if (schemaVersion != 0 && version != schemaVersion)
+            throw DbError(QStringLiteral("'%1' has schema version %2; this program needs version %3 "
+                                         "(brimvale-db migrate brings a server up to date).")
+                              .arg(name)
+                              .arg(version)
+                              .arg(schemaVersion));
+        // No statement waits for a lock or runs for ever while a person waits.
+        for (const char* setting :
+             {"SET lock_timeout = '15s'", "SET statement_timeout = '5min'",
+              "SET idle_in_transaction_session_timeout = '10min'",
+              "SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL READ COMMITTED"})
+            if (!query.exec(QString::fromLatin1(setting)))
+                throw DbError(query.lastError().text());
+    }
+
+    QString beginTransactionSql() const override
+    {
+        return QStringLiteral("START TRANSACTION ISOLATION LEVEL READ COMMITTED");
+    }
+    // After a failed statement PostgreSQL refuses the rest of the transaction and
+    // turns COMMIT into a silent ROLLBACK; this statement fails then instead.
+    QString commitCheckSql() const override { return QStringLiteral("SELECT 1"); }
+
+    QString rowIdColumn() const override { return QStringLiteral("row_id"); }
+    QString insertReturningRowId(const QString& insertSql) const override
+    {
+        return insertSql + QStringLiteral(" RETURNING row_id");
+    }
+    qint64 insertedRowId(QSqlQuery& query) const override
+    {
+        return query.next() ? query.value(0).toLongLong() : -1;
+    }
+
+    QString relationTypeSql() const override
+    {
+        return QStringLiteral("SELECT CASE table_type WHEN 'VIEW' THEN 'view' ELSE 'table' END "
+                              "FROM information_schema.tables "
+                              "WHERE table_schema = current_schema() AND lower(table_name) = lower(?)");
+    }
+    QString columnsSql() const override
+    {
+        // The declared type written as the embedded file writes it, so that fields
+        // get the same types and sizes on both engines.
+        return QStringLiteral(
+            "SELECT column_name, CASE "
+            "WHEN data_type = 'character varying' THEN 'VARCHAR(' || character_maximum_length || ')' "
+            "WHEN data_type = 'double precision' THEN 'REAL' "
+            "WHEN data_type IN ('integer', 'bigint', 'smallint') THEN 'INTEGER' "
+            "WHEN data_type = 'boolean' THEN 'BOOLEAN' "
+            "WHEN data_type = 'date' THEN 'DATE' "
+            "ELSE 'TEXT' END "
+            "FROM information_schema.columns "
+            "WHERE table_schema = current_schema() AND lower(table_name) = lower(?) AND column_name <> "
+            "'row_id' "
+            "ORDER BY ordinal_position");
+    }
+
+    QString storedQueryStatement(const QSqlDatabase& database, const QString& name) const override
+    {
+        // Stored queries with parameters are SQL functions of the database.
+        QSqlQuery query(database);
+        query.prepare(
+            QStringLiteral("SELECT p.pronargs FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                           "WHERE n.nspname = current_schema() AND p.proname = lower(?)"));
+        query.addBindValue(name);
+        if (!query.exec() || !query.next())
+            return {};
+        const int parameters = query.value(0).toInt();
+        QStringList marks(parameters, QStringLiteral("?::text"));
+        QString function = name.toLower();
+        function.replace(u'"', QStringLiteral("\"\""));
+        return QStringLiteral("SELECT * FROM \"%1\"(%2)").arg(function, marks.join(u','));
+    }
+
+    QVariant boundValue(FieldType type, const QVariant& storedValue) const override
+    {
+        if (storedValue.isNull())
+            return storedValue;
+        switch (type) {
+        case FieldType::Date:
+            return QDate::fromString(storedValue.toString().left(10), Qt::ISODate);
+        case FieldType::Boolean:
+            return storedValue.toLongLong() != 0;
+        default:
+            return storedValue;
+        }
+    }
+
+    // Key columns are declared COLLATE "C": lower() then folds only A-Z, and
+    // order is that of the bytes, as SQLite's NOCASE compares them.
+    QString sameKeyCondition(const QString& column) const override
+    {
+        return QStringLiteral("lower(%1) = lower(?::text COLLATE \"C\")").arg(column);
+    }
+    QString keyOrderExpression(const QString& column) const override
+    {
+        return QStringLiteral("lower(%1)").arg(column);
+    }
+    QString digitsOnlyCondition(const QString& expression) const override
+    {
+        return expression + QStringLiteral(" !~ '[^0-9]'");
+    }
+
+    bool isConnectionLost(const QSqlError& error) const override
+    {
+        const QString code = error.nativeErrorCode();
+        if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P")))
+            return true;
+        const QString text = error.databaseText() + u' ' + error.driverText();
+        for (const char* sign :
+             {"server closed the connection", "no connection to the server", "terminating connection",
+              "could not send data", "could not receive data", "connection to server", "SSL SYSCALL error"})
+            if (text.contains(QLatin1String(sign), Qt::CaseInsensitive))
+                return true;
+        return false;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<SqlDialect> SqlDialect::forConnectionString(const QString& connectionString)
+{
+    if (Connection::valueOf(connectionString, QStringLiteral("Provider"))
+            .compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0)
+        return std::make_unique<PostgresDialect>();
+    return std::make_unique<SqliteDialect>();
+}
+
+} // namespace db
