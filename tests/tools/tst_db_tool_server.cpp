@@ -1,6 +1,7 @@
 // brimvale-db's server commands, run as the user runs them: pg-init, link,
 // unlink, copy-to-pg, and check and backup on a server.
 
+#include "data/database_file.h"
 #include "data/server_database.h"
 #include "platform/db/connection.h"
 #include "test_support.h"
@@ -62,7 +63,7 @@ private slots:
         QCOMPARE(runTool({"pg-init", empty.serverText()}, &output), 0);
         QVERIFY2(!output.contains(qEnvironmentVariable("BRIMVALE_TEST_PG")), qPrintable(output));
         QCOMPARE(serverRows(empty, "SELECT application_id, schema_version FROM tbrimvale_meta"),
-                 QStringList{"1112690006|2"});
+                 QStringList{QString("1112690006|%1").arg(data::kSchemaVersion)});
         QCOMPARE(serverRows(empty, "SELECT shipping_name FROM tshipping"), QStringList{"TRUCK"});
         // A second time the database is no longer empty: refused, nothing changed.
         QCOMPARE(runTool({"pg-init", empty.serverText()}, &output), 1);
