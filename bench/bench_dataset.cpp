@@ -1,9 +1,11 @@
-// How the dataset layer copes with a large file: opening a table dataset of
-// 100,000 invoice lines, opening the browser's summary query over them, the memory
-// that takes, and numbering a new invoice when 100,000 invoices are stored.
+// How the dataset layer copes with a large file: reading whole tables of invoices
+// and of invoice lines into table datasets beside the sqlite3 program and a bare
+// sqlite3 C loop over the same statement, opening the browser's summary query over
+// them, the memory that takes, and numbering a new invoice when 100,000 invoices
+// are stored.
 //
-//   bench_dataset [--lines N] [--invoices N] [--numbering-invoices N]
-//   defaults:      100000       10000           100000
+//   bench_dataset [--lines N] [--invoices N] [--numbering-invoices N] [--repeats N]
+//   defaults:      100000       10000           100000                  3
 
 #include "data/app_settings.h"
 #include "data/data_module.h"
@@ -15,15 +17,20 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <malloc.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -177,6 +184,75 @@ QString queryPlan(db::Connection& connection, const QString& statement)
     return steps.join("; ");
 }
 
+// The statement a table dataset runs to read a whole table.
+QString wholeTableStatement(db::Connection& connection, const QString& table)
+{
+    QSqlQuery q(connection.database());
+    q.exec(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table));
+    QStringList columns;
+    while (q.next())
+        columns << '"' + q.value(0).toString() + '"';
+    return QStringLiteral("SELECT rowid, %1 FROM \"%2\" ORDER BY rowid").arg(columns.join(','), table);
+}
+
+// The floor: the same statement stepped through the sqlite3 C interface on a
+// connection of its own, every column read in its stored kind and nothing kept.
+double bareSqliteRead(const QString& path, const QString& statement, qint64& rows)
+{
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        qFatal("cannot open the file with sqlite3");
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(handle, statement.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        qFatal("cannot prepare the statement");
+    const int columns = sqlite3_column_count(stmt);
+    double sum = 0;
+    qint64 bytes = 0;
+    rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER:
+                sum += double(sqlite3_column_int64(stmt, c));
+                break;
+            case SQLITE_FLOAT:
+                sum += sqlite3_column_double(stmt, c);
+                break;
+            case SQLITE_TEXT:
+                bytes += qstrlen(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    sqlite3_finalize(stmt);
+    const double ms = msSince(timer);
+    sqlite3_close(handle);
+    if (sum < 0 || bytes < 0) // keeps the reads from being optimised away
+        qFatal("impossible");
+    return ms;
+}
+
+// The sqlite3 program running the statement and printing every row to /dev/null;
+// -1 when the program is not installed.
+double sqliteProgramRead(const QString& path, const QString& statement)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (program.isEmpty())
+        return -1;
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, {QStringLiteral("-batch"), QStringLiteral("-readonly"), path, statement});
+    process.waitForFinished(-1);
+    return msSince(timer);
+}
+
 int optionValue(const QStringList& args, const QString& name, int fallback)
 {
     const int i = int(args.indexOf(name));
@@ -216,22 +292,77 @@ int main(int argc, char* argv[])
     fillInvoices(*module->ADOConn, 1, invoices, linesEach);
     report.row("write the file (direct SQL, one transaction)", msSince(timer), qint64(invoices) * linesEach);
 
-    {
-        db::TableDataSet table(module->ADOConn, "tinvoice_detail");
+    // Whole tables read into table datasets, beside the same statement stepped by a
+    // bare sqlite3 C loop and printed by the sqlite3 program.
+    const int repeats = std::max(1, optionValue(args, "--repeats", 3));
+    auto best = [repeats](const std::function<double()>& run) {
+        double fastest = -1;
+        for (int i = 0; i < repeats; ++i) {
+            const double ms = run();
+            fastest = fastest < 0 ? ms : std::min(fastest, ms);
+        }
+        return fastest;
+    };
+    const QString bestOf = QStringLiteral(" (best of %1)").arg(repeats);
+    std::vector<std::unique_ptr<db::TableDataSet>> held;
+    const Memory beforeTables = memoryNow();
+    for (const QString& tableName : {QStringLiteral("tinvoice_master"), QStringLiteral("tinvoice_detail")}) {
+        const QString statement = wholeTableStatement(*module->ADOConn, tableName);
+        qint64 rows = 0;
+        const double bare = best([&] { return bareSqliteRead(path, statement, rows); });
+        report.row("sqlite3 C loop over " + tableName + bestOf, bare, rows);
+        report.row("sqlite3 program, same statement" + bestOf,
+                   best([&] { return sqliteProgramRead(path, statement); }), rows);
+
+        auto table = std::make_unique<db::TableDataSet>(module->ADOConn, tableName);
+        const Memory before = memoryNow();
         timer.restart();
-        table.open();
-        report.row("open TableDataSet tinvoice_detail", msSince(timer), table.recordCount());
+        table->open();
+        const double first = msSince(timer);
+        const Memory after = memoryNow();
+        report.row("open TableDataSet " + tableName + " (first)", first, table->recordCount());
+        report.note(
+            QStringLiteral("held: %1 MB, %2 bytes a row")
+                .arg(after.residentMb - before.residentMb, 0, 'f', 1)
+                .arg((after.residentMb - before.residentMb) * 1024 * 1024 / std::max(1, table->recordCount()),
+                     0, 'f', 0));
+        const double again = best([&] {
+            table->close();
+            timer.restart();
+            table->open();
+            return msSince(timer);
+        });
+        report.row("open TableDataSet " + tableName + bestOf, again, table->recordCount());
         timer.restart();
-        table.refresh();
-        report.row("refresh it", msSince(timer), table.recordCount());
-        timer.restart();
-        table.last();
-        table.locate({"invoice_id", "item_id"}, {invoiceId(invoices), "PRD-"});
-        report.row("locate an invoice's line (last invoice)", msSince(timer), -1);
-        timer.restart();
-        table.close();
-        report.row("close it", msSince(timer), 0);
+        table->refresh();
+        report.row("refresh it", msSince(timer), table->recordCount());
+        // The same rows value by value through the Qt driver, as on a database other than SQLite.
+        {
+            db::TableDataSet throughDriver(module->ADOConn, tableName);
+            throughDriver.setDirectReading(false);
+            const double ms = best([&] {
+                throughDriver.close();
+                timer.restart();
+                throughDriver.open();
+                return msSince(timer);
+            });
+            report.row("open it through the Qt driver" + bestOf, ms, throughDriver.recordCount());
+        }
+        if (tableName == QLatin1String("tinvoice_detail")) {
+            timer.restart();
+            table->last();
+            table->locate({"invoice_id", "item_id"}, {invoiceId(invoices), "PRD-"});
+            report.row("locate an invoice's line (last invoice)", msSince(timer), -1);
+        }
+        held.push_back(std::move(table));
     }
+    const Memory withTables = memoryNow();
+    report.row("both tables held", -1, held[0]->recordCount() + held[1]->recordCount());
+    report.note(QStringLiteral("held together: %1 MB")
+                    .arg(withTables.residentMb - beforeTables.residentMb, 0, 'f', 1));
+    timer.restart();
+    held.clear();
+    report.row("close both", msSince(timer), 0);
 
     db::DataSet& summary = *module->ADOQrsum;
     timer.restart();

@@ -5,7 +5,7 @@ set -euo pipefail
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${BRIMVALE_BUILD_DIR:-$(dirname "$source_dir")/brimvale-build}
 
-packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
+packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev
           fonts-thai-tlwg fonts-dejavu-core sqlite3 xvfb xauth poppler-utils
           postgresql libqt6sql6-psql)
 missing=()

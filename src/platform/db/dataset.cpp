@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/display_format.h"
 #include "platform/db/errors.h"
+#include "platform/db/result_reader.h"
 #include "platform/db/sql_dialect.h"
 
 #include <QLocale>
@@ -252,27 +253,12 @@ void DataSet::readRows()
         if (columns[i] < 0)
             throw DbError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), m_fields[i].name));
     }
-    // Read into new vectors: a value that fails to convert leaves the old rows as they were.
-    QVector<QVector<QVariant>> rows;
+    // Read into a new store: a value that fails to convert leaves the old rows as they were.
+    ColumnStore rows(m_fields);
     QVector<qint64> rowIds;
-    const int n = int(m_fields.size());
-    while (query.next()) {
-        QVector<QVariant> row(n);
-        for (int i = 0; i < n; ++i) {
-            if (!m_unreadableAsEmpty) {
-                row[i] = toFieldValue(m_fields[i], query.value(columns[i]));
-                continue;
-            }
-            try {
-                row[i] = toFieldValue(m_fields[i], query.value(columns[i]));
-            } catch (const ConversionError&) {
-                row[i] = QVariant();
-            }
-        }
-        rows.append(std::move(row));
-        rowIds.append(offset ? query.value(0).toLongLong() : -1);
-    }
-    m_rows.swap(rows);
+    readResult(query, m_fields, columns, offset != 0, ReadOptions{m_unreadableAsEmpty, m_directReading},
+               *m_connection, rows, rowIds);
+    m_rows = std::move(rows);
     m_rowIds.swap(rowIds);
 }
 
@@ -306,7 +292,7 @@ void DataSet::refresh()
     if (id >= 0)
         m_current = int(m_rowIds.indexOf(id));
     if (m_current < 0 && !m_rows.isEmpty())
-        m_current = qBound(0, oldIndex, int(m_rows.size()) - 1);
+        m_current = qBound(0, oldIndex, m_rows.rowCount() - 1);
     emit rowsReset();
     emit currentRowChanged(m_current);
     notifyDetails();
@@ -316,7 +302,7 @@ void DataSet::setCurrentRow(int row)
 {
     if (!isOpen() || m_rows.isEmpty())
         return;
-    row = qBound(0, row, int(m_rows.size()) - 1);
+    row = qBound(0, row, m_rows.rowCount() - 1);
     if (row == m_current && !isEditing())
         return;
     settleBeforeMove();
@@ -342,10 +328,10 @@ bool DataSet::locate(const QStringList& keyFields, const QStringList& texts)
     QVector<int> idx;
     for (const QString& f : keyFields)
         idx.append(checkedFieldIndex(f));
-    for (int r = 0; r < m_rows.size(); ++r) {
+    for (int r = 0; r < m_rows.rowCount(); ++r) {
         bool match = true;
         for (int k = 0; k < idx.size() && match; ++k) {
-            const QString cell = textOf(m_fields[idx[k]], m_rows[r][idx[k]]);
+            const QString cell = textOf(m_fields[idx[k]], m_rows.value(r, idx[k]));
             const QString& text = k < texts.size() ? texts[k] : QString();
             match = text.isEmpty() ? cell.isEmpty() : cell.startsWith(text);
         }
@@ -365,10 +351,10 @@ bool DataSet::locateKey(const QStringList& keyFields, const QStringList& key)
     for (const QString& f : keyFields)
         idx.append(checkedFieldIndex(f));
     for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive})
-        for (int r = 0; r < m_rows.size(); ++r) {
+        for (int r = 0; r < m_rows.rowCount(); ++r) {
             bool match = true;
             for (int k = 0; k < idx.size() && match; ++k)
-                match = m_rows[r][idx[k]].toString().compare(k < key.size() ? key[k] : QString(), cs) == 0;
+                match = m_rows.column(idx[k]).text(r).compare(k < key.size() ? key[k] : QString(), cs) == 0;
             if (match) {
                 setCurrentRow(r);
                 return true;
@@ -382,20 +368,18 @@ bool sameKey(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-const QVector<QVariant>* DataSet::currentValues() const
+QVariant DataSet::currentValue(int field) const
 {
     if (isEditing())
-        return &m_buffer;
-    if (m_current >= 0 && m_current < m_rows.size())
-        return &m_rows[m_current];
-    return nullptr;
+        return m_buffer[field];
+    if (m_current >= 0 && m_current < m_rows.rowCount())
+        return m_rows.value(m_current, field);
+    return {};
 }
 
 QVariant DataSet::value(const QString& name) const
 {
-    const int i = checkedFieldIndex(name);
-    const QVector<QVariant>* values = currentValues();
-    return values ? (*values)[i] : QVariant();
+    return currentValue(checkedFieldIndex(name));
 }
 
 QString DataSet::asString(const QString& name) const
@@ -481,7 +465,7 @@ QString formatValue(const FieldDef& f, const QVariant& v)
 
 QString DataSet::displayText(int row, int field) const
 {
-    return formatValue(m_fields[field], m_rows[row][field]);
+    return formatValue(m_fields[field], m_rows.value(row, field));
 }
 
 QString DataSet::displayText(const QString& name) const
@@ -598,7 +582,7 @@ void DataSet::edit()
         return;
     }
     checkModifiable();
-    m_buffer = m_rows[m_current];
+    m_buffer = m_rows.row(m_current);
     m_changed = QVector<bool>(m_fields.size(), false);
     m_modified = false;
     setState(DataSetState::Edit);
@@ -637,13 +621,13 @@ void DataSet::post()
     m_buffer.clear();
     m_modified = false;
     if (inserting) {
-        m_rows.append(std::move(row));
+        m_rows.appendRow(row);
         m_rowIds.append(id);
-        m_current = int(m_rows.size()) - 1;
+        m_current = m_rows.rowCount() - 1;
         setState(DataSetState::Browse);
         emit rowInserted(m_current);
     } else {
-        m_rows[m_current] = std::move(row);
+        m_rows.setRow(m_current, row);
         setState(DataSetState::Browse);
         emit rowChanged(m_current);
     }
@@ -758,7 +742,7 @@ void DataSet::cancel()
     m_buffer.clear();
     m_modified = false;
     if (wasInsert)
-        m_current = m_rows.isEmpty() ? -1 : qBound(0, m_insertReturnRow, int(m_rows.size()) - 1);
+        m_current = m_rows.isEmpty() ? -1 : qBound(0, m_insertReturnRow, m_rows.rowCount() - 1);
     setState(DataSetState::Browse);
     emit currentRowChanged(m_current);
     if (wasInsert)
@@ -783,10 +767,10 @@ void DataSet::deleteRecord()
     });
     if (m_state == DataSetState::Edit)
         cancel();
-    m_rows.removeAt(row);
+    m_rows.removeRow(row);
     m_rowIds.removeAt(row);
     emit rowRemoved(row);
-    m_current = m_rows.isEmpty() ? -1 : qMin(row, int(m_rows.size()) - 1);
+    m_current = m_rows.isEmpty() ? -1 : qMin(row, m_rows.rowCount() - 1);
     emit currentRowChanged(m_current);
     notifyDetails();
 }

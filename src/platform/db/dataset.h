@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/column_store.h"
 #include "platform/db/field.h"
 
 #include <QDate>
@@ -23,7 +24,8 @@ enum class DataSetState
     Insert
 };
 
-// A dataset holds the rows of one statement in memory (a static cursor), has one
+// A dataset holds the rows of one statement in memory (a static cursor, kept
+// column by column in the fields' own kinds of value), has one
 // current row shared by every window that uses it, and a state: browse, edit (a
 // stored row is being changed) or insert (a new row not yet stored). Edits go to
 // a buffer that post() writes and cancel() drops.
@@ -57,7 +59,7 @@ public:
     void setDisplayFormat(const QString& name, const QString& format);
 
     // --- rows and moving ---------------------------------------------------
-    int recordCount() const { return int(m_rows.size()); }
+    int recordCount() const { return m_rows.rowCount(); }
     bool isEmpty() const { return m_rows.isEmpty(); }
     int currentRow() const { return m_current; } // -1 when there is none
     void setCurrentRow(int row);                 // posts a pending edit first
@@ -87,7 +89,7 @@ public:
     }
 
     // Stored values of any row (what the grids show).
-    QVariant storedValue(int row, int field) const { return m_rows[row][field]; }
+    QVariant storedValue(int row, int field) const { return m_rows.value(row, field); }
     QString displayText(int row, int field) const;
 
     // --- the current row ----------------------------------------------------
@@ -147,6 +149,11 @@ public:
     // read must not pass for a line of 0.
     void setUnreadableValuesAsEmpty(bool on) { m_unreadableAsEmpty = on; }
 
+    // On a SQLite file rows are read straight through SQLite's own interface (on),
+    // or value by value through the Qt driver as on any other database (off). Both
+    // give the same values; the second is there to compare them.
+    void setDirectReading(bool on) { m_directReading = on; }
+
     static QVariant convertText(const FieldDef& field, const QString& text); // throws ConversionError
     static QVariant toFieldValue(const FieldDef& field, const QVariant& stored);
     static QVariant toStoredValue(const FieldDef& field, const QVariant& value);
@@ -190,7 +197,7 @@ private:
     struct Snapshot
     {
         QPointer<DataSet> set;
-        QVector<QVector<QVariant>> rows;
+        ColumnStore rows;
         QVector<qint64> rowIds;
         int current;
         DataSetState state;
@@ -216,11 +223,12 @@ private:
     bool detailsHavePendingRows() const;
     void checkTextSizes() const;
     void notifyDetails();
-    const QVector<QVariant>* currentValues() const;
+    // A value of the current row: the edit buffer's while editing.
+    QVariant currentValue(int field) const;
 
     FieldDefs m_fixedDefs;
     FieldDefs m_fields;
-    QVector<QVector<QVariant>> m_rows;
+    ColumnStore m_rows;
     QVector<qint64> m_rowIds;
     int m_current = -1;
     DataSetState m_state = DataSetState::Inactive;
@@ -229,6 +237,7 @@ private:
     bool m_modified = false;
     int m_insertReturnRow = -1;
     bool m_unreadableAsEmpty = false;
+    bool m_directReading = true;
 
     QPointer<DataSet> m_master;
     QString m_masterField;

@@ -1,0 +1,277 @@
+#include "platform/db/result_reader.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/errors.h"
+#include "platform/db/text_index.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlResult>
+#include <cstring>
+#include <dlfcn.h>
+#include <limits>
+#include <link.h>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+// What reading a column keeps until its last row: the texts met so far and, for a
+// date column, the day of each distinct text (a year holds 366 of them).
+struct ColumnReading
+{
+    TextBytesIndex texts;     // UTF-8, as SQLite gives texts
+    TextBytesIndex wideTexts; // UTF-16, as the driver gives them
+    std::vector<qint64> days;
+};
+
+// --- through the Qt driver ------------------------------------------------------
+
+// Converts a value as the driver gave it and adds it to its column; texts go
+// through the column's pool.
+void appendConverted(Column& column, ColumnReading& reading, const FieldDef& field, const QVariant& stored,
+                     bool unreadableAsEmpty)
+{
+    QVariant value;
+    try {
+        value = DataSet::toFieldValue(field, stored);
+    } catch (const ConversionError&) {
+        if (!unreadableAsEmpty)
+            throw;
+    }
+    if (value.isNull()) {
+        column.appendNull();
+    } else if (value.typeId() == QMetaType::QString &&
+               (field.type == FieldType::Text || field.type == FieldType::Any)) {
+        const QString text = value.toString();
+        column.appendPooledText(reading.wideTexts.valueOf(reinterpret_cast<const char*>(text.constData()),
+                                                          text.size() * qsizetype(sizeof(QChar)),
+                                                          [&] { return column.addPooledText(text); }));
+    } else {
+        column.append(value);
+    }
+}
+
+void readThroughDriver(QSqlQuery& query, const FieldDefs& fields, const QVector<int>& columns,
+                       bool withRowIds, const ReadOptions& options, const Connection& connection,
+                       ColumnStore& rows, QVector<qint64>& rowIds)
+{
+    const int n = int(fields.size());
+    std::vector<ColumnReading> reading(size_t(fields.size()));
+    while (query.next()) {
+        for (int i = 0; i < n; ++i)
+            appendConverted(rows.column(i), reading[size_t(i)], fields[i], query.value(columns[i]),
+                            options.unreadableAsEmpty);
+        rows.rowAppended();
+        rowIds.append(withRowIds ? query.value(0).toLongLong() : -1);
+    }
+    // next() also ends when the database fails part way: that is not the end of the rows.
+    if (query.lastError().isValid())
+        throw DbError(connection.errorText(query.lastError()));
+}
+
+// --- straight through SQLite ----------------------------------------------------
+
+sqlite3_stmt* sqliteStatementOf(const QSqlQuery& query)
+{
+    const QSqlResult* result = query.result();
+    if (!result)
+        return nullptr;
+    const QVariant handle = result->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(handle.constData());
+}
+
+// A cell as the Qt driver gives it, for the conversions that are not read directly.
+QVariant driverValue(sqlite3_stmt* stmt, int c)
+{
+    switch (sqlite3_column_type(stmt, c)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(stmt, c));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, c);
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: {
+        const char* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, c));
+        return QByteArray(bytes, sqlite3_column_bytes(stmt, c));
+    }
+    default: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+        return QString::fromUtf8(text, sqlite3_column_bytes(stmt, c));
+    }
+    }
+}
+
+void appendText(Column& column, ColumnReading& reading, sqlite3_stmt* stmt, int c)
+{
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+    const qsizetype length = sqlite3_column_bytes(stmt, c);
+    column.appendPooledText(reading.texts.valueOf(
+        text, length, [&] { return column.addPooledText(QString::fromUtf8(text, length)); }));
+}
+
+void appendDateText(Column& column, ColumnReading& reading, sqlite3_stmt* stmt, int c)
+{
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+    const qsizetype length = sqlite3_column_bytes(stmt, c);
+    const quint32 day = reading.texts.valueOf(text, length, [&] {
+        // As the driver's text would convert: the first ten characters in ISO form.
+        const QString stored = QString::fromUtf8(text, length);
+        reading.days.push_back(QDate::fromString(stored.left(10), Qt::ISODate).toJulianDay());
+        return quint32(reading.days.size() - 1);
+    });
+    column.appendDate(QDate::fromJulianDay(reading.days[day]));
+}
+
+// One cell into its column. The common cases (a value stored in its field's own
+// kind) go in without a QVariant; the others are converted as the driver's value
+// would be, so both ways of reading give the same values.
+void readCell(Column& column, ColumnReading& reading, const FieldDef& field, sqlite3_stmt* stmt, int c,
+              bool unreadableAsEmpty)
+{
+    const int kind = sqlite3_column_type(stmt, c);
+    if (kind == SQLITE_NULL) {
+        column.appendNull();
+        return;
+    }
+    switch (field.type) {
+    case FieldType::Text:
+        if (kind == SQLITE_TEXT) {
+            appendText(column, reading, stmt, c);
+            return;
+        }
+        break;
+    case FieldType::Integer:
+        if (kind == SQLITE_INTEGER) {
+            const qint64 v = sqlite3_column_int64(stmt, c);
+            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
+                column.appendInteger(int(v));
+                return;
+            }
+        }
+        break;
+    case FieldType::Double:
+        if (kind == SQLITE_FLOAT) {
+            column.appendDouble(sqlite3_column_double(stmt, c));
+            return;
+        }
+        if (kind == SQLITE_INTEGER) {
+            column.appendDouble(double(sqlite3_column_int64(stmt, c)));
+            return;
+        }
+        break;
+    case FieldType::Boolean:
+        if (kind == SQLITE_INTEGER) {
+            column.appendBoolean(sqlite3_column_int64(stmt, c) != 0);
+            return;
+        }
+        break;
+    case FieldType::Date:
+        if (kind == SQLITE_TEXT) {
+            appendDateText(column, reading, stmt, c);
+            return;
+        }
+        break;
+    case FieldType::Any:
+        if (kind == SQLITE_INTEGER) {
+            column.appendLongLong(sqlite3_column_int64(stmt, c));
+            return;
+        }
+        if (kind == SQLITE_FLOAT) {
+            column.appendDouble(sqlite3_column_double(stmt, c));
+            return;
+        }
+        if (kind == SQLITE_TEXT) {
+            appendText(column, reading, stmt, c);
+            return;
+        }
+        break;
+    }
+    appendConverted(column, reading, field, driverValue(stmt, c), unreadableAsEmpty);
+}
+
+void readThroughSqlite(sqlite3_stmt* stmt, const FieldDefs& fields, const QVector<int>& columns,
+                       bool withRowIds, const ReadOptions& options, const Connection& connection,
+                       ColumnStore& rows, QVector<qint64>& rowIds)
+{
+    const int n = int(fields.size());
+    std::vector<ColumnReading> reading(size_t(fields.size()));
+    // The driver has stepped onto the first row when it executed the statement
+    // (readResult reads through the driver when it has not).
+    int status = SQLITE_ROW;
+    while (status == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i)
+            readCell(rows.column(i), reading[size_t(i)], fields[i], stmt, columns[i],
+                     options.unreadableAsEmpty);
+        rows.rowAppended();
+        rowIds.append(withRowIds ? sqlite3_column_int64(stmt, 0) : -1);
+        status = sqlite3_step(stmt);
+    }
+    if (status != SQLITE_DONE) {
+        // The same error the driver would report, in the same words.
+        sqlite3* handle = sqlite3_db_handle(stmt);
+        const QSqlError error(QStringLiteral("Unable to fetch row"),
+                              QString::fromUtf8(sqlite3_errmsg(handle)), QSqlError::ConnectionError,
+                              QString::number(status));
+        sqlite3_reset(stmt);
+        throw DbError(connection.errorText(error));
+    }
+    sqlite3_reset(stmt);
+}
+
+int findQtSqlitePlugin(dl_phdr_info* info, size_t, void* found)
+{
+    if (info->dlpi_name && std::strstr(info->dlpi_name, "libqsqlite")) {
+        *static_cast<QByteArray*>(found) = info->dlpi_name;
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool sharesSqliteWithQtDriver()
+{
+    // Asked once the driver is loaded: the SQLite function that the driver's plugin
+    // reaches must be the very one this program calls. A driver built with a copy of
+    // SQLite of its own reaches none (its copy is hidden), and is read through Qt.
+    static const bool shared = [] {
+        QByteArray plugin;
+        dl_iterate_phdr(findQtSqlitePlugin, &plugin);
+        if (plugin.isEmpty())
+            return false;
+        void* handle = dlopen(plugin.constData(), RTLD_LAZY | RTLD_NOLOAD);
+        if (!handle)
+            return false;
+        const bool same = dlsym(handle, "sqlite3_step") == reinterpret_cast<void*>(&sqlite3_step);
+        dlclose(handle);
+        return same;
+    }();
+    return shared;
+}
+
+void readResult(QSqlQuery& query, const FieldDefs& fields, const QVector<int>& columns, bool withRowIds,
+                const ReadOptions& options, const Connection& connection, ColumnStore& rows,
+                QVector<qint64>& rowIds)
+{
+    sqlite3_stmt* stmt = options.direct ? sqliteStatementOf(query) : nullptr;
+    // Whole numbers kept apart from doubles, as the driver keeps them by default.
+    const bool exactNumbers = query.numericalPrecisionPolicy() == QSql::LowPrecisionDouble ||
+                              query.numericalPrecisionPolicy() == QSql::HighPrecision;
+    // The driver executes a statement by stepping onto its first row. A statement
+    // that is not on a row has no rows (or, should a driver not step first, is read
+    // through the driver): stepping it here would run it a second time.
+    const bool onFirstRow = stmt && sqlite3_data_count(stmt) > 0;
+    if (onFirstRow && exactNumbers && sharesSqliteWithQtDriver())
+        readThroughSqlite(stmt, fields, columns, withRowIds, options, connection, rows, rowIds);
+    else
+        readThroughDriver(query, fields, columns, withRowIds, options, connection, rows, rowIds);
+    rows.readFinished();
+}
+
+} // namespace db

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/db/column_store.h"
+#include "platform/db/field.h"
+
+#include <QVector>
+
+class QSqlQuery;
+
+namespace db {
+
+class Connection;
+
+// How the rows of an executed statement are read into a dataset's columns.
+struct ReadOptions
+{
+    // A value that does not read as its field's type becomes a null instead of failing the read.
+    bool unreadableAsEmpty = false;
+    // On a SQLite file the rows are read straight through SQLite's own interface,
+    // cell by cell into the columns; otherwise (and on any other database) value by
+    // value through the Qt driver. Both give the same values.
+    bool direct = true;
+};
+
+// Reads every row of an executed, forward-only query into rows (made with the
+// fields' columns) and, when the first column is the row's identity, its ids into
+// rowIds. columns[i] is the result column of fields[i]. Throws DbError when the
+// database fails part way (no row is left out silently) and ConversionError when a
+// value does not read as its field's type (unless options say otherwise).
+void readResult(QSqlQuery& query, const FieldDefs& fields, const QVector<int>& columns, bool withRowIds,
+                const ReadOptions& options, const Connection& connection, ColumnStore& rows,
+                QVector<qint64>& rowIds);
+
+// Whether the SQLite library this program is linked with is the one Qt's SQLite
+// driver uses, so that the driver's statements may be read through it.
+bool sharesSqliteWithQtDriver();
+
+} // namespace db
