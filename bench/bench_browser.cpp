@@ -1,114 +1,75 @@
-// How the invoice browser copes with a large file: 100,000 invoice lines in
-// 10,000 invoices. Reports the time to open the summary query, to the first
-// painted grid, of Expand All, of a refresh while expanded, of scrolling, the
-// peak memory, and, for comparison, what the sqlite3 program needs to run the
-// same statement. See bench/README.md.
+// How the invoice browser copes with a large file: ten lines per invoice, 1,000
+// customers, written in a scrambled order, at the size given (--lines 10k, 100k,
+// 300k or 1M; 100k by default). Reports the start of the main window to its
+// first painted grid, a refresh after one invoice was saved, Expand All, the
+// painting of a page while scrolling the expanded list, Collapse All and the
+// peak memory of the program, each beside what the sqlite3 program needs to run
+// the browser's statements on the same file. See bench/README.md.
+//
+// The file is filled first; the measuring runs in a second process of this
+// program, so that its peak memory is the browser's alone.
 
 #include "app/database_location.h"
 #include "app/main_window.h"
-#include "data/app_settings.h"
 #include "data/data_module.h"
 #include "data/database_file.h"
+#include "large_file.h"
+#include "platform/db/grouped_source.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_tree_view.h"
+#include "platform/ui/message_service.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScrollBar>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
-constexpr int kInvoices = 10000;
 constexpr int kLinesPerInvoice = 10;
-constexpr int kCustomers = 1000;
 
-void check(bool ok, QSqlQuery& q)
+// No splash and no dialog: the benchmark measures the browser, not four seconds
+// of about window. Warnings go to stderr.
+class QuietMessages : public ui::MessageService
 {
-    if (!ok) {
-        std::fprintf(stderr, "fill failed: %s\n", qPrintable(q.lastError().text()));
-        std::exit(1);
+public:
+    void warning(const QString& text) override { std::fprintf(stderr, "warning: %s\n", qPrintable(text)); }
+    bool confirm(const QString&) override { return true; }
+    void error(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
+    QString openFileName(QWidget*, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    int execModal(QDialog*) override { return QDialog::Rejected; }
+    void showAndWait(QWidget*) override {}
+};
+
+int parseLines(const QString& text)
+{
+    QString t = text.trimmed().toLower();
+    int factor = 1;
+    if (t.endsWith(u'k')) {
+        factor = 1000;
+        t.chop(1);
+    } else if (t.endsWith(u'm')) {
+        factor = 1000000;
+        t.chop(1);
     }
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    return ok && n > 0 ? n * factor : -1;
 }
 
-// Direct SQL in one transaction: the benchmark measures reading, not writing.
-void fillDatabase(const QString& path)
+double msSince(const QElapsedTimer& timer)
 {
-    const QString name = QStringLiteral("bench-fill");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.open();
-        QSqlQuery q(db);
-        check(q.exec("PRAGMA synchronous=OFF"), q);
-        check(q.exec("BEGIN"), q);
-        check(
-            q.exec(
-                "INSERT INTO tconfig (company_name, format_price, format_qty, format_date, invoice_prefix, "
-                "customer_prefix, product_prefix, startinvoice_no, startcustomer_no, startproduct_no) VALUES "
-                "('Bench Co', '#,##0.00', '#,##0', 'dd/mm/yyyy', 'INV-', 'CUS-', 'PRD-', '0000001', "
-                "'0000001', "
-                "'0000001')"),
-            q);
-        check(q.prepare("INSERT INTO tcustomer (customer_id, customer_name) VALUES (?, ?)"), q);
-        for (int c = 0; c < kCustomers; ++c) {
-            q.addBindValue(QStringLiteral("CUS-%1").arg(c + 1, 7, 10, QLatin1Char('0')));
-            q.addBindValue(QStringLiteral("Customer %1 Co., Ltd.").arg(c + 1));
-            check(q.exec(), q);
-        }
-        QSqlQuery master(db);
-        check(master.prepare("INSERT INTO tinvoice_master (invoice_id, issue_date, due_date, customer_id) "
-                             "VALUES (?, ?, ?, ?)"),
-              master);
-        QSqlQuery line(db);
-        check(
-            line.prepare(
-                "INSERT INTO tinvoice_detail (invoice_id, item_id, item_name, item_qty, item_price, "
-                "item_extended, item_shipping, item_vatamt, item_total) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            line);
-        const QDate start(2020, 1, 1);
-        // Invoices are written in a scrambled order so that the query's rows do not
-        // come out already grouped.
-        for (int i = 0; i < kInvoices; ++i) {
-            const int number = (i * 7919) % kInvoices + 1;
-            const QString id = QStringLiteral("INV-%1").arg(number, 7, 10, QLatin1Char('0'));
-            const QDate issued = start.addDays(number % 1500);
-            master.addBindValue(id);
-            master.addBindValue(issued.toString(Qt::ISODate));
-            master.addBindValue(issued.addDays(30).toString(Qt::ISODate));
-            master.addBindValue(
-                QStringLiteral("CUS-%1").arg(number % kCustomers + 1, 7, 10, QLatin1Char('0')));
-            check(master.exec(), master);
-            for (int l = 0; l < kLinesPerInvoice; ++l) {
-                const int qty = 1 + (number + l) % 20;
-                const double price = 10.25 + (l * 13 + number) % 500;
-                const double extended = qty * price;
-                const double vat = extended * 0.07;
-                line.addBindValue(id);
-                line.addBindValue(QStringLiteral("PRD-%1").arg(l + 1, 7, 10, QLatin1Char('0')));
-                line.addBindValue(QStringLiteral("Product number %1").arg(l + 1));
-                line.addBindValue(qty);
-                line.addBindValue(price);
-                line.addBindValue(extended);
-                line.addBindValue(5.0);
-                line.addBindValue(vat);
-                line.addBindValue(extended + vat + 5.0);
-                check(line.exec(), line);
-            }
-        }
-        check(q.exec("COMMIT"), q);
-    }
-    QSqlDatabase::removeDatabase(name);
+    return timer.nsecsElapsed() / 1e6;
 }
 
 long peakMemoryKb()
@@ -125,6 +86,14 @@ void paintGrid(grid::DataGrid* grid)
     grid->view()->viewport()->repaint();
 }
 
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 double sqliteProgramMs(const QString& path, const QString& statement)
 {
     const QString program = QStringLiteral("/usr/bin/sqlite3");
@@ -138,9 +107,151 @@ double sqliteProgramMs(const QString& path, const QString& statement)
         t.start();
         process.start(program, {path, statement});
         process.waitForFinished(-1);
-        best = std::min(best, t.nsecsElapsed() / 1e6);
+        best = std::min(best, msSince(t));
     }
     return best;
+}
+
+int measure(const QString& folder, int invoices)
+{
+    QTextStream out(stdout);
+    QuietMessages quiet;
+    ui::setMessageService(&quiet);
+    SetProgramFolderForTesting(folder);
+    const QString path = DatabasePath(folder);
+
+    // The start: the main window opens the database (header, mark, quick check,
+    // settings), then showing it opens the datasets of FormShow and the browser,
+    // and the clock stops when the grid's rows are painted.
+    QElapsedTimer timer;
+    timer.start();
+    auto module = std::make_unique<TDtmd>();
+    Dtmd = module.get();
+    auto window = std::make_unique<TFMain>();
+    FMain = window.get();
+    if (!window->startupSucceeded())
+        return 1;
+    const double createMs = msSince(timer);
+    grid::DataGrid* grid = window->invoiceGrid();
+    QElapsedTimer showTimer;
+    showTimer.start();
+    window->resize(1280, 800);
+    window->show();
+    paintGrid(grid);
+    const double showMs = msSince(showTimer);
+    const double firstPaintMs = msSince(timer);
+    const int statementsAtFirstPaint = Dtmd->ADOQrsumGroups->statementsRun();
+
+    // FormShow's share: the four table datasets it opens anew, each timed again.
+    double tablesMs = 0;
+    for (db::DataSet* set : std::initializer_list<db::DataSet*>{Dtmd->ADOTbInvoice, Dtmd->ADOTbInvoiceDetail,
+                                                                Dtmd->ADOTbCustomer, Dtmd->ADOTbProduct}) {
+        set->close();
+        timer.start();
+        set->open();
+        tablesMs += msSince(timer);
+    }
+    QElapsedTimer groupsTimer;
+    groupsTimer.start();
+    Dtmd->ADOQrsumGroups->refresh();
+    const double groupsMs = msSince(groupsTimer);
+
+    // A refresh after an invoice was saved (a line added to it), as the editor's
+    // closing does it: read anew, the saved invoice focused, painted.
+    std::vector<double> refreshes;
+    for (int run = 0; run < 3; ++run) {
+        const QString invoice = bench::invoiceId(invoices / 2 + run);
+        Dtmd->ADOConn->exec(
+            QStringLiteral(
+                "INSERT INTO tinvoice_detail (invoice_id, item_id, item_name, item_qty, item_price, "
+                "item_extended, item_shipping, item_vatamt, item_total) VALUES (?, ?, 'Saved', 1, "
+                "10, 10, 0, 0.7, 10.7)"),
+            {invoice, bench::productId(kLinesPerInvoice + 1 + run)});
+        timer.start();
+        window->RefreshInvoiceGrid();
+        grid->focusGroup(invoice);
+        paintGrid(grid);
+        refreshes.push_back(msSince(timer));
+    }
+
+    timer.start();
+    window->ExpandAllInvoice1Click();
+    paintGrid(grid);
+    const double expandMs = msSince(timer);
+
+    timer.start();
+    window->RefreshInvoiceGrid();
+    paintGrid(grid);
+    const double refreshExpandedMs = msSince(timer);
+
+    // A page down twenty times from the top, a jump to the middle, then to the end.
+    QScrollBar* bar = grid->view()->verticalScrollBar();
+    bar->setValue(0);
+    paintGrid(grid);
+    std::vector<double> pages;
+    for (int page = 0; page < 20; ++page) {
+        timer.start();
+        bar->setValue(bar->value() + bar->pageStep());
+        paintGrid(grid);
+        pages.push_back(msSince(timer));
+    }
+    for (const int to : {bar->maximum() / 2, bar->maximum()}) {
+        timer.start();
+        bar->setValue(to);
+        paintGrid(grid);
+        pages.push_back(msSince(timer));
+    }
+    // Back up a page at a time near the end: the rows above are not read yet.
+    for (int page = 0; page < 5; ++page) {
+        timer.start();
+        bar->setValue(bar->value() - bar->pageStep());
+        paintGrid(grid);
+        pages.push_back(msSince(timer));
+    }
+
+    timer.start();
+    window->HideAll1Click();
+    paintGrid(grid);
+    const double collapseMs = msSince(timer);
+    const long peakKb = peakMemoryKb();
+
+    const double sqliteGroupsMs = sqliteProgramMs(path, TDtmd::SummaryGroupStatement());
+    const double sqliteFullMs = sqliteProgramMs(path, TDtmd::SummaryStatement().join(u'\n'));
+
+    out << "groups shown: " << grid->groupCount() << ", lines read at first paint in "
+        << statementsAtFirstPaint
+        << " statement(s), lines held in the cache at the end: " << Dtmd->ADOQrsumGroups->cachedRowCount()
+        << "\n";
+    out << QString::asprintf("start to first painted grid:           %8.1f ms\n", firstPaintMs);
+    out << QString::asprintf("  of it: main window made (open file):  %8.1f ms\n", createMs);
+    out << QString::asprintf("  of it: show to painted grid:          %8.1f ms\n", showMs);
+    out << QString::asprintf("  FormShow's four table datasets:       %8.1f ms (timed again after)\n",
+                             tablesMs);
+    out << QString::asprintf("  the browser's aggregate, read again:  %8.1f ms\n", groupsMs);
+    out << QString::asprintf("refresh after saving an invoice:       %8.1f ms (median of 3, worst %.1f)\n",
+                             median(refreshes), *std::max_element(refreshes.begin(), refreshes.end()));
+    out << QString::asprintf("Expand All (painted):                  %8.1f ms\n", expandMs);
+    out << QString::asprintf("refresh while expanded (painted):      %8.1f ms\n", refreshExpandedMs);
+    out << QString::asprintf("a page scrolled, expanded (painted):   %8.1f ms median, %.1f ms worst of %d\n",
+                             median(pages), *std::max_element(pages.begin(), pages.end()), int(pages.size()));
+    out << QString::asprintf("Collapse All (painted):                %8.1f ms\n", collapseMs);
+    out << QString::asprintf("peak memory (ru_maxrss):               %8.1f MB\n", peakKb / 1024.0);
+    if (sqliteGroupsMs < 0) {
+        out << "sqlite3 program: not installed\n";
+    } else {
+        out << QString::asprintf("sqlite3 program, the aggregate:        %8.1f ms (best of 3)\n",
+                                 sqliteGroupsMs);
+        out << QString::asprintf("sqlite3 program, the full statement:   %8.1f ms (best of 3)\n",
+                                 sqliteFullMs);
+        out << QString::asprintf("first paint / sqlite3 full statement:  %8.2f\n",
+                                 firstPaintMs / sqliteFullMs);
+    }
+    out.flush();
+
+    window.reset();
+    module.reset();
+    ui::setMessageService(nullptr);
+    return 0;
 }
 
 } // namespace
@@ -150,103 +261,35 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTextStream out(stdout);
+    const QStringList args = QCoreApplication::arguments();
+    const int linesAt = int(args.indexOf(QStringLiteral("--lines")));
+    const int lines = linesAt > 0 && linesAt + 1 < args.size() ? parseLines(args[linesAt + 1]) : 100000;
+    if (lines < kLinesPerInvoice) {
+        std::fprintf(stderr, "usage: bench_browser [--lines 10k|100k|300k|1M]\n");
+        return 2;
+    }
+    const int invoices = lines / kLinesPerInvoice;
+    const int measureAt = int(args.indexOf(QStringLiteral("--measure-in")));
+    if (measureAt > 0 && measureAt + 1 < args.size())
+        return measure(args[measureAt + 1], invoices);
 
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("database/dbinvoice.mdb"));
+    const QString path = DatabasePath(folder.path());
     QElapsedTimer timer;
     timer.start();
     data::CreateDatabaseFile(path);
-    fillDatabase(path);
-    out << "database: " << kInvoices * kLinesPerInvoice << " lines in " << kInvoices << " invoices, made in "
-        << timer.elapsed() << " ms\n";
+    bench::LargeFileShape shape;
+    shape.invoices = invoices;
+    shape.linesPerInvoice = kLinesPerInvoice;
+    bench::fillLargeFile(path, shape);
+    std::printf("database: %d lines in %d invoices, %lld MB, made in %lld ms\n", invoices * kLinesPerInvoice,
+                invoices, QFileInfo(path).size() >> 20, timer.elapsed());
+    std::fflush(stdout);
 
-    SetProgramFolderForTesting(folder.path());
-    auto module = std::make_unique<TDtmd>();
-    Dtmd = module.get();
-    auto window = std::make_unique<TFMain>();
-    FMain = window.get();
-    if (!window->startupSucceeded())
-        return 1;
-    grid::DataGrid* grid = window->invoiceGrid();
-
-    // The query alone: the grid is not bound while it is read.
-    grid->setDataSource(nullptr);
-    double queryMs = 1e18;
-    for (int run = 0; run < 3; ++run) {
-        Dtmd->ADOQrsum->close();
-        timer.start();
-        Dtmd->ADOQrsum->open();
-        queryMs = std::min(queryMs, timer.nsecsElapsed() / 1e6);
-    }
-    Dtmd->ADOQrsum->close();
-    grid->setDataSource(Dtmd->DtsQrSum);
-
-    // Showing the window opens every dataset of the browser (FormShow) and groups
-    // and sums the lines; the clock stops when the grid's rows are painted.
-    timer.start();
-    window->resize(1280, 800);
-    window->show();
-    paintGrid(grid);
-    const double firstPaintMs = timer.nsecsElapsed() / 1e6;
-
-    timer.start();
-    window->ExpandAllInvoice1Click();
-    paintGrid(grid);
-    const double expandMs = timer.nsecsElapsed() / 1e6;
-
-    timer.start();
-    window->RefreshInvoiceGrid();
-    paintGrid(grid);
-    const double refreshMs = timer.nsecsElapsed() / 1e6;
-
-    // A page down twenty times, then the end of the list.
-    QScrollBar* bar = grid->view()->verticalScrollBar();
-    timer.start();
-    for (int page = 0; page < 20; ++page) {
-        bar->setValue(bar->value() + bar->pageStep());
-        paintGrid(grid);
-    }
-    bar->setValue(bar->maximum());
-    paintGrid(grid);
-    const double scrollMs = timer.nsecsElapsed() / 1e6;
-
-    timer.start();
-    window->HideAll1Click();
-    paintGrid(grid);
-    const double collapseMs = timer.nsecsElapsed() / 1e6;
-
-    // The grid's own share of a refresh: re-reading with the grid bound (collapsed)
-    // against re-reading alone.
-    double boundMs = 1e18;
-    for (int run = 0; run < 3; ++run) {
-        Dtmd->ADOQrsum->close();
-        timer.start();
-        Dtmd->ADOQrsum->open();
-        boundMs = std::min(boundMs, timer.nsecsElapsed() / 1e6);
-    }
-
-    const double sqliteMs = sqliteProgramMs(path, TDtmd::SummaryStatement().join(u'\n'));
-
-    out << "groups shown: " << grid->groupCount() << "\n";
-    out << QString::asprintf("open ADOQrsum (query only, best of 3):  %8.1f ms\n", queryMs);
-    out << QString::asprintf(
-        "open ADOQrsum with the grid bound:     %8.1f ms (grouping, sorting, sums: %.1f ms)\n", boundMs,
-        boundMs - queryMs);
-    out << QString::asprintf("show window to first painted grid:     %8.1f ms\n", firstPaintMs);
-    out << QString::asprintf("Expand All (painted):                  %8.1f ms\n", expandMs);
-    out << QString::asprintf("refresh while expanded (painted):      %8.1f ms\n", refreshMs);
-    out << QString::asprintf("21 page scrolls to the end (painted):  %8.1f ms\n", scrollMs);
-    out << QString::asprintf("Collapse All (painted):                %8.1f ms\n", collapseMs);
-    out << QString::asprintf("peak memory (ru_maxrss):               %8.1f MB\n", peakMemoryKb() / 1024.0);
-    if (sqliteMs < 0)
-        out << "sqlite3 program: not installed\n";
-    else
-        out << QString::asprintf("sqlite3 program, same statement:       %8.1f ms (best of 3)\n", sqliteMs)
-            << QString::asprintf("query open / sqlite3:                  %8.2f\n", queryMs / sqliteMs);
-    out.flush();
-
-    window.reset();
-    module.reset();
-    return 0;
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--lines"), QString::number(lines),
+                                                          QStringLiteral("--measure-in"), folder.path()});
+    child.waitForFinished(-1);
+    return child.exitCode();
 }

@@ -12,6 +12,7 @@
 #include "masterdata/product_list.h"
 #include "platform/db/errors.h"
 #include "platform/grid/data_grid.h"
+#include "platform/grid/grid_model.h"
 #include "platform/grid/grid_tree_view.h"
 #include "platform/report/grid_report_link.h"
 #include "platform/ui/message_service.h"
@@ -138,7 +139,26 @@ void TFMain::SetUpInvoiceGrid()
     // The masks come in FormShow, once the settings are loaded.
     grid->setSummaries(grid::SummaryPlace::Footer, invoiceSummaries());
     grid->setSummaries(grid::SummaryPlace::GroupFooter, invoiceSummaries());
-    grid->setDataSource(Dtmd->DtsQrSum);
+    // The grid reads what it shows: the invoices with their sums at once, an
+    // invoice's lines when they come into view. ADOQrsum holds the focused
+    // invoice's lines with the focused line current, for the commands.
+    grid->setGroupedSource(Dtmd->ADOQrsumGroups);
+    connect(grid, &grid::DataGrid::focusedRowChanged, this,
+            [this] { ui::runCommand([this] { FollowFocusedLine(); }); });
+}
+
+void TFMain::FollowFocusedLine()
+{
+    grid::DataGrid* grid = ui->GrInvoice;
+    const int row = grid->focusedRow();
+    if (row < 0) {
+        Dtmd->OpenSummaryOfInvoice(std::nullopt);
+        return;
+    }
+    // A group row stands for its first line.
+    const grid::GridModel* model = grid->model();
+    Dtmd->OpenSummaryOfInvoice(model->lineValue(row, QStringLiteral("invoice_id")).toString(),
+                               qMax(0, model->lineStatementPosition(row)));
 }
 
 void TFMain::ApplySummaryFormats()
@@ -153,10 +173,12 @@ void TFMain::ApplySummaryFormats()
 
 void TFMain::RefreshInvoiceGrid()
 {
-    db::DataSet* summary = Dtmd->ADOQrsum;
+    // Read anew; the grid keeps its focused invoice and line, and ADOQrsum follows them.
+    db::GroupedSource* summary = Dtmd->ADOQrsumGroups;
     if (summary->isOpen())
-        summary->close();
-    summary->open();
+        summary->refresh();
+    else
+        summary->open();
 }
 
 void TFMain::SetUpPrinting()
@@ -373,13 +395,16 @@ void TFMain::showEvent(QShowEvent* event)
 
 void TFMain::FormShow()
 {
-    for (db::DataSet* set :
-         std::initializer_list<db::DataSet*>{Dtmd->ADOTbInvoice, Dtmd->ADOTbInvoiceDetail,
-                                             Dtmd->ADOTbCustomer, Dtmd->ADOTbProduct, Dtmd->ADOQrsum}) {
+    for (db::DataSet* set : std::initializer_list<db::DataSet*>{Dtmd->ADOTbInvoice, Dtmd->ADOTbInvoiceDetail,
+                                                                Dtmd->ADOTbCustomer, Dtmd->ADOTbProduct}) {
         if (set->isOpen())
             set->close();
         set->open();
     }
+    Dtmd->ADOQrsumGroups->close();
+    Dtmd->ADOQrsumGroups->open();
+    if (!Dtmd->ADOQrsum->isOpen())
+        FollowFocusedLine();
     ApplySummaryFormats();
 }
 
@@ -541,7 +566,7 @@ void TFMain::RefreshAfterEditor()
         Dtmd->ADOTbInvoice->isOpen() ? Dtmd->ADOTbInvoice->asString("invoice_id") : QString();
     RefreshInvoiceGrid();
     if (!number.isEmpty())
-        Dtmd->ADOQrsum->locateKey(QStringLiteral("invoice_id"), number);
+        ui->GrInvoice->focusGroup(number);
 }
 
 void TFMain::mnu_printInvoiceClick()

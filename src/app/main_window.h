@@ -76,6 +76,7 @@ private:
     void FirstRunSettings();
     bool BringDatabaseUpToDate(const QString& path);
     void SetUpInvoiceGrid();
+    void FollowFocusedLine();
     void SetUpPopupMenu();
     static void UseIconTheme();
     void SetUpMenuIcons();

@@ -64,6 +64,15 @@ db::FieldDefs invoiceDetailFields()
     };
 }
 
+// How the lazily read browser finds and orders an invoice's lines: by the line's
+// invoice number (the database compares it as it groups it), then as stored.
+const QString kSummaryGroupColumn = QStringLiteral("a.invoice_id");
+
+QString summaryLineOrder(const db::Connection& connection)
+{
+    return QStringLiteral("a.invoice_id, a.") + connection.dialect().rowIdColumn();
+}
+
 db::FieldDefs summaryFields()
 {
     return {
@@ -142,6 +151,12 @@ TDtmd::TDtmd(QObject* parent) : QObject(parent)
     ADOQrsum->setSql(SummaryStatement().join(u'\n'));
     ADOQrsum->setFieldDefs(summaryFields());
     DtsQrSum = source("DtsQrSum", ADOQrsum);
+    ADOQrsumGroups = new db::GroupedSource(ADOConn, this);
+    ADOQrsumGroups->setObjectName("ADOQrsumGroups");
+    ADOQrsumGroups->setGroupStatement(
+        SummaryGroupStatement(), {"item_qty", "item_extended", "item_shipping", "item_vatamt", "item_total"});
+    ADOQrsumGroups->setFieldDefs(summaryFields());
+    ADOQrsumGroups->setGroupField("invoice_id");
 
     // A new customer, product or invoice is numbered and stored at once, so that
     // its number is its own at every desk; a new invoice dropped again takes its
@@ -162,6 +177,7 @@ TDtmd::TDtmd(QObject* parent) : QObject(parent)
     ADOTbInvoice->beforeOpenHandler = [this] { ADOTbInvoiceBeforeOpen(); };
     ADOTbInvoiceDetail->beforeOpenHandler = [this] { ADOTbInvoiceDetailBeforeOpen(); };
     ADOQrsum->beforeOpenHandler = [this] { ADOQrsumBeforeOpen(); };
+    ADOQrsumGroups->beforeOpenHandler = [this] { ADOQrsumGroupsBeforeOpen(); };
     ADOTbShipping->beforePostHandler = [this] {
         RefuseDuplicateName(*ADOTbShipping, "shipping_name", "A shipping method named %1 already exists.");
     };
@@ -193,6 +209,15 @@ void TDtmd::DataModuleCreate()
     if (ADOConn->isOpen())
         ADOConn->close();
     ADOConn->setConnectionString(QString());
+}
+
+QString TDtmd::SummaryGroupStatement()
+{
+    // One ordered scan of the index tinvoice_detail_sums, which holds the number
+    // and the five summed columns.
+    return QStringLiteral(
+        "SELECT invoice_id, COUNT(*), SUM(item_qty), SUM(item_extended), SUM(item_shipping), "
+        "SUM(item_vatamt), SUM(item_total) FROM tinvoice_detail GROUP BY invoice_id");
 }
 
 QStringList TDtmd::SummaryStatement()
@@ -486,12 +511,51 @@ void TDtmd::ADOTbInvoiceDetailBeforeOpen()
         ADOTbInvoiceDetail->setDisplayFormat(f, AppSettings.format_price);
 }
 
-void TDtmd::ADOQrsumBeforeOpen()
+namespace {
+
+template <typename Summary> void applySummaryFormats(Summary* summary)
 {
     for (const char* f : {"issue_date", "due_date"})
-        ADOQrsum->setDisplayFormat(f, AppSettings.format_date);
-    ADOQrsum->setDisplayFormat("item_qty", AppSettings.format_qty);
+        summary->setDisplayFormat(f, AppSettings.format_date);
+    summary->setDisplayFormat("item_qty", AppSettings.format_qty);
     for (const char* f :
          {"item_extended", "item_shipping", "item_total", "item_vatamt", "total_invoice", "item_price"})
-        ADOQrsum->setDisplayFormat(f, AppSettings.format_price);
+        summary->setDisplayFormat(f, AppSettings.format_price);
+}
+
+} // namespace
+
+void TDtmd::ADOQrsumBeforeOpen()
+{
+    applySummaryFormats(ADOQrsum);
+}
+
+void TDtmd::ADOQrsumGroupsBeforeOpen()
+{
+    // Lines come in the summary query's own order (the line table's) within an invoice.
+    ADOQrsumGroups->setRowStatement(SummaryStatement().join(u'\n'), kSummaryGroupColumn,
+                                    summaryLineOrder(*ADOConn));
+    applySummaryFormats(ADOQrsumGroups);
+}
+
+void TDtmd::OpenSummaryOfInvoice(const std::optional<QString>& invoiceId, int line)
+{
+    // The same lines, in the same order, as the browser reads for the invoice.
+    QString condition = QStringLiteral("WHERE 1 = 0");
+    QVariantList parameters;
+    if (invoiceId) {
+        condition = QStringLiteral("WHERE ") + kSummaryGroupColumn + QStringLiteral(" = ?");
+        if (invoiceId->isEmpty())
+            condition = QStringLiteral("WHERE (") + kSummaryGroupColumn + QStringLiteral(" = '' OR ") +
+                        kSummaryGroupColumn + QStringLiteral(" IS NULL)");
+        else
+            parameters.append(*invoiceId);
+    }
+    ADOQrsum->close();
+    ADOQrsum->setSql(SummaryStatement().join(u'\n') + u'\n' + condition + QStringLiteral("\nORDER BY ") +
+                     summaryLineOrder(*ADOConn));
+    ADOQrsum->setParameters(parameters);
+    ADOQrsum->open();
+    if (line > 0 && line < ADOQrsum->recordCount())
+        ADOQrsum->setCurrentRow(line);
 }

@@ -2,6 +2,9 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/grouped_source.h"
+
+#include <optional>
 
 #include <QObject>
 #include <memory>
@@ -44,6 +47,10 @@ public:
     db::DataSource* DtsItemInvoice;
     db::QueryDataSet* ADOQrsum;
     db::DataSource* DtsQrSum;
+    // The summary query read lazily for the invoice browser: one aggregate over the
+    // lines gives the invoices, their line counts and sums; an invoice's lines are
+    // read (with the summary query's fields) when the browser shows them.
+    db::GroupedSource* ADOQrsumGroups;
 
     void DataModuleCreate();
 
@@ -83,9 +90,18 @@ public:
     void ADOTbInvoiceBeforeOpen();
     void ADOTbInvoiceDetailBeforeOpen();
     void ADOQrsumBeforeOpen();
+    void ADOQrsumGroupsBeforeOpen();
+
+    // Opens ADOQrsum on the lines of one invoice (in the browser's order of its
+    // lines), at the line at `line` of them: the browser's focused line, from
+    // which the commands read. Without an invoice it holds no row.
+    void OpenSummaryOfInvoice(const std::optional<QString>& invoiceId, int line = 0);
 
     // The summary statement of the invoice browser, one line per invoice line.
     static QStringList SummaryStatement();
+    // One row per invoice number of the lines: the number, the line count and the
+    // sums of item_qty, item_extended, item_shipping, item_vatamt and item_total.
+    static QString SummaryGroupStatement();
 
     // Moves ADOTbInvoice to the invoice with exactly this number. One stored at
     // another desk since the table was read is found too: the table is read again

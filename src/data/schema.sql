@@ -11,7 +11,7 @@
 -- the same tables, indexes and queries as this file.
 
 PRAGMA application_id = 1112690006;  -- 'BRMV': marks the file as ours
-PRAGMA user_version = 3;             -- schema version
+PRAGMA user_version = 4;             -- schema version
 
 CREATE TABLE tcustomer (
     customer_id        VARCHAR(20) COLLATE NOCASE,
@@ -85,6 +85,10 @@ CREATE TABLE tinvoice_detail (
 );
 -- A line is its invoice and its product: an invoice holds a product once.
 CREATE UNIQUE INDEX tinvoice_detail_key ON tinvoice_detail (invoice_id, item_id);
+-- The browser's group rows: line count and sums per invoice in one ordered scan
+-- of this index, without reading the table.
+CREATE INDEX tinvoice_detail_sums
+    ON tinvoice_detail (invoice_id, item_qty, item_extended, item_shipping, item_vatamt, item_total);
 
 CREATE TABLE tconfig (
     company_name       TEXT,

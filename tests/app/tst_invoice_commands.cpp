@@ -218,14 +218,17 @@ void TestInvoiceCommands::editInvoiceOpensTheFocusedInvoice()
     };
     grid::DataGrid* browser = m_window->invoiceGrid();
     browser->setAlwaysExpanded(true);
-    Dtmd->ADOQrsum->locate("invoice_id", invoice == "INV-1" ? "INV-1" : "INV-10");
-    if (Dtmd->ADOQrsum->asString("invoice_id") != invoice) // the prefix rule found INV-10
-        Dtmd->ADOQrsum->next();
+    // A click on the invoice's line focuses it; the commands read it from ADOQrsum.
+    int group = -1;
+    for (int g = 0; g < browser->groupCount(); ++g)
+        if (browser->model()->groupKey(g) == invoice)
+            group = g;
+    QVERIFY(group >= 0);
+    grid::GridTreeView* view = browser->view();
+    const QModelIndex line = browser->model()->index(0, 1, browser->model()->groupIndex(group));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(line).center());
     QCOMPARE(Dtmd->ADOQrsum->asString("invoice_id"), invoice);
     if (doubleClick) {
-        grid::GridTreeView* view = browser->view();
-        const QModelIndex line = browser->model()->indexOfDataSetRow(Dtmd->ADOQrsum->currentRow(), 1);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(line).center());
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(line).center());
     } else {

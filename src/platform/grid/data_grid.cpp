@@ -1,6 +1,7 @@
 #include "platform/grid/data_grid.h"
 
 #include "platform/db/dataset.h"
+#include "platform/db/grouped_source.h"
 #include "platform/grid/column_fitter.h"
 #include "platform/grid/filter_dialog.h"
 #include "platform/grid/footer_bar.h"
@@ -92,8 +93,13 @@ DataGrid::DataGrid(QWidget* parent)
         }
         m_expandedKeys.remove(m_model->groupKey(m_model->groupOf(index)));
         // A focused line that disappears hands the focus to its group row.
-        if (m_view->currentIndex().parent() == index)
-            focusCurrentDataSetRow();
+        if (m_view->currentIndex().parent() == index) {
+            if (m_model->groupedSource())
+                m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                                     QItemSelectionModel::Rows);
+            else
+                focusCurrentDataSetRow();
+        }
     });
     // Enter in a cell stores the row it belongs to, new or edited.
     connect(m_view, &GridTreeView::rowSubmitted, this, [this] {
@@ -147,6 +153,17 @@ void DataGrid::setDataSet(db::DataSet* dataSet)
         };
     }
     focusCurrentDataSetRow();
+}
+
+void DataGrid::setGroupedSource(db::GroupedSource* source)
+{
+    setDataSet(nullptr);
+    m_sourceFocus = {};
+    m_model->setGroupedSource(source);
+    // Lines read while painting may be wider than those measured: measured after the paint.
+    if (source)
+        connect(source, &db::GroupedSource::rowsRead, m_fitter, &ColumnFitter::contentChanged,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 }
 
 db::DataSet* DataGrid::dataSet() const
@@ -408,8 +425,88 @@ int DataGrid::focusedRow() const
     }
 }
 
+QVariant DataGrid::focusedValue(const QString& fieldName) const
+{
+    const int row = focusedRow();
+    return row < 0 ? QVariant() : m_model->lineValue(row, fieldName);
+}
+
+bool DataGrid::focusGroup(const QString& value, int line)
+{
+    int group = -1;
+    if (db::GroupedSource* source = m_model->groupedSource())
+        group = source->isOpen() && m_model->isGrouped() ? source->findGroup(value) : -1;
+    else
+        for (int g = 0; g < m_model->groupCount() && group < 0; ++g)
+            if (db::sameKey(m_model->groupKey(g), value))
+                group = g;
+    if (group < 0)
+        return false;
+    QModelIndex target = m_model->groupIndex(group);
+    if (line >= 0 && m_view->isExpanded(target) && line < m_model->rowCount(target))
+        target = m_model->index(line, 0, target);
+    if (db::DataSet* ds = dataSet()) {
+        const int row = m_model->dataSetRow(target) >= 0 ? m_model->dataSetRow(target)
+                                                         : m_model->firstDataSetRowOfGroup(group);
+        ds->setCurrentRow(row);
+        return true;
+    }
+    m_view->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
+    m_view->scrollTo(target);
+    return true;
+}
+
+void DataGrid::rememberSourceFocus(const QModelIndex& current)
+{
+    const int group = m_model->groupOf(current);
+    if (group < 0)
+        return;
+    m_sourceFocus.group = m_model->groupKey(group);
+    m_sourceFocus.groupIndex = group;
+    m_sourceFocus.line = m_model->rowKind(current) == GridModel::RowKind::Data ? current.row() : -1;
+}
+
+void DataGrid::restoreSourceFocus()
+{
+    const int groups = m_model->groupCount();
+    if (groups == 0) {
+        m_view->selectionModel()->clear();
+        m_sourceFocus = {};
+        emit focusedRowChanged(-1);
+        return;
+    }
+    // The same group and line; a group that has gone hands the focus to the one
+    // now in its place.
+    int group = 0;
+    int line = -1;
+    if (m_sourceFocus.groupIndex >= 0) {
+        group = m_model->groupedSource()->findGroup(m_sourceFocus.group);
+        if (group >= 0)
+            line = m_sourceFocus.line;
+        else
+            group = qBound(0, m_sourceFocus.groupIndex, groups - 1);
+    }
+    QModelIndex target = m_model->groupIndex(group);
+    if (line >= 0 && m_view->isExpanded(target))
+        target = m_model->index(qMin(line, m_model->rowCount(target) - 1), 0, target);
+    m_view->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
+    m_view->scrollTo(target);
+}
+
 void DataGrid::onViewCurrentChanged(const QModelIndex& current)
 {
+    if (m_model->groupedSource()) {
+        if (m_model->isChangingRows() || !current.isValid())
+            return;
+        const GridModel::RowKind kind = m_model->rowKind(current);
+        if (kind != GridModel::RowKind::Data && kind != GridModel::RowKind::Group)
+            return;
+        rememberSourceFocus(current);
+        emit focusedRowChanged(focusedRow());
+        return;
+    }
     db::DataSet* ds = dataSet();
     if (m_syncing || m_model->isChangingRows() || !ds || !current.isValid())
         return;
@@ -496,7 +593,10 @@ void DataGrid::afterModelReset()
     }
     m_footer->update();
     updateFilterBar();
-    focusCurrentDataSetRow();
+    if (m_model->groupedSource())
+        restoreSourceFocus();
+    else
+        focusCurrentDataSetRow();
 }
 
 } // namespace grid

@@ -14,6 +14,7 @@ class QMenu;
 namespace db {
 class DataSet;
 class DataSource;
+class GroupedSource;
 } // namespace db
 
 namespace grid {
@@ -51,6 +52,10 @@ public:
     void setDataSource(db::DataSource* source); // the source's automatic-edit flag is honoured
     void setDataSet(db::DataSet* dataSet);
     db::DataSet* dataSet() const;
+    // Shows a grouped source, read lazily (see db::GroupedSource), instead of a
+    // dataset: the grid is then read-only, and keeps its focus by itself (the
+    // group's value and the line's place in it) across every re-read.
+    void setGroupedSource(db::GroupedSource* source);
     void setColumns(const QList<GridColumn>& columns);
     QList<GridColumn> columns() const;
     // Stretched: the widths are proportions and the columns fill the grid's width.
@@ -117,6 +122,12 @@ public:
     // --- misc ----------------------------------------------------------------
     void setPopupMenu(QMenu* menu);
     int focusedRow() const; // the dataset row of the focused line or group; -1 when none
+    // A value of the focused line (of the group's first line when a group row is
+    // focused); empty when nothing is focused.
+    QVariant focusedValue(const QString& fieldName) const;
+    // Focuses the group of this value (its row; the line as well when the grid is
+    // over a grouped source and `line` is given). False when there is no such group.
+    bool focusGroup(const QString& value, int line = -1);
     GridModel* model() const { return m_model; }
     GridTreeView* view() const { return m_view; }
     FooterBar* footer() const { return m_footer; }
@@ -133,6 +144,8 @@ private:
     void updateSortIndicator();
     void updateFilterBar();
     void startInsertEditing();
+    void rememberSourceFocus(const QModelIndex& current);
+    void restoreSourceFocus();
 
     GridModel* m_model;
     GridTreeView* m_view;
@@ -148,6 +161,14 @@ private:
     bool m_syncing = false;
     bool m_summariesFollowReset = false; // a reset's sums are announced right after it
     int m_resetCount = 0;
+    // Over a grouped source: the focused group's value and the line's place in it (-1: the group row).
+    struct SourceFocus
+    {
+        QString group;
+        int groupIndex = -1;
+        int line = -1;
+    };
+    SourceFocus m_sourceFocus;
 };
 
 } // namespace grid

@@ -3,6 +3,7 @@
 #include "platform/db/display_format.h"
 #include "platform/db/errors.h"
 #include "platform/grid/summaries.h"
+#include "platform/grid/value_compare.h"
 #include "platform/ui/message_service.h"
 
 namespace grid {
@@ -57,6 +58,8 @@ void GridModel::setDataSet(db::DataSet* dataSet)
     m_connections.clear();
     rebuild([&] {
         m_dataSet = dataSet;
+        if (dataSet)
+            m_source = nullptr;
         if (m_dataSource && m_dataSource->dataSet() != dataSet)
             m_dataSource = nullptr;
     });
@@ -71,6 +74,65 @@ void GridModel::setDataSet(db::DataSet* dataSet)
         connect(dataSet, &db::DataSet::fieldChanged, this, &GridModel::onFieldChanged),
         connect(dataSet, &QObject::destroyed, this, [this] { setDataSet(nullptr); }),
     };
+}
+
+void GridModel::setGroupedSource(db::GroupedSource* source)
+{
+    for (const QMetaObject::Connection& c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    // The source orders groups and lines as this model would order a dataset's.
+    if (source)
+        source->setOrdering(compareTexts, compareValues);
+    rebuild([&] {
+        m_dataSet = nullptr;
+        m_dataSource = nullptr;
+        m_source = source;
+        if (source)
+            source->setRowOrder(m_sortField, m_sortOrder);
+    });
+    if (!source)
+        return;
+    m_connections = {
+        connect(source, &db::GroupedSource::rowsReset, this, [this] { rebuild(); }),
+        connect(source, &QObject::destroyed, this, [this] { setGroupedSource(nullptr); }),
+    };
+}
+
+const db::FieldDef* GridModel::fieldDefOfColumn(int modelColumn) const
+{
+    const int field = fieldOfColumn(modelColumn);
+    if (field < 0)
+        return nullptr;
+    if (m_dataSet)
+        return &m_dataSet->fields()[field];
+    return m_source ? &m_source->fields()[field] : nullptr;
+}
+
+QVariant GridModel::lineValue(int dataSetRow, const QString& fieldName) const
+{
+    if (m_dataSet) {
+        const int field = m_dataSet->fieldIndex(fieldName);
+        if (field < 0 || dataSetRow < 0 || dataSetRow >= m_dataSet->recordCount())
+            return {};
+        return m_dataSet->storedValue(dataSetRow, field);
+    }
+    const QModelIndex line = indexOfDataSetRow(dataSetRow);
+    if (!m_source || !line.isValid())
+        return {};
+    const db::GroupedSource::RowRef ref = m_source->rowAt(groupOf(line), line.row());
+    const int field = m_source->fieldIndex(fieldName);
+    if (!ref.dataSet || field < 0)
+        return {};
+    return ref.dataSet->storedValue(ref.row, field);
+}
+
+int GridModel::lineStatementPosition(int dataSetRow) const
+{
+    const QModelIndex line = indexOfDataSetRow(dataSetRow);
+    if (!m_source || !line.isValid())
+        return -1;
+    return m_source->rowAt(groupOf(line), line.row()).statementPosition;
 }
 
 void GridModel::setColumns(const QList<GridColumn>& columns)
@@ -95,6 +157,11 @@ int GridModel::columnOfField(const QString& fieldName) const
 void GridModel::resolveFields()
 {
     m_fieldOfColumn.fill(-1, m_visible.size());
+    if (m_source) {
+        for (int c = 0; c < m_visible.size(); ++c)
+            m_fieldOfColumn[c] = m_source->fieldIndex(visibleColumn(c).fieldName);
+        return;
+    }
     if (!m_dataSet)
         return;
     for (int c = 0; c < m_visible.size(); ++c)
@@ -113,6 +180,8 @@ void GridModel::setSortField(const QString& fieldName, Qt::SortOrder order)
     rebuild([&] {
         m_sortField = fieldName;
         m_sortOrder = order;
+        if (m_source)
+            m_source->setRowOrder(fieldName, order);
     });
 }
 
@@ -165,11 +234,64 @@ void GridModel::computeSummaries()
 {
     m_footerValues.clear();
     m_groupValues.clear();
+    m_groupRanges.clear();
+    if (m_source) {
+        // The groups' sums come from the source's aggregate; the grand sums add
+        // them up in group order, as over a dataset, so the footers agree.
+        const int groups = groupCount();
+        m_footerValues.fill(0.0, m_footerSummaries.size());
+        for (int i = 0; i < m_footerSummaries.size(); ++i) {
+            const SummaryItem& item = m_footerSummaries[i];
+            if (item.kind == SummaryKind::Count) {
+                m_footerValues[i] = shownRowCount();
+                continue;
+            }
+            const int summed = m_source->summedFieldIndex(item.fieldName);
+            double total = 0.0;
+            for (int g = 0; g < groups; ++g)
+                total += m_source->groupSumAt(g, summed);
+            m_footerValues[i] = total;
+        }
+        const int items = int(m_groupSummaries.size());
+        QVector<int> summed(items);
+        for (int i = 0; i < items; ++i)
+            summed[i] = m_source->summedFieldIndex(m_groupSummaries[i].fieldName);
+        m_groupValues.fill(0.0, groups * items);
+        for (int g = 0; g < groups; ++g)
+            for (int i = 0; i < items; ++i)
+                m_groupValues[g * items + i] = m_groupSummaries[i].kind == SummaryKind::Count
+                                                   ? double(m_source->groupSize(g))
+                                                   : m_source->groupSumAt(g, summed[i]);
+        computeGroupRanges();
+        return;
+    }
     if (!m_dataSet)
         return;
     SummaryValues values = grid::computeSummaries(*m_dataSet, m_layout, m_footerSummaries, m_groupSummaries);
     m_footerValues = std::move(values.footer);
     m_groupValues = std::move(values.groups);
+    computeGroupRanges();
+}
+
+void GridModel::computeGroupRanges()
+{
+    // Measuring the columns asks for these after every change: one pass here
+    // instead of one per measuring.
+    const int items = int(m_groupSummaries.size());
+    const int groups = groupCount();
+    m_groupRanges.fill({0.0, 0.0}, items);
+    for (int i = 0; i < items; ++i) {
+        if (groups == 0)
+            continue;
+        double low = m_groupValues.value(i);
+        double high = low;
+        for (int g = 1; g < groups; ++g) {
+            const double v = m_groupValues.value(g * items + i);
+            low = qMin(low, v);
+            high = qMax(high, v);
+        }
+        m_groupRanges[i] = {low, high};
+    }
 }
 
 double GridModel::summaryValue(SummaryPlace place, int item, int group) const
@@ -240,6 +362,8 @@ void GridModel::setNewItemRowVisible(bool on)
 
 bool GridModel::canEditColumn(int modelColumn) const
 {
+    if (m_source)
+        return false; // lines read lazily are only shown
     const int field = fieldOfColumn(modelColumn);
     if (!m_editable || !m_canModify || field < 0 || m_dataSet->fields()[field].readOnly)
         return false;
@@ -253,6 +377,13 @@ bool GridModel::showsEditBuffer(int dataSetRow) const
 }
 
 // --- rows ----------------------------------------------------------------------
+
+int GridModel::shownRowCount() const
+{
+    if (m_source)
+        return m_layout.grouped ? m_layout.groupBegin.last() : 0;
+    return int(m_layout.order.size());
+}
 
 int GridModel::rootRowCount() const
 {
@@ -286,6 +417,8 @@ int GridModel::dataSetRow(const QModelIndex& index) const
         return -1;
     if (index.internalId() != 0) {
         const int group = int(index.internalId()) - 1;
+        if (m_source)
+            return m_layout.groupBegin.value(group) + index.row();
         return m_layout.order.value(m_layout.groupBegin.value(group) + index.row(), -1);
     }
     const RootRow root = decodeRootRow(index.row());
@@ -294,6 +427,12 @@ int GridModel::dataSetRow(const QModelIndex& index) const
 
 QModelIndex GridModel::indexOfDataSetRow(int row, int column) const
 {
+    if (m_source) {
+        if (row < 0 || row >= shownRowCount())
+            return {};
+        const int group = m_layout.groupOfPosition(row);
+        return createIndex(row - m_layout.groupBegin[group], column, quintptr(group + 1));
+    }
     const int position = m_layout.positionOfRow.value(row, -1);
     if (position < 0)
         return {};
@@ -328,11 +467,24 @@ int GridModel::firstDataSetRowOfGroup(int group) const
 {
     if (group < 0 || group >= groupCount() || m_layout.groupSize(group) == 0)
         return -1;
+    if (m_source)
+        return m_layout.groupBegin[group];
     return m_layout.order[m_layout.groupBegin[group]];
 }
 
 QString GridModel::groupCaption(int group) const
 {
+    if (m_source) {
+        if (group < 0 || group >= groupCount())
+            return {};
+        QString caption = m_groupField;
+        for (const GridColumn& column : m_columns)
+            if (sameName(column.fieldName, m_groupField)) {
+                caption = column.caption;
+                break;
+            }
+        return caption + QStringLiteral(" : ") + m_layout.groupKeys[group];
+    }
     const int row = firstDataSetRowOfGroup(group);
     const int field = m_dataSet ? m_dataSet->fieldIndex(m_groupField) : -1;
     if (row < 0 || field < 0 || row >= m_dataSet->recordCount())
@@ -386,9 +538,8 @@ int GridModel::columnCount(const QModelIndex&) const
 
 Qt::Alignment GridModel::alignmentOf(int modelColumn) const
 {
-    const int field = fieldOfColumn(modelColumn);
-    const bool number = field >= 0 && (m_dataSet->fields()[field].type == db::FieldType::Integer ||
-                                       m_dataSet->fields()[field].type == db::FieldType::Double);
+    const db::FieldDef* def = fieldDefOfColumn(modelColumn);
+    const bool number = def && (def->type == db::FieldType::Integer || def->type == db::FieldType::Double);
     return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
@@ -419,9 +570,38 @@ QVariant GridModel::lineData(int dataSetRow, int modelColumn, int role, bool fro
     }
 }
 
+QVariant GridModel::sourceLineData(const QModelIndex& index, int role) const
+{
+    const int field = fieldOfColumn(index.column());
+    if (field < 0 || (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::CheckStateRole))
+        return {};
+    // Reading a line may read its group's block of lines; a failure shows an
+    // empty cell rather than leaving the paint by an exception.
+    db::GroupedSource::RowRef ref;
+    try {
+        ref = m_source->rowAt(groupOf(index), index.row());
+    } catch (const db::DbError&) {
+        return {};
+    }
+    if (!ref.dataSet)
+        return {};
+    const db::FieldDef& def = m_source->fields()[field];
+    const bool boolean = def.type == db::FieldType::Boolean;
+    switch (role) {
+    case Qt::DisplayRole:
+        return boolean ? QVariant() : QVariant(ref.dataSet->displayText(ref.row, field));
+    case Qt::EditRole:
+        return editTextOf(def, ref.dataSet->storedValue(ref.row, field));
+    default:
+        if (!boolean)
+            return {};
+        return ref.dataSet->storedValue(ref.row, field).toBool() ? Qt::Checked : Qt::Unchecked;
+    }
+}
+
 QVariant GridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.model() != this || !m_dataSet)
+    if (!index.isValid() || index.model() != this || (!m_dataSet && !m_source))
         return {};
     const RowKind kind = rowKind(index);
     if (role == RowKindRole)
@@ -430,6 +610,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return int(kind == RowKind::Group ? Qt::AlignLeft | Qt::AlignVCenter : alignmentOf(index.column()));
     switch (kind) {
     case RowKind::Data: {
+        if (m_source)
+            return sourceLineData(index, role);
         const int row = rowBeforePendingChange(dataSetRow(index));
         // The layout is rebuilt on every change of the rows; the guard only keeps
         // a half-read dataset from crashing a paint.
@@ -438,7 +620,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return lineData(row, index.column(), role, showsEditBuffer(row));
     }
     case RowKind::NewItem:
-        if (m_dataSet->state() != db::DataSetState::Insert)
+        if (!m_dataSet || m_dataSet->state() != db::DataSetState::Insert)
             return {};
         return lineData(-1, index.column(), role, true);
     case RowKind::Group:
@@ -455,7 +637,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
 {
-    if (!index.isValid() || !m_dataSet)
+    if (!index.isValid() || (!m_dataSet && !m_source))
         return Qt::NoItemFlags;
     switch (rowKind(index)) {
     case RowKind::Group:
@@ -466,7 +648,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     case RowKind::Data:
     case RowKind::NewItem: {
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-        if (canEditColumn(index.column())) {
+        if (m_dataSet && canEditColumn(index.column())) {
             const bool boolean =
                 m_dataSet->fields()[fieldOfColumn(index.column())].type == db::FieldType::Boolean;
             f |= boolean ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
@@ -559,6 +741,10 @@ void GridModel::relayout()
     resolveFields();
     m_canModify = false;
     m_editedRow = -1;
+    if (m_source) {
+        relayoutFromSource();
+        return;
+    }
     if (!m_dataSet) {
         m_layout = RowLayout();
         m_footerValues.clear();
@@ -580,6 +766,26 @@ void GridModel::relayout()
     sort.field = m_sortField.isEmpty() ? -1 : m_dataSet->fieldIndex(m_sortField);
     sort.order = m_sortOrder;
     m_layout = buildRowLayout(*m_dataSet, filter, groupField, sort);
+    computeSummaries();
+}
+
+void GridModel::relayoutFromSource()
+{
+    // Groups with their sizes only: no line is read to lay them out.
+    m_layout = RowLayout();
+    if (m_source->isOpen() && !m_groupField.isEmpty()) {
+        m_layout.grouped = true;
+        const int groups = m_source->groupCount();
+        m_layout.groupKeys.reserve(groups);
+        m_layout.groupBegin.reserve(groups + 1);
+        int offset = 0;
+        for (int g = 0; g < groups; ++g) {
+            m_layout.groupKeys.append(m_source->groupKey(g));
+            m_layout.groupBegin.append(offset);
+            offset += m_source->groupSize(g);
+        }
+        m_layout.groupBegin.append(offset);
+    }
     computeSummaries();
 }
 

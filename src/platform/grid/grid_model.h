@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/dataset.h"
+#include "platform/db/grouped_source.h"
 #include "platform/grid/grid_column.h"
 #include "platform/grid/row_filter.h"
 #include "platform/grid/row_layout.h"
@@ -24,6 +25,12 @@ namespace grid {
 // The model keeps no values of its own: cells are read from the dataset when they
 // are shown (a line being edited shows the edit buffer). Only the order, the
 // groups and the summaries are computed, once per change of the rows.
+//
+// Over a grouped source instead of a dataset (read-only), the groups, their sizes
+// and sums come from the source's aggregate and a group's lines are read when
+// they are shown; a "dataset row" is then a line's place in the display order
+// (0 for the first line of the first group), the same numbering as the layout's
+// order over a dataset.
 class GridModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -46,6 +53,16 @@ public:
     void setDataSource(db::DataSource* source);
     void setDataSet(db::DataSet* dataSet);
     db::DataSet* dataSet() const { return m_dataSet; }
+    // Lines read lazily, grouped by the source (see db::GroupedSource); replaces the dataset.
+    void setGroupedSource(db::GroupedSource* source);
+    db::GroupedSource* groupedSource() const { return m_source; }
+    // The field a model column shows (of the dataset or the source); null when missing.
+    const db::FieldDef* fieldDefOfColumn(int modelColumn) const;
+    // A stored value of a line (by its dataset row, see dataSetRow).
+    QVariant lineValue(int dataSetRow, const QString& fieldName) const;
+    // Over a grouped source: where the line stands within its group in the
+    // source's statement order (its row order before any sort); -1 otherwise.
+    int lineStatementPosition(int dataSetRow) const;
     // All columns, the hidden ones too; the model's columns are the visible ones.
     void setColumns(const QList<GridColumn>& columns);
     const QList<GridColumn>& columns() const { return m_columns; }
@@ -69,6 +86,8 @@ public:
     // The value and text of a summary over all shown rows (Footer) or over one group.
     double summaryValue(SummaryPlace place, int item, int group = -1) const;
     QString summaryText(SummaryPlace place, int item, int group = -1) const;
+    // The smallest and largest value of a group summary over all groups (0, 0 without groups).
+    std::pair<double, double> groupSummaryRange(int item) const { return m_groupRanges.value(item); }
     // What a footer shows under a model column (several summaries are joined).
     QString footerText(int modelColumn) const;
     QString groupFooterText(int group, int modelColumn) const;
@@ -81,8 +100,8 @@ public:
 
     // --- rows ---------------------------------------------------------------
     RowKind rowKind(const QModelIndex& index) const;
-    int shownRowCount() const { return int(m_layout.order.size()); } // lines passing the filter
-    int dataSetRow(const QModelIndex& index) const;                  // -1 for rows that are not lines
+    int shownRowCount() const;                      // lines passing the filter
+    int dataSetRow(const QModelIndex& index) const; // -1 for rows that are not lines
     QModelIndex indexOfDataSetRow(int row, int column = 0) const;
     QModelIndex newItemIndex(int column = 0) const;
     bool isGrouped() const { return m_layout.grouped; }
@@ -128,6 +147,8 @@ private:
     bool canEditColumn(int modelColumn) const;
     Qt::Alignment alignmentOf(int modelColumn) const;
     QVariant lineData(int dataSetRow, int modelColumn, int role, bool fromBuffer) const;
+    QVariant sourceLineData(const QModelIndex& index, int role) const;
+    void relayoutFromSource();
     QList<SummaryItem>& summaryList(SummaryPlace place);
     void writeCell(const QModelIndex& index, const QVariant& value, int role);
 
@@ -135,6 +156,7 @@ private:
     void rebuild(const std::function<void()>& change = {});
     void relayout(); // the layout and summaries alone, for use between begin/end calls
     void computeSummaries();
+    void computeGroupRanges();
     void resolveFields();
     void emitRowChanged(const QModelIndex& first);
 
@@ -146,6 +168,7 @@ private:
 
     QPointer<db::DataSet> m_dataSet;
     QPointer<db::DataSource> m_dataSource;
+    QPointer<db::GroupedSource> m_source;
     QList<QMetaObject::Connection> m_connections;
     QList<GridColumn> m_columns;
     QVector<int> m_visible;       // model column -> index in m_columns
@@ -157,7 +180,8 @@ private:
     QList<SummaryItem> m_footerSummaries;
     QList<SummaryItem> m_groupSummaries;
     QVector<double> m_footerValues;
-    QVector<double> m_groupValues; // group * item count + item
+    QVector<double> m_groupValues;                    // group * item count + item
+    QVector<std::pair<double, double>> m_groupRanges; // per group summary: its lowest and highest value
     RowLayout m_layout;
     bool m_editable = false;
     bool m_newItemRow = false;

@@ -70,6 +70,7 @@ void addNumberRange(WidestText& widest, double low, double high, const std::func
 struct FieldOfColumn
 {
     const db::DataSet* dataSet = nullptr;
+    const db::GroupedSource* source = nullptr; // lines read lazily: those read so far
     int field = -1;
     const db::FieldDef* def = nullptr;
 };
@@ -77,6 +78,14 @@ struct FieldOfColumn
 FieldOfColumn fieldOfColumn(const GridModel& model, int column)
 {
     FieldOfColumn f;
+    if (const db::GroupedSource* source = model.groupedSource()) {
+        if (!source->isOpen())
+            return {};
+        f.source = source;
+        f.field = source->fieldIndex(model.visibleColumn(column).fieldName);
+        f.def = model.fieldDefOfColumn(column);
+        return f;
+    }
     f.dataSet = model.dataSet();
     if (!f.dataSet || !f.dataSet->isOpen())
         return {};
@@ -98,15 +107,27 @@ bool keepsValuesWhole(const GridModel& model, int column)
            f.def->type == db::FieldType::Date;
 }
 
+// Every line that passes the filter; over a grouped source, every line read so far
+// (the group footers bound the summed columns of the rest).
+void forEachLine(const FieldOfColumn& f, const GridModel& model,
+                 const std::function<void(const db::DataSet&, int row)>& visit)
+{
+    if (f.source) {
+        f.source->forEachCachedRow(visit);
+        return;
+    }
+    const db::DataSet& ds = *f.dataSet;
+    for (const int row : model.layout().order)
+        if (row >= 0 && row < ds.recordCount())
+            visit(ds, row);
+}
+
 // The values of the column's field over the lines that pass the filter.
 void addLineValues(WidestText& widest, const GridModel& model, int column)
 {
     const FieldOfColumn f = fieldOfColumn(model, column);
     if (!f.def)
         return;
-    const QVector<int>& rows = model.layout().order;
-    const db::DataSet& ds = *f.dataSet;
-    auto shown = [&](int row) { return row >= 0 && row < ds.recordCount(); };
     const QString& mask = f.def->displayFormat;
     const bool number = f.def->type == db::FieldType::Integer || f.def->type == db::FieldType::Double;
     // Numbers written through a mask (and whole numbers) grow with their size:
@@ -114,16 +135,14 @@ void addLineValues(WidestText& widest, const GridModel& model, int column)
     if (number && (!mask.isEmpty() || f.def->type == db::FieldType::Integer)) {
         double low = std::numeric_limits<double>::infinity();
         double high = -low;
-        for (const int row : rows) {
-            if (!shown(row))
-                continue;
+        forEachLine(f, model, [&](const db::DataSet& ds, int row) {
             const QVariant v = ds.storedValue(row, f.field);
             if (v.isNull())
-                continue;
+                return;
             const double d = v.toDouble();
             low = qMin(low, d);
             high = qMax(high, d);
-        }
+        });
         addNumberRange(widest, low, high, [&](double v) {
             return mask.isEmpty() ? QString::number(qint64(v)) : db::formatNumber(v, mask);
         });
@@ -133,19 +152,17 @@ void addLineValues(WidestText& widest, const GridModel& model, int column)
         // Stored as ISO text, dates sort as their text does: only the two ends are read as dates.
         QVariant earliest;
         QVariant latest;
-        for (const int row : rows) {
-            if (!shown(row))
-                continue;
+        forEachLine(f, model, [&](const db::DataSet& ds, int row) {
             const QVariant v = ds.storedValue(row, f.field);
             if (v.isNull())
-                continue;
+                return;
             const bool text = v.typeId() == QMetaType::QString;
             if (!earliest.isValid() ||
                 (text ? v.toString() < earliest.toString() : v.toDate() < earliest.toDate()))
                 earliest = v;
             if (!latest.isValid() || (text ? v.toString() > latest.toString() : v.toDate() > latest.toDate()))
                 latest = v;
-        }
+        });
         const QDate first = db::DataSet::toFieldValue(*f.def, earliest).toDate();
         const QDate last = db::DataSet::toFieldValue(*f.def, latest).toDate();
         if (!first.isValid() || !last.isValid())
@@ -156,9 +173,7 @@ void addLineValues(WidestText& widest, const GridModel& model, int column)
             widest.add(db::formatDate(d, dateMask));
         return;
     }
-    for (const int row : rows)
-        if (shown(row))
-            widest.add(ds.displayText(row, f.field));
+    forEachLine(f, model, [&](const db::DataSet& ds, int row) { widest.add(ds.displayText(row, f.field)); });
 }
 
 // The group footers shown under the column: each summary's smallest and largest
@@ -170,13 +185,9 @@ void addGroupFooters(WidestText& widest, const GridModel& model, int column)
     for (int i = 0; i < items.size(); ++i) {
         if (items[i].shownUnder().compare(field, Qt::CaseInsensitive) != 0)
             continue;
-        double low = std::numeric_limits<double>::infinity();
-        double high = -low;
-        for (int g = 0; g < model.groupCount(); ++g) {
-            const double v = model.summaryValue(SummaryPlace::GroupFooter, i, g);
-            low = qMin(low, v);
-            high = qMax(high, v);
-        }
+        if (model.groupCount() == 0)
+            continue;
+        const auto [low, high] = model.groupSummaryRange(i);
         addNumberRange(widest, low, high, [&](double v) { return summaryText(items[i], v); });
     }
 }
