@@ -326,13 +326,16 @@ void TestInvoiceCommands::anInvoiceStoredAtAnotherDeskIsEditedAndDeletedFromTheB
         shownNumber = dialog->findChild<QLineEdit*>("dbedinvoice_no")->text();
         dialog->close();
     };
-    QVERIFY(Dtmd->ADOQrsum->locateKey("invoice_id", "INV-0000002"));
+    // The user focuses the invoice's first line in the browser.
+    QVERIFY(m_window->invoiceGrid()->focusGroup("INV-0000002", 0));
+    QCOMPARE(Dtmd->ADOQrsum->asString("invoice_id"), QStringLiteral("INV-0000002"));
     m_window->findChild<QAction*>("mnu_editInvoice")->trigger();
     QCOMPARE(m_messages->texts("warning"), QStringList());
     QCOMPARE(shownNumber, QStringLiteral("INV-0000002"));
 
     // Deleting it takes the invoice row as well as its lines.
-    QVERIFY(Dtmd->ADOQrsum->locateKey("invoice_id", "INV-0000003"));
+    QVERIFY(m_window->invoiceGrid()->focusGroup("INV-0000003", 0));
+    QCOMPARE(Dtmd->ADOQrsum->asString("invoice_id"), QStringLiteral("INV-0000003"));
     m_messages->confirmAnswers = {true};
     m_window->findChild<QAction*>("mnu_deleteInvoice")->trigger();
     QCOMPARE(rowsOf("SELECT invoice_id FROM tinvoice_master ORDER BY invoice_id"),
