@@ -129,7 +129,10 @@ double commandLineMs(const QString& path, const QString& server, const QString& 
                      QStringLiteral("-p"), value("port"),        QStringLiteral("-U"), value("user"),
                      QStringLiteral("-d"), value("database"),    QStringLiteral("-c"), statement};
         environment.insert(QStringLiteral("PGPASSWORD"), value("password"));
-        environment.insert(QStringLiteral("PGSSLMODE"), value("sslmode"));
+        if (value("sslmode").isEmpty())
+            environment.remove(QStringLiteral("PGSSLMODE"));
+        else
+            environment.insert(QStringLiteral("PGSSLMODE"), value("sslmode"));
     }
     double best = 1e18;
     for (int run = 0; run < 3; ++run) {
