@@ -4,16 +4,24 @@
 // first painted grid, a refresh after one invoice was saved, Expand All, the
 // painting of a page while scrolling the expanded list, Collapse All and the
 // peak memory of the program, each beside what the sqlite3 program needs to run
-// the browser's statements on the same file. See bench/README.md.
+// the browser's statements on the same file. With --server SERVER
+// (host=...;port=...;database=...;user=...;password=...;sslmode=..., an empty
+// database) the same data is then made on that PostgreSQL database and the same
+// figures are taken there, in the same run, beside the psql program's. See
+// bench/README.md.
 //
 // The file is filled first; the measuring runs in a second process of this
-// program, so that its peak memory is the browser's alone.
+// program, so that its peak memory is the browser's alone. For the server, that
+// process starts in a folder of its own whose file names the server, as a desk's
+// does.
 
 #include "app/database_location.h"
 #include "app/main_window.h"
 #include "data/data_module.h"
 #include "data/database_file.h"
+#include "data/server_database.h"
 #include "large_file.h"
+#include "platform/db/connection.h"
 #include "platform/db/grouped_source.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_tree_view.h"
@@ -24,7 +32,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -94,18 +104,44 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-double sqliteProgramMs(const QString& path, const QString& statement)
+// The yardstick: the engine's own command-line program running a statement on
+// the same database, output thrown away, best of 3. The sqlite3 program on the
+// file; psql on a server (given by the file's server row), over the same TCP
+// connection parameters the program uses. -1 when the program is not installed.
+double commandLineMs(const QString& path, const QString& server, const QString& statement)
 {
-    const QString program = QStringLiteral("/usr/bin/sqlite3");
-    if (!QFileInfo::exists(program))
-        return -1;
+    QString program;
+    QStringList arguments;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (server.isEmpty()) {
+        program = QStringLiteral("/usr/bin/sqlite3");
+        if (!QFileInfo::exists(program))
+            return -1;
+        arguments = {path, statement};
+    } else {
+        program = QStandardPaths::findExecutable(QStringLiteral("psql"));
+        if (program.isEmpty())
+            return -1;
+        const auto value = [&](const char* key) {
+            return db::Connection::valueOf(server, QString::fromLatin1(key));
+        };
+        arguments = {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), value("host"),
+                     QStringLiteral("-p"), value("port"),        QStringLiteral("-U"), value("user"),
+                     QStringLiteral("-d"), value("database"),    QStringLiteral("-c"), statement};
+        environment.insert(QStringLiteral("PGPASSWORD"), value("password"));
+        if (value("sslmode").isEmpty())
+            environment.remove(QStringLiteral("PGSSLMODE"));
+        else
+            environment.insert(QStringLiteral("PGSSLMODE"), value("sslmode"));
+    }
     double best = 1e18;
     for (int run = 0; run < 3; ++run) {
         QProcess process;
+        process.setProcessEnvironment(environment);
         process.setStandardOutputFile(QStringLiteral("/dev/null"));
         QElapsedTimer t;
         t.start();
-        process.start(program, {path, statement});
+        process.start(program, arguments);
         process.waitForFinished(-1);
         best = std::min(best, msSince(t));
     }
@@ -119,6 +155,7 @@ int measure(const QString& folder, int invoices)
     ui::setMessageService(&quiet);
     SetProgramFolderForTesting(folder);
     const QString path = DatabasePath(folder);
+    const QString server = data::ServerLinkOfFile(path);
 
     // The start: the main window opens the database (header, mark, quick check,
     // settings), then showing it opens the datasets of FormShow and the browser,
@@ -215,8 +252,9 @@ int measure(const QString& folder, int invoices)
     const double collapseMs = msSince(timer);
     const long peakKb = peakMemoryKb();
 
-    const double sqliteGroupsMs = sqliteProgramMs(path, TDtmd::SummaryGroupStatement());
-    const double sqliteFullMs = sqliteProgramMs(path, TDtmd::SummaryStatement().join(u'\n'));
+    const double sqliteGroupsMs = commandLineMs(path, server, TDtmd::SummaryGroupStatement());
+    const double sqliteFullMs = commandLineMs(path, server, TDtmd::SummaryStatement().join(u'\n'));
+    const char* yardstick = server.isEmpty() ? "sqlite3" : "psql";
 
     out << "groups shown: " << grid->groupCount() << ", lines read at first paint in "
         << statementsAtFirstPaint
@@ -237,13 +275,13 @@ int measure(const QString& folder, int invoices)
     out << QString::asprintf("Collapse All (painted):                %8.1f ms\n", collapseMs);
     out << QString::asprintf("peak memory (ru_maxrss):               %8.1f MB\n", peakKb / 1024.0);
     if (sqliteGroupsMs < 0) {
-        out << "sqlite3 program: not installed\n";
+        out << yardstick << " program: not installed\n";
     } else {
-        out << QString::asprintf("sqlite3 program, the aggregate:        %8.1f ms (best of 3)\n",
+        out << QString::asprintf("%-7s program, the aggregate:        %8.1f ms (best of 3)\n", yardstick,
                                  sqliteGroupsMs);
-        out << QString::asprintf("sqlite3 program, the full statement:   %8.1f ms (best of 3)\n",
+        out << QString::asprintf("%-7s program, the full statement:   %8.1f ms (best of 3)\n", yardstick,
                                  sqliteFullMs);
-        out << QString::asprintf("first paint / sqlite3 full statement:  %8.2f\n",
+        out << QString::asprintf("first paint / %-7s full statement:  %8.2f\n", yardstick,
                                  firstPaintMs / sqliteFullMs);
     }
     out.flush();
@@ -265,10 +303,12 @@ int main(int argc, char* argv[])
     const int linesAt = int(args.indexOf(QStringLiteral("--lines")));
     const int lines = linesAt > 0 && linesAt + 1 < args.size() ? parseLines(args[linesAt + 1]) : 100000;
     if (lines < kLinesPerInvoice) {
-        std::fprintf(stderr, "usage: bench_browser [--lines 10k|100k|300k|1M]\n");
+        std::fprintf(stderr, "usage: bench_browser [--lines 10k|100k|300k|1M] [--server SERVER]\n");
         return 2;
     }
     const int invoices = lines / kLinesPerInvoice;
+    const int serverAt = int(args.indexOf(QStringLiteral("--server")));
+    const QString server = serverAt > 0 && serverAt + 1 < args.size() ? args[serverAt + 1] : QString();
     const int measureAt = int(args.indexOf(QStringLiteral("--measure-in")));
     if (measureAt > 0 && measureAt + 1 < args.size())
         return measure(args[measureAt + 1], invoices);
@@ -286,10 +326,43 @@ int main(int argc, char* argv[])
                 invoices, QFileInfo(path).size() >> 20, timer.elapsed());
     std::fflush(stdout);
 
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--lines"), QString::number(lines),
-                                                          QStringLiteral("--measure-in"), folder.path()});
-    child.waitForFinished(-1);
-    return child.exitCode();
+    const auto measureInChild = [&](const QString& programFolder) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--lines"), QString::number(lines), QStringLiteral("--measure-in"),
+                     programFolder});
+        child.waitForFinished(-1);
+        return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : 1;
+    };
+    if (!server.isEmpty())
+        std::printf("--- embedded file\n");
+    std::fflush(stdout);
+    const int fileResult = measureInChild(folder.path());
+    if (server.isEmpty() || fileResult != 0)
+        return fileResult;
+
+    // The server: the same data on the empty database, then a program folder of
+    // its own whose file holds only the row naming the server.
+    QTemporaryDir serverFolder;
+    try {
+        db::Connection connection;
+        connection.setConnectionString(data::ServerConnectionString(server));
+        connection.open();
+        data::CreateServerSchema(connection);
+        timer.start();
+        bench::fillLargeDatabase(connection.database(), shape);
+        std::printf("--- PostgreSQL server\nserver database: %d lines in %d invoices, made in %lld ms, %s\n",
+                    invoices * kLinesPerInvoice, invoices, timer.elapsed(),
+                    qPrintable(connection.databasePath()));
+        connection.close();
+        const QString linked = DatabasePath(serverFolder.path());
+        data::CreateDatabaseFile(linked);
+        data::WriteServerLink(linked, server);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "server: %s\n", error.what());
+        return 1;
+    }
+    std::fflush(stdout);
+    return measureInChild(serverFolder.path());
 }

@@ -3,8 +3,9 @@
 // The large database file the benchmarks share: invoices of a fixed number of
 // lines each, written in a scrambled order (so that neither the invoices nor
 // their lines come out of the file already grouped), customers and products to
-// match, and a settings row. Filled with direct SQL in one transaction: the
-// benchmarks measure reading and saving, not filling.
+// match, and a settings row, on the embedded file or on a server database.
+// Filled with direct SQL in one transaction: the benchmarks measure reading
+// and saving, not filling.
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -47,10 +48,91 @@ inline void checkFill(bool ok, const QSqlQuery& q)
     }
 }
 
-// Fills a file made by data::CreateDatabaseFile. Invoice numbers run from 1 to
-// shape.invoices; the i-th invoice written is number (i * 7919) mod n + 1 (7919
-// is prime, so every number comes once). Line l (from 1) of an invoice carries
-// product l, a quantity of 1 to 20, VAT at 7 % and a shipping of 5.
+// Fills an empty database of this program's schema, on either engine: a file
+// made by data::CreateDatabaseFile or a server database made by
+// data::CreateServerSchema, through an open connection. Invoice numbers run
+// from 1 to shape.invoices; the i-th invoice written is number (i * 7919) mod n
+// + 1 (7919 is prime, so every number comes once). Line l (from 1) of an invoice
+// carries product l, a quantity of 1 to 20, VAT at 7 % and a shipping of 5.
+inline void fillLargeDatabase(QSqlDatabase db, const LargeFileShape& shape)
+{
+    QSqlQuery q(db);
+    if (db.driverName() == QLatin1String("QSQLITE"))
+        checkFill(q.exec("PRAGMA synchronous=OFF"), q);
+    if (!db.transaction()) {
+        std::fprintf(stderr, "fill failed: %s\n", qPrintable(db.lastError().text()));
+        std::exit(1);
+    }
+    checkFill(q.exec("INSERT INTO tconfig (company_name, vat_rate, format_price, format_qty, format_date, "
+                     "invoice_prefix, customer_prefix, product_prefix, startinvoice_no, startcustomer_no, "
+                     "startproduct_no) VALUES ('Bench Co', 7, '#,##0.00', '#,##0', 'dd/mm/yyyy', 'INV-', "
+                     "'CUS-', 'PRD-', '0000001', '0000001', '0000001')"),
+              q);
+    checkFill(q.prepare("INSERT INTO tcustomer (customer_id, customer_name) VALUES (?, ?)"), q);
+    for (int c = 1; c <= shape.customers; ++c) {
+        q.addBindValue(customerId(c));
+        q.addBindValue(QStringLiteral("Customer %1 Co., Ltd.").arg(c));
+        checkFill(q.exec(), q);
+    }
+    checkFill(q.prepare("INSERT INTO tproduct (product_id, product_name, product_desc, product_cost, "
+                        "product_price, product_uom, product_taxable) VALUES (?, ?, '', 10, ?, 'piece', ?)"),
+              q);
+    for (int p = 1; p <= shape.products; ++p) {
+        q.addBindValue(productId(p));
+        q.addBindValue(QStringLiteral("Product number %1").arg(p));
+        q.addBindValue(100 + p * 7);
+        q.addBindValue(p % 3 != 0);
+        checkFill(q.exec(), q);
+    }
+    QSqlQuery master(db);
+    checkFill(master.prepare("INSERT INTO tinvoice_master (invoice_id, issue_date, due_date, customer_id, "
+                             "method_shipping, method_payment) VALUES (?, ?, ?, ?, 'TRUCK', 'CREDIT 30')"),
+              master);
+    QSqlQuery line(db);
+    checkFill(line.prepare("INSERT INTO tinvoice_detail (invoice_id, item_id, item_name, item_qty, "
+                           "item_price, item_discountperunit, item_netprice, item_extended, item_shipping, "
+                           "item_vat, item_vatamt, item_uom, item_total, item_discountpercent) "
+                           "VALUES (?, ?, ?, ?, ?, 0, ?, ?, 5, ?, ?, 'piece', ?, 0)"),
+              line);
+    const QDate start(2020, 1, 1);
+    for (int i = 0; i < shape.invoices; ++i) {
+        const int number = int((qint64(i) * 7919) % shape.invoices) + 1;
+        const QString id = invoiceId(number);
+        const QDate issued = start.addDays(number % 1500);
+        master.addBindValue(id);
+        master.addBindValue(issued.toString(Qt::ISODate));
+        master.addBindValue(issued.addDays(30).toString(Qt::ISODate));
+        master.addBindValue(customerId(number % shape.customers + 1));
+        checkFill(master.exec(), master);
+        for (int l = 1; l <= shape.linesPerInvoice; ++l) {
+            const int qty = 1 + (number + l) % 20;
+            const double price = 10.25 + (l * 13 + number) % 500;
+            const double extended = qty * price;
+            const double vat = extended * 0.07;
+            line.addBindValue(id);
+            line.addBindValue(productId(l));
+            line.addBindValue(QStringLiteral("Product number %1").arg(l));
+            line.addBindValue(qty);
+            line.addBindValue(price);
+            line.addBindValue(price);
+            line.addBindValue(extended);
+            line.addBindValue(true);
+            line.addBindValue(vat);
+            line.addBindValue(extended + vat + 5.0);
+            checkFill(line.exec(), line);
+        }
+    }
+    if (!db.commit()) {
+        std::fprintf(stderr, "fill failed: %s\n", qPrintable(db.lastError().text()));
+        std::exit(1);
+    }
+    // The server plans the browser's statements from its statistics: as after a
+    // night's autovacuum, not as on a table it has never looked at.
+    if (db.driverName() == QLatin1String("QPSQL"))
+        checkFill(q.exec("ANALYZE"), q);
+}
+
+// Fills a file made by data::CreateDatabaseFile (see fillLargeDatabase).
 inline void fillLargeFile(const QString& path, const LargeFileShape& shape)
 {
     const QString name = QStringLiteral("bench-fill");
@@ -58,69 +140,7 @@ inline void fillLargeFile(const QString& path, const LargeFileShape& shape)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         db.open();
-        QSqlQuery q(db);
-        checkFill(q.exec("PRAGMA synchronous=OFF"), q);
-        checkFill(q.exec("BEGIN"), q);
-        checkFill(
-            q.exec("INSERT INTO tconfig (company_name, vat_rate, format_price, format_qty, format_date, "
-                   "invoice_prefix, customer_prefix, product_prefix, startinvoice_no, startcustomer_no, "
-                   "startproduct_no) VALUES ('Bench Co', 7, '#,##0.00', '#,##0', 'dd/mm/yyyy', 'INV-', "
-                   "'CUS-', 'PRD-', '0000001', '0000001', '0000001')"),
-            q);
-        checkFill(q.prepare("INSERT INTO tcustomer (customer_id, customer_name) VALUES (?, ?)"), q);
-        for (int c = 1; c <= shape.customers; ++c) {
-            q.addBindValue(customerId(c));
-            q.addBindValue(QStringLiteral("Customer %1 Co., Ltd.").arg(c));
-            checkFill(q.exec(), q);
-        }
-        checkFill(q.prepare("INSERT INTO tproduct VALUES (?, ?, '', 10, ?, 'piece', ?)"), q);
-        for (int p = 1; p <= shape.products; ++p) {
-            q.addBindValue(productId(p));
-            q.addBindValue(QStringLiteral("Product number %1").arg(p));
-            q.addBindValue(100 + p * 7);
-            q.addBindValue(p % 3 != 0);
-            checkFill(q.exec(), q);
-        }
-        QSqlQuery master(db);
-        checkFill(
-            master.prepare("INSERT INTO tinvoice_master (invoice_id, issue_date, due_date, customer_id, "
-                           "method_shipping, method_payment) VALUES (?, ?, ?, ?, 'TRUCK', 'CREDIT 30')"),
-            master);
-        QSqlQuery line(db);
-        checkFill(
-            line.prepare("INSERT INTO tinvoice_detail (invoice_id, item_id, item_name, item_qty, "
-                         "item_price, item_discountperunit, item_netprice, item_extended, item_shipping, "
-                         "item_vat, item_vatamt, item_uom, item_total, item_discountpercent) "
-                         "VALUES (?, ?, ?, ?, ?, 0, ?, ?, 5, 1, ?, 'piece', ?, 0)"),
-            line);
-        const QDate start(2020, 1, 1);
-        for (int i = 0; i < shape.invoices; ++i) {
-            const int number = int((qint64(i) * 7919) % shape.invoices) + 1;
-            const QString id = invoiceId(number);
-            const QDate issued = start.addDays(number % 1500);
-            master.addBindValue(id);
-            master.addBindValue(issued.toString(Qt::ISODate));
-            master.addBindValue(issued.addDays(30).toString(Qt::ISODate));
-            master.addBindValue(customerId(number % shape.customers + 1));
-            checkFill(master.exec(), master);
-            for (int l = 1; l <= shape.linesPerInvoice; ++l) {
-                const int qty = 1 + (number + l) % 20;
-                const double price = 10.25 + (l * 13 + number) % 500;
-                const double extended = qty * price;
-                const double vat = extended * 0.07;
-                line.addBindValue(id);
-                line.addBindValue(productId(l));
-                line.addBindValue(QStringLiteral("Product number %1").arg(l));
-                line.addBindValue(qty);
-                line.addBindValue(price);
-                line.addBindValue(price);
-                line.addBindValue(extended);
-                line.addBindValue(vat);
-                line.addBindValue(extended + vat + 5.0);
-                checkFill(line.exec(), line);
-            }
-        }
-        checkFill(q.exec("COMMIT"), q);
+        fillLargeDatabase(db, shape);
     }
     QSqlDatabase::removeDatabase(name);
 }
