@@ -80,17 +80,7 @@ bool sameBits(double a, double b)
 
 QStringList rowsOn(db::Connection& connection, const QString& sql)
 {
-    QSqlQuery q(connection.database());
-    if (!q.exec(sql))
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    QStringList rows;
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << q.value(i).toString();
-        rows << cells.join(u'|');
-    }
-    return rows;
+    return testing::rowsOn(connection.database(), sql);
 }
 
 } // namespace

@@ -183,10 +183,11 @@ void retype(QWidget* editor, const QString& text)
     typeText(editor, text);
 }
 
-QStringList rowsOf(const QString& sql)
+namespace {
+
+// The rows a query still has to give, cells joined by "|".
+QStringList remainingRows(QSqlQuery& q)
 {
-    QSqlQuery q(Dtmd->ADOConn->database());
-    q.exec(sql);
     QStringList rows;
     while (q.next()) {
         QStringList cells;
@@ -195,6 +196,23 @@ QStringList rowsOf(const QString& sql)
         rows << cells.join(u'|');
     }
     return rows;
+}
+
+} // namespace
+
+QStringList rowsOf(const QString& sql)
+{
+    QSqlQuery q(Dtmd->ADOConn->database());
+    q.exec(sql);
+    return remainingRows(q);
+}
+
+QStringList rowsOn(const QSqlDatabase& database, const QString& sql)
+{
+    QSqlQuery q(database);
+    if (!q.exec(sql))
+        qFatal("statement failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    return remainingRows(q);
 }
 
 namespace {
@@ -237,15 +255,7 @@ QStringList rowsOfFile(const QString& path, const QString& sql)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open())
             qFatal("cannot open %s", qPrintable(path));
-        QSqlQuery q(db);
-        if (!q.exec(sql))
-            qFatal("statement failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << q.value(i).toString();
-            rows << cells.join(u'|');
-        }
+        rows = rowsOn(db, sql);
     }
     QSqlDatabase::removeDatabase(name);
     return rows;

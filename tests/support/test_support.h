@@ -3,6 +3,7 @@
 #include "platform/ui/message_service.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -87,6 +88,9 @@ void retype(QWidget* editor, const QString& text);
 QByteArray fileDigest(const QString& path);
 // The rows a statement yields on the data module's connection, cells joined by "|".
 QStringList rowsOf(const QString& sql);
+// The rows a statement yields on this database, cells joined by "|"; a statement
+// that fails ends the test program with the database's text.
+QStringList rowsOn(const QSqlDatabase& database, const QString& sql);
 
 // A database file as version 1 of the program made it (tests/fixtures/schema_v1.sql),
 // with these statements run on it; folders are made as needed.

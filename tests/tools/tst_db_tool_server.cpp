@@ -35,17 +35,7 @@ QStringList serverRows(const testing::TempServerDatabase& server, const QString&
     db::Connection connection;
     connection.setConnectionString(server.connectionString());
     connection.open();
-    QSqlQuery q(connection.database());
-    if (!q.exec(sql))
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    QStringList rows;
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << q.value(i).toString();
-        rows << cells.join(u'|');
-    }
-    return rows;
+    return testing::rowsOn(connection.database(), sql);
 }
 
 } // namespace
