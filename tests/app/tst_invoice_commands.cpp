@@ -7,6 +7,7 @@
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/grid_tree_view.h"
+#include "program_start.h"
 #include "test_support.h"
 
 #include <QAbstractButton>
@@ -111,10 +112,7 @@ void TestInvoiceCommands::cleanup()
 void TestInvoiceCommands::openWindow(const QStringList& extra)
 {
     m_db->exec(kFixture + extra);
-    SetProgramFolderForTesting(m_db->folder());
-    m_module = std::make_unique<TDtmd>();
-    Dtmd = m_module.get();
-    m_window = std::make_unique<TFMain>();
+    m_window = testing::startProgram(m_db->folder(), m_module);
     FMain = m_window.get();
     QVERIFY(m_window->startupSucceeded());
     QCOMPARE(m_opened, QStringList{"TFAbout"}); // the splash of every start

@@ -9,6 +9,7 @@
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/grid_tree_view.h"
+#include "program_start.h"
 #include "test_support.h"
 
 #include <QAbstractItemModelTester>
@@ -124,10 +125,7 @@ void TestLazyBrowser::cleanup()
 void TestLazyBrowser::openWindow(const QStringList& extra)
 {
     m_db->exec(kFixture + extra);
-    SetProgramFolderForTesting(m_db->folder());
-    m_module = std::make_unique<TDtmd>();
-    Dtmd = m_module.get();
-    m_window = std::make_unique<TFMain>();
+    m_window = testing::startProgram(m_db->folder(), m_module);
     FMain = m_window.get();
     QVERIFY(m_window->startupSucceeded());
     m_window->show();

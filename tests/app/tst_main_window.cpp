@@ -5,6 +5,7 @@
 #include "platform/grid/footer_bar.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/grid_tree_view.h"
+#include "program_start.h"
 #include "test_support.h"
 
 #include <QAbstractItemModelTester>
@@ -130,10 +131,7 @@ void TestMainWindow::cleanup()
 void TestMainWindow::openWindow(const QStringList& extraFixture)
 {
     m_db->exec(kFixture + extraFixture);
-    SetProgramFolderForTesting(m_db->folder());
-    m_module = std::make_unique<TDtmd>();
-    Dtmd = m_module.get();
-    m_window = std::make_unique<TFMain>();
+    m_window = testing::startProgram(m_db->folder(), m_module);
     FMain = m_window.get();
     QVERIFY(m_window->startupSucceeded());
     m_window->show();
