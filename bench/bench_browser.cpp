@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -303,7 +304,7 @@ int main(int argc, char* argv[])
     const int linesAt = int(args.indexOf(QStringLiteral("--lines")));
     const int lines = linesAt > 0 && linesAt + 1 < args.size() ? parseLines(args[linesAt + 1]) : 100000;
     if (lines < kLinesPerInvoice) {
-        std::fprintf(stderr, "usage: bench_browser [--lines 10k|100k|300k|1M] [--server SERVER]\n");
+        std::fprintf(stderr, "usage: bench_browser [--lines 10k|100k|300k|1M] [--in FOLDER] [--server SERVER]\n");
         return 2;
     }
     const int invoices = lines / kLinesPerInvoice;
@@ -313,17 +314,27 @@ int main(int argc, char* argv[])
     if (measureAt > 0 && measureAt + 1 < args.size())
         return measure(args[measureAt + 1], invoices);
 
-    QTemporaryDir folder;
-    const QString path = DatabasePath(folder.path());
-    QElapsedTimer timer;
-    timer.start();
-    data::CreateDatabaseFile(path);
+    // --in FOLDER keeps the file there and measures on it again at the next run
+    // (for profiling: the file is made once). The measuring adds a few lines to it.
+    const int inAt = int(args.indexOf(QStringLiteral("--in")));
+    QTemporaryDir temporary;
+    const QString folderPath = inAt > 0 && inAt + 1 < args.size() ? args[inAt + 1] : temporary.path();
+    QDir().mkpath(folderPath);
+    const QString path = DatabasePath(folderPath);
     bench::LargeFileShape shape;
     shape.invoices = invoices;
     shape.linesPerInvoice = kLinesPerInvoice;
-    bench::fillLargeFile(path, shape);
-    std::printf("database: %d lines in %d invoices, %lld MB, made in %lld ms\n", invoices * kLinesPerInvoice,
-                invoices, QFileInfo(path).size() >> 20, timer.elapsed());
+    QElapsedTimer timer;
+    if (QFileInfo::exists(path)) {
+        std::printf("database: the file in %s, %lld MB, made before\n", qPrintable(folderPath),
+                    QFileInfo(path).size() >> 20);
+    } else {
+        timer.start();
+        data::CreateDatabaseFile(path);
+        bench::fillLargeFile(path, shape);
+        std::printf("database: %d lines in %d invoices, %lld MB, made in %lld ms\n",
+                    invoices * kLinesPerInvoice, invoices, QFileInfo(path).size() >> 20, timer.elapsed());
+    }
     std::fflush(stdout);
 
     const auto measureInChild = [&](const QString& programFolder) {
@@ -338,7 +349,7 @@ int main(int argc, char* argv[])
     if (!server.isEmpty())
         std::printf("--- embedded file\n");
     std::fflush(stdout);
-    const int fileResult = measureInChild(folder.path());
+    const int fileResult = measureInChild(folderPath);
     if (server.isEmpty() || fileResult != 0)
         return fileResult;
 
