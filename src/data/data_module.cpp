@@ -70,7 +70,9 @@ const QString kSummaryGroupColumn = QStringLiteral("a.invoice_id");
 
 QString summaryLineOrder(const db::Connection& connection)
 {
-    return QStringLiteral("a.invoice_id, a.") + connection.dialect().rowIdColumn();
+    // Lines without a number before those with an empty one on both engines (the
+    // server sorts NULL last by default), as one group of the browser holds both.
+    return QStringLiteral("a.invoice_id NULLS FIRST, a.") + connection.dialect().rowIdColumn();
 }
 
 db::FieldDefs summaryFields()
@@ -213,11 +215,13 @@ void TDtmd::DataModuleCreate()
 
 QString TDtmd::SummaryGroupStatement()
 {
-    // One ordered scan of the index tinvoice_detail_sums, which holds the number
-    // and the five summed columns.
+    // The count and sums the database keeps per invoice number (tinvoice_line_sums,
+    // exact after every change of a line): one small row per invoice instead of
+    // an aggregate over every line. Lines without a number come as one row under
+    // the empty text.
     return QStringLiteral(
-        "SELECT invoice_id, COUNT(*), SUM(item_qty), SUM(item_extended), SUM(item_shipping), "
-        "SUM(item_vatamt), SUM(item_total) FROM tinvoice_detail GROUP BY invoice_id");
+        "SELECT invoice_id, line_count, sum_qty, sum_extended, sum_shipping, sum_vatamt, sum_total "
+        "FROM tinvoice_line_sums ORDER BY invoice_id");
 }
 
 QStringList TDtmd::SummaryStatement()

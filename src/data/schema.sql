@@ -11,7 +11,7 @@
 -- the same tables, indexes and queries as this file.
 
 PRAGMA application_id = 1112690006;  -- 'BRMV': marks the file as ours
-PRAGMA user_version = 4;             -- schema version
+PRAGMA user_version = 5;             -- schema version
 
 CREATE TABLE tcustomer (
     customer_id        VARCHAR(20) COLLATE NOCASE,
@@ -89,6 +89,55 @@ CREATE UNIQUE INDEX tinvoice_detail_key ON tinvoice_detail (invoice_id, item_id)
 -- of this index, without reading the table.
 CREATE INDEX tinvoice_detail_sums
     ON tinvoice_detail (invoice_id, item_qty, item_extended, item_shipping, item_vatamt, item_total);
+-- Each invoice's line count and sums, kept by the triggers below so that the
+-- browser reads one row per invoice (see migrations/005). Lines without a number
+-- are kept together under the empty text.
+CREATE TABLE tinvoice_line_sums (
+    invoice_id    VARCHAR(50) COLLATE NOCASE NOT NULL PRIMARY KEY,
+    line_count    INTEGER NOT NULL,
+    sum_qty       INTEGER,
+    sum_extended  REAL,
+    sum_shipping  REAL,
+    sum_vatamt    REAL,
+    sum_total     REAL
+) WITHOUT ROWID;
+-- Writing an invoice number into this view works its row out anew from its
+-- lines: the count and sums over them as the aggregate gives them, and no row
+-- when it has none left. The number's text is one of its lines' own.
+CREATE VIEW tinvoice_line_sums_refresh AS SELECT invoice_id FROM tinvoice_line_sums WHERE 0;
+CREATE TRIGGER tinvoice_line_sums_refresh INSTEAD OF INSERT ON tinvoice_line_sums_refresh
+BEGIN
+    DELETE FROM tinvoice_line_sums WHERE invoice_id = NEW.invoice_id;
+    INSERT INTO tinvoice_line_sums (invoice_id, line_count, sum_qty, sum_extended, sum_shipping, sum_vatamt,
+                                    sum_total)
+        SELECT invoice_id, line_count, sum_qty, sum_extended, sum_shipping, sum_vatamt, sum_total
+          FROM (SELECT coalesce(MIN(invoice_id), '') AS invoice_id, COUNT(*) AS line_count,
+                       SUM(item_qty) AS sum_qty, SUM(item_extended) AS sum_extended,
+                       SUM(item_shipping) AS sum_shipping, SUM(item_vatamt) AS sum_vatamt,
+                       SUM(item_total) AS sum_total
+                  FROM tinvoice_detail
+                 WHERE invoice_id = NEW.invoice_id OR (invoice_id IS NULL AND NEW.invoice_id = ''))
+         WHERE line_count > 0;
+END;
+-- Every insert, delete, and change of a line's number or summed column works
+-- out the rows of the invoices it touches anew.
+CREATE TRIGGER tinvoice_detail_sums_insert AFTER INSERT ON tinvoice_detail
+BEGIN
+    INSERT INTO tinvoice_line_sums_refresh (invoice_id) VALUES (coalesce(NEW.invoice_id, ''));
+END;
+CREATE TRIGGER tinvoice_detail_sums_delete AFTER DELETE ON tinvoice_detail
+BEGIN
+    INSERT INTO tinvoice_line_sums_refresh (invoice_id) VALUES (coalesce(OLD.invoice_id, ''));
+END;
+CREATE TRIGGER tinvoice_detail_sums_update
+    AFTER UPDATE OF invoice_id, item_qty, item_extended, item_shipping, item_vatamt, item_total
+    ON tinvoice_detail
+BEGIN
+    INSERT INTO tinvoice_line_sums_refresh (invoice_id) VALUES (coalesce(OLD.invoice_id, ''));
+    INSERT INTO tinvoice_line_sums_refresh (invoice_id)
+        SELECT coalesce(NEW.invoice_id, '')
+         WHERE coalesce(NEW.invoice_id, '') <> coalesce(OLD.invoice_id, '') COLLATE NOCASE;
+END;
 
 CREATE TABLE tconfig (
     company_name       TEXT,

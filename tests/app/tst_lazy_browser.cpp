@@ -6,6 +6,8 @@
 #include "app/main_window.h"
 #include "data/app_settings.h"
 #include "data/data_module.h"
+#include "data/server_database.h"
+#include "platform/db/sql_dialect.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/grid_tree_view.h"
@@ -78,6 +80,14 @@ QStringList shownRows(grid::DataGrid& grid)
     return rows;
 }
 
+// In a run on the server the file names the server, and the program works there.
+void linkToServerInServerRuns(const QString& path)
+{
+    const QString server = testing::connectionStringFor(path, QString());
+    if (!server.isEmpty())
+        data::WriteServerLink(path, server.mid(data::ServerConnectionString(QString()).size()));
+}
+
 } // namespace
 
 class TestLazyBrowser : public QObject
@@ -125,6 +135,7 @@ void TestLazyBrowser::cleanup()
 void TestLazyBrowser::openWindow(const QStringList& extra)
 {
     m_db->exec(kFixture + extra);
+    linkToServerInServerRuns(m_db->path());
     m_window = testing::startProgram(m_db->folder(), m_module);
     FMain = m_window.get();
     QVERIFY(m_window->startupSucceeded());
@@ -134,7 +145,9 @@ void TestLazyBrowser::openWindow(const QStringList& extra)
 std::unique_ptr<grid::DataGrid> TestLazyBrowser::fullyReadGrid()
 {
     m_fullModule = std::make_unique<TDtmd>(); // Dtmd stays the program's
-    m_fullModule->ADOConn->setConnectionString(BuildConnectionString(DatabasePath(m_db->folder())));
+    // The same database as the program's: the file, or the server standing in for it.
+    m_fullModule->ADOConn->setConnectionString(
+        testing::connectionStringFor(m_db->path(), BuildConnectionString(DatabasePath(m_db->folder()))));
     m_fullModule->ADOConn->open();
     auto full = std::make_unique<grid::DataGrid>();
     full->setColumns(browser()->columns());
@@ -143,6 +156,10 @@ std::unique_ptr<grid::DataGrid> TestLazyBrowser::fullyReadGrid()
     full->setSummaries(SummaryPlace::Footer, browser()->summaries(SummaryPlace::Footer));
     full->setSummaries(SummaryPlace::GroupFooter, browser()->summaries(SummaryPlace::GroupFooter));
     full->setDataSource(m_fullModule->DtsQrSum);
+    // Every line in the order it is stored, which the file gives by itself and a
+    // server only when asked.
+    m_fullModule->ADOQrsum->setSql(TDtmd::SummaryStatement().join(u'\n') + QStringLiteral("\nORDER BY a.") +
+                                   m_fullModule->ADOConn->dialect().rowIdColumn());
     m_fullModule->ADOQrsum->open();
     full->setAlwaysExpanded(true);
     return full;
@@ -222,8 +239,7 @@ void TestLazyBrowser::refreshKeepsTheFocusedLineAndTheCommandsReadIt()
     m_window->findChild<QAction*>("mnu_deleteInvoice")->trigger();
     QCOMPARE(m_messages->texts("confirm").value(0),
              QString("This invoice will be permanent delete,Do you want to delete invoice : INV-2?"));
-    QCOMPARE(testing::rowsOfFile(DatabasePath(m_db->folder()),
-                                 "SELECT COUNT(*) FROM tinvoice_detail WHERE invoice_id = 'INV-2'"),
+    QCOMPARE(testing::rowsOf("SELECT COUNT(*) FROM tinvoice_detail WHERE invoice_id = 'INV-2'"),
              QStringList{"0"});
     QCOMPARE(grid->groupCount(), 7);
     QCOMPARE(grid->focusedValue("invoice_id").toString(), QString("INV-3"));
@@ -238,6 +254,7 @@ void TestLazyBrowser::refreshKeepsTheFocusedLineAndTheCommandsReadIt()
 void TestLazyBrowser::expandAllReadsNoLineAndTheModelStaysSound()
 {
     m_db->exec(kFixture);
+    linkToServerInServerRuns(m_db->path());
     SetProgramFolderForTesting(m_db->folder());
     m_module = std::make_unique<TDtmd>();
     Dtmd = m_module.get();

@@ -271,13 +271,16 @@ private slots:
         QCOMPARE(serverTables, fileTables);
         QCOMPARE(describe(serverConnection, serverTables), describe(fileConnection, fileTables));
         // The stored queries: views of the same names; with parameters, the file's
-        // catalogue and the server's functions.
+        // catalogue and the server's functions. The views and functions that keep
+        // the invoices' line sums (tinvoice_...) are each engine's own.
         QCOMPARE(rowsOn(serverConnection,
                         "SELECT table_name FROM information_schema.views WHERE table_schema = "
-                        "current_schema() ORDER BY table_name"),
-                 rowsOn(fileConnection, "SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name"));
+                        "current_schema() AND table_name NOT LIKE 'tinvoice%' ORDER BY table_name"),
+                 rowsOn(fileConnection, "SELECT name FROM sqlite_master WHERE type = 'view' "
+                                        "AND name NOT LIKE 'tinvoice%' ORDER BY name"));
         QCOMPARE(rowsOn(serverConnection, "SELECT p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = "
-                                          "p.pronamespace WHERE n.nspname = current_schema() ORDER BY 1"),
+                                          "p.pronamespace WHERE n.nspname = current_schema() "
+                                          "AND p.proname NOT LIKE 'tinvoice%' ORDER BY 1"),
                  rowsOn(fileConnection, "SELECT query_name FROM tstored_query ORDER BY 1"));
     }
 

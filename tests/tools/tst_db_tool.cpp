@@ -92,6 +92,32 @@ private slots:
             << QStringList{"UPDATE tinvoice_detail SET item_shipping = 10 WHERE item_id = 'P1'"}
             << QStringList{"invoice 'INV-0000001': total_shipping is 5, its lines give 10; "
                            "total_invoice is 197.6, its lines give 202.6"};
+        // The line count and sums the database keeps for the browser.
+        QTest::newRow("kept sums changed by hand")
+            << QStringList{"UPDATE tinvoice_line_sums SET sum_total = 100, line_count = 3"}
+            << QStringList{
+                   "invoice 'INV-0000001': the line count and sums kept for it do not agree with its "
+                   "lines (line_count is 3, its lines give 2; sum_total is 100, its lines give 192.6)"};
+        QTest::newRow("a line changed while the sums were not kept")
+            << QStringList{"DROP TRIGGER tinvoice_detail_sums_update",
+                           "UPDATE tinvoice_detail SET item_qty = 4, item_total = 96.4 WHERE item_id = 'P1'"}
+            << QStringList{
+                   "invoice 'INV-0000001': the line count and sums kept for it do not agree with its "
+                   "lines (sum_qty is 2, its lines give 5; sum_total is 192.6, its lines give 192.7)"};
+        QTest::newRow("kept sums lost")
+            << QStringList{"DELETE FROM tinvoice_line_sums"}
+            << QStringList{"invoice 'INV-0000001': 2 line(s), but no line count and sums are kept for it"};
+        QTest::newRow("kept sums of lines without a number lost")
+            << QStringList{"INSERT INTO tinvoice_detail (invoice_id, item_id) VALUES (NULL, 'P1'), ('', "
+                           "'P2')",
+                           "DELETE FROM tinvoice_line_sums WHERE invoice_id = ''"}
+            << QStringList{"lines without an invoice number: 2 line(s), but no line count and sums are kept "
+                           "for it"};
+        QTest::newRow("kept sums of an invoice without lines")
+            << QStringList{"INSERT INTO tinvoice_line_sums (invoice_id, line_count, sum_total) "
+                           "VALUES ('inv-0000003', 1, 5)"}
+            << QStringList{"invoice 'inv-0000003': a line count and sums are kept for it (1 line(s)), but it "
+                           "has no lines"};
     }
     void checkFindsDataThatDoNotAgree()
     {

@@ -147,6 +147,17 @@ private slots:
         QString output;
         QCOMPARE(runTool({"check", server.serverText()}, &output), 1);
         QVERIFY2(output.contains("invoice 'INV-9' is missing"), qPrintable(output));
+        QVERIFY2(!output.contains("kept"), qPrintable(output));
+
+        server.exec({"UPDATE tinvoice_line_sums SET line_count = 3",
+                     "INSERT INTO tinvoice_line_sums (invoice_id, line_count) VALUES ('inv-9', 1)"});
+        QCOMPARE(runTool({"check", server.serverText()}, &output), 1);
+        QVERIFY2(output.contains("invoice 'INV-9': the line count and sums kept for it do not agree with its "
+                                 "lines (line_count is 3, its lines give 1)"),
+                 qPrintable(output));
+        QVERIFY2(output.contains("invoice 'inv-9': a line count and sums are kept for it (1 line(s)), but it "
+                                 "has no lines"),
+                 qPrintable(output));
     }
 
     void backupOfAServerIsADumpAndNeverOverwrites()

@@ -176,6 +176,96 @@ QStringList staleInvoiceTotals(TDtmd& module)
     return problems;
 }
 
+// What the problems about the kept sums call an invoice number; lines without
+// one are kept together under the empty text.
+QString invoiceNamed(const QString& key)
+{
+    return key.isEmpty() ? QStringLiteral("lines without an invoice number")
+                         : QStringLiteral("invoice '%1'").arg(key);
+}
+
+// The line count and sums the database keeps per invoice (tinvoice_line_sums,
+// which the browser reads) against an aggregate over the lines themselves.
+QStringList staleLineSums(db::Connection& connection)
+{
+    static const std::array<const char*, 6> kept = {"line_count",   "sum_qty",    "sum_extended",
+                                                    "sum_shipping", "sum_vatamt", "sum_total"};
+    struct Counted
+    {
+        QString key;
+        bool kept = false;
+        std::array<double, 6> stored{};
+        std::array<double, 6> fromLines{};
+    };
+    QStringList problems;
+    auto compare = [&](const Counted& c) {
+        if (!c.kept) {
+            problems.append(QStringLiteral("%1: %2 line(s), but no line count and sums are kept for it")
+                                .arg(invoiceNamed(c.key))
+                                .arg(plainNumber(c.fromLines[0])));
+            return;
+        }
+        QStringList differences;
+        for (size_t i = 0; i < kept.size(); ++i)
+            if (!sameAmount(c.stored[i], c.fromLines[i]))
+                differences.append(
+                    QStringLiteral("%1 is %2, its lines give %3")
+                        .arg(QLatin1String(kept[i]), plainNumber(c.stored[i]), plainNumber(c.fromLines[i])));
+        if (!differences.isEmpty())
+            problems.append(QStringLiteral("%1: the line count and sums kept for it do not agree with its "
+                                           "lines (%2)")
+                                .arg(invoiceNamed(c.key), differences.join(QStringLiteral("; "))));
+    };
+
+    // Each group of lines finds its kept row by the key's own comparison (letter
+    // case aside in the file, exactly on the server).
+    QSqlQuery query = runQuery(
+        connection,
+        QStringLiteral(
+            "SELECT coalesce(a.invoice_id, ''), s.invoice_id IS NOT NULL, s.line_count, s.sum_qty, "
+            "s.sum_extended, s.sum_shipping, s.sum_vatamt, s.sum_total, a.n, a.q, a.e, a.sh, a.v, a.t "
+            "FROM (SELECT invoice_id, COUNT(*) AS n, SUM(item_qty) AS q, SUM(item_extended) AS e, "
+            "SUM(item_shipping) AS sh, SUM(item_vatamt) AS v, SUM(item_total) AS t "
+            "FROM tinvoice_detail GROUP BY invoice_id) a "
+            "LEFT JOIN tinvoice_line_sums s ON s.invoice_id = coalesce(a.invoice_id, '') "
+            "ORDER BY 1"));
+    Counted withoutNumber; // a missing number and an empty one are one row
+    bool anyWithoutNumber = false;
+    while (query.next()) {
+        Counted c;
+        c.key = query.value(0).toString();
+        c.kept = query.value(1).toBool();
+        for (int i = 0; i < 6; ++i) {
+            c.stored[i] = query.value(2 + i).toDouble(); // an empty sum reads as 0
+            c.fromLines[i] = query.value(8 + i).toDouble();
+        }
+        if (!c.key.isEmpty()) {
+            compare(c);
+            continue;
+        }
+        if (anyWithoutNumber)
+            for (int i = 0; i < 6; ++i)
+                c.fromLines[i] += withoutNumber.fromLines[i];
+        withoutNumber = c;
+        anyWithoutNumber = true;
+    }
+    if (anyWithoutNumber)
+        compare(withoutNumber);
+
+    QSqlQuery orphans =
+        runQuery(connection, QStringLiteral("SELECT s.invoice_id, s.line_count FROM tinvoice_line_sums s "
+                                            "WHERE NOT EXISTS (SELECT 1 FROM tinvoice_detail d "
+                                            "WHERE d.invoice_id = s.invoice_id "
+                                            "OR (s.invoice_id = '' AND d.invoice_id IS NULL)) "
+                                            "ORDER BY s.invoice_id"));
+    while (orphans.next())
+        problems.append(QStringLiteral("%1: a line count and sums are kept for it (%2 line(s)), but it has "
+                                       "no lines")
+                            .arg(invoiceNamed(orphans.value(0).toString()))
+                            .arg(orphans.value(1).toLongLong()));
+    return problems;
+}
+
 // Numbers of a series that no row holds, below its highest: a desk abandoned a new
 // row while another desk had taken a higher number. Not a fault of the file, but
 // the user may want to know why a number is missing.
@@ -223,7 +313,8 @@ int runCheck(const QStringList& args, QTextStream& out)
         throw db::DbError(QStringLiteral("check takes one file"));
     TDtmd module;
     openChecked(*module.ADOConn, args[0]);
-    const QStringList problems = linesWithoutInvoice(*module.ADOConn) + staleInvoiceTotals(module);
+    const QStringList problems =
+        linesWithoutInvoice(*module.ADOConn) + staleInvoiceTotals(module) + staleLineSums(*module.ADOConn);
     // The series as the settings row names them (the built-in ones without it).
     TDtmd* const previous = Dtmd;
     Dtmd = &module;
