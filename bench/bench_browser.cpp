@@ -197,6 +197,8 @@ int measure(const QString& folder, int invoices)
     // A refresh after an invoice was saved (a line added to it), as the editor's
     // closing does it: read anew, the saved invoice focused, painted.
     std::vector<double> refreshes;
+    // A file kept from an earlier run (--in) still holds that run's saved lines.
+    Dtmd->ADOConn->exec(QStringLiteral("DELETE FROM tinvoice_detail WHERE item_name = 'Saved'"));
     for (int run = 0; run < 3; ++run) {
         const QString invoice = bench::invoiceId(invoices / 2 + run);
         Dtmd->ADOConn->exec(
@@ -304,7 +306,8 @@ int main(int argc, char* argv[])
     const int linesAt = int(args.indexOf(QStringLiteral("--lines")));
     const int lines = linesAt > 0 && linesAt + 1 < args.size() ? parseLines(args[linesAt + 1]) : 100000;
     if (lines < kLinesPerInvoice) {
-        std::fprintf(stderr, "usage: bench_browser [--lines 10k|100k|300k|1M] [--in FOLDER] [--server SERVER]\n");
+        std::fprintf(stderr,
+                     "usage: bench_browser [--lines 10k|100k|300k|1M] [--in FOLDER] [--server SERVER]\n");
         return 2;
     }
     const int invoices = lines / kLinesPerInvoice;

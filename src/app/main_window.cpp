@@ -353,6 +353,8 @@ void TFMain::OpenDatabase()
         return;
     }
     m_startupSucceeded = true;
+    connect(Dtmd->ADOConn, &db::Connection::integrityCheckFailed, this, &TFMain::DatabaseFoundDamaged,
+            Qt::UniqueConnection);
     // A file this user cannot write still shows its data; say once, now, that
     // nothing can be saved, rather than at the first refused save.
     const bool readOnly = Dtmd->ADOConn->isReadOnly();
@@ -363,6 +365,17 @@ void TFMain::OpenDatabase()
     // defaults stay in force.
     if (!LoadSettings() && !readOnly)
         FirstRunSettings();
+}
+
+void TFMain::DatabaseFoundDamaged()
+{
+    // The check of the file's structure ran beside the first reads and failed.
+    // Nothing was written to the file (every write waits for the check); the
+    // program ends as it does for a file it cannot open at start-up.
+    ui::messages().warning(QStringLiteral("Cannot load database '%1', Please restore program.")
+                               .arg(DatabasePath(ProgramFolder())));
+    hide();
+    QCoreApplication::exit(1);
 }
 
 bool TFMain::BringDatabaseUpToDate(const QString& path)
@@ -516,7 +529,7 @@ void TFMain::ExpandAllInvoice1Click()
 
 void TFMain::HideAll1Click()
 {
-    ui->GrInvoice->setAlwaysExpanded(false);
+    // Collapsing every group also ends the always-expanded mode.
     ui->GrInvoice->collapseAll();
 }
 

@@ -74,6 +74,7 @@ private:
     void SetUpPrinting();
     void SetUpSplashTimer();
     void FirstRunSettings();
+    void DatabaseFoundDamaged();
     bool BringDatabaseUpToDate(const QString& path);
     void SetUpInvoiceGrid();
     void FollowFocusedLine();

@@ -6,6 +6,7 @@
 #include "data/app_settings.h"
 #include "data/data_module.h"
 #include "data/database_file.h"
+#include "platform/db/errors.h"
 #include "program_start.h"
 #include "test_support.h"
 
@@ -129,10 +130,11 @@ private slots:
         QCOMPARE(testing::rowsOf("SELECT shipping_name FROM tshipping"), QStringList{"TRUCK"});
     }
 
-    void aRefusedFileLeavesNoConnectionInUse()
+    void aDamagedFileEndsTheProgramAndIsNeverWritten()
     {
-        // A file that passes the header checks but not SQLite's own check: the
-        // connection opens and is closed again.
+        // A file that passes the header checks but not SQLite's own check, which
+        // runs beside the first reads: the start-up warning comes, and every write
+        // is refused, so the file stays byte for byte as it was.
         testing::TempDatabase db;
         db.exec({"CREATE TABLE filler (x TEXT)",
                  "INSERT INTO filler SELECT hex(randomblob(500)) FROM (WITH RECURSIVE n(i) AS (SELECT 1 "
@@ -146,14 +148,25 @@ private slots:
             f.seek(size - 6 * 4096);
             f.write(QByteArray(4096, '\x0d'));
         }
+        const QByteArray before = testing::fileBytes(db.path());
+        auto window = start(db.folder());
+        window->show();
         s_qtMessages.clear();
         const QtMessageHandler previous = qInstallMessageHandler(recordQtMessage);
-        auto window = start(db.folder());
+        QTRY_COMPARE(
+            m_messages->texts(),
+            QStringList{QString("Cannot load database '%1', Please restore program.").arg(db.path())});
+        QVERIFY(!window->isVisible());
+        try {
+            Dtmd->ADOConn->exec("INSERT INTO tshipping (shipping_name) VALUES ('VAN')");
+            QFAIL("a write reached a damaged file");
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.text(), QString("'%1' is damaged (integrity check failed).").arg(db.path()));
+        }
+        window.reset();
         qInstallMessageHandler(previous);
-        QCOMPARE(m_messages->texts(),
-                 QStringList{QString("Cannot load database '%1', Please restore program.").arg(db.path())});
-        QVERIFY(!Dtmd->ADOConn->isOpen());
-        QCOMPARE(s_qtMessages, QStringList());
+        QCOMPARE(s_qtMessages.join('\n'), QString());
+        QCOMPARE(testing::fileBytes(db.path()), before);
     }
 
     void aMissingDatabaseEndsTheProgramWithOneWarning()

@@ -245,6 +245,12 @@ void createVersion1Database(const QString& path, const QStringList& statements)
     execOnFile(path, data::SplitSqlScript(QString::fromUtf8(schema.readAll())) + statements);
 }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QStringList rowsOfFile(const QString& path, const QString& sql)
 {
     const QString name = QUuid::createUuid().toString();

@@ -97,6 +97,8 @@ QStringList rowsOn(const QSqlDatabase& database, const QString& sql);
 void createVersion1Database(const QString& path, const QStringList& statements = {});
 // The rows a statement yields on a file of its own connection, cells joined by "|".
 QStringList rowsOfFile(const QString& path, const QString& sql);
+// The whole content of a file, to show that it was not written (empty when it cannot be read).
+QByteArray fileBytes(const QString& path);
 
 // What most window tests stand on: a fresh database from the real schema, the
 // scripted message boxes, the data module open on the file (the global Dtmd) and

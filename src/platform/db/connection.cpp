@@ -150,6 +150,8 @@ void Connection::open()
             else {
                 try {
                     m_dialect->checkAfterOpen(db, m_connectionString, m_applicationId, m_schemaVersion);
+                    if (!m_checkInBackground)
+                        failure = m_dialect->integrityProblem(m_connectionString, m_readOnly);
                 } catch (const DbError& e) {
                     failure = e.text();
                 }
@@ -162,10 +164,42 @@ void Connection::open()
         close();
         throw DbError(failure);
     }
+    if (m_checkInBackground)
+        startIntegrityCheck();
+}
+
+void Connection::startIntegrityCheck()
+{
+    // The check works on a dialect and a connection of its own, so nothing it
+    // uses changes under it; close() waits for it.
+    const QString connectionString = m_connectionString;
+    const bool readOnly = m_readOnly;
+    m_integrity =
+        std::async(std::launch::async, [this, connectionString, readOnly] {
+            const QString problem = SqlDialect::forConnectionString(connectionString)
+                                        ->integrityProblem(connectionString, readOnly);
+            if (!problem.isEmpty())
+                QMetaObject::invokeMethod(
+                    this, [this, problem] { emit integrityCheckFailed(problem); }, Qt::QueuedConnection);
+            return problem;
+        }).share();
+}
+
+void Connection::awaitIntegrityCheck() const
+{
+    if (!m_integrity.valid())
+        return;
+    const QString& problem = m_integrity.get();
+    if (!problem.isEmpty())
+        throw DbError(problem);
 }
 
 void Connection::close()
 {
+    if (m_integrity.valid()) {
+        m_integrity.wait();
+        m_integrity = {};
+    }
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -209,6 +243,7 @@ void Connection::reconnectAfterLoss() const
 
 void Connection::exec(const QString& sql, const QVariantList& params)
 {
+    awaitIntegrityCheck();
     QSqlQuery query(database());
     if (!query.prepare(sql))
         throw DbError(errorText(query.lastError()));
@@ -220,6 +255,7 @@ void Connection::exec(const QString& sql, const QVariantList& params)
 
 void Connection::execDirect(const QString& sql)
 {
+    awaitIntegrityCheck();
     QSqlQuery query(database());
     if (!query.exec(sql))
         throw DbError(errorText(query.lastError()));

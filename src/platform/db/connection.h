@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
+#include <future>
 #include <memory>
 
 class QSqlError;
@@ -36,6 +37,15 @@ public:
     void open(); // throws DbError
     void close();
     bool isOpen() const;
+
+    // A large file's check of its structure takes a while; the program lets it run
+    // on another thread beside the first reads (set before open()). Every write
+    // waits for its verdict, and a damaged file refuses them all: nothing is
+    // written to it. integrityCheckFailed tells the program once. Off by default:
+    // open() then checks before it returns and refuses a damaged file.
+    void setIntegrityCheckedInBackground(bool on) { m_checkInBackground = on; }
+    // Waits for a check still running; throws DbError when it found the file damaged.
+    void awaitIntegrityCheck() const;
 
     // Whether this user cannot write the file or its folder, as found first thing
     // by the last open(). Such a file is opened for reading only, so it stays
@@ -80,8 +90,12 @@ public:
     // quote, or begins or ends with a blank.
     static QString quotedValue(const QString& value);
 
+signals:
+    void integrityCheckFailed(const QString& text);
+
 private:
     void reconnectAfterLoss() const;
+    void startIntegrityCheck();
 
     QString m_connectionString;
     std::unique_ptr<SqlDialect> m_dialect;
@@ -92,6 +106,8 @@ private:
     int m_depth = 0;
     bool m_rollbackOnly = false;
     bool m_readOnly = false;
+    bool m_checkInBackground = false;
+    std::shared_future<QString> m_integrity; // what the check found wrong; empty when sound
 };
 
 // Scope guard for a transaction: the work is kept only when commit() is called;

@@ -1144,6 +1144,7 @@ void QueryDataSet::execSql()
 {
     if (!m_connection || !m_connection->isOpen())
         throw DbError(QStringLiteral("Connection is not open."));
+    m_connection->awaitIntegrityCheck();
     runSelect(m_connection, m_sql.join(u'\n'), m_params);
 }
 

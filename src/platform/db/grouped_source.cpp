@@ -29,6 +29,23 @@ QString foldedKey(const QString& key)
     return folded;
 }
 
+bool sameButForLetterCase(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        // As COLLATE NOCASE: only the ASCII letters A-Z and a-z fold.
+        const char16_t lower = x | 0x20;
+        if (lower != (y | 0x20) || lower < 'a' || lower > 'z')
+            return false;
+    }
+    return true;
+}
+
 QString keyText(const QVariant& value)
 {
     return value.isNull() ? QString() : value.toString();
@@ -122,7 +139,6 @@ void GroupedSource::close()
         return;
     m_open = false;
     m_groups.clear();
-    m_groupOfFoldedKey.clear();
     m_totalRows = 0;
     dropBlocks();
     emit rowsReset();
@@ -179,13 +195,9 @@ void GroupedSource::orderGroups()
         if (!std::is_sorted(m_groups.cbegin(), m_groups.cend(), before))
             std::stable_sort(m_groups.begin(), m_groups.end(), before);
     }
-    m_groupOfFoldedKey.clear();
-    m_groupOfFoldedKey.reserve(m_groups.size());
     m_totalRows = 0;
-    for (int g = 0; g < m_groups.size(); ++g) {
-        m_groupOfFoldedKey.insert(foldedKey(m_groups[g].key), g);
-        m_totalRows += m_groups[g].size;
-    }
+    for (const Group& group : std::as_const(m_groups))
+        m_totalRows += group.size;
 }
 
 // --- groups ------------------------------------------------------------------------
@@ -207,8 +219,23 @@ int GroupedSource::summedFieldIndex(const QString& field) const
 
 int GroupedSource::findGroup(const QString& key) const
 {
-    const int g = m_groupOfFoldedKey.value(foldedKey(key), -1);
-    return g;
+    // Groups stand in the view's order, so the exact one is found by halving.
+    if (m_compareKeys) {
+        const auto before = [this](const Group& group, const QString& k) {
+            return m_compareKeys(group.key, k) < 0;
+        };
+        const auto at = std::lower_bound(m_groups.cbegin(), m_groups.cend(), key, before);
+        if (at != m_groups.cend() && at->key == key)
+            return int(at - m_groups.cbegin());
+    } else {
+        for (int g = 0; g < m_groups.size(); ++g)
+            if (m_groups[g].key == key)
+                return g;
+    }
+    for (int g = 0; g < m_groups.size(); ++g)
+        if (sameButForLetterCase(m_groups[g].key, key))
+            return g;
+    return -1;
 }
 
 // --- rows --------------------------------------------------------------------------
@@ -269,14 +296,21 @@ void GroupedSource::loadBlockFrom(int group)
     block->firstGroup = group;
     block->lastGroup = last;
 
-    // Each row to its group, in the statement's order.
+    // Each row to its group, in the statement's order: the group of its very key,
+    // else the one the database counted it in (equal but for letter case).
+    const int groups = last - group + 1;
+    QHash<QString, int> groupOfKey;
+    QHash<QString, int> groupOfFoldedKey;
+    for (int g = last; g >= group; --g) {
+        groupOfKey.insert(m_groups[g].key, g);
+        groupOfFoldedKey.insert(foldedKey(m_groups[g].key), g);
+    }
     const DataSet& ds = *block->rows;
     const int keyField = ds.fieldIndex(m_groupField);
-    const int groups = last - group + 1;
     QVector<QVector<int>> rowsOfGroup(groups);
-    for (int r = 0; r < ds.recordCount(); ++r) {
-        const int g =
-            keyField < 0 ? -1 : m_groupOfFoldedKey.value(foldedKey(keyText(ds.storedValue(r, keyField))), -1);
+    for (int r = 0; keyField >= 0 && r < ds.recordCount(); ++r) {
+        const QString key = keyText(ds.storedValue(r, keyField));
+        const int g = groupOfKey.value(key, groupOfFoldedKey.value(foldedKey(key), -1));
         if (g >= group && g <= last)
             rowsOfGroup[g - group].append(r);
     }

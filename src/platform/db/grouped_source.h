@@ -153,7 +153,6 @@ private:
     bool m_open = false;
     QVector<Group> m_groups;
     int m_totalRows = 0;
-    QHash<QString, int> m_groupOfFoldedKey;
     std::vector<std::unique_ptr<Block>> m_blocks;
     QHash<int, int> m_blockOfGroup; // group -> index in m_blocks
     quint64 m_useClock = 0;

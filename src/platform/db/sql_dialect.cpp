@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 
 namespace db {
 
@@ -89,10 +90,11 @@ public:
 
     void checkAfterOpen(QSqlDatabase& database, const QString& connectionString, qint32, int) const override
     {
+        // A first read: a journal left by a crash is rolled back here, by the
+        // connection that may write, before anything else reads the file.
         {
-            QSqlQuery check(database);
-            if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next() ||
-                check.value(0).toString() != QLatin1String("ok"))
+            QSqlQuery first(database);
+            if (!first.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !first.next())
                 throw DbError(QStringLiteral("'%1' is damaged (integrity check failed).")
                                   .arg(displayName(connectionString)));
         }
@@ -100,6 +102,29 @@ public:
         QSqlQuery durability(database);
         if (!durability.exec(QStringLiteral("PRAGMA synchronous=FULL")))
             throw DbError(durability.lastError().text());
+    }
+
+    QString integrityProblem(const QString& connectionString, bool readOnly) const override
+    {
+        // A connection of this thread's own, for reading only: SQLite's quick check
+        // reads every page of the file.
+        const QString name =
+            QStringLiteral("brimvale-check-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QString problem;
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase(driverName(), name);
+            configure(database, connectionString, readOnly);
+            database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY"));
+            QSqlQuery check(database);
+            if (!database.open() || !check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next() ||
+                check.value(0).toString() != QLatin1String("ok"))
+                problem = QStringLiteral("'%1' is damaged (integrity check failed).")
+                              .arg(displayName(connectionString));
+            check.finish();
+            database.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return problem;
     }
 
     // The write lock is taken at once, so two writers never both read and then
@@ -218,6 +243,9 @@ public:
                            "gssencmode=disable;application_name=Brimvale")
                 .arg(sslMode));
     }
+
+    // The server keeps its own pages sound.
+    QString integrityProblem(const QString&, bool) const override { return {}; }
 
     void checkAfterOpen(QSqlDatabase& database, const QString& connectionString, qint32 applicationId,
                         int schemaVersion) const override

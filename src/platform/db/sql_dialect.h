@@ -43,10 +43,16 @@ public:
                                  bool& readOnly) const = 0;
     // Driver, address and options, every one of them set here.
     virtual void configure(QSqlDatabase& database, const QString& connectionString, bool readOnly) const = 0;
-    // Checks made on the open database (integrity, our mark and schema version)
+    // Checks made on the open database (our mark and schema version)
     // and the settings every session needs. Throws DbError.
     virtual void checkAfterOpen(QSqlDatabase& database, const QString& connectionString, qint32 applicationId,
                                 int schemaVersion) const = 0;
+
+    // The engine's check of the database's structure, made on a connection of its
+    // own so that it may run on another thread beside the first reads. What is
+    // wrong, in the user's words, or an empty text when the database is sound (or
+    // the engine needs no such check).
+    virtual QString integrityProblem(const QString& connectionString, bool readOnly) const = 0;
 
     // Transaction control, sent unprepared.
     virtual QString beginTransactionSql() const = 0;

@@ -84,7 +84,10 @@ DataGrid::DataGrid(QWidget* parent)
             emit rowDoubleClicked(m_model->dataSetRow(index));
     });
     connect(m_view, &QTreeView::expanded, this, [this](const QModelIndex& index) {
-        m_expandedKeys.insert(m_model->groupKey(m_model->groupOf(index)));
+        // Always expanded, every group is: Expand All over a hundred thousand
+        // groups need not note each one.
+        if (!m_alwaysExpanded)
+            m_expandedKeys.insert(m_model->groupKey(m_model->groupOf(index)));
     });
     connect(m_view, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
         if (m_alwaysExpanded) {
@@ -273,9 +276,15 @@ void DataGrid::setGroupExpanded(int group, bool expanded)
 
 void DataGrid::setAlwaysExpanded(bool on)
 {
-    m_alwaysExpanded = on;
-    if (on)
+    const bool wasOn = std::exchange(m_alwaysExpanded, on);
+    if (on) {
         m_view->expandAll();
+        return;
+    }
+    // Every group stays expanded as it was; noted now, they stay so over a reset.
+    if (wasOn)
+        for (int g = 0; g < m_model->groupCount(); ++g)
+            m_expandedKeys.insert(m_model->groupKey(g));
 }
 
 void DataGrid::collapseAll()

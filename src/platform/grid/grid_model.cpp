@@ -219,13 +219,16 @@ void GridModel::setSummaryDisplayFormat(SummaryPlace place, int item, const QStr
     QList<SummaryItem>& list = summaryList(place);
     if (item < 0 || item >= list.size())
         return;
+    if (list[item].displayFormat == mask)
+        return;
     list[item].displayFormat = mask;
     if (place == SummaryPlace::GroupFooter && groupCount() > 0) {
-        const int last = columnCount() - 1;
-        for (int g = 0; g < groupCount(); ++g) {
-            const QModelIndex footer = index(groupIndex(g).row() + 1, 0);
-            emit dataChanged(footer, footer.siblingAtColumn(last), {Qt::DisplayRole});
-        }
+        // One notice for the rows from the first group to the last footer: a view
+        // answers each notice, and a large grid has a hundred thousand footers.
+        const QModelIndex first = groupIndex(0);
+        const QModelIndex last =
+            index(groupIndex(groupCount() - 1).row() + groupStride() - 1, columnCount() - 1);
+        emit dataChanged(first, last, {Qt::DisplayRole});
     }
     emit summariesChanged();
 }

@@ -273,6 +273,13 @@ void TestDataGrid::alwaysExpandedSurvivesRefreshAndCollapseAllEndsIt()
     grid.setGroupExpanded(2, false); // the mode does not let a group close
     QVERIFY(grid.isGroupExpanded(2));
 
+    // Leaving the mode without collapsing keeps every group open, over a refresh too.
+    grid.setAlwaysExpanded(false);
+    Dtmd->ADOQrsum->refresh();
+    for (int g = 0; g < grid.groupCount(); ++g)
+        QVERIFY(grid.isGroupExpanded(g));
+    grid.setAlwaysExpanded(true);
+
     grid.collapseAll();
     QVERIFY(!grid.isAlwaysExpanded());
     for (int g = 0; g < grid.groupCount(); ++g)
