@@ -63,7 +63,8 @@ qint64 countOf(db::Connection& connection, const QString& table)
 }
 
 // The tables in the order they are copied, and the money columns whose sums
-// must agree after the copy.
+// must agree after the copy. The invoices' kept line sums (tinvoice_line_sums)
+// are not copied: the server's triggers make them from the lines as they arrive.
 struct CopiedTable
 {
     const char* name;
