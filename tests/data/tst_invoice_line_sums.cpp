@@ -162,6 +162,9 @@ private slots:
                        "UPDATE tinvoice_detail SET item_total = item_total - 0.1 WHERE invoice_id = 'INV-1'",
                        "UPDATE tinvoice_detail SET item_total = item_total * 3 WHERE invoice_id = 'INV-1'",
                        "UPDATE tinvoice_detail SET item_total = item_total / 3 WHERE invoice_id = 'INV-1'"});
+        // TRUNCATE (the server's alone) fires no trigger for each line.
+        QTest::newRow("postgresql, every line truncated")
+            << "postgresql" << QStringList{"TRUNCATE tinvoice_detail"};
         addEngineRows("a transaction rolled back",
                       {"BEGIN", "DELETE FROM tinvoice_detail WHERE invoice_id = 'INV-1'",
                        "INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty, item_total) "
