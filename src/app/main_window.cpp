@@ -414,11 +414,13 @@ void TFMain::FormShow()
             set->close();
         set->open();
     }
+    // The formats first: set on a grid of a hundred thousand groups, each would
+    // repaint every footer.
+    ApplySummaryFormats();
     Dtmd->ADOQrsumGroups->close();
     Dtmd->ADOQrsumGroups->open();
     if (!Dtmd->ADOQrsum->isOpen())
         FollowFocusedLine();
-    ApplySummaryFormats();
 }
 
 void TFMain::resizeEvent(QResizeEvent* event)

@@ -157,20 +157,34 @@ void GroupedSource::refresh()
 
 void GroupedSource::readGroups()
 {
-    QSqlQuery query(m_connection->database());
-    query.setForwardOnly(true);
-    if (!query.prepare(m_groupSql) || !query.exec())
-        throw DbError(m_connection->errorText(query.lastError()));
-    QVector<Group> groups;
-    int emptyGroup = -1;
+    // Read as a dataset of fixed fields, so that the rows come through the typed
+    // columns (straight from SQLite on a file) rather than a variant per cell.
+    // The statement's columns are named here, whatever it calls them.
     const int sums = int(m_summedFields.size());
-    while (query.next()) {
+    FieldDefs defs{{QStringLiteral("group_value"), FieldType::Text},
+                   {QStringLiteral("group_rows"), FieldType::Integer}};
+    for (int i = 0; i < sums; ++i)
+        defs.append({QStringLiteral("group_sum_%1").arg(i), FieldType::Double});
+    QStringList names;
+    for (const FieldDef& def : std::as_const(defs))
+        names.append(def.name);
+    QueryDataSet statement(m_connection);
+    statement.setObjectName(objectName());
+    statement.setFieldDefs(defs);
+    statement.setSql(QStringLiteral("WITH group_rows_read(%1) AS (%2) SELECT * FROM group_rows_read")
+                         .arg(names.join(QStringLiteral(", ")), m_groupSql));
+    statement.open();
+
+    QVector<Group> groups;
+    groups.reserve(statement.recordCount());
+    int emptyGroup = -1;
+    for (int r = 0; r < statement.recordCount(); ++r) {
         Group group;
-        group.key = keyText(query.value(0));
-        group.size = query.value(1).toInt();
+        group.key = keyText(statement.storedValue(r, 0));
+        group.size = statement.storedValue(r, 1).toInt();
         group.sums.resize(sums);
         for (int i = 0; i < sums; ++i)
-            group.sums[i] = query.value(2 + i).toDouble(); // an empty sum reads as 0
+            group.sums[i] = statement.storedValue(r, 2 + i).toDouble(); // an empty sum reads as 0
         // A missing value and an empty text are one group, as in the grid.
         if (group.key.isEmpty()) {
             if (emptyGroup >= 0) {

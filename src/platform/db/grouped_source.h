@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <QVector>
 #include <functional>
@@ -116,7 +117,7 @@ private:
     {
         QString key;
         int size = 0;
-        QVector<double> sums;
+        QVarLengthArray<double, 6> sums; // a few sums, kept without a heap block per group
     };
     struct Block
     {
