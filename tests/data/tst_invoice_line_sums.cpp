@@ -33,21 +33,13 @@ const QStringList kLines = {
 };
 
 // A database of either engine from the real schema, and a connection to it.
-struct EngineDatabase
+struct EngineDatabase : testing::EngineDatabase
 {
-    explicit EngineDatabase(const QString& engine)
+    explicit EngineDatabase(const QString& engine) : testing::EngineDatabase(engine)
     {
-        if (engine == QLatin1String("postgresql")) {
-            server = std::make_unique<testing::TempServerDatabase>();
-            connectionString = server->connectionString();
-        } else {
-            file = std::make_unique<testing::TempDatabase>();
-            connectionString = QStringLiteral("Data Source=") + db::Connection::quotedValue(file->path());
-        }
-        connection.setConnectionString(connectionString);
+        connection.setConnectionString(connectionString());
         connection.open();
     }
-    bool onServer() const { return server != nullptr; }
 
     void run(const QStringList& statements) const { runOn(connection, statements); }
     static void runOn(const db::Connection& on, const QStringList& statements)
@@ -89,9 +81,6 @@ struct EngineDatabase
                              amount("SUM(item_total)")));
     }
 
-    std::unique_ptr<testing::TempDatabase> file;
-    std::unique_ptr<testing::TempServerDatabase> server;
-    QString connectionString;
     db::Connection connection;
 };
 
@@ -223,8 +212,8 @@ private slots:
             QCOMPARE(data::MigrateServerDatabase(db.connection), 4);
         } else {
             db.connection.close();
-            QVERIFY(!data::MigrateDatabaseFile(db.file->path()).isEmpty());
-            QCOMPARE(data::SchemaVersionOfFile(db.file->path()), data::kSchemaVersion);
+            QVERIFY(!data::MigrateDatabaseFile(db.file()->path()).isEmpty());
+            QCOMPARE(data::SchemaVersionOfFile(db.file()->path()), data::kSchemaVersion);
             db.connection.open();
         }
 
@@ -258,7 +247,7 @@ private slots:
         QString otherDesk;
         std::unique_ptr<QThread> desk(QThread::create([&] {
             db::Connection other;
-            other.setConnectionString(db.connectionString);
+            other.setConnectionString(db.connectionString());
             other.open();
             QSqlQuery q(other.database());
             for (const QString& s :
@@ -270,7 +259,7 @@ private slots:
         // The other desk waits for this one's lock on the invoice's row (seen from
         // a third connection: a transaction sees the server's activity as it was).
         db::Connection watcher;
-        watcher.setConnectionString(db.connectionString);
+        watcher.setConnectionString(db.connectionString());
         watcher.open();
         QElapsedTimer waited;
         waited.start();

@@ -20,17 +20,10 @@
 namespace {
 
 // A data module on a fresh database of either engine.
-struct EngineFixture
+struct EngineFixture : testing::EngineDatabase
 {
-    explicit EngineFixture(const QString& engine)
+    explicit EngineFixture(const QString& engine) : testing::EngineDatabase(engine)
     {
-        if (engine == QLatin1String("postgresql")) {
-            server = std::make_unique<testing::TempServerDatabase>();
-            connectionString = server->connectionString();
-        } else {
-            file = std::make_unique<testing::TempDatabase>();
-            connectionString = QStringLiteral("Data Source=") + db::Connection::quotedValue(file->path());
-        }
         reopen();
         LoadDefaultSettings();
     }
@@ -40,20 +33,10 @@ struct EngineFixture
         module.reset();
         module = std::make_unique<TDtmd>();
         Dtmd = module.get();
-        module->ADOConn->setConnectionString(connectionString);
+        module->ADOConn->setConnectionString(connectionString());
         module->ADOConn->open();
     }
-    void exec(const QStringList& statements) const
-    {
-        if (server)
-            server->exec(statements);
-        else
-            file->exec(statements);
-    }
 
-    std::unique_ptr<testing::TempDatabase> file;
-    std::unique_ptr<testing::TempServerDatabase> server;
-    QString connectionString;
     testing::ScriptedMessages messages;
     std::unique_ptr<TDtmd> module;
 };
@@ -392,7 +375,7 @@ private slots:
         // Every session on the database ends, as when the server restarts.
         testing::execOnServer({QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
                                               "WHERE datname = '%1' AND pid <> pg_backend_pid()")
-                                   .arg(f.server->name())});
+                                   .arg(f.server()->name())});
         try {
             customers.post();
             QFAIL("the save was reported as done");

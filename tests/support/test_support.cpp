@@ -383,6 +383,25 @@ TempServerDatabase::~TempServerDatabase()
     execOnServer({QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name)});
 }
 
+EngineDatabase::EngineDatabase(const QString& engine)
+{
+    if (engine == QLatin1String("postgresql")) {
+        m_server = std::make_unique<TempServerDatabase>();
+        m_connectionString = m_server->connectionString();
+    } else {
+        m_file = std::make_unique<TempDatabase>();
+        m_connectionString = QStringLiteral("Data Source=") + db::Connection::quotedValue(m_file->path());
+    }
+}
+
+void EngineDatabase::exec(const QStringList& statements) const
+{
+    if (m_server)
+        m_server->exec(statements);
+    else
+        m_file->exec(statements);
+}
+
 std::unique_ptr<TDtmd> openServerDataModule(const QString& connectionString)
 {
     auto module = std::make_unique<TDtmd>();

@@ -161,6 +161,26 @@ private:
     QString m_name;
 };
 
+// A fresh database from the real schema on the engine a test row names:
+// "postgresql" gives a database on the test server, anything else a file in a
+// temporary folder.
+class EngineDatabase
+{
+public:
+    explicit EngineDatabase(const QString& engine);
+    bool onServer() const { return m_server != nullptr; }
+    QString connectionString() const { return m_connectionString; }
+    const TempDatabase* file() const { return m_file.get(); }
+    const TempServerDatabase* server() const { return m_server.get(); }
+    // Runs statements on the database (fixtures).
+    void exec(const QStringList& statements) const;
+
+private:
+    std::unique_ptr<TempDatabase> m_file;
+    std::unique_ptr<TempServerDatabase> m_server;
+    QString m_connectionString;
+};
+
 // The data module open on a server database; the global Dtmd points at it.
 std::unique_ptr<TDtmd> openServerDataModule(const QString& connectionString);
 
