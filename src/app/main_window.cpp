@@ -340,6 +340,10 @@ void TFMain::OpenDatabase()
         return;
     Dtmd->ADOConn->setConnectionString(server.isEmpty() ? BuildConnectionString(path)
                                                         : data::ServerConnectionString(server));
+    // A file of a million invoice lines takes the better part of a second to
+    // check: the window shows meanwhile, and every write waits for the verdict.
+    // (The companion tool checks before it goes on.)
+    Dtmd->ADOConn->setIntegrityCheckedInBackground(true);
     try {
         Dtmd->ADOConn->open();
     } catch (const db::DbError& e) {

@@ -94,9 +94,6 @@ TDtmd::TDtmd(QObject* parent) : QObject(parent)
     ADOConn = new db::Connection(this);
     ADOConn->setExpectedApplicationId(data::kApplicationId);
     ADOConn->setSupportedSchemaVersion(data::kSchemaVersion);
-    // A file of a million invoice lines takes the better part of a second to
-    // check: the check runs beside the first reads, and every write waits for it.
-    ADOConn->setIntegrityCheckedInBackground(true);
 
     auto table = [this](const char* name, const QString& tableName) {
         auto* t = new db::TableDataSet(ADOConn, tableName, this);

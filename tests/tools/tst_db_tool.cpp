@@ -144,13 +144,28 @@ private slots:
         QCOMPARE(fileHash(db.path()), before);
     }
 
-    void checkRefusesAHalfWrittenFile()
+    void checkRefusesADamagedFile_data()
     {
+        QTest::addColumn<bool>("halfWritten");
+        QTest::newRow("half written") << true;
+        // Header and catalogue sound: only SQLite's own check of every page finds it.
+        QTest::newRow("a page of a table overwritten") << false;
+    }
+    void checkRefusesADamagedFile()
+    {
+        QFETCH(bool, halfWritten);
         testing::TempDatabase db;
         db.exec({"INSERT INTO tcustomer (customer_id) SELECT 'CUS-' || i FROM (WITH RECURSIVE n(i) AS "
                  "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) SELECT i FROM n)"});
         QFile f(db.path());
-        QVERIFY(f.resize(f.size() / 2));
+        if (halfWritten) {
+            QVERIFY(f.resize(f.size() / 2));
+        } else {
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(f.size() - 3 * 4096 + 17)); // inside a page of customers, past its header
+            f.write(QByteArray(2000, '\xff'));
+            f.close();
+        }
         QString output;
         QCOMPARE(runTool({"check", db.path()}, &output), 1);
         QVERIFY2(output.contains("damaged"), qPrintable(output));

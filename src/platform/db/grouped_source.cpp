@@ -29,23 +29,6 @@ QString foldedKey(const QString& key)
     return folded;
 }
 
-bool sameButForLetterCase(const QString& a, const QString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a[i].unicode();
-        const char16_t y = b[i].unicode();
-        if (x == y)
-            continue;
-        // As COLLATE NOCASE: only the ASCII letters A-Z and a-z fold.
-        const char16_t lower = x | 0x20;
-        if (lower != (y | 0x20) || lower < 'a' || lower > 'z')
-            return false;
-    }
-    return true;
-}
-
 QString keyText(const QVariant& value)
 {
     return value.isNull() ? QString() : value.toString();
@@ -246,8 +229,9 @@ int GroupedSource::findGroup(const QString& key) const
             if (m_groups[g].key == key)
                 return g;
     }
+    const QString folded = foldedKey(key);
     for (int g = 0; g < m_groups.size(); ++g)
-        if (sameButForLetterCase(m_groups[g].key, key))
+        if (m_groups[g].key.size() == key.size() && foldedKey(m_groups[g].key) == folded)
             return g;
     return -1;
 }
@@ -324,7 +308,9 @@ void GroupedSource::loadBlockFrom(int group)
     QVector<QVector<int>> rowsOfGroup(groups);
     for (int r = 0; keyField >= 0 && r < ds.recordCount(); ++r) {
         const QString key = keyText(ds.storedValue(r, keyField));
-        const int g = groupOfKey.value(key, groupOfFoldedKey.value(foldedKey(key), -1));
+        int g = groupOfKey.value(key, -1);
+        if (g < 0)
+            g = groupOfFoldedKey.value(foldedKey(key), -1);
         if (g >= group && g <= last)
             rowsOfGroup[g - group].append(r);
     }
