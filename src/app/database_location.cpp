@@ -1,9 +1,10 @@
 #include "app/database_location.h"
 
+#include "data/database_file.h"
+#include "data/database_place.h"
 #include "platform/db/connection.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QStringList>
 
 namespace {
@@ -23,10 +24,21 @@ void SetProgramFolderForTesting(const QString& folder)
 
 QString DatabasePath(const QString& programFolder)
 {
-    QString folder = QDir::toNativeSeparators(programFolder);
-    if (!folder.endsWith(QDir::separator()))
-        folder += QDir::separator();
-    return folder + QStringLiteral("database") + QDir::separator() + QStringLiteral("dbinvoice.mdb");
+    return data::DatabaseBesideProgram(programFolder);
+}
+
+ProgramDatabase DatabaseOfThisProgram()
+{
+    const QString folder = ProgramFolder();
+    if (!g_programFolderOverride.isEmpty() || data::IsBuildFolder(folder))
+        return {DatabasePath(folder), false};
+    return {data::UserDatabasePath(), true};
+}
+
+void MakeDatabaseAtFirstStart(const QString& path)
+{
+    data::MakeUserDatabaseFolder();
+    data::CreateDatabaseFile(path);
 }
 
 QString BuildConnectionString(const QString& databasePath)

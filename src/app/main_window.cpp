@@ -324,8 +324,19 @@ void TFMain::Timer1Timer()
 
 void TFMain::OpenDatabase()
 {
-    const QString path = DatabasePath(ProgramFolder());
+    const ProgramDatabase database = DatabaseOfThisProgram();
+    const QString& path = database.path;
     const QString warning = QStringLiteral("Cannot load database '%1', Please restore program.").arg(path);
+    if (database.madeAtFirstStart && !QFileInfo::exists(path)) {
+        // An installed program's first start: the user's own database, which the
+        // first-run settings below fill as for any new file.
+        try {
+            MakeDatabaseAtFirstStart(path);
+        } catch (const db::DbError& e) {
+            ui::messages().warning(warning + u'\n' + e.text());
+            return;
+        }
+    }
     if (!QFileInfo::exists(path)) {
         ui::messages().warning(warning);
         return;
@@ -377,7 +388,7 @@ void TFMain::DatabaseFoundDamaged()
     // Nothing was written to the file (every write waits for the check); the
     // program ends as it does for a file it cannot open at start-up.
     ui::messages().warning(QStringLiteral("Cannot load database '%1', Please restore program.")
-                               .arg(DatabasePath(ProgramFolder())));
+                               .arg(DatabaseOfThisProgram().path));
     hide();
     QCoreApplication::exit(1);
 }

@@ -81,7 +81,8 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("version");
-        QTest::newRow("the program") << QString(BRIMVALE_PROGRAM) << "1.0.1.1";
+        // The version of the build (project() in CMakeLists.txt), which the package carries too.
+        QTest::newRow("the program") << QString(BRIMVALE_PROGRAM) << BRIMVALE_VERSION;
         // Built with 2.0.0.0: the text is read from the file, and trailing zeros stay.
         QTest::newRow("a program of another version") << QString(VERSION_PROBE_PROGRAM) << "2.0.0.0";
         QTest::newRow("a program without a record") << QCoreApplication::applicationFilePath() << "";

@@ -231,18 +231,20 @@ private slots:
     void badOptionsAreRefusedWithoutMakingAFile_data()
     {
         QTest::addColumn<QStringList>("options");
-        QTest::newRow("no number") << QStringList{"--invoices", "many"};
-        QTest::newRow("negative") << QStringList{"--invoices", "-1"};
-        QTest::newRow("no lines") << QStringList{"--lines-per-invoice", "0"};
-        QTest::newRow("more lines than products") << QStringList{"--lines-per-invoice", "999"};
-        QTest::newRow("unknown option") << QStringList{"--colour", "red"};
+        QTest::addColumn<int>("exitCode"); // 2: the command line was not understood at all
+        QTest::newRow("no number") << QStringList{"--invoices", "many"} << 1;
+        QTest::newRow("negative") << QStringList{"--invoices", "-1"} << 1;
+        QTest::newRow("no lines") << QStringList{"--lines-per-invoice", "0"} << 1;
+        QTest::newRow("more lines than products") << QStringList{"--lines-per-invoice", "999"} << 1;
+        QTest::newRow("unknown option") << QStringList{"--colour", "red"} << 2;
     }
     void badOptionsAreRefusedWithoutMakingAFile()
     {
         QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
         const QString path = m_dir.filePath(QString("bad/%1.mdb").arg(QTest::currentDataTag()));
         const Run run = runTool(QStringList{"demo"} + options + QStringList{path});
-        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.exitCode, exitCode);
         QVERIFY(!run.err.isEmpty());
         QVERIFY(!QFile::exists(path));
     }

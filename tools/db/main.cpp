@@ -1,24 +1,28 @@
 // brimvale-db: creates and fills Brimvale database files.
 //
-//   brimvale-db init [--if-missing] FILE   create FILE from the schema (refuses an existing file)
-//   brimvale-db demo [--invoices N] [--lines-per-invoice N] FILE
+//   brimvale-db init [--if-missing] [FILE]  create FILE from the schema (refuses an existing file)
+//   brimvale-db demo [--invoices N] [--lines-per-invoice N] [FILE]
 //                                          fill FILE (made when missing) with a demo data set:
 //                                          N invoices (300) of 1 to 8 lines, or N lines each
-//   brimvale-db check FILE                 whether FILE is an intact Brimvale database whose data
+//   brimvale-db check [FILE]               whether FILE is an intact Brimvale database whose data
 //                                          agree (lines have their invoice, stored totals their lines)
-//   brimvale-db backup FILE COPY           a consistent copy of FILE (COPY must not exist)
-//   brimvale-db migrate FILE               bring FILE up to the newest schema (a copy is kept beside it)
-//   brimvale-db print-invoice FILE INVOICE_ID OUT.pdf
+//   brimvale-db backup [FILE] COPY         a consistent copy of FILE (COPY must not exist)
+//   brimvale-db migrate [FILE]             bring FILE up to the newest schema (a copy is kept beside it)
+//   brimvale-db print-invoice [FILE] INVOICE_ID OUT.pdf
 //                                          the printed invoice as a PDF, without a window
 //   brimvale-db pg-init SERVER             make the schema in an empty PostgreSQL database
-//   brimvale-db link FILE SERVER           FILE names SERVER: the program works there
-//   brimvale-db unlink FILE                FILE names no server any more
-//   brimvale-db copy-to-pg FILE SERVER     copy FILE's data to a server fresh from pg-init
+//   brimvale-db link [FILE] SERVER         FILE names SERVER: the program works there
+//   brimvale-db unlink [FILE]              FILE names no server any more
+//   brimvale-db copy-to-pg [FILE] SERVER   copy FILE's data to a server fresh from pg-init
 //
 // SERVER is host=...;port=...;database=...;user=...;password=...;sslmode=...; check,
-// backup and migrate take a SERVER in place of FILE too.
+// backup and migrate take a SERVER in place of FILE too. A FILE left out is the
+// database the program beside the tool uses (data/database_place.h); --help after
+// the tool or a command says so (command_line.cpp holds the texts and options).
 
+#include "command_line.h"
 #include "data/database_file.h"
+#include "data/database_place.h"
 #include "platform/db/errors.h"
 #include "tool_commands.h"
 
@@ -31,29 +35,21 @@
 
 namespace {
 
-int usage()
+// Whether the command line asks for help, which needs no GUI.
+bool asksForHelp(int argc, char* argv[])
 {
-    QTextStream(stderr)
-        << "usage: brimvale-db init [--if-missing] FILE\n"
-           "       brimvale-db demo [--invoices N] [--lines-per-invoice N] FILE\n"
-           "       brimvale-db check FILE\n"
-           "       brimvale-db backup FILE COPY\n"
-           "       brimvale-db migrate FILE\n"
-           "       brimvale-db print-invoice FILE INVOICE_ID OUT.pdf\n"
-           "       brimvale-db pg-init SERVER\n"
-           "       brimvale-db link FILE SERVER\n"
-           "       brimvale-db unlink FILE\n"
-           "       brimvale-db copy-to-pg FILE SERVER\n"
-           "       (SERVER: host=...;port=...;database=...;user=...;password=...;sslmode=...;\n"
-           "        check, backup and migrate take a SERVER in place of FILE)\n";
-    return 2;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0)
+            return true;
+    }
+    return false;
 }
 
 // Printing needs fonts, hence a GUI application; without a display it runs on
 // the offscreen platform. The other commands need no GUI at all.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
 {
-    if (argc > 1 && qstrcmp(argv[1], "print-invoice") == 0) {
+    if (argc > 1 && qstrcmp(argv[1], "print-invoice") == 0 && !asksForHelp(argc, argv)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -67,17 +63,30 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
 int main(int argc, char* argv[])
 {
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
-    QStringList args = app->arguments().mid(1);
-    if (args.isEmpty())
-        return usage();
-    const QString command = args.takeFirst();
     QTextStream out(stdout);
     QTextStream err(stderr);
+    const tools::CommandLine line = tools::ParseCommandLine(
+        app->arguments().mid(1), data::DatabasePathForProgram(QCoreApplication::applicationDirPath()));
+    if (line.action == tools::CommandLine::Action::Show) {
+        out << line.text;
+        return 0;
+    }
+    if (line.action == tools::CommandLine::Action::Refuse) {
+        err << line.text;
+        return 2;
+    }
+    const QString& command = line.command;
+    QStringList args = line.arguments;
     try {
+        // The user's own database of an installed program may not have its
+        // folder yet; the commands that make the file make it too.
+        if (line.fileLeftOut && (command == QLatin1String("init") || command == QLatin1String("demo")) &&
+            !data::IsBuildFolder(QCoreApplication::applicationDirPath()))
+            data::MakeUserDatabaseFolder();
         if (command == QLatin1String("init")) {
             const bool ifMissing = args.removeAll(QStringLiteral("--if-missing")) > 0;
             if (args.size() != 1)
-                return usage();
+                throw db::DbError(QStringLiteral("init takes one file"));
             if (ifMissing && QFileInfo::exists(args[0])) {
                 out << "kept the existing " << args[0] << "\n";
                 return 0;
@@ -108,5 +117,6 @@ int main(int argc, char* argv[])
         err << "brimvale-db: " << e.text() << "\n";
         return 1;
     }
-    return usage();
+    err << "brimvale-db: unknown command '" << command << "'\n";
+    return 2;
 }
