@@ -3,6 +3,7 @@
 #include "platform/ui/message_service.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <memory>
 
 int main(int argc, char* argv[])
@@ -11,6 +12,9 @@ int main(int argc, char* argv[])
     // The title under which the running program is shown. No display name is set:
     // Qt would add it to the caption of every window ("Settings — Brimvale").
     QApplication::setApplicationName(QStringLiteral("Brimvale"));
+    // The installed desktop entry and icon (none when started from the build folder).
+    QGuiApplication::setDesktopFileName(QStringLiteral(BRIMVALE_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(BRIMVALE_APP_ID)));
     // The data layer has no windows; its warnings appear in our message boxes.
     ui::routeDataLayerWarnings();
 
