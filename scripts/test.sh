@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Brimvale and runs every test under CTest, headless. The tests of the
 # server engine get a throwaway PostgreSQL cluster of their own, on 127.0.0.1 at
-# a free port, stopped and removed when this script ends however it ends.
+# a free port, stopped and removed when this script ends however it ends. Then
+# the Debian package is made from the same build and checked (check-package.sh).
 set -euo pipefail
 build_dir=$("$(dirname "${BASH_SOURCE[0]}")/setup.sh" )
 
@@ -32,5 +33,7 @@ if [ -n "$pg_bin" ] && [ -x "$pg_bin/initdb" ] && [ -x "$pg_bin/pg_ctl" ]; then
     export BRIMVALE_TEST_PG="host=127.0.0.1;port=$port;database=postgres;user=postgres;password=;sslmode=disable"
 fi
 
-cd "$build_dir"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+(cd "$build_dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2)
+
+# The Debian package from the same build: made, installed, used and removed.
+"$(dirname "${BASH_SOURCE[0]}")/check-package.sh"
