@@ -124,9 +124,9 @@ const QList<Command>& commands()
 const QString kFileText =
     QStringLiteral("FILE is a Brimvale database file. Left out, it is the database the program\n"
                    "beside this tool uses: database/dbinvoice.mdb beside a program started from\n"
-                   "its build folder; for an installed program each user's own,\n"
-                   "~/.local/share/Brimvale/database/dbinvoice.mdb ($XDG_DATA_HOME/Brimvale/...\n"
-                   "when XDG_DATA_HOME is set).\n");
+                   "its build folder, and for an installed program each user's own:\n"
+                   "  ~/.local/share/Brimvale/database/dbinvoice.mdb\n"
+                   "(below $XDG_DATA_HOME instead of ~/.local/share when that is set).\n");
 
 const QString kServerText =
     QStringLiteral("SERVER is a PostgreSQL database, written as in a connection string:\n"
