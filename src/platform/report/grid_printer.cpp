@@ -381,7 +381,9 @@ QString GridPrintDocument::fillFields(const QString& line, int pageIndex) const
 {
     QString text = line;
     text.replace(kDateTimePrintedField, m_printedAt.toString(m_definition.dateTimeFormat));
-    text.replace(kPageOfPagesField, QStringLiteral("Page %1 of %2").arg(pageIndex + 1).arg(pageCount()));
+    // The field is the numbers alone: the footer's own text names them ("Page:"
+    // above the field), and "Page: Page 2 of 3" said it twice.
+    text.replace(kPageOfPagesField, QStringLiteral("%1 of %2").arg(pageIndex + 1).arg(pageCount()));
     return text;
 }
 
