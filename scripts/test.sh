@@ -3,8 +3,13 @@
 # server engine get a throwaway PostgreSQL cluster of their own, on 127.0.0.1 at
 # a free port, stopped and removed when this script ends however it ends. Then
 # the Debian package is made from the same build and checked (check-package.sh).
+# Compiler warnings fail the build here; the tree must be clang-format clean and
+# every include must point down the layers.
 set -euo pipefail
-build_dir=$("$(dirname "${BASH_SOURCE[0]}")/setup.sh" )
+scripts=$(dirname "${BASH_SOURCE[0]}")
+build_dir=$("$scripts/setup.sh" -DBRIMVALE_WERROR=ON)
+"$scripts/check_format.sh"
+"$scripts/check_layers.sh"
 
 # The real server programs (not wrappers elsewhere on the PATH), newest version first.
 pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1 || true)

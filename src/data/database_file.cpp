@@ -140,6 +140,9 @@ void CreateDatabaseFile(const QString& path)
                     break;
                 }
             }
+            // The version is the newest step's number, kept in no statement of the schema.
+            if (failure.isEmpty() && !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion)))
+                failure = q.lastError().databaseText();
             if (failure.isEmpty() && !q.exec(QStringLiteral("COMMIT")))
                 failure = q.lastError().text();
             q.finish();

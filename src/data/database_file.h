@@ -1,14 +1,16 @@
 #pragma once
 
+#include "data/schema_version.h" // kSchemaVersion: the highest step in migrations/, made by the build
+
 #include <QString>
 #include <QStringList>
 
 namespace data {
 
-// The mark every Brimvale database carries in PRAGMA application_id ('BRMV'),
-// and the schema version this program reads and writes (PRAGMA user_version).
+// The mark every Brimvale database carries in PRAGMA application_id ('BRMV').
+// The schema version this program reads and writes (PRAGMA user_version) is
+// kSchemaVersion, the number of the newest step in src/data/migrations.
 constexpr qint32 kApplicationId = 1112690006;
-constexpr int kSchemaVersion = 5;
 
 // The statements of the schema file, one by one.
 QStringList SchemaStatements();
@@ -16,9 +18,8 @@ QStringList SchemaStatements();
 // Splits an SQL script into statements, minding quoted text and comments.
 QStringList SplitSqlScript(const QString& script);
 
-// Creates a new database file from the schema. Refuses a path where any file
-// exists; the file appears whole or not at all (built beside it, then renamed).
-// Throws db::DbError.
+// Creates a new database file from the schema, at schema version kSchemaVersion. Refuses a path where any
+// file exists; the file appears whole or not at all (built beside it, then renamed). Throws db::DbError.
 void CreateDatabaseFile(const QString& path);
 
 } // namespace data

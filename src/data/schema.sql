@@ -8,10 +8,19 @@
 --
 -- This file makes a new database at the newest schema version. Older files are
 -- brought up to it by the numbered steps in migrations/, which must end with
--- the same tables, indexes and queries as this file.
+-- the same tables, indexes and queries as this file (tst_schema_migration
+-- compares the two, down to the text SQLite keeps of every table).
+--
+-- The schema version is the number of the newest step, migrations/NNN_*.sql;
+-- the build reads it from the folder and the program writes it into a new file
+-- (PRAGMA user_version), so it is written nowhere here.
+--
+-- A column that a step adds stands last in its table, after row_version, and is
+-- written here the way SQLite's ALTER TABLE ... ADD COLUMN leaves it in a
+-- migrated file: ", name TYPE ..." before the closing parenthesis. A column
+-- written anywhere else makes a new file differ from a migrated one.
 
 PRAGMA application_id = 1112690006;  -- 'BRMV': marks the file as ours
-PRAGMA user_version = 5;             -- schema version
 
 CREATE TABLE tcustomer (
     customer_id        VARCHAR(20) COLLATE NOCASE,

@@ -135,7 +135,14 @@ QStringList MigrationStatements(int version)
     const QDir folder(QStringLiteral(":/data/migrations"));
     const QString prefix = QStringLiteral("%1_").arg(version, 3, 10, QLatin1Char('0'));
     const QStringList files = folder.entryList({prefix + QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-    if (files.size() != 1)
+    // Two steps of one number come from two changes made side by side: one of
+    // them must be renumbered, and neither runs until it is.
+    if (files.size() > 1)
+        throw db::DbError(QStringLiteral("The program has %1 steps to schema version %2 (%3).")
+                              .arg(files.size())
+                              .arg(version)
+                              .arg(files.join(QStringLiteral(", "))));
+    if (files.isEmpty())
         throw db::DbError(QStringLiteral("The program has no step to schema version %1.").arg(version));
     QFile file(folder.filePath(files.first()));
     if (!file.open(QIODevice::ReadOnly))
@@ -190,12 +197,15 @@ QString MigrateDatabaseFile(const QString& path)
         try {
             runStep(connection, step);
         } catch (const db::DbError& e) {
+            QString reason = e.text();
+            if (reason.endsWith(u'.'))
+                reason.chop(1); // the sentence goes on
             throw db::DbError(
                 QStringLiteral("Cannot bring '%1' up to schema version %2: %3. The file is left at "
                                "schema version %4; the copy made before is '%5'.")
                     .arg(shown)
                     .arg(step)
-                    .arg(e.text())
+                    .arg(reason)
                     .arg(step - 1)
                     .arg(QDir::toNativeSeparators(backup)));
         }

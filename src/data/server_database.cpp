@@ -98,6 +98,11 @@ QStringList ServerSchemaStatements(int version)
     const QDir folder(QStringLiteral(":/data/postgresql"));
     const QString prefix = QStringLiteral("%1_").arg(version, 3, 10, QLatin1Char('0'));
     const QStringList files = folder.entryList({prefix + QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    if (files.size() > 1)
+        throw db::DbError(QStringLiteral("The program has %1 server schema steps to schema version %2 (%3).")
+                              .arg(files.size())
+                              .arg(version)
+                              .arg(files.join(QStringLiteral(", "))));
     QFile file(files.size() == 1 ? folder.filePath(files.first()) : QString());
     if (files.size() != 1 || !file.open(QIODevice::ReadOnly))
         throw db::DbError(

@@ -252,10 +252,8 @@ private slots:
         QVERIFY(preview.printedAt >= before.addMSecs(-1) && preview.printedAt <= after);
         const QString printed = preview.printedAt.toString("dd/MM/yyyy HH:mm");
         const QString count = QString::number(preview.pageCount);
-        QCOMPARE(preview.footers[0],
-                 (QStringList{"Date&Time printed:", printed, "Page:", "Page 1 of " + count}));
-        QCOMPARE(preview.footers[1],
-                 (QStringList{"Date&Time printed:", printed, "Page:", "Page 2 of " + count}));
+        QCOMPARE(preview.footers[0], (QStringList{"Date&Time printed:", printed, "Page:", "1 of " + count}));
+        QCOMPARE(preview.footers[1], (QStringList{"Date&Time printed:", printed, "Page:", "2 of " + count}));
     }
 
     void theExportedPdfHoldsTheSamePages()
@@ -284,8 +282,10 @@ private slots:
         for (const QString& expected :
              {QString("Invoice Summary Report"), QString("Invoice No. : INV-0000001"),
               QString("Invoice No. : INV-0000030"), QString("Date&Time printed:"), QString("2,790"),
-              QString("Page 1 of %1").arg(pages), QString("Page %1 of %1").arg(pages)})
+              QString("1 of %1").arg(pages), QString("%1 of %1").arg(pages)})
             QVERIFY2(text.contains(expected), qPrintable(expected));
+        // "Page:" names the numbers below it; the page field does not say it again.
+        QVERIFY2(!text.contains("Page 1 of"), qPrintable(text.left(2000)));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "data/data_module.h"
 #include "data/database_file.h"
 #include "data/schema_migration.h"
+#include "data/server_database.h"
 #include "platform/db/errors.h"
 #include "test_support.h"
 
@@ -26,21 +27,31 @@ QByteArray digest(const QString& path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-// Every row of every table with its rowid, in a fixed order.
-QStringList allRows(const QString& path)
+// The tables a file holds, each with its columns in their order.
+using Tables = QMap<QString, QStringList>;
+Tables tablesOf(const QString& path)
+{
+    Tables tables;
+    for (const QString& table :
+         testing::rowsOfFile(path, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+        tables[table] =
+            testing::rowsOfFile(path, QString("SELECT name FROM pragma_table_info('%1')").arg(table));
+    return tables;
+}
+
+// Every row of the given tables with its rowid, in a fixed order, in the given
+// columns. Given the tables of the file before a migration, it shows that every
+// value the file held is still there, whatever columns the steps added.
+QStringList allRows(const QString& path, const Tables& tables)
 {
     QStringList rows;
-    for (const char* table : {"tcustomer", "tcontact", "tproduct", "tinvoice_master", "tinvoice_detail",
-                              "tconfig", "tpayment", "tshipping", "tstored_query"}) {
-        // The columns the file had at version 1: later steps add row_version (0 for every row).
+    for (auto table = tables.cbegin(); table != tables.cend(); ++table) {
         QStringList columns{"rowid"};
-        for (const QString& column : testing::rowsOfFile(
-                 path,
-                 QString("SELECT name FROM pragma_table_info('%1') WHERE name <> 'row_version'").arg(table)))
+        for (const QString& column : table.value())
             columns << '"' + column + '"';
         for (const QString& row : testing::rowsOfFile(
-                 path, QString("SELECT %1 FROM %2 ORDER BY rowid").arg(columns.join(','), table)))
-            rows << QString::fromLatin1(table) + ":" + row;
+                 path, QString("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(columns.join(','), table.key())))
+            rows << table.key() + ":" + row;
     }
     return rows;
 }
@@ -97,19 +108,27 @@ private slots:
     {
         testing::createVersion1Database(m_path, kVersion1Rows);
         QCOMPARE(data::SchemaVersionOfFile(m_path), 1);
-        const QStringList rowsBefore = allRows(m_path);
+        const Tables version1 = tablesOf(m_path);
+        const QStringList rowsBefore = allRows(m_path, version1);
+        QVERIFY(rowsBefore.size() > kVersion1Rows.size()); // the first rows of a file are there too
 
-        const QString backup = data::MigrateDatabaseFile(m_path);
+        QString backup;
+        try {
+            backup = data::MigrateDatabaseFile(m_path);
+        } catch (const db::DbError& e) {
+            QFAIL(qPrintable(e.text())); // a step that fails or is missing fails this case alone
+        }
 
         QCOMPARE(backup, m_path + ".v1.bak");
         QCOMPARE(data::SchemaVersionOfFile(m_path), data::kSchemaVersion);
-        QCOMPARE(allRows(m_path), rowsBefore);
+        QCOMPARE(allRows(m_path, version1), rowsBefore);
         for (const char* table : {"tcustomer", "tproduct", "tconfig"})
             QCOMPARE(testing::rowsOfFile(m_path, QString("SELECT DISTINCT row_version FROM %1").arg(table)),
                      QStringList{"0"});
         // The copy beside it is the file as it was.
         QCOMPARE(data::SchemaVersionOfFile(backup), 1);
-        QCOMPARE(allRows(backup), rowsBefore);
+        QCOMPARE(tablesOf(backup), version1);
+        QCOMPARE(allRows(backup, version1), rowsBefore);
         // The steps end where a new file starts.
         const QString fresh = m_dir->filePath("fresh.mdb");
         data::CreateDatabaseFile(fresh);
@@ -135,6 +154,33 @@ private slots:
         QCOMPARE(module->NextCustomerId(), QString("CUS-0000003"));
     }
 
+    // Every version up to the program's has its step for the file and, from the
+    // first server version on, for the server, and only one: the build takes the
+    // steps from their folders and the version from the highest number, so a
+    // step missing beside its twin, or two of one number made side by side,
+    // shows here with the reason.
+    void everyStepIsInTheProgramOnce_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("server");
+        for (int version = 2; version <= data::kSchemaVersion; ++version) {
+            QTest::addRow("file step %03d", version) << version << false;
+            QTest::addRow("server step %03d", version) << version << true;
+        }
+    }
+    void everyStepIsInTheProgramOnce()
+    {
+        QFETCH(int, version);
+        QFETCH(bool, server);
+        try {
+            const QStringList statements =
+                server ? data::ServerSchemaStatements(version) : data::MigrationStatements(version);
+            QVERIFY(!statements.isEmpty());
+        } catch (const db::DbError& e) {
+            QFAIL(qPrintable(e.text()));
+        }
+    }
+
     void aBackupCopyIsNeverOverwritten()
     {
         testing::createVersion1Database(m_path);
@@ -142,7 +188,11 @@ private slots:
         QVERIFY(older.open(QIODevice::WriteOnly));
         older.write("an older copy");
         older.close();
-        QCOMPARE(data::MigrateDatabaseFile(m_path), m_path + ".v1-2.bak");
+        try {
+            QCOMPARE(data::MigrateDatabaseFile(m_path), m_path + ".v1-2.bak");
+        } catch (const db::DbError& e) {
+            QFAIL(qPrintable(e.text()));
+        }
         QFile kept(m_path + ".v1.bak");
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("an older copy"));
@@ -154,7 +204,8 @@ private slots:
         testing::createVersion1Database(
             m_path,
             kVersion1Rows + QStringList{"INSERT INTO tcustomer (customer_id) VALUES ('cus-0000002')"});
-        const QStringList rowsBefore = allRows(m_path);
+        const Tables version1 = tablesOf(m_path);
+        const QStringList rowsBefore = allRows(m_path, version1);
         try {
             data::MigrateDatabaseFile(m_path);
             QFAIL("migrated a file with two customers of one id");
@@ -167,7 +218,8 @@ private slots:
                 qPrintable(e.text()));
         }
         QCOMPARE(data::SchemaVersionOfFile(m_path), 1);
-        QCOMPARE(allRows(m_path), rowsBefore);
+        QCOMPARE(tablesOf(m_path), version1);
+        QCOMPARE(allRows(m_path, version1), rowsBefore);
         QCOMPARE(schemaOf(m_path).filter("tcustomer_v2"), QStringList());
     }
 

@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(kinds, QSet<PrintedRow::Kind>{PrintedRow::Kind::Line});
         QCOMPARE(preview.footer.value(0), QString("Date&Time Printed:"));
         QCOMPARE(preview.footer.value(2), QString("Page:"));
-        QCOMPARE(preview.footer.value(3), QString("Page 1 of 1"));
+        QCOMPARE(preview.footer.value(3), QString("1 of 1")); // below "Page:", not "Page 1 of 1"
         QVERIFY(m_fixture->messages.texts().isEmpty());
     }
 
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(preview.pages.size(), 1);
         QCOMPARE(preview.pages[0].size(), 1);
         QCOMPARE(preview.pages[0][0].kind, PrintedRow::Kind::Headings);
-        QCOMPARE(preview.footer.value(3), QString("Page 1 of 1"));
+        QCOMPARE(preview.footer.value(3), QString("1 of 1")); // below "Page:", not "Page 1 of 1"
     }
 
     void theTaxColumnPrintsItsCheckBoxes()

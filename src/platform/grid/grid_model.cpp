@@ -2,8 +2,6 @@
 
 #include "platform/db/display_format.h"
 #include "platform/db/errors.h"
-#include "platform/grid/summaries.h"
-#include "platform/grid/value_compare.h"
 #include "platform/ui/message_service.h"
 
 namespace grid {
@@ -53,13 +51,15 @@ void GridModel::setDataSource(db::DataSource* source)
 
 void GridModel::setDataSet(db::DataSet* dataSet)
 {
-    for (const QMetaObject::Connection& c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
+    disconnectSource();
     rebuild([&] {
         m_dataSet = dataSet;
-        if (dataSet)
+        if (dataSet) {
             m_source = nullptr;
+            m_rows = std::make_unique<DataSetRows>(dataSet);
+        } else if (!m_source) {
+            m_rows.reset();
+        }
         if (m_dataSource && m_dataSource->dataSet() != dataSet)
             m_dataSource = nullptr;
     });
@@ -78,18 +78,12 @@ void GridModel::setDataSet(db::DataSet* dataSet)
 
 void GridModel::setGroupedSource(db::GroupedSource* source)
 {
-    for (const QMetaObject::Connection& c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    // The source orders groups and lines as this model would order a dataset's.
-    if (source)
-        source->setOrdering(compareTexts, compareValues);
+    disconnectSource();
     rebuild([&] {
         m_dataSet = nullptr;
         m_dataSource = nullptr;
         m_source = source;
-        if (source)
-            source->setRowOrder(m_sortField, m_sortOrder);
+        m_rows = source ? std::make_unique<GroupedRows>(source) : nullptr;
     });
     if (!source)
         return;
@@ -99,40 +93,31 @@ void GridModel::setGroupedSource(db::GroupedSource* source)
     };
 }
 
+void GridModel::disconnectSource()
+{
+    for (const QMetaObject::Connection& c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+}
+
 const db::FieldDef* GridModel::fieldDefOfColumn(int modelColumn) const
 {
     const int field = fieldOfColumn(modelColumn);
-    if (field < 0)
-        return nullptr;
-    if (m_dataSet)
-        return &m_dataSet->fields()[field];
-    return m_source ? &m_source->fields()[field] : nullptr;
+    return field >= 0 && m_rows ? &m_rows->fields()[field] : nullptr;
 }
 
 QVariant GridModel::lineValue(int dataSetRow, const QString& fieldName) const
 {
-    if (m_dataSet) {
-        const int field = m_dataSet->fieldIndex(fieldName);
-        if (field < 0 || dataSetRow < 0 || dataSetRow >= m_dataSet->recordCount())
-            return {};
-        return m_dataSet->storedValue(dataSetRow, field);
-    }
-    const QModelIndex line = indexOfDataSetRow(dataSetRow);
-    if (!m_source || !line.isValid())
+    const int field = m_rows ? m_rows->fieldIndex(fieldName) : -1;
+    if (field < 0)
         return {};
-    const db::GroupedSource::RowRef ref = m_source->rowAt(groupOf(line), line.row());
-    const int field = m_source->fieldIndex(fieldName);
-    if (!ref.dataSet || field < 0)
-        return {};
-    return ref.dataSet->storedValue(ref.row, field);
+    const RowSource::LineRef line = m_rows->lineAt(m_layout, dataSetRow);
+    return line.dataSet ? line.dataSet->storedValue(line.row, field) : QVariant();
 }
 
 int GridModel::lineStatementPosition(int dataSetRow) const
 {
-    const QModelIndex line = indexOfDataSetRow(dataSetRow);
-    if (!m_source || !line.isValid())
-        return -1;
-    return m_source->rowAt(groupOf(line), line.row()).statementPosition;
+    return m_rows ? m_rows->lineAt(m_layout, dataSetRow).statementPosition : -1;
 }
 
 void GridModel::setColumns(const QList<GridColumn>& columns)
@@ -157,15 +142,10 @@ int GridModel::columnOfField(const QString& fieldName) const
 void GridModel::resolveFields()
 {
     m_fieldOfColumn.fill(-1, m_visible.size());
-    if (m_source) {
-        for (int c = 0; c < m_visible.size(); ++c)
-            m_fieldOfColumn[c] = m_source->fieldIndex(visibleColumn(c).fieldName);
-        return;
-    }
-    if (!m_dataSet)
+    if (!m_rows)
         return;
     for (int c = 0; c < m_visible.size(); ++c)
-        m_fieldOfColumn[c] = m_dataSet->fieldIndex(visibleColumn(c).fieldName);
+        m_fieldOfColumn[c] = m_rows->fieldIndex(visibleColumn(c).fieldName);
 }
 
 // --- order ---------------------------------------------------------------------
@@ -180,8 +160,6 @@ void GridModel::setSortField(const QString& fieldName, Qt::SortOrder order)
     rebuild([&] {
         m_sortField = fieldName;
         m_sortOrder = order;
-        if (m_source)
-            m_source->setRowOrder(fieldName, order);
     });
 }
 
@@ -238,39 +216,9 @@ void GridModel::computeSummaries()
     m_footerValues.clear();
     m_groupValues.clear();
     m_groupRanges.clear();
-    if (m_source) {
-        // The groups' sums come from the source's aggregate; the grand sums add
-        // them up in group order, as over a dataset, so the footers agree.
-        const int groups = groupCount();
-        m_footerValues.fill(0.0, m_footerSummaries.size());
-        for (int i = 0; i < m_footerSummaries.size(); ++i) {
-            const SummaryItem& item = m_footerSummaries[i];
-            if (item.kind == SummaryKind::Count) {
-                m_footerValues[i] = shownRowCount();
-                continue;
-            }
-            const int summed = m_source->summedFieldIndex(item.fieldName);
-            double total = 0.0;
-            for (int g = 0; g < groups; ++g)
-                total += m_source->groupSumAt(g, summed);
-            m_footerValues[i] = total;
-        }
-        const int items = int(m_groupSummaries.size());
-        QVector<int> summed(items);
-        for (int i = 0; i < items; ++i)
-            summed[i] = m_source->summedFieldIndex(m_groupSummaries[i].fieldName);
-        m_groupValues.fill(0.0, groups * items);
-        for (int g = 0; g < groups; ++g)
-            for (int i = 0; i < items; ++i)
-                m_groupValues[g * items + i] = m_groupSummaries[i].kind == SummaryKind::Count
-                                                   ? double(m_source->groupSize(g))
-                                                   : m_source->groupSumAt(g, summed[i]);
-        computeGroupRanges();
+    if (!m_rows)
         return;
-    }
-    if (!m_dataSet)
-        return;
-    SummaryValues values = grid::computeSummaries(*m_dataSet, m_layout, m_footerSummaries, m_groupSummaries);
+    SummaryValues values = m_rows->summarize(m_layout, m_footerSummaries, m_groupSummaries);
     m_footerValues = std::move(values.footer);
     m_groupValues = std::move(values.groups);
     computeGroupRanges();
@@ -365,7 +313,7 @@ void GridModel::setNewItemRowVisible(bool on)
 
 bool GridModel::canEditColumn(int modelColumn) const
 {
-    if (m_source)
+    if (!m_dataSet)
         return false; // lines read lazily are only shown
     const int field = fieldOfColumn(modelColumn);
     if (!m_editable || !m_canModify || field < 0 || m_dataSet->fields()[field].readOnly)
@@ -376,16 +324,14 @@ bool GridModel::canEditColumn(int modelColumn) const
 
 bool GridModel::showsEditBuffer(int dataSetRow) const
 {
-    return m_dataSet->state() == db::DataSetState::Edit && dataSetRow == m_dataSet->currentRow();
+    return m_dataSet && m_dataSet->state() == db::DataSetState::Edit && dataSetRow == m_dataSet->currentRow();
 }
 
 // --- rows ----------------------------------------------------------------------
 
 int GridModel::shownRowCount() const
 {
-    if (m_source)
-        return m_layout.grouped ? m_layout.groupBegin.last() : 0;
-    return int(m_layout.order.size());
+    return m_rows ? m_rows->shownLineCount(m_layout) : 0;
 }
 
 int GridModel::rootRowCount() const
@@ -416,27 +362,19 @@ GridModel::RowKind GridModel::rowKind(const QModelIndex& index) const
 
 int GridModel::dataSetRow(const QModelIndex& index) const
 {
-    if (!index.isValid() || index.model() != this)
+    if (!index.isValid() || index.model() != this || !m_rows)
         return -1;
     if (index.internalId() != 0) {
         const int group = int(index.internalId()) - 1;
-        if (m_source)
-            return m_layout.groupBegin.value(group) + index.row();
-        return m_layout.order.value(m_layout.groupBegin.value(group) + index.row(), -1);
+        return m_rows->lineAtPosition(m_layout, m_layout.groupBegin.value(group) + index.row());
     }
     const RootRow root = decodeRootRow(index.row());
-    return root.kind == RowKind::Data ? m_layout.order.value(root.position, -1) : -1;
+    return root.kind == RowKind::Data ? m_rows->lineAtPosition(m_layout, root.position) : -1;
 }
 
 QModelIndex GridModel::indexOfDataSetRow(int row, int column) const
 {
-    if (m_source) {
-        if (row < 0 || row >= shownRowCount())
-            return {};
-        const int group = m_layout.groupOfPosition(row);
-        return createIndex(row - m_layout.groupBegin[group], column, quintptr(group + 1));
-    }
-    const int position = m_layout.positionOfRow.value(row, -1);
+    const int position = m_rows ? m_rows->positionOfLine(m_layout, row) : -1;
     if (position < 0)
         return {};
     if (!m_layout.grouped)
@@ -470,27 +408,15 @@ int GridModel::firstDataSetRowOfGroup(int group) const
 {
     if (group < 0 || group >= groupCount() || m_layout.groupSize(group) == 0)
         return -1;
-    if (m_source)
-        return m_layout.groupBegin[group];
-    return m_layout.order[m_layout.groupBegin[group]];
+    return m_rows->lineAtPosition(m_layout, m_layout.groupBegin[group]);
 }
 
 QString GridModel::groupCaption(int group) const
 {
-    if (m_source) {
-        if (group < 0 || group >= groupCount())
-            return {};
-        QString caption = m_groupField;
-        for (const GridColumn& column : m_columns)
-            if (sameName(column.fieldName, m_groupField)) {
-                caption = column.caption;
-                break;
-            }
-        return caption + QStringLiteral(" : ") + m_layout.groupKeys[group];
-    }
-    const int row = firstDataSetRowOfGroup(group);
-    const int field = m_dataSet ? m_dataSet->fieldIndex(m_groupField) : -1;
-    if (row < 0 || field < 0 || row >= m_dataSet->recordCount())
+    if (!m_rows || group < 0 || group >= groupCount())
+        return {};
+    const std::optional<QString> value = m_rows->groupText(m_layout, group, m_groupField);
+    if (!value)
         return {};
     QString caption = m_groupField;
     for (const GridColumn& column : m_columns)
@@ -498,7 +424,7 @@ QString GridModel::groupCaption(int group) const
             caption = column.caption;
             break;
         }
-    return caption + QStringLiteral(" : ") + m_dataSet->displayText(row, field);
+    return caption + QStringLiteral(" : ") + *value;
 }
 
 // --- QAbstractItemModel --------------------------------------------------------
@@ -549,62 +475,47 @@ Qt::Alignment GridModel::alignmentOf(int modelColumn) const
 QVariant GridModel::lineData(int dataSetRow, int modelColumn, int role, bool fromBuffer) const
 {
     const int field = fieldOfColumn(modelColumn);
-    if (field < 0)
-        return {};
-    const db::FieldDef& def = m_dataSet->fields()[field];
-    const bool boolean = def.type == db::FieldType::Boolean;
-    switch (role) {
-    case Qt::DisplayRole:
-        if (boolean)
-            return {};
-        return fromBuffer ? m_dataSet->displayText(def.name) : m_dataSet->displayText(dataSetRow, field);
-    case Qt::EditRole:
-        return editTextOf(def, fromBuffer ? m_dataSet->value(def.name)
-                                          : m_dataSet->storedValue(dataSetRow, field));
-    case Qt::CheckStateRole:
-        if (!boolean)
-            return {};
-        return (fromBuffer ? m_dataSet->asBoolean(def.name)
-                           : m_dataSet->storedValue(dataSetRow, field).toBool())
-                   ? Qt::Checked
-                   : Qt::Unchecked;
-    default:
-        return {};
-    }
-}
-
-QVariant GridModel::sourceLineData(const QModelIndex& index, int role) const
-{
-    const int field = fieldOfColumn(index.column());
     if (field < 0 || (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::CheckStateRole))
         return {};
+    const db::FieldDef& def = m_rows->fields()[field];
+    const bool boolean = def.type == db::FieldType::Boolean;
+    if (fromBuffer) {
+        // The row being edited or inserted shows what is typed, not what is stored.
+        switch (role) {
+        case Qt::DisplayRole:
+            return boolean ? QVariant() : QVariant(m_dataSet->displayText(def.name));
+        case Qt::EditRole:
+            return editTextOf(def, m_dataSet->value(def.name));
+        default:
+            return boolean ? QVariant(m_dataSet->asBoolean(def.name) ? Qt::Checked : Qt::Unchecked)
+                           : QVariant();
+        }
+    }
     // Reading a line may read its group's block of lines; a failure shows an
     // empty cell rather than leaving the paint by an exception.
-    db::GroupedSource::RowRef ref;
+    RowSource::LineRef line;
     try {
-        ref = m_source->rowAt(groupOf(index), index.row());
+        line = m_rows->lineAt(m_layout, dataSetRow);
     } catch (const db::DbError&) {
         return {};
     }
-    if (!ref.dataSet)
+    if (!line.dataSet)
         return {};
-    const db::FieldDef& def = m_source->fields()[field];
-    const bool boolean = def.type == db::FieldType::Boolean;
     switch (role) {
     case Qt::DisplayRole:
-        return boolean ? QVariant() : QVariant(ref.dataSet->displayText(ref.row, field));
+        return boolean ? QVariant() : QVariant(line.dataSet->displayText(line.row, field));
     case Qt::EditRole:
-        return editTextOf(def, ref.dataSet->storedValue(ref.row, field));
+        return editTextOf(def, line.dataSet->storedValue(line.row, field));
     default:
         if (!boolean)
             return {};
-        return ref.dataSet->storedValue(ref.row, field).toBool() ? Qt::Checked : Qt::Unchecked;
+        return line.dataSet->storedValue(line.row, field).toBool() ? Qt::Checked : Qt::Unchecked;
     }
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.model() != this || (!m_dataSet && !m_source))
+    if (!index.isValid() || index.model() != this || !m_rows)
         return {};
     const RowKind kind = rowKind(index);
     if (role == RowKindRole)
@@ -613,12 +524,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return int(kind == RowKind::Group ? Qt::AlignLeft | Qt::AlignVCenter : alignmentOf(index.column()));
     switch (kind) {
     case RowKind::Data: {
-        if (m_source)
-            return sourceLineData(index, role);
         const int row = rowBeforePendingChange(dataSetRow(index));
-        // The layout is rebuilt on every change of the rows; the guard only keeps
-        // a half-read dataset from crashing a paint.
-        if (row < 0 || row >= m_dataSet->recordCount())
+        // The layout is rebuilt on every change of the rows; the source's guard
+        // only keeps a half-read dataset from crashing a paint.
+        if (row < 0)
             return {};
         return lineData(row, index.column(), role, showsEditBuffer(row));
     }
@@ -640,7 +549,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
 {
-    if (!index.isValid() || (!m_dataSet && !m_source))
+    if (!index.isValid() || !m_rows)
         return Qt::NoItemFlags;
     switch (rowKind(index)) {
     case RowKind::Group:
@@ -651,7 +560,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     case RowKind::Data:
     case RowKind::NewItem: {
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-        if (m_dataSet && canEditColumn(index.column())) {
+        if (canEditColumn(index.column())) {
             const bool boolean =
                 m_dataSet->fields()[fieldOfColumn(index.column())].type == db::FieldType::Boolean;
             f |= boolean ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
@@ -744,51 +653,16 @@ void GridModel::relayout()
     resolveFields();
     m_canModify = false;
     m_editedRow = -1;
-    if (m_source) {
-        relayoutFromSource();
-        return;
-    }
-    if (!m_dataSet) {
-        m_layout = RowLayout();
-        m_footerValues.clear();
-        m_groupValues.clear();
-        return;
-    }
-    if (m_dataSet->isOpen()) {
+    if (m_dataSet && m_dataSet->isOpen()) {
         try {
             m_canModify = m_dataSet->canModify();
         } catch (const db::DbError&) {
             m_canModify = false;
         }
     }
-    if (m_dataSet->state() == db::DataSetState::Edit)
+    if (m_dataSet && m_dataSet->state() == db::DataSetState::Edit)
         m_editedRow = m_dataSet->currentRow();
-    const RowFilter filter(*m_dataSet, m_filter);
-    const int groupField = m_groupField.isEmpty() ? -1 : m_dataSet->fieldIndex(m_groupField);
-    SortKey sort;
-    sort.field = m_sortField.isEmpty() ? -1 : m_dataSet->fieldIndex(m_sortField);
-    sort.order = m_sortOrder;
-    m_layout = buildRowLayout(*m_dataSet, filter, groupField, sort);
-    computeSummaries();
-}
-
-void GridModel::relayoutFromSource()
-{
-    // Groups with their sizes only: no line is read to lay them out.
-    m_layout = RowLayout();
-    if (m_source->isOpen() && !m_groupField.isEmpty()) {
-        m_layout.grouped = true;
-        const int groups = m_source->groupCount();
-        m_layout.groupKeys.reserve(groups);
-        m_layout.groupBegin.reserve(groups + 1);
-        int offset = 0;
-        for (int g = 0; g < groups; ++g) {
-            m_layout.groupKeys.append(m_source->groupKey(g));
-            m_layout.groupBegin.append(offset);
-            offset += m_source->groupSize(g);
-        }
-        m_layout.groupBegin.append(offset);
-    }
+    m_layout = m_rows ? m_rows->layOut(m_filter, m_groupField, m_sortField, m_sortOrder) : RowLayout();
     computeSummaries();
 }
 
@@ -806,7 +680,7 @@ int GridModel::rowBeforePendingChange(int row) const
 bool GridModel::isPlainLayout() const
 {
     return !m_layout.grouped && m_filter.isEmpty() &&
-           (m_sortField.isEmpty() || !m_dataSet || m_dataSet->fieldIndex(m_sortField) < 0);
+           (m_sortField.isEmpty() || !m_rows || m_rows->fieldIndex(m_sortField) < 0);
 }
 
 void GridModel::emitRowChanged(const QModelIndex& first)

@@ -5,10 +5,12 @@
 #include "platform/grid/grid_column.h"
 #include "platform/grid/row_filter.h"
 #include "platform/grid/row_layout.h"
+#include "platform/grid/row_source.h"
 
 #include <QAbstractItemModel>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 namespace grid {
 
@@ -26,11 +28,12 @@ namespace grid {
 // are shown (a line being edited shows the edit buffer). Only the order, the
 // groups and the summaries are computed, once per change of the rows.
 //
-// Over a grouped source instead of a dataset (read-only), the groups, their sizes
-// and sums come from the source's aggregate and a group's lines are read when
-// they are shown; a "dataset row" is then a line's place in the display order
-// (0 for the first line of the first group), the same numbering as the layout's
-// order over a dataset.
+// The lines come from a row source (see RowSource): the rows of a dataset, or,
+// read-only, a grouped source whose groups, sizes and sums come from its
+// aggregate and whose lines are read when they are shown; a "dataset row" is
+// then a line's place in the display order (0 for the first line of the first
+// group), the same numbering as the layout's order over a dataset. Editing
+// speaks to the dataset itself.
 class GridModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -147,8 +150,7 @@ private:
     bool canEditColumn(int modelColumn) const;
     Qt::Alignment alignmentOf(int modelColumn) const;
     QVariant lineData(int dataSetRow, int modelColumn, int role, bool fromBuffer) const;
-    QVariant sourceLineData(const QModelIndex& index, int role) const;
-    void relayoutFromSource();
+    void disconnectSource();
     QList<SummaryItem>& summaryList(SummaryPlace place);
     void writeCell(const QModelIndex& index, const QVariant& value, int role);
 
@@ -166,7 +168,8 @@ private:
     void onStateChanged(db::DataSetState state);
     void onFieldChanged();
 
-    QPointer<db::DataSet> m_dataSet;
+    std::unique_ptr<RowSource> m_rows; // where the lines come from; null when unbound
+    QPointer<db::DataSet> m_dataSet;   // the dataset whose rows are edited; null over a grouped source
     QPointer<db::DataSource> m_dataSource;
     QPointer<db::GroupedSource> m_source;
     QList<QMetaObject::Connection> m_connections;

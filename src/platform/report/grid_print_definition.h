@@ -21,7 +21,7 @@ enum class GridDrawingStyle
 //
 // The page footer's lines may hold two fields, filled in at every print:
 // "[Date & Time Printed]" (the moment the pages were laid out) and
-// "[Page # of Pages #]" ("Page 2 of 3").
+// "[Page # of Pages #]" ("2 of 3", written below or after "Page:").
 struct GridPrintDefinition
 {
     QPageSize paper{QPageSize::Letter};

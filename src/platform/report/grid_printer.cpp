@@ -1,13 +1,11 @@
 #include "platform/report/grid_printer.h"
 
 #include "platform/grid/data_grid.h"
-#include "platform/grid/grid_model.h"
-#include "platform/grid/grid_tree_view.h"
+#include "platform/grid/grid_snapshot.h"
 #include "platform/report/grid_pagination.h"
 
 #include <QFontMetricsF>
 #include <QHash>
-#include <QHeaderView>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -20,7 +18,6 @@ namespace report {
 namespace {
 
 using Kind = PrintedRow::Kind;
-using RowKind = grid::GridModel::RowKind;
 
 constexpr double kUnitsPerMm = kUnitsPerInch / 25.4;
 constexpr double kCellPaddingX = 3;
@@ -167,12 +164,6 @@ QVector<double> fitToNeeds(const QVector<double>& scaled, QVector<double> needs,
     return widths;
 }
 
-Qt::Alignment horizontalPart(Qt::Alignment align)
-{
-    const Qt::Alignment horizontal = align & Qt::AlignHorizontal_Mask;
-    return horizontal ? horizontal : Qt::AlignLeft;
-}
-
 } // namespace
 
 GridPrintDocument::GridPrintDocument(const grid::DataGrid* grid, GridPrintDefinition definition)
@@ -243,8 +234,9 @@ void GridPrintDocument::generate()
         m_titleHeight = std::max<qsizetype>(1, lines) * metrics.lineSpacing() + kTitleGap;
     }
 
-    collectColumns();
-    collectRows();
+    const grid::GridSnapshot snapshot = m_grid ? grid::takeSnapshot(*m_grid) : grid::GridSnapshot();
+    collectColumns(snapshot);
+    collectRows(snapshot);
     fitColumnsToText();
     measure(m_headings);
     for (PrintedRow& row : m_rows)
@@ -266,22 +258,12 @@ void GridPrintDocument::generate()
         m_pageStarts.append(0); // an empty grid still prints its title and headings
 }
 
-void GridPrintDocument::collectColumns()
+void GridPrintDocument::collectColumns(const grid::GridSnapshot& snapshot)
 {
-    if (!m_grid)
-        return;
-    const grid::GridModel* model = m_grid->model();
-    const QHeaderView* header = m_grid->view()->header();
-    // The widths as shown; a grid that was never shown has its starting widths.
-    const bool shown = m_grid->view()->isVisible();
     double total = 0;
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (logical < 0 || logical >= model->columnCount() || header->isSectionHidden(logical))
-            continue;
-        const double width = shown ? header->sectionSize(logical) : model->visibleColumn(logical).width;
-        m_columns.append({logical, std::max(0.0, width)});
-        total += std::max(0.0, width);
+    for (const grid::GridSnapshot::Column& column : snapshot.columns) {
+        m_columns.append(Column{column.width});
+        total += column.width;
     }
     // Scaled to fill the printable width.
     for (Column& column : m_columns)
@@ -323,90 +305,38 @@ void GridPrintDocument::fitColumnsToText()
     }
 }
 
-PrintedRow GridPrintDocument::cellRow(Kind kind, const std::function<QString(int)>& textOf,
-                                      const std::function<int(int)>& checkOf)
+void GridPrintDocument::collectRows(const grid::GridSnapshot& snapshot)
 {
-    PrintedRow row;
-    row.kind = kind;
-    for (const Column& column : std::as_const(m_columns)) {
-        const int check = checkOf ? checkOf(column.modelColumn) : -1;
-        row.cells.append(check >= 0 ? QString() : textOf(column.modelColumn));
-        row.checkState.append(check);
-    }
-    return row;
-}
-
-void GridPrintDocument::collectRows()
-{
-    if (!m_grid)
-        return;
-    const grid::GridModel* model = m_grid->model();
-    const grid::GridTreeView* view = m_grid->view();
-
-    // The alignment of every column, as the cells on screen have it: taken from
-    // the first row that is not a group row (a line or a group footer).
-    QModelIndex sample;
-    for (int r = 0; r < model->rowCount() && !sample.isValid(); ++r) {
-        const QModelIndex top = model->index(r, 0);
-        if (model->rowKind(top) != RowKind::Group)
-            sample = top;
-        else if (model->rowCount(top) > 0)
-            sample = model->index(0, 0, top);
-    }
     QVector<Qt::Alignment> align;
-    for (const Column& column : std::as_const(m_columns)) {
-        const QVariant a = sample.isValid()
-                               ? sample.siblingAtColumn(column.modelColumn).data(Qt::TextAlignmentRole)
-                               : QVariant();
-        align.append(horizontalPart(Qt::Alignment(a.toInt())));
+    for (const grid::GridSnapshot::Column& column : snapshot.columns) {
+        align.append(column.alignment);
+        m_headings.cells.append(column.caption);
+        m_headings.checkState.append(-1);
     }
-    auto finish = [&](PrintedRow row) {
+    m_headings.align = align;
+    for (const grid::GridSnapshot::Row& shown : snapshot.rows) {
+        PrintedRow row;
+        switch (shown.kind) {
+        case grid::GridSnapshot::RowKind::Line:
+            row.kind = Kind::Line;
+            break;
+        case grid::GridSnapshot::RowKind::Group:
+            row.kind = Kind::Group;
+            break;
+        case grid::GridSnapshot::RowKind::GroupFooter:
+            row.kind = Kind::GroupFooter;
+            break;
+        case grid::GridSnapshot::RowKind::Footer:
+            row.kind = Kind::Footer;
+            break;
+        }
+        if ((row.kind == Kind::GroupFooter || row.kind == Kind::Footer) && !m_definition.printFooters)
+            continue;
+        row.cells = shown.texts;
+        row.checkState = shown.checkStates;
         row.align = align;
         m_rows.append(std::move(row));
-    };
-    auto lineRow = [&](const QModelIndex& first) {
-        auto cell = [&](int column) { return first.siblingAtColumn(column); };
-        finish(cellRow(
-            Kind::Line, [&](int c) { return cell(c).data(Qt::DisplayRole).toString(); },
-            [&](int c) {
-                const QVariant state = cell(c).data(Qt::CheckStateRole);
-                return state.isValid() ? state.toInt() : -1;
-            }));
-    };
-
-    m_headings =
-        cellRow(Kind::Headings, [&](int c) { return model->headerData(c, Qt::Horizontal).toString(); });
-    m_headings.align = align;
-
-    for (int r = 0; r < model->rowCount(); ++r) {
-        const QModelIndex index = model->index(r, 0);
-        switch (model->rowKind(index)) {
-        case RowKind::Data:
-            lineRow(index);
-            break;
-        case RowKind::Group: {
-            PrintedRow group;
-            group.kind = Kind::Group;
-            group.cells = {index.data(Qt::DisplayRole).toString()};
-            group.align = align;
-            m_rows.append(std::move(group));
-            if (view->isExpanded(index))
-                for (int line = 0; line < model->rowCount(index); ++line)
-                    lineRow(model->index(line, 0, index));
-            break;
-        }
-        case RowKind::GroupFooter:
-            if (m_definition.printFooters)
-                finish(cellRow(Kind::GroupFooter, [&](int c) {
-                    return index.siblingAtColumn(c).data(Qt::DisplayRole).toString();
-                }));
-            break;
-        case RowKind::NewItem:
-            break; // an aid for typing in new rows, not a row of the list
-        }
     }
-    if (m_definition.printFooters && !model->summaries(grid::SummaryPlace::Footer).isEmpty())
-        finish(cellRow(Kind::Footer, [&](int c) { return model->footerText(c); }));
 }
 
 void GridPrintDocument::measure(PrintedRow& row) const
@@ -451,7 +381,9 @@ QString GridPrintDocument::fillFields(const QString& line, int pageIndex) const
 {
     QString text = line;
     text.replace(kDateTimePrintedField, m_printedAt.toString(m_definition.dateTimeFormat));
-    text.replace(kPageOfPagesField, QStringLiteral("Page %1 of %2").arg(pageIndex + 1).arg(pageCount()));
+    // The field is the numbers alone: the footer's own text names them ("Page:"
+    // above the field), and "Page: Page 2 of 3" said it twice.
+    text.replace(kPageOfPagesField, QStringLiteral("%1 of %2").arg(pageIndex + 1).arg(pageCount()));
     return text;
 }
 

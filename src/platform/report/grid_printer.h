@@ -7,11 +7,11 @@
 #include <QPointer>
 #include <QRectF>
 #include <QVector>
-#include <functional>
 
 namespace grid {
 class DataGrid;
-}
+struct GridSnapshot;
+} // namespace grid
 
 namespace report {
 
@@ -36,7 +36,8 @@ struct PrintedRow
     double height = 0;
 };
 
-// The grid printer: lays a data grid out onto pages exactly as it is shown —
+// The grid printer: lays a data grid out onto pages exactly as it is shown (a
+// grid::GridSnapshot, taken anew at every generate()) —
 // the visible columns in their order with their captions, the rows as filtered
 // and sorted, each group as expanded on screen (a collapsed group prints its
 // group row and footer only), and, where the definition says so, the group
@@ -71,16 +72,13 @@ public:
 private:
     struct Column
     {
-        int modelColumn;
         double width;
     };
     QFont cellFont() const;
     QFont titleFont() const;
-    void collectColumns();
-    void collectRows();
+    void collectColumns(const grid::GridSnapshot& snapshot);
+    void collectRows(const grid::GridSnapshot& snapshot);
     void fitColumnsToText();
-    PrintedRow cellRow(PrintedRow::Kind kind, const std::function<QString(int)>& textOf,
-                       const std::function<int(int)>& checkOf = {});
     void measure(PrintedRow& row) const;
     QString fillFields(const QString& line, int pageIndex) const;
     void paintRow(QPainter& painter, const PrintedRow& row, double top) const;

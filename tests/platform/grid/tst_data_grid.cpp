@@ -5,6 +5,7 @@
 #include "platform/grid/filter_dialog.h"
 #include "platform/grid/footer_bar.h"
 #include "platform/grid/grid_model.h"
+#include "platform/grid/grid_snapshot.h"
 #include "platform/grid/grid_tree_view.h"
 #include "test_support.h"
 
@@ -137,6 +138,7 @@ private slots:
     void filterConditions();
     void filterDialogFiltersAndCountFollows();
     void footerCellsStandUnderTheirColumns();
+    void snapshotHoldsTheGridAsShown();
     void stretchedColumnsFillTheWidth();
     void cellEditWritesThroughTheDataset();
     void badCellValueShowsErrorAndChangesNothing();
@@ -489,6 +491,56 @@ void TestDataGrid::footerCellsStandUnderTheirColumns()
     // Group footer rows use the same section positions.
     grid.setAlwaysExpanded(true);
     QCOMPARE(grid.view()->columnViewportPosition(qty), header->sectionViewportPosition(qty));
+}
+
+void TestDataGrid::snapshotHoldsTheGridAsShown()
+{
+    using Kind = grid::GridSnapshot::RowKind;
+    DataGrid grid;
+    setUpInvoiceGrid(grid);
+    Dtmd->ADOQrsum->open();
+    // Lines of more than two pieces: INV-1 P1 (4), INV-2 P1 (1000) and P3 (3), INV-9 P1 (5).
+    grid.setFilter({{{"item_qty", FilterOperator::GreaterThan, "2"}}});
+    grid.setGroupExpanded(1, true); // INV-2; the others stay collapsed
+    // The Qty column dragged in front of Customer ID.
+    QHeaderView* header = grid.view()->header();
+    header->moveSection(header->visualIndex(grid.model()->columnOfField("item_qty")),
+                        header->visualIndex(grid.model()->columnOfField("customer")));
+
+    const grid::GridSnapshot snapshot = grid::takeSnapshot(grid);
+
+    QStringList captions;
+    for (const grid::GridSnapshot::Column& column : snapshot.columns)
+        captions << column.caption;
+    // The hidden grouping column is not shown, so not taken either.
+    QCOMPARE(captions,
+             QStringList({"Issue Date", "Qty", "Customer ID", "Product ID", "Extened", "Total Sale"}));
+    QCOMPARE(snapshot.columns[1].alignment, Qt::AlignRight);
+    QCOMPARE(snapshot.columns[2].alignment, Qt::AlignLeft);
+    QCOMPARE(snapshot.groupField, QString("invoice_id"));
+    QCOMPARE(snapshot.sortField, QString("customer"));
+    QCOMPARE(snapshot.filterText, QString("Qty is greater than '2'"));
+
+    QList<Kind> kinds;
+    QStringList firstTexts;
+    for (const grid::GridSnapshot::Row& row : snapshot.rows) {
+        kinds << row.kind;
+        firstTexts << (row.kind == Kind::Group ? row.texts.value(0) : row.texts.value(1));
+    }
+    // A collapsed group gives its group row and footer; an expanded one its lines between them.
+    QCOMPARE(kinds, QList<Kind>({Kind::Group, Kind::GroupFooter, Kind::Group, Kind::Line, Kind::Line,
+                                 Kind::GroupFooter, Kind::Group, Kind::GroupFooter, Kind::Footer}));
+    // Lines through the settings' quantity mask (#,#00), footers through the summaries' (#,##0).
+    QCOMPARE(firstTexts, QStringList({"Invoice No. : INV-1", "4", "Invoice No. : INV-2", "1,000", "03",
+                                      "1,003", "Invoice No. : INV-9", "5", "1,012"}));
+    // A line holds the stored values behind its texts, one per column.
+    const grid::GridSnapshot::Row& pens = snapshot.rows[3];
+    QCOMPARE(pens.values.size(), snapshot.columns.size());
+    QCOMPARE(pens.values[1].toDouble(), 1000.0);
+    QCOMPARE(pens.values[4].toDouble(), 1500.0);
+    QCOMPARE(pens.values[0].toString(), QString("2024-02-01"));
+    QVERIFY(pens.texts[3].startsWith("P1"));
+    QCOMPARE(snapshot.rows.last().texts.value(4), QString("1,589.25")); // 6 + 1500 + 75.75 + 7.5
 }
 
 void TestDataGrid::stretchedColumnsFillTheWidth()
