@@ -11,7 +11,7 @@
 -- the same tables, indexes and queries as this file.
 
 PRAGMA application_id = 1112690006;  -- 'BRMV': marks the file as ours
-PRAGMA user_version = 5;             -- schema version
+PRAGMA user_version = 6;             -- schema version
 
 CREATE TABLE tcustomer (
     customer_id        VARCHAR(20) COLLATE NOCASE,
@@ -195,6 +195,15 @@ CREATE TABLE topen_record (
     process_id    INTEGER,
     opened_at     TEXT,
     PRIMARY KEY (record_table, record_key)
+);
+
+-- The highest running number stored per numbering series and prefix, so that a
+-- number once stored is never given out again (see migrations/006).
+CREATE TABLE tnumber_mark (
+    series       TEXT NOT NULL,     -- the numbered table: tinvoice_master, tcustomer or tproduct
+    prefix       TEXT NOT NULL,     -- the series' prefix as it was written
+    last_number  INTEGER NOT NULL,  -- the highest running number stored under it
+    PRIMARY KEY (series, prefix)
 );
 
 -- Stored queries without parameters are views, read like a table of their name.

@@ -86,6 +86,8 @@ const QList<CopiedTable>& copiedTables()
         {"tinvoice_detail",
          {"item_qty", "item_price", "item_discountperunit", "item_netprice", "item_extended", "item_shipping",
           "item_vatamt", "item_total", "item_discountpercent"}},
+        // The numbers stored once, so that the server never gives them out again either.
+        {"tnumber_mark", {"last_number"}},
     };
     return tables;
 }
@@ -177,8 +179,8 @@ int runCopyToPg(const QStringList& args, QTextStream& out)
     openServer(target, args[1], true);
 
     // The server must hold nothing but the first rows pg-init made.
-    for (const char* table :
-         {"tconfig", "tcustomer", "tcontact", "tproduct", "tinvoice_master", "tinvoice_detail"})
+    for (const char* table : {"tconfig", "tcustomer", "tcontact", "tproduct", "tinvoice_master",
+                              "tinvoice_detail", "tnumber_mark"})
         if (countOf(target, QLatin1String(table)) != 0)
             throw db::DbError(QStringLiteral("%1 already holds data (%2); the copy goes only into a database "
                                              "fresh from pg-init. Nothing was copied.")
