@@ -16,7 +16,8 @@
 //   brimvale-db copy-to-pg FILE SERVER     copy FILE's data to a server fresh from pg-init
 //
 // SERVER is host=...;port=...;database=...;user=...;password=...;sslmode=...; check,
-// backup and migrate take a SERVER in place of FILE too.
+// backup and migrate take "--server SERVER" in place of FILE. A FILE is always a
+// file, whatever its name holds.
 
 #include "data/database_file.h"
 #include "platform/db/errors.h"
@@ -36,16 +37,16 @@ int usage()
     QTextStream(stderr)
         << "usage: brimvale-db init [--if-missing] FILE\n"
            "       brimvale-db demo [--invoices N] [--lines-per-invoice N] FILE\n"
-           "       brimvale-db check FILE\n"
-           "       brimvale-db backup FILE COPY\n"
-           "       brimvale-db migrate FILE\n"
+           "       brimvale-db check FILE | --server SERVER\n"
+           "       brimvale-db backup FILE COPY | --server SERVER COPY\n"
+           "       brimvale-db migrate FILE | --server SERVER\n"
            "       brimvale-db print-invoice FILE INVOICE_ID OUT.pdf\n"
            "       brimvale-db pg-init SERVER\n"
            "       brimvale-db link FILE SERVER\n"
            "       brimvale-db unlink FILE\n"
            "       brimvale-db copy-to-pg FILE SERVER\n"
            "       (SERVER: host=...;port=...;database=...;user=...;password=...;sslmode=...;\n"
-           "        check, backup and migrate take a SERVER in place of FILE)\n";
+           "        a FILE is always a file, whatever its name holds)\n";
     return 2;
 }
 

@@ -1,5 +1,6 @@
 #include "data/database_file.h"
 #include "data/server_database.h"
+#include "database_target.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
@@ -38,10 +39,7 @@ void openServer(db::Connection& connection, const QString& serverText, bool chec
 
 void openFile(db::Connection& connection, const QString& path)
 {
-    connection.setExpectedApplicationId(data::kApplicationId);
-    connection.setSupportedSchemaVersion(data::kSchemaVersion);
-    connection.setConnectionString(QStringLiteral("Data Source=") + db::Connection::quotedValue(path));
-    connection.open();
+    OpenTarget(connection, DatabaseTarget{false, path});
 }
 
 QSqlQuery runQuery(db::Connection& connection, const QString& sql, const QVariantList& params = {})
