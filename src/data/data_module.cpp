@@ -5,6 +5,7 @@
 #include "data/desk_coordination.h"
 #include "data/document_number.h"
 #include "data/list_rules.h"
+#include "data/number_marks.h"
 #include "platform/db/errors.h"
 #include "platform/db/sql_dialect.h"
 #include "platform/db/user_warnings.h"
@@ -166,10 +167,27 @@ TDtmd::TDtmd(QObject* parent) : QObject(parent)
     for (db::TableDataSet* numbered : {ADOTbCustomer, ADOTbProduct, ADOTbInvoice})
         numbered->setStoresNewRowsAtOnce(true);
     ADOTbInvoice->beforeDropStoredInsertHandler = [this](qint64 rowId) {
-        ADOConn->exec(QStringLiteral("DELETE FROM tinvoice_detail WHERE invoice_id = "
-                                     "(SELECT invoice_id FROM tinvoice_master WHERE %1 = ?)")
-                          .arg(ADOConn->dialect().rowIdColumn()),
-                      {rowId});
+        // A new invoice that had lines stored was handed out beyond its number: the
+        // number stays used. One that holds nothing but its number gives it back.
+        const QString lines = QStringLiteral("FROM tinvoice_detail WHERE invoice_id = "
+                                             "(SELECT invoice_id FROM tinvoice_master WHERE %1 = ?)")
+                                  .arg(ADOConn->dialect().rowIdColumn());
+        QSqlQuery count(ADOConn->database());
+        count.prepare(QStringLiteral("SELECT count(*) ") + lines);
+        count.addBindValue(rowId);
+        if (!count.exec() || !count.next())
+            throw db::DbError(ADOConn->errorText(count.lastError()));
+        const bool hadLines = count.value(0).toLongLong() > 0;
+        count.finish();
+        if (!hadLines)
+            giveBackNumberOf("tinvoice_master", "invoice_id", rowId);
+        ADOConn->exec(QStringLiteral("DELETE ") + lines, {rowId});
+    };
+    ADOTbCustomer->beforeDropStoredInsertHandler = [this](qint64 rowId) {
+        giveBackNumberOf("tcustomer", "customer_id", rowId);
+    };
+    ADOTbProduct->beforeDropStoredInsertHandler = [this](qint64 rowId) {
+        giveBackNumberOf("tproduct", "product_id", rowId);
     };
 
     ADOTbCustomer->afterInsertHandler = [this] { ADOTbCustomerAfterInsert(); };
@@ -185,6 +203,20 @@ TDtmd::TDtmd(QObject* parent) : QObject(parent)
     };
     ADOTbPayment->beforePostHandler = [this] {
         RefuseDuplicateName(*ADOTbPayment, "payment_name", "A payment term named %1 already exists.");
+    };
+    // Deleted only when nothing refers to them; counted in the deleting transaction.
+    auto storedText = [](db::DataSet& set, const char* field) {
+        return set.storedValue(set.currentRow(), set.checkedFieldIndex(QLatin1String(field))).toString();
+    };
+    ADOTbCustomer->beforeDeleteHandler = [this, storedText] {
+        RefuseDeletingUsedCustomer(*ADOConn, storedText(*ADOTbCustomer, "customer_id"),
+                                   storedText(*ADOTbCustomer, "customer_name"));
+    };
+    ADOTbPayment->beforeDeleteHandler = [this, storedText] {
+        RefuseDeletingUsedPaymentTerm(*ADOConn, storedText(*ADOTbPayment, "payment_name"));
+    };
+    ADOTbShipping->beforeDeleteHandler = [this, storedText] {
+        RefuseDeletingUsedShippingMethod(*ADOConn, storedText(*ADOTbShipping, "shipping_name"));
     };
 
     DataModuleCreate();
@@ -342,6 +374,23 @@ bool TDtmd::LocateInvoice(const QString& invoiceId)
     return ADOTbInvoice->locateKey(key, invoiceId);
 }
 
+void TDtmd::giveBackNumberOf(const QString& table, const QString& keyColumn, qint64 rowId)
+{
+    // Under the series' lock, as the numbering itself, in the dropping transaction.
+    Desks().lockSeries(*ADOConn, table);
+    QSqlQuery q(ADOConn->database());
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                  .arg(keyColumn, table, ADOConn->dialect().rowIdColumn()));
+    q.addBindValue(rowId);
+    if (!q.exec())
+        throw db::DbError(ADOConn->errorText(q.lastError()));
+    if (!q.next())
+        return;
+    const QString id = q.value(0).toString();
+    q.finish();
+    data::GiveBackNumber(*ADOConn, table, id);
+}
+
 data::DeskCoordination& TDtmd::Desks()
 {
     // Stateless, made for the engine the connection is open on now.
@@ -379,6 +428,20 @@ QString TDtmd::nextNumber(const QString& storedQuery, const QString& resultColum
             number = NextDocumentNumber(afterSeries.isEmpty() ? number : afterSeries, prefix, startTemplate,
                                         isTaken);
     }
+    // A number stored once and deleted since stays used: the series goes on after
+    // its high-water mark where the table alone would give it out again.
+    if (const std::optional<qint64> mark = data::NumberMark(*ADOConn, table, prefix)) {
+        const std::optional<qint64> running = data::RunningNumberUnder(number, prefix);
+        if (running && *running <= *mark) {
+            qint64 next = *mark + 1;
+            number = SeriesId(prefix, startTemplate, next);
+            for (int step = 0; isTaken(number); ++step) {
+                if (step == 1'000'000)
+                    throw db::DbError(QStringLiteral("Cannot find a free number after '%1'.").arg(number));
+                number = SeriesId(prefix, startTemplate, ++next);
+            }
+        }
+    }
     // A number cut to its column would be another number, one most likely in use.
     const int width = keyColumnSize(*ADOConn, table, keyColumn);
     if (width > 0 && number.size() > width)
@@ -389,6 +452,9 @@ QString TDtmd::nextNumber(const QString& storedQuery, const QString& resultColum
                 .arg(number.size())
                 .arg(keyColumn)
                 .arg(width));
+    // Raised in the transaction that stores the row: kept exactly when the row is.
+    if (ADOConn->transactionDepth() > 0)
+        data::RaiseNumberMark(*ADOConn, table, prefix, number);
     return number;
 }
 

@@ -112,6 +112,8 @@ public:
     data::DeskCoordination& Desks();
 
 private:
+    // Gives the number of a new row dropped again back to its series (see data/number_marks.h).
+    void giveBackNumberOf(const QString& table, const QString& keyColumn, qint64 rowId);
     std::unique_ptr<data::DeskCoordination> m_desks;
     QString nextNumber(const QString& storedQuery, const QString& resultColumn, const QString& prefix,
                        const QString& startTemplate, const QString& table, const QString& keyColumn);

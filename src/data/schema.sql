@@ -206,6 +206,15 @@ CREATE TABLE topen_record (
     PRIMARY KEY (record_table, record_key)
 );
 
+-- The highest running number stored per numbering series and prefix, so that a
+-- number once stored is never given out again (see migrations/006).
+CREATE TABLE tnumber_mark (
+    series       TEXT NOT NULL,     -- the numbered table: tinvoice_master, tcustomer or tproduct
+    prefix       TEXT NOT NULL,     -- the series' prefix as it was written
+    last_number  INTEGER NOT NULL,  -- the highest running number stored under it
+    PRIMARY KEY (series, prefix)
+);
+
 -- Stored queries without parameters are views, read like a table of their name.
 CREATE VIEW loadconfig AS
     SELECT * FROM tconfig ORDER BY rowid LIMIT 1;

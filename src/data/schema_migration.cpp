@@ -96,6 +96,12 @@ QString makeBackup(const MigrationConnection& connection, const QString& path, i
     const QString backup = freeBackupName(path, version);
     const QString partial = backup + QStringLiteral(".partial");
     try {
+        // Laid down empty with the file's permissions first: the copy is never
+        // more readable than the file, not even while it is written.
+        QFile empty(partial);
+        if (!empty.open(QIODevice::WriteOnly) || !empty.setPermissions(QFile::permissions(path)))
+            throw db::DbError(empty.errorString());
+        empty.close();
         connection.exec(QStringLiteral("VACUUM INTO ?"), {partial});
     } catch (const db::DbError& e) {
         QFile::remove(partial);
@@ -103,7 +109,8 @@ QString makeBackup(const MigrationConnection& connection, const QString& path, i
             QStringLiteral("Cannot make a backup copy of '%1' before bringing it up to date: %2")
                 .arg(QDir::toNativeSeparators(path), e.text()));
     }
-    if (!QFile::rename(partial, backup)) {
+    // The copy is no more readable than the file itself.
+    if (!QFile::setPermissions(partial, QFile::permissions(path)) || !QFile::rename(partial, backup)) {
         QFile::remove(partial);
         throw db::DbError(QStringLiteral("Cannot make a backup copy of '%1' before bringing it up to date: "
                                          "the copy cannot be put in place at '%2'.")

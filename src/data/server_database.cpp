@@ -1,11 +1,13 @@
 #include "data/server_database.h"
 
 #include "data/database_file.h"
+#include "data/server_password.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileDevice>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -38,8 +40,47 @@ void openFile(db::Connection& connection, const QString& path)
 
 QString ServerConnectionString(const QString& serverText)
 {
-    return QStringLiteral("Provider=PostgreSQL;") + serverText;
+    // The password file comes before the server's own parts, so that a part of
+    // the same name in them cannot point libpq at another file.
+    return QStringLiteral("Provider=PostgreSQL;passfile=") +
+           db::Connection::quotedValue(ServerPasswordFile()) + u';' + serverText;
 }
+
+namespace {
+
+// A file that names a server is its user's: nobody else reads whom it names.
+void keepFromOthers(const QString& path)
+{
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions now = QFile::permissions(path);
+    if (now & others)
+        QFile::setPermissions(path, now & ~others);
+}
+
+// A link written by an older version holds the password: it goes to the
+// password file first, then out of the file's row in one transaction. A file
+// that cannot be written keeps it for now (the link still works).
+QString movePasswordOut(const QString& path, const QString& link)
+{
+    if (PasswordOf(link).isEmpty())
+        return link;
+    try {
+        StoreServerPassword(link);
+        db::Connection connection;
+        openFile(connection, path);
+        db::Transaction t(connection);
+        connection.exec(QStringLiteral("UPDATE tserver_link SET connection_text = ?"),
+                        {WithoutPassword(link)});
+        t.commit();
+        keepFromOthers(path);
+        return WithoutPassword(link);
+    } catch (const db::DbError&) {
+        return link;
+    }
+}
+
+} // namespace
 
 QString ServerLinkOfFile(const QString& path)
 {
@@ -62,7 +103,7 @@ QString ServerLinkOfFile(const QString& path)
         }
     }
     QSqlDatabase::removeDatabase(name);
-    return link;
+    return movePasswordOut(path, link);
 }
 
 void WriteServerLink(const QString& path, const QString& serverText)
@@ -75,12 +116,16 @@ void WriteServerLink(const QString& path, const QString& serverText)
                     .arg(QLatin1String(key)));
     db::Connection connection;
     openFile(connection, path);
+    // The password goes to the password file, never into the database file.
+    StoreServerPassword(serverText);
     db::Transaction t(connection);
     connection.execDirect(
         QStringLiteral("CREATE TABLE IF NOT EXISTS tserver_link (connection_text TEXT NOT NULL)"));
     connection.exec(QStringLiteral("DELETE FROM tserver_link"));
-    connection.exec(QStringLiteral("INSERT INTO tserver_link (connection_text) VALUES (?)"), {serverText});
+    connection.exec(QStringLiteral("INSERT INTO tserver_link (connection_text) VALUES (?)"),
+                    {PasswordOf(serverText).isEmpty() ? serverText : WithoutPassword(serverText)});
     t.commit();
+    keepFromOthers(path);
 }
 
 void RemoveServerLink(const QString& path)
@@ -110,22 +155,85 @@ QStringList ServerSchemaStatements(int version)
     return SplitSqlScript(QString::fromUtf8(file.readAll()));
 }
 
-void CreateServerSchema(db::Connection& connection)
+namespace {
+
+// What a database holds besides what every new database holds: the objects of
+// every schema that is not the server's own (tables, views, sequences, indexes,
+// types, functions, operators and the like), schemas of its own, extensions and
+// large objects. One text per object, "kind name", ordered.
+const char* const kObjectsHeld = R"(
+WITH own AS (
+    SELECT oid, nspname FROM pg_namespace
+    WHERE nspname NOT IN ('pg_catalog', 'information_schema', 'pg_toast')
+      AND nspname NOT LIKE 'pg\_temp\_%' AND nspname NOT LIKE 'pg\_toast\_temp\_%'
+)
+SELECT what FROM (
+    SELECT CASE c.relkind WHEN 'r' THEN 'table' WHEN 'p' THEN 'table' WHEN 'v' THEN 'view'
+                          WHEN 'm' THEN 'materialized view' WHEN 'S' THEN 'sequence'
+                          WHEN 'f' THEN 'foreign table' WHEN 'c' THEN 'type' ELSE 'index' END
+           || ' ' || own.nspname || '.' || c.relname
+    FROM pg_class c JOIN own ON own.oid = c.relnamespace
+    UNION ALL
+    SELECT 'type ' || own.nspname || '.' || t.typname
+    FROM pg_type t JOIN own ON own.oid = t.typnamespace
+    WHERE t.typtype IN ('e', 'd', 'r', 'm', 'b', 'p') AND t.typelem = 0
+    UNION ALL
+    SELECT 'function ' || own.nspname || '.' || p.proname
+    FROM pg_proc p JOIN own ON own.oid = p.pronamespace
+    UNION ALL
+    SELECT 'operator ' || own.nspname || '.' || o.oprname
+    FROM pg_operator o JOIN own ON own.oid = o.oprnamespace
+    UNION ALL
+    SELECT 'collation ' || own.nspname || '.' || c.collname
+    FROM pg_collation c JOIN own ON own.oid = c.collnamespace
+    UNION ALL
+    SELECT 'conversion ' || own.nspname || '.' || c.conname
+    FROM pg_conversion c JOIN own ON own.oid = c.connamespace
+    UNION ALL
+    SELECT 'text search configuration ' || own.nspname || '.' || c.cfgname
+    FROM pg_ts_config c JOIN own ON own.oid = c.cfgnamespace
+    UNION ALL
+    SELECT 'text search dictionary ' || own.nspname || '.' || d.dictname
+    FROM pg_ts_dict d JOIN own ON own.oid = d.dictnamespace
+    UNION ALL
+    SELECT 'schema ' || nspname FROM own WHERE nspname <> 'public'
+    UNION ALL
+    SELECT 'extension ' || extname FROM pg_extension WHERE extname <> 'plpgsql'
+    UNION ALL
+    SELECT 'large object ' || oid::text FROM pg_largeobject_metadata
+    UNION ALL
+    SELECT 'event trigger ' || evtname FROM pg_event_trigger
+) held(what)
+ORDER BY what
+)";
+
+} // namespace
+
+QStringList ObjectsInServerDatabase(db::Connection& connection)
 {
     QSqlQuery q(connection.database());
-    if (!q.exec(QStringLiteral(
-            "SELECT (SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-            "         WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v', 'm', 'p', 'f')) + "
-            "       (SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-            "         WHERE n.nspname = current_schema())")) ||
-        !q.next())
+    q.setForwardOnly(true);
+    if (!q.exec(QString::fromLatin1(kObjectsHeld)))
         throw db::DbError(connection.errorText(q.lastError()));
-    if (q.value(0).toLongLong() > 0)
+    QStringList objects;
+    while (q.next())
+        objects.append(q.value(0).toString());
+    return objects;
+}
+
+void CreateServerSchema(db::Connection& connection)
+{
+    const QStringList held = ObjectsInServerDatabase(connection);
+    if (!held.isEmpty()) {
+        constexpr int kNamed = 5;
+        QString named = held.mid(0, kNamed).join(QStringLiteral(", "));
+        if (held.size() > kNamed)
+            named += QStringLiteral(" and %1 more").arg(held.size() - kNamed);
         throw db::DbError(
             QStringLiteral("The database '%1' is not empty; the schema is made only in an empty "
-                           "database. It is left as it is.")
-                .arg(connection.databasePath()));
-    q.finish();
+                           "database. It holds %2. It is left as it is.")
+                .arg(connection.databasePath(), named));
+    }
     db::Transaction t(connection);
     for (int version = kFirstServerVersion; version <= kSchemaVersion; ++version) {
         for (const QString& statement : ServerSchemaStatements(version))

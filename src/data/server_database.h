@@ -11,19 +11,25 @@ namespace data {
 
 // Several desks share one PostgreSQL server. The embedded file names it: one
 // row of tserver_link holds the server's part of a connection string
-// (host=...;port=...;database=...;user=...;password=...;sslmode=..., values
-// quoted as in any connection string). A file without that table or row is
+// (host=...;port=...;database=...;user=...;sslmode=..., values quoted as in any
+// connection string). The password is not in it: it lives in the program's
+// password file (data/server_password.h). A file without that table or row is
 // used itself, as ever.
 
-// The connection string of the data layer for a server named in that form.
+// The connection string of the data layer for a server named in that form; a
+// password the text does not give is looked up in the password file.
 QString ServerConnectionString(const QString& serverText);
 
 // The server the file names, or an empty text when it names none. The file is
-// opened for reading only and stays byte for byte as it was.
+// read without being written, except once for a link written by an older version
+// that holds the password: the password then moves to the password file and out
+// of the file's row (one transaction), where the file can be written.
 QString ServerLinkOfFile(const QString& path);
 
-// Writes (replacing any) or removes the file's server row, in one transaction.
-// The file must be a Brimvale file at this program's schema version. Throws db::DbError.
+// Writes (replacing any) or removes the file's server row, in one transaction;
+// a password in the text goes to the password file instead. A linked file is
+// kept from other users (no permission for others). The file must be a Brimvale
+// file at this program's schema version. Throws db::DbError.
 void WriteServerLink(const QString& path, const QString& serverText);
 void RemoveServerLink(const QString& path);
 
@@ -32,9 +38,14 @@ void RemoveServerLink(const QString& path);
 QStringList ServerSchemaStatements(int version);
 
 // Makes the schema, at this program's version, in the empty database of an open
-// server connection, in one transaction. Refuses a database that holds any
-// table, view or function. Throws db::DbError.
+// server connection, in one transaction. Refuses a database that holds anything
+// (ObjectsInServerDatabase). Throws db::DbError.
 void CreateServerSchema(db::Connection& connection);
+
+// What a server database holds beyond what the server puts into every new
+// database, in every schema: one text per object ("table acct.ledger",
+// "sequence public.s", "type public.mood", "schema acct", ...), ordered.
+QStringList ObjectsInServerDatabase(db::Connection& connection);
 
 // Brings the schema of a server database up to this program's version, one
 // step (postgresql/NNN_*.sql) per transaction together with the raise of its

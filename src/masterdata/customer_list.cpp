@@ -1,6 +1,7 @@
 #include "masterdata/customer_list.h"
 
 #include "data/data_module.h"
+#include "data/list_rules.h"
 #include "masterdata/customer_dialog.h"
 #include "platform/db/errors.h"
 #include "platform/grid/data_grid.h"
@@ -105,6 +106,11 @@ void TFCustomer::btnDeleteClick()
     if (!grid()->showCurrentRowOrFirst() && !Dtmd->ADOTbCustomer->isEmpty())
         throw db::DbError(QStringLiteral("No customer is listed, so there is nothing to delete."));
     const QString name = Dtmd->ADOTbCustomer->asString(QStringLiteral("customer_name"));
+    // A customer on issued invoices is refused before the question; the deletion
+    // itself counts again, in its own transaction.
+    if (!Dtmd->ADOTbCustomer->isEmpty())
+        RefuseDeletingUsedCustomer(*Dtmd->ADOConn,
+                                   Dtmd->ADOTbCustomer->asString(QStringLiteral("customer_id")), name);
     if (ui::messages().confirm(QStringLiteral("Do you want to delete customer : %1?").arg(name)))
         Dtmd->ADOTbCustomer->deleteRecord();
 }

@@ -5,11 +5,13 @@
 #include "data/data_module.h"
 #include "data/database_file.h"
 #include "data/server_database.h"
+#include "data/server_password.h"
 #include "platform/db/sql_dialect.h"
 #include "program_start.h"
 #include "test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -137,8 +139,16 @@ private slots:
         const QString server = QStringLiteral("host=db.shop;port=5432;database=shop;user=desk;"
                                               "password=\"a;b\"\"c\";sslmode=require");
         data::WriteServerLink(file.path(), server);
-        QCOMPARE(data::ServerLinkOfFile(file.path()), server);
-        QCOMPARE(db::Connection::valueOf(data::ServerLinkOfFile(file.path()), "password"), QString("a;b\"c"));
+        // The file names the server; the password lives in the password file.
+        QCOMPARE(data::ServerLinkOfFile(file.path()),
+                 QString("host=db.shop;port=5432;database=shop;user=desk;sslmode=require"));
+        QVERIFY(!testing::fileBytes(file.path()).contains("a;b"));
+        QFile passwords(data::ServerPasswordFile());
+        QVERIFY(passwords.open(QIODevice::ReadOnly));
+        const QByteArray lines = passwords.readAll();
+        QVERIFY2(lines.contains("\ndb.shop:5432:shop:desk:a;b\"c\n") ||
+                     lines.startsWith("db.shop:5432:shop:desk:a;b\"c\n"),
+                 lines.constData());
         data::RemoveServerLink(file.path());
         QCOMPARE(data::ServerLinkOfFile(file.path()), QString());
         // The file is the program's own again.

@@ -365,6 +365,149 @@ private slots:
                  QStringList({"INV-0000001|", "INV-0000002|TRUCK"}));
     }
 
+    // A number once stored is never given out again, though its row is deleted;
+    // a new row dropped before anything but its number was stored gives it back
+    // while no other desk has gone past it.
+    void aDeletedNumberIsNotGivenOutAgain_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("invoices") << "tinvoice_master"
+                                  << "invoice_id"
+                                  << "INV-";
+        QTest::newRow("customers") << "tcustomer"
+                                   << "customer_id"
+                                   << "CUS-";
+        QTest::newRow("products") << "tproduct"
+                                  << "product_id"
+                                  << "PRD-";
+    }
+    void aDeletedNumberIsNotGivenOutAgain()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, key);
+        QFETCH(QString, prefix);
+        openModule();
+        auto dataSetOf = [&](TDtmd& module) -> db::DataSet* {
+            if (table == "tinvoice_master")
+                return module.ADOTbInvoice;
+            return table == "tcustomer" ? static_cast<db::DataSet*>(module.ADOTbCustomer)
+                                        : static_cast<db::DataSet*>(module.ADOTbProduct);
+        };
+        auto number = [&](int n) { return prefix + QString::number(n).rightJustified(7, '0'); };
+        db::DataSet* set = dataSetOf(*m_module);
+        set->open();
+        set->insert();
+        set->post();
+        set->insert();
+        set->post();
+        QCOMPARE(set->asString(key), number(2));
+        set->deleteRecord(); // the highest
+        set->insert();
+        QCOMPARE(set->asString(key), number(3));
+        set->post();
+
+        // Dropped at once: its number goes back to the series.
+        set->insert();
+        QCOMPARE(set->asString(key), number(4));
+        set->cancel();
+        set->insert();
+        QCOMPARE(set->asString(key), number(4));
+
+        // Another desk takes the next number meanwhile: this desk's number stays used.
+        std::unique_ptr<TDtmd> other = testing::openDataModule(m_db->path());
+        db::DataSet* otherSet = dataSetOf(*other);
+        otherSet->open();
+        otherSet->insert();
+        QCOMPARE(otherSet->asString(key), number(5));
+        otherSet->post();
+        other.reset();
+        Dtmd = m_module.get();
+        set->cancel();
+        set->insert();
+        QCOMPARE(set->asString(key), number(6));
+        set->post();
+
+        QCOMPARE(testing::rowsOf(QString("SELECT %1 FROM %2 ORDER BY %1").arg(key, table)),
+                 QStringList({number(1), number(3), number(5), number(6)}));
+        QCOMPARE(testing::rowsOf("SELECT series, prefix, last_number FROM tnumber_mark"),
+                 QStringList{QString("%1|%2|6").arg(table, prefix)});
+    }
+
+    // A new invoice whose lines were stored was handed out: closed with No, it
+    // goes with its lines, but its number is not given out again.
+    void aDroppedInvoiceThatHadLinesKeepsItsNumberUsed()
+    {
+        openModule();
+        auto* invoices = m_module->ADOTbInvoice;
+        invoices->open();
+        m_module->ADOTbInvoiceDetail->open();
+        invoices->insert();
+        QCOMPARE(invoices->asString("invoice_id"), QString("INV-0000001"));
+        m_db->exec(
+            {"INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty) VALUES ('INV-0000001', 'P1', 1)"});
+        invoices->cancel();
+        QCOMPARE(testing::rowsOf("SELECT count(*) FROM tinvoice_detail"), QStringList{"0"});
+        QCOMPARE(testing::rowsOf("SELECT count(*) FROM tinvoice_master"), QStringList{"0"});
+        invoices->insert();
+        QCOMPARE(invoices->asString("invoice_id"), QString("INV-0000002"));
+    }
+
+    // Customers that invoices name, and payment terms and shipping methods that
+    // customers or invoices name, are not deleted; the others are.
+    void recordsOthersReferToAreNotDeleted()
+    {
+        m_db->exec({"INSERT INTO tcustomer (customer_id, customer_name, customer_payment) VALUES "
+                    "('CUS-0000001', 'Alpha', 'CREDIT 60'), ('CUS-0000002', 'Beta', 'CASH')",
+                    "INSERT INTO tinvoice_master (invoice_id, customer_id, method_payment, method_shipping) "
+                    "VALUES ('INV-0000001', 'cus-0000001', 'credit 60', 'TRUCK'), "
+                    "('INV-0000002', 'CUS-0000001', 'CASH', 'truck')",
+                    "INSERT INTO tshipping (shipping_name) VALUES ('KERRY')"});
+        openModule();
+        struct Case
+        {
+            db::DataSet* set;
+            const char* keyField;
+            const char* key;
+            QString refusal; // empty: deleted
+        };
+        const Case cases[] = {
+            {m_module->ADOTbCustomer, "customer_id", "CUS-0000001",
+             "Customer CUS-0000001 (Alpha) cannot be deleted: 2 invoice(s) are made out to it, and they must "
+             "keep their buyer."},
+            {m_module->ADOTbPayment, "payment_name", "CREDIT 60",
+             "Payment term CREDIT 60 cannot be deleted: 1 customer(s) and 1 invoice(s) use it."},
+            {m_module->ADOTbPayment, "payment_name", "CASH",
+             "Payment term CASH cannot be deleted: 1 customer(s) and 1 invoice(s) use it."},
+            {m_module->ADOTbShipping, "shipping_name", "TRUCK",
+             "Shipping method TRUCK cannot be deleted: 2 invoice(s) use it."},
+            {m_module->ADOTbCustomer, "customer_id", "CUS-0000002", {}},
+            {m_module->ADOTbPayment, "payment_name", "CREDIT 30", {}},
+            {m_module->ADOTbShipping, "shipping_name", "KERRY", {}},
+        };
+        for (const Case& c : cases) {
+            c.set->open();
+            QVERIFY(c.set->locateKey(QString::fromLatin1(c.keyField), QString::fromLatin1(c.key)));
+            QString said;
+            try {
+                c.set->deleteRecord();
+            } catch (const db::DbError& e) {
+                said = e.text();
+            }
+            QCOMPARE(said, c.refusal);
+            QCOMPARE(c.set->state(), db::DataSetState::Browse);
+        }
+        QCOMPARE(testing::rowsOf("SELECT customer_id FROM tcustomer ORDER BY 1"), QStringList{"CUS-0000001"});
+        QCOMPARE(testing::rowsOf("SELECT payment_name FROM tpayment ORDER BY 1"),
+                 QStringList({"CASH", "CREDIT 60"}));
+        QCOMPARE(testing::rowsOf("SELECT shipping_name FROM tshipping ORDER BY 1"), QStringList{"TRUCK"});
+        QCOMPARE(
+            testing::rowsOf("SELECT invoice_id, customer_id, method_payment, method_shipping "
+                            "FROM tinvoice_master ORDER BY 1"),
+            QStringList({"INV-0000001|cus-0000001|credit 60|TRUCK", "INV-0000002|CUS-0000001|CASH|truck"}));
+    }
+
     void invoiceTotalsComeFromTheLineSums()
     {
         m_db->exec({

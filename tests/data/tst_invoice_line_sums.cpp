@@ -194,16 +194,17 @@ private slots:
         QFETCH(QString, engine);
         REQUIRE_ENGINE(engine);
         EngineDatabase db(engine);
-        // The database as version 4 left it: no kept sums, lines of every kind.
+        // The database as version 4 left it: no kept sums (nor the number marks of
+        // the step after), lines of every kind.
         if (db.onServer())
             db.run({"DROP TABLE tinvoice_line_sums CASCADE",
                     "DROP FUNCTION tinvoice_detail_keep_sums, tinvoice_detail_emptied, "
                     "tinvoice_line_sums_refresh CASCADE",
-                    "UPDATE tbrimvale_meta SET schema_version = 4"});
+                    "DROP TABLE tnumber_mark", "UPDATE tbrimvale_meta SET schema_version = 4"});
         else
             db.run({"DROP TRIGGER tinvoice_detail_sums_insert", "DROP TRIGGER tinvoice_detail_sums_delete",
                     "DROP TRIGGER tinvoice_detail_sums_update", "DROP VIEW tinvoice_line_sums_refresh",
-                    "DROP TABLE tinvoice_line_sums", "PRAGMA user_version = 4"});
+                    "DROP TABLE tinvoice_line_sums", "DROP TABLE tnumber_mark", "PRAGMA user_version = 4"});
         db.run(kLines);
         db.run({"INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty, item_total) "
                 "VALUES ('inv-2', 'P7', 5, 0.1), (NULL, 'P8', 1, 0.2)"});

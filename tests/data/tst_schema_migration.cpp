@@ -181,6 +181,34 @@ private slots:
         }
     }
 
+    // The numbers stored before the marks were kept stay used: each series' mark
+    // starts at the highest number present under each prefix.
+    void theNumberMarksStartAtTheHighestNumberPresent()
+    {
+        testing::createVersion1Database(
+            m_path, {"INSERT INTO tinvoice_master (invoice_id) VALUES ('INV-0000007'), ('INV-0000012'), "
+                     "('X-5'), ('INV-12A'), ('2024-0000003')",
+                     "INSERT INTO tcustomer (customer_id) VALUES ('CUS-0000002')",
+                     "INSERT INTO tproduct (product_id) VALUES ('P1'), ('no digits')"});
+        data::MigrateDatabaseFile(m_path);
+        QCOMPARE(testing::rowsOfFile(m_path, "SELECT series, prefix, last_number FROM tnumber_mark "
+                                             "ORDER BY series, prefix"),
+                 QStringList({"tcustomer|CUS-|2", "tinvoice_master|2024-|3", "tinvoice_master|INV-|12",
+                              "tinvoice_master|X-|5", "tproduct|P|1"}));
+
+        // The highest invoice deleted: New Invoice still goes on after it.
+        testing::ScriptedMessages messages;
+        auto module = testing::openDataModule(m_path);
+        LoadDefaultSettings();
+        module->ADOConn->exec("DELETE FROM tinvoice_master WHERE invoice_id = 'INV-0000012'");
+        module->ADOTbInvoice->open();
+        module->ADOTbInvoice->insert();
+        QCOMPARE(module->ADOTbInvoice->asString("invoice_id"), QString("INV-0000013"));
+        module->ADOTbInvoice->post();
+        QCOMPARE(testing::rowsOfFile(m_path, "SELECT last_number FROM tnumber_mark WHERE prefix = 'INV-'"),
+                 QStringList{"13"});
+    }
+
     void aBackupCopyIsNeverOverwritten()
     {
         testing::createVersion1Database(m_path);

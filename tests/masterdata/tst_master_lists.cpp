@@ -481,6 +481,13 @@ void TestMasterLists::deleteAsksFirst_data()
     QTest::newRow("product, no") << "product" << false << "PRD-0000002" << false
                                  << "Do you want to delete product : Rattan stool?" << QStringList{}
                                  << QStringList{"PRD-0000002", "PRD-0000001"};
+    // INV-0000001 is made out to Beta Ltd: its tax invoice keeps its buyer, and
+    // no question is asked about a deletion that cannot be made.
+    QTest::newRow("customer with an invoice, yes")
+        << "customer" << false << "CUS-0000002" << true << ""
+        << QStringList{"Customer CUS-0000002 (Beta Ltd) cannot be deleted: 1 invoice(s) are made out to it, "
+                       "and they must keep their buyer."}
+        << QStringList{"CUS-0000002", "CUS-0000003", "CUS-0000001"};
     QTest::newRow("customer, empty list, yes")
         << "customer" << true << "" << true << "Do you want to delete customer : ?" << QStringList{empty}
         << QStringList{};
@@ -510,9 +517,13 @@ void TestMasterLists::deleteAsksFirst()
     m_fixture->messages.confirmAnswers = {yes};
     button(*window, "btnDelete")->click();
 
-    QCOMPARE(m_fixture->messages.texts("confirm"), QStringList{question});
+    QCOMPARE(m_fixture->messages.texts("confirm"),
+             question.isEmpty() ? QStringList{} : QStringList{question});
     QCOMPARE(m_fixture->messages.texts("error"), errors);
     QCOMPARE(shownIds(*window), ids);
+    // Every invoice still names its customer.
+    QCOMPARE(rowsOf("SELECT invoice_id, customer_id FROM tinvoice_master"),
+             QStringList{"INV-0000001|CUS-0000002"});
     QCOMPARE(countText(*window), QString("Count = %1").arg(ids.size()));
     // The deletion is stored at once.
     const QString sql = isCustomer(kind) ? "SELECT customer_id FROM tcustomer ORDER BY customer_id"
@@ -749,13 +760,24 @@ void TestMasterLists::aFilterNeverLeavesAHiddenRowCurrent()
     if (!current.isEmpty())
         QCOMPARE(edit.shownId, current);
 
-    // Delete asks about the current row, or says there is nothing to delete.
+    // Delete asks about the current row, or says there is nothing to delete; a
+    // customer with invoices (Beta Ltd) is refused at once, named.
     m_fixture->messages.confirmAnswers = {false};
     button(*window, "btnDelete")->click();
+    const bool hasInvoices =
+        isCustomer(kind) &&
+        rowsOf(QString("SELECT count(*) FROM tinvoice_master WHERE customer_id = '%1'").arg(current)) !=
+            QStringList{"0"};
     if (current.isEmpty()) {
         QCOMPARE(m_fixture->messages.texts("confirm"), QStringList{});
         QCOMPARE(m_fixture->messages.texts("error"),
                  QStringList{QString("No %1 is listed, so there is nothing to delete.").arg(kind)});
+    } else if (hasInvoices) {
+        QCOMPARE(m_fixture->messages.texts("confirm"), QStringList{});
+        QCOMPARE(m_fixture->messages.texts("error"),
+                 QStringList{QString("Customer %1 (Beta Ltd) cannot be deleted: 1 invoice(s) are made out to "
+                                     "it, and they must keep their buyer.")
+                                 .arg(current)});
     } else {
         QCOMPARE(m_fixture->messages.texts("confirm").size(), 1);
         const QString name = dataSetOf(kind)->asString(isCustomer(kind) ? "customer_name" : "product_name");

@@ -227,6 +227,71 @@ private slots:
         QVERIFY(m_fixture->messages.shown.isEmpty());
     }
 
+    // A payment term or shipping method that customers or invoices name stays;
+    // the refusal says how many use it. One nobody uses still goes at one click.
+    void aListRowInUseIsNotDeleted_data()
+    {
+        QTest::addColumn<QString>("gridName");
+        QTest::addColumn<int>("row"); // of the list, as stored
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("errors");
+        QTest::addColumn<QStringList>("rows"); // of the table afterwards
+        const QStringList terms{"CASH|0", "CREDIT 30|30", "CREDIT 60|60"};
+        QTest::newRow("a term of customers and invoices")
+            << "cxGrid2DBTableView1" << 2 << "tpayment"
+            << QStringList{"Payment term CREDIT 60 cannot be deleted: 2 customer(s) and 3 invoice(s) use it."}
+            << terms;
+        QTest::newRow("a term of one customer only")
+            << "cxGrid2DBTableView1" << 1 << "tpayment"
+            << QStringList{"Payment term CREDIT 30 cannot be deleted: 1 customer(s) and 0 invoice(s) use it."}
+            << terms;
+        QTest::newRow("a term nobody uses") << "cxGrid2DBTableView1" << 0 << "tpayment" << QStringList{}
+                                            << QStringList{"CREDIT 30|30", "CREDIT 60|60"};
+        QTest::newRow("a shipping method of invoices")
+            << "cxGrid1DBTableView1" << 1 << "tshipping"
+            << QStringList{"Shipping method KERRY cannot be deleted: 2 invoice(s) use it."}
+            << QStringList{"TRUCK", "KERRY"};
+    }
+    void aListRowInUseIsNotDeleted()
+    {
+        QFETCH(QString, gridName);
+        QFETCH(int, row);
+        QFETCH(QString, table);
+        QFETCH(QStringList, errors);
+        QFETCH(QStringList, rows);
+        // Letter case aside, as the lists and the keys compare names.
+        m_fixture->db.exec(
+            {"INSERT INTO tshipping (shipping_name) VALUES ('KERRY')",
+             "INSERT INTO tcustomer (customer_id, customer_name, customer_payment) VALUES "
+             "('CUS-0000001', 'Alpha', 'CREDIT 60'), ('CUS-0000002', 'Beta', 'credit 60'), "
+             "('CUS-0000003', 'Gamma', 'CREDIT 30')",
+             "INSERT INTO tinvoice_master (invoice_id, customer_id, method_payment, method_shipping) VALUES "
+             "('INV-0000001', 'CUS-0000001', 'CREDIT 60', 'KERRY'), "
+             "('INV-0000002', 'CUS-0000002', 'CREDIT 60', 'kerry'), "
+             "('INV-0000003', 'CUS-0000001', 'Credit 60', 'TRUCK')"});
+        const QString customers = "SELECT customer_id, customer_payment FROM tcustomer ORDER BY rowid";
+        const QString invoices =
+            "SELECT invoice_id, method_payment, method_shipping FROM tinvoice_master ORDER BY rowid";
+        const QStringList customersBefore = testing::rowsOf(customers);
+        const QStringList invoicesBefore = testing::rowsOf(invoices);
+        TFConfig dialog;
+        grid::DataGrid* list = startTypingIn(dialog, qPrintable(gridName), row);
+        QVERIFY(list);
+        list->navigator()->button(grid::NavigatorBar::Delete)->click();
+        QCOMPARE(m_fixture->messages.texts("error"), errors);
+        QVERIFY(m_fixture->messages.texts("confirm").isEmpty());
+        QCOMPARE(list->dataSet()->state(), db::DataSetState::Browse);
+        const QString columns = table == "tpayment" ? "payment_name, payment_day" : "shipping_name";
+        const QString sql = QString("SELECT %1 FROM %2 ORDER BY rowid").arg(columns, table);
+        QCOMPARE(testing::rowsOf(sql), rows);
+        QCOMPARE(list->dataSet()->recordCount(), rows.size());
+        // Cancel keeps the lists as they stand: they are written as they are edited.
+        dialog.findChild<QPushButton*>("btn_cancel")->click();
+        QCOMPARE(testing::rowsOf(sql), rows);
+        QCOMPARE(testing::rowsOf(customers), customersBefore);
+        QCOMPARE(testing::rowsOf(invoices), invoicesBefore);
+    }
+
     void theNavigatorDeletesWithoutAsking()
     {
         TFConfig dialog;

@@ -21,6 +21,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 #include <cstdio>
@@ -29,6 +30,15 @@
 namespace testing {
 
 namespace {
+
+// No test reads or writes the user's own configuration (the server password
+// file lives there): every test program, and the tools it runs, get a folder of
+// their own, made before the test's first line and removed at its end.
+const bool kOwnConfigFolder = [] {
+    static QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit());
+    return true;
+}();
 
 // The server database standing in for each file of a run on the server.
 QHash<QString, QString>& serverForFile()

@@ -113,6 +113,14 @@ private slots:
                            "DELETE FROM tinvoice_line_sums WHERE invoice_id = ''"}
             << QStringList{"lines without an invoice number: 2 line(s), but no line count and sums are kept "
                            "for it"};
+        // A cell that is no number is named with what it holds, not through the sum it spoils.
+        QTest::newRow("a line total of inf")
+            << QStringList{"UPDATE tinvoice_detail SET item_total = 9e999 WHERE item_id = 'P1'"}
+            << QStringList{"invoice 'INV-0000001', line 'P1': item_total holds inf where a number belongs"};
+        QTest::newRow("an invoice total held as text")
+            << QStringList{"UPDATE tinvoice_master SET total_invoice = 'abc' WHERE invoice_id = "
+                           "'INV-0000001'"}
+            << QStringList{"invoice 'INV-0000001': total_invoice holds 'abc' where a number belongs"};
         QTest::newRow("kept sums of an invoice without lines")
             << QStringList{"INSERT INTO tinvoice_line_sums (invoice_id, line_count, sum_total) "
                            "VALUES ('inv-0000003', 1, 5)"}
@@ -139,8 +147,11 @@ private slots:
         QCOMPARE(exitCode, expected.contains("intact") ? 0 : 1);
         for (const QString& line : expected)
             QVERIFY2(output.contains(line), qPrintable(output));
-        // The invoice without lines and totals is not damage.
-        QVERIFY2(!output.contains("INV-0000002"), qPrintable(output));
+        QVERIFY2(!output.contains("give inf") && !output.contains("give nan"), qPrintable(output));
+        // The invoice without lines and totals is not damage, but a note: a desk
+        // that stopped before the first line of a new invoice leaves one behind.
+        QVERIFY2(output.contains("  invoice 'INV-0000002' has no lines\n"), qPrintable(output));
+        QVERIFY2(!output.contains("invoice 'INV-0000002':"), qPrintable(output));
         QCOMPARE(fileHash(db.path()), before);
     }
 
@@ -169,6 +180,127 @@ private slots:
         QString output;
         QCOMPARE(runTool({"check", db.path()}, &output), 1);
         QVERIFY2(output.contains("damaged"), qPrintable(output));
+    }
+
+    // A damaged index hides or doubles rows without SQLite's quick check noticing:
+    // the tool runs the full check, which compares every index with its table.
+    void checkAndPrintRefuseAFileWithADamagedIndex()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("demo.mdb");
+        QCOMPARE(runTool({"demo", "--invoices", "20", path}), 0);
+        QCOMPARE(runTool({"check", path}), 0);
+        qint64 pageSize = 0;
+        qint64 rootPage = 0;
+        QString someCustomer;
+        qint64 itsRow = 0;
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "pages");
+            c.setDatabaseName(path);
+            QVERIFY(c.open());
+            QSqlQuery q(c);
+            QVERIFY(q.exec("PRAGMA page_size") && q.next());
+            pageSize = q.value(0).toLongLong();
+            QVERIFY(q.exec("SELECT rootpage FROM sqlite_master WHERE name = 'tcustomer_key'") && q.next());
+            rootPage = q.value(0).toLongLong();
+            QVERIFY(q.exec("SELECT customer_id, rowid FROM tcustomer ORDER BY rowid LIMIT 1 OFFSET 2") &&
+                    q.next());
+            someCustomer = q.value(0).toString();
+            itsRow = q.value(1).toLongLong();
+        }
+        QSqlDatabase::removeDatabase("pages");
+        QVERIFY(itsRow > 0 && itsRow < 100); // stored in the index entry as one byte after the key
+        // The index entry of that customer points at another row: every page is
+        // still well formed, but the index no longer agrees with its table.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek((rootPage - 1) * pageSize));
+        QByteArray page = file.read(pageSize);
+        const qsizetype at = page.indexOf(someCustomer.toLatin1());
+        QVERIFY2(at > 0, "the customer's key is not on the index's first page");
+        const qsizetype rowByte = at + someCustomer.size();
+        QCOMPARE(int(quint8(page[rowByte])), int(itsRow));
+        page[rowByte] = char(itsRow + 100);
+        QVERIFY(file.seek((rootPage - 1) * pageSize));
+        QCOMPARE(file.write(page), pageSize);
+        file.close();
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "quick");
+            c.setDatabaseName(path);
+            QVERIFY(c.open());
+            QSqlQuery q(c);
+            QVERIFY(q.exec("PRAGMA quick_check") && q.next());
+            QCOMPARE(q.value(0).toString(), QString("ok")); // what the quick check misses
+        }
+        QSqlDatabase::removeDatabase("quick");
+        const QByteArray before = fileHash(path);
+
+        QString output;
+        QCOMPARE(runTool({"check", path}, &output), 1);
+        QVERIFY2(output.contains("is damaged (integrity check failed)") &&
+                     output.contains(QString("row %1 missing from index tcustomer_key").arg(itsRow)),
+                 qPrintable(output));
+        const QString pdf = dir.filePath("out.pdf");
+        QCOMPARE(runTool({"print-invoice", path, "INV-0000001", pdf}, &output), 1);
+        QVERIFY2(output.contains("is damaged"), qPrintable(output));
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(runTool({"backup", path, dir.filePath("copy.mdb")}, &output), 1);
+        QVERIFY(!QFile::exists(dir.filePath("copy.mdb")));
+        QCOMPARE(fileHash(path), before);
+    }
+
+    // A FILE argument is a file whatever its name holds; only --server names a server.
+    void aFileArgumentIsAlwaysAFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a semicolon") << "a;b.mdb";
+        QTest::newRow("quotes") << "it's \"ours\".mdb";
+        QTest::newRow("a leading blank") << " lead.mdb";
+        QTest::newRow("a trailing blank") << "trail.mdb ";
+        QTest::newRow("a provider and a server")
+            << "x;Provider=PostgreSQL;host=127.0.0.1;port=1;database=shop;user=desk;.mdb";
+        QTest::newRow("a server's whole text") << "host=127.0.0.1;port=1;database=shop;user=desk";
+    }
+    void aFileArgumentIsAlwaysAFile()
+    {
+        QFETCH(QString, name);
+        testing::TempDatabase db;
+        db.exec(
+            {"INSERT INTO tconfig (company_name, tax_id, vat_rate, format_price, format_qty, format_date) "
+             "VALUES ('Test Co', '0105507984508', 7, '#,##0.00', '#0', 'dd/mm/yyyy')",
+             "INSERT INTO tcustomer (customer_id, customer_name) VALUES ('C1', 'Alpha Co')",
+             "INSERT INTO tinvoice_master (invoice_id, customer_id, total_invoice) VALUES "
+             "('INV-0000001', 'C1', 107)",
+             "INSERT INTO tinvoice_detail (invoice_id, item_id, item_name, item_qty, item_total) VALUES "
+             "('INV-0000001', 'P1', 'Pen', 1, 107)"});
+        const QString path = db.folder() + "/" + name;
+        QVERIFY(QFile::copy(db.path(), path));
+        QString output;
+        QCOMPARE(runTool({"check", path}, &output), 0);
+        QVERIFY2(output.startsWith(path + ": a Brimvale database"), qPrintable(output));
+
+        const QString copy = db.folder() + "/copy of " + name;
+        QCOMPARE(runTool({"backup", path, copy}, &output), 0);
+        QVERIFY2(output.contains("copied " + path + " to "), qPrintable(output));
+        QCOMPARE(testing::rowsOfFile(copy, "SELECT invoice_id FROM tinvoice_master"),
+                 QStringList{"INV-0000001"});
+
+        const QString pdf = db.folder() + "/out.pdf";
+        QCOMPARE(runTool({"print-invoice", path, "INV-0000001", pdf}, &output), 0);
+        QVERIFY2(output.contains("wrote invoice INV-0000001"), qPrintable(output));
+        QVERIFY(QFile::exists(pdf));
+
+        QCOMPARE(runTool({"migrate", path}, &output), 0);
+        QVERIFY2(output.startsWith(path + ": schema version"), qPrintable(output));
+
+        // The same name that is no file is not taken for anything else either.
+        const QString missing = db.folder() + "/missing " + name;
+        QCOMPARE(runTool({"check", missing}, &output), 1);
+        QVERIFY2(output.contains("Could not find file '" + missing + "'"), qPrintable(output));
+        QCOMPARE(runTool({"print-invoice", missing, "INV-0000001", pdf + "2"}, &output), 1);
+        QVERIFY(!QFile::exists(pdf + "2"));
+        QCOMPARE(testing::rowsOfFile(path, "SELECT invoice_id, total_invoice FROM tinvoice_master"),
+                 QStringList{"INV-0000001|107"});
     }
 
     void theToolNeedsNoWidgets()
@@ -206,6 +338,32 @@ private slots:
         QVERIFY2(output.contains("already exists"), qPrintable(output));
         QCOMPARE(fileHash(copy), before);
         QVERIFY(!QFile::exists(copy + ".partial"));
+    }
+
+    // A copy is never more readable than the file it copies.
+    void copiesKeepTheFilesPermissions_data()
+    {
+        QTest::addColumn<int>("permissions");
+        QTest::newRow("the owner's alone") << int(QFile::ReadOwner | QFile::WriteOwner);
+        QTest::newRow("the owner's and the group's")
+            << int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    }
+    void copiesKeepTheFilesPermissions()
+    {
+        QFETCH(int, permissions);
+        const QFile::Permissions others = QFile::ReadOther | QFile::WriteOther;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("dbinvoice.mdb");
+        testing::createVersion1Database(path);
+        QVERIFY(QFile::setPermissions(path, QFile::Permissions(permissions)));
+        QCOMPARE(runTool({"migrate", path}), 0);
+        const QFile::Permissions mask =
+            QFile::Permissions(0x7777) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        QCOMPARE(QFile::permissions(path + ".v1.bak") & mask, QFile::Permissions(permissions));
+        QCOMPARE(QFile::permissions(path + ".v1.bak") & others, QFile::Permissions());
+        const QString copy = dir.filePath("copy.mdb");
+        QCOMPARE(runTool({"backup", path, copy}), 0);
+        QCOMPARE(QFile::permissions(copy) & mask, QFile::Permissions(permissions));
     }
 
     void migrateBringsAVersion1FileUpToDate()

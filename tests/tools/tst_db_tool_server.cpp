@@ -3,6 +3,7 @@
 
 #include "data/database_file.h"
 #include "data/server_database.h"
+#include "data/server_password.h"
 #include "platform/db/connection.h"
 #include "test_support.h"
 
@@ -61,6 +62,49 @@ private slots:
         QCOMPARE(serverRows(empty, "SELECT shipping_name FROM tshipping"), QStringList{"TRUCK"});
     }
 
+    // "Empty" means empty in every schema and of every kind of object, not only
+    // the tables of the schema the connection starts in.
+    void pgInitRefusesADatabaseThatHoldsAnything_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a table with rows in another schema")
+            << QStringList{"CREATE SCHEMA acct", "CREATE TABLE acct.ledger (amount numeric)",
+                           "INSERT INTO acct.ledger VALUES (100.25)"}
+            << "table acct.ledger";
+        QTest::newRow("an empty schema of its own") << QStringList{"CREATE SCHEMA acct"} << "schema acct";
+        QTest::newRow("a sequence") << QStringList{"CREATE SEQUENCE public.order_no"}
+                                    << "sequence public.order_no";
+        QTest::newRow("an enum") << QStringList{"CREATE TYPE public.mood AS ENUM ('ok')"}
+                                 << "type public.mood";
+        QTest::newRow("a domain") << QStringList{"CREATE DOMAIN public.amount AS numeric"}
+                                  << "type public.amount";
+        QTest::newRow("a composite type")
+            << QStringList{"CREATE TYPE public.pair AS (a int, b int)"} << "type public.pair";
+        QTest::newRow("a function in another schema")
+            << QStringList{"CREATE SCHEMA util",
+                           "CREATE FUNCTION util.one() RETURNS int LANGUAGE sql AS 'SELECT 1'"}
+            << "function util.one";
+        QTest::newRow("a view") << QStringList{"CREATE VIEW public.v AS SELECT 1 AS one"} << "view public.v";
+        QTest::newRow("a large object") << QStringList{"SELECT lo_create(4242)"} << "large object 4242";
+    }
+    void pgInitRefusesADatabaseThatHoldsAnything()
+    {
+        BRIMVALE_REQUIRE_SERVER();
+        QFETCH(QStringList, statements);
+        QFETCH(QString, named);
+        testing::TempServerDatabase database(true);
+        database.exec(statements);
+        QString output;
+        QCOMPARE(runTool({"pg-init", database.serverText()}, &output), 1);
+        QVERIFY2(output.contains("is not empty") && output.contains(named), qPrintable(output));
+        // Nothing of ours was made, and what was there is as it was.
+        QCOMPARE(serverRows(database, "SELECT count(*) FROM pg_class WHERE relname = 'tbrimvale_meta'"),
+                 QStringList{"0"});
+        if (named == "table acct.ledger")
+            QCOMPARE(serverRows(database, "SELECT amount FROM acct.ledger"), QStringList{"100.25"});
+    }
+
     void linkNamesOnlyAServerThatHoldsOurSchema()
     {
         BRIMVALE_REQUIRE_SERVER();
@@ -77,6 +121,68 @@ private slots:
         QCOMPARE(runTool({"unlink", file.path()}, &output), 0);
         QCOMPARE(data::ServerLinkOfFile(file.path()), QString());
         QCOMPARE(runTool({"check", file.path()}, &output), 0);
+    }
+
+    // The password goes to the program's password file (libpq's format, mode
+    // 0600), never into the database file, which no other user may read.
+    void linkKeepsThePasswordOutOfTheFile()
+    {
+        BRIMVALE_REQUIRE_SERVER();
+        testing::TempDatabase file;
+        QFile::setPermissions(file.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        testing::TempServerDatabase server;
+        const QString withoutPassword = data::WithoutPassword(server.serverText());
+        const QString withPassword = withoutPassword + ";password=\"s3cr:et\\x;y\"";
+        QString output;
+        QCOMPARE(runTool({"link", file.path(), withPassword}, &output), 0);
+        QVERIFY2(!output.contains("s3cr"), qPrintable(output));
+        QVERIFY(!testing::fileBytes(file.path()).contains("s3cr"));
+        QCOMPARE(data::ServerLinkOfFile(file.path()), withoutPassword);
+        QCOMPARE(QFile::permissions(file.path()) & (QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+        const QString passwords = data::ServerPasswordFile();
+        QCOMPARE(QFile::permissions(passwords) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        auto value = [&](const char* key) { return db::Connection::valueOf(withoutPassword, key); };
+        const QString line = QString("%1:%2:%3:%4:s3cr\\:et\\\\x;y\n")
+                                 .arg(value("host"), value("port"), value("database"), value("user"));
+        QVERIFY2(QString::fromUtf8(testing::fileBytes(passwords)).contains(line),
+                 qPrintable(QString::fromUtf8(testing::fileBytes(passwords))));
+        // The program reaches the server through the link as it stands.
+        db::Connection connection;
+        connection.setConnectionString(data::ServerConnectionString(data::ServerLinkOfFile(file.path())));
+        connection.open();
+        QVERIFY(connection.isOpen());
+        QCOMPARE(QFile::permissions(passwords) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        // A server's backup holds its data: for the owner's eyes only.
+        const QString copy = file.folder() + "/server.dump";
+        QCOMPARE(runTool({"backup", "--server", withoutPassword, copy}, &output), 0);
+        QCOMPARE(QFile::permissions(copy) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // A file linked by an older version holds the password in its row: on first
+    // use it moves to the password file and out of the file, in one step.
+    void anOldLinkWithAPasswordIsMovedOutOnFirstUse()
+    {
+        testing::TempDatabase file;
+        file.exec({"CREATE TABLE tserver_link (connection_text TEXT NOT NULL)",
+                   "INSERT INTO tserver_link VALUES ('host=db.shop;port=6543;database=shop;user=desk;"
+                   "password=old:pw;sslmode=require')"});
+        QFile::remove(data::ServerPasswordFile());
+        QCOMPARE(data::ServerLinkOfFile(file.path()),
+                 QString("host=db.shop;port=6543;database=shop;user=desk;sslmode=require"));
+        QCOMPARE(testing::rowsOfFile(file.path(), "SELECT connection_text FROM tserver_link"),
+                 QStringList{"host=db.shop;port=6543;database=shop;user=desk;sslmode=require"});
+        QVERIFY(!testing::fileBytes(file.path()).contains("old:pw"));
+        QCOMPARE(testing::fileBytes(data::ServerPasswordFile()),
+                 QByteArray("db.shop:6543:shop:desk:old\\:pw\n"));
+        // Read again, it stays as it is now.
+        const QByteArray after = testing::fileBytes(file.path());
+        QCOMPARE(data::ServerLinkOfFile(file.path()),
+                 QString("host=db.shop;port=6543;database=shop;user=desk;sslmode=require"));
+        QCOMPARE(testing::fileBytes(file.path()), after);
     }
 
     // The demo data go to the server whole; check agrees there; a second copy
@@ -110,9 +216,9 @@ private slots:
                  QStringList{"true"});
         QCOMPARE(serverRows(server, "SELECT invoice_id, item_id FROM tinvoice_detail ORDER BY row_id"),
                  testing::rowsOfFile(file, "SELECT invoice_id, item_id FROM tinvoice_detail ORDER BY rowid"));
-        QCOMPARE(runTool({"check", server.serverText()}, &output), 0);
+        QCOMPARE(runTool({"check", "--server", server.serverText()}, &output), 0);
         QVERIFY2(output.contains("intact"), qPrintable(output));
-        QCOMPARE(runTool({"migrate", server.serverText()}, &output), 0);
+        QCOMPARE(runTool({"migrate", "--server", server.serverText()}, &output), 0);
         QVERIFY2(output.contains("already, nothing to do"), qPrintable(output));
 
         const QStringList before = serverRows(server, "SELECT count(*) FROM tinvoice_detail");
@@ -145,13 +251,13 @@ private slots:
         server.exec(
             {"INSERT INTO tinvoice_detail (invoice_id, item_id, item_total) VALUES ('INV-9', 'P', 5)"});
         QString output;
-        QCOMPARE(runTool({"check", server.serverText()}, &output), 1);
+        QCOMPARE(runTool({"check", "--server", server.serverText()}, &output), 1);
         QVERIFY2(output.contains("invoice 'INV-9' is missing"), qPrintable(output));
         QVERIFY2(!output.contains("kept"), qPrintable(output));
 
         server.exec({"UPDATE tinvoice_line_sums SET line_count = 3",
                      "INSERT INTO tinvoice_line_sums (invoice_id, line_count) VALUES ('inv-9', 1)"});
-        QCOMPARE(runTool({"check", server.serverText()}, &output), 1);
+        QCOMPARE(runTool({"check", "--server", server.serverText()}, &output), 1);
         QVERIFY2(output.contains("invoice 'INV-9': the line count and sums kept for it do not agree with its "
                                  "lines (line_count is 3, its lines give 1)"),
                  qPrintable(output));
@@ -167,12 +273,12 @@ private slots:
         QTemporaryDir dir;
         const QString copy = dir.filePath("shop.dump");
         QString output;
-        QCOMPARE(runTool({"backup", server.serverText(), copy}, &output), 0);
+        QCOMPARE(runTool({"backup", "--server", server.serverText(), copy}, &output), 0);
         QFile dump(copy);
         QVERIFY(dump.open(QIODevice::ReadOnly));
         QCOMPARE(dump.read(5), QByteArray("PGDMP"));
         dump.close();
-        QCOMPARE(runTool({"backup", server.serverText(), copy}, &output), 1);
+        QCOMPARE(runTool({"backup", "--server", server.serverText(), copy}, &output), 1);
         QVERIFY2(output.contains("already exists"), qPrintable(output));
     }
 };

@@ -1,7 +1,5 @@
 #include "command_line.h"
 
-#include "platform/db/connection.h"
-
 #include <QFileInfo>
 #include <QList>
 
@@ -17,7 +15,7 @@ namespace {
 enum class Argument
 {
     File,         // a Brimvale database file
-    FileOrServer, // a database file, or a server in connection-string form
+    FileOrServer, // a database file, or "--server SERVER"
     NewFile,      // a file the command writes
     Server,
     InvoiceId,
@@ -54,7 +52,7 @@ const QList<Command>& commands()
          {"--invoices", "--lines-per-invoice"},
          true},
         {"check",
-         "check [FILE|SERVER]",
+         "check [FILE | --server SERVER]",
          "whether FILE is an intact Brimvale database whose data agree (every line\n"
          "has its invoice, every invoice's stored totals are those of its lines,\n"
          "the browser's kept line counts and sums are those of the lines); lists\n"
@@ -65,7 +63,7 @@ const QList<Command>& commands()
          {},
          true},
         {"backup",
-         "backup [FILE|SERVER] COPY",
+         "backup [FILE | --server SERVER] COPY",
          "a consistent copy of FILE (COPY must not exist); of a SERVER a pg_dump\n"
          "archive, which pg_restore reads",
          {Argument::FileOrServer, Argument::NewFile},
@@ -73,7 +71,7 @@ const QList<Command>& commands()
          {},
          true},
         {"migrate",
-         "migrate [FILE|SERVER]",
+         "migrate [FILE | --server SERVER]",
          "bring FILE up to the newest schema version; a copy from before is kept\n"
          "beside it (FILE.vN.bak)",
          {Argument::FileOrServer},
@@ -176,11 +174,9 @@ bool isHelp(const QString& argument)
     return argument == QLatin1String("--help") || argument == QLatin1String("-h");
 }
 
-bool namesServer(const QString& argument)
-{
-    return !db::Connection::valueOf(argument, QStringLiteral("host")).isEmpty() &&
-           !db::Connection::valueOf(argument, QStringLiteral("database")).isEmpty();
-}
+// A command that takes FILE or SERVER is given a server only as "--server SERVER":
+// a FILE is always a file, whatever its name holds.
+const QString kServerOption = QStringLiteral("--server");
 
 CommandLine refused(const QString& text)
 {
@@ -253,6 +249,11 @@ CommandLine ParseCommandLine(const QStringList& toolArguments, const QString& de
     QList<qsizetype> positions;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
+        if (argument == kServerOption && command->arguments.contains(Argument::FileOrServer)) {
+            positions.append(i); // stands for FILE, its value follows
+            ++i;
+            continue;
+        }
         if (command->valueOptions.contains(argument)) {
             ++i; // its value, whatever it looks like; the command checks it
             continue;
@@ -287,7 +288,7 @@ CommandLine ParseCommandLine(const QStringList& toolArguments, const QString& de
             const QString& argument = arguments[positions[n]];
             const Argument kind = command->arguments[n];
             const bool isFile = kind == Argument::File || kind == Argument::NewFile ||
-                                (kind == Argument::FileOrServer && !namesServer(argument));
+                                (kind == Argument::FileOrServer && argument != kServerOption);
             if (isFile && QFileInfo(argument).fileName().startsWith(u'-'))
                 return refused(
                     QStringLiteral("'%1': a file name beginning with \"-\" is refused, since it reads "

@@ -16,9 +16,10 @@
 //   brimvale-db copy-to-pg [FILE] SERVER   copy FILE's data to a server fresh from pg-init
 //
 // SERVER is host=...;port=...;database=...;user=...;password=...;sslmode=...; check,
-// backup and migrate take a SERVER in place of FILE too. A FILE left out is the
-// database the program beside the tool uses (data/database_place.h); --help after
-// the tool or a command says so (command_line.cpp holds the texts and options).
+// backup and migrate take "--server SERVER" in place of FILE; a FILE is always a
+// file, whatever its name holds. A FILE left out is the database the program
+// beside the tool uses (data/database_place.h); --help after the tool or a command
+// says so (command_line.cpp holds the texts and options).
 
 #include "command_line.h"
 #include "data/database_file.h"

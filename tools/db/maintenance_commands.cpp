@@ -4,6 +4,8 @@
 #include "data/document_number.h"
 #include "data/schema_migration.h"
 #include "data/server_database.h"
+#include "data/server_password.h"
+#include "database_target.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/db/sql_dialect.h"
@@ -15,6 +17,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -26,24 +29,6 @@
 namespace tools {
 
 namespace {
-
-// Whether a command's argument names a server (host=...;database=...) rather than a file.
-bool namesServer(const QString& argument)
-{
-    return !db::Connection::valueOf(argument, QStringLiteral("host")).isEmpty() &&
-           !db::Connection::valueOf(argument, QStringLiteral("database")).isEmpty();
-}
-
-// Opens FILE (or a server) the way the program does, so the same databases are refused.
-void openChecked(db::Connection& connection, const QString& path)
-{
-    connection.setExpectedApplicationId(data::kApplicationId);
-    connection.setSupportedSchemaVersion(data::kSchemaVersion);
-    connection.setConnectionString(namesServer(path)
-                                       ? data::ServerConnectionString(path)
-                                       : QStringLiteral("Data Source=") + db::Connection::quotedValue(path));
-    connection.open();
-}
 
 // The real pg_dump: on the PATH, or in the newest server version's folder.
 QString pgDumpProgram()
@@ -72,8 +57,10 @@ void dumpServer(const QString& server, const QString& partial)
     for (const QString& name : environment.keys())
         if (name.startsWith(QLatin1String("PG")))
             environment.remove(name);
-    environment.insert(QStringLiteral("PGPASSWORD"), value("password"));
-    environment.insert(QStringLiteral("PGPASSFILE"), QStringLiteral("/dev/null"));
+    // The password given, or the program's own password file; never ~/.pgpass.
+    if (!value("password").isEmpty())
+        environment.insert(QStringLiteral("PGPASSWORD"), value("password"));
+    environment.insert(QStringLiteral("PGPASSFILE"), data::ServerPasswordFile());
     environment.insert(QStringLiteral("PGSSLMODE"),
                        value("sslmode").isEmpty() ? QStringLiteral("prefer") : value("sslmode"));
     environment.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
@@ -104,6 +91,8 @@ QString plainNumber(double value)
 // difference in what the invoice says.
 bool sameAmount(double a, double b)
 {
+    if (a == b)
+        return true;
     return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
 }
 
@@ -138,9 +127,90 @@ QStringList linesWithoutInvoice(db::Connection& connection)
     return problems;
 }
 
+// What a cell holds when it is not a finite number: the text as stored, or inf,
+// -inf or nan; an empty text for a number (or an empty cell, which reads as 0).
+QString notANumber(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray) {
+        // An empty text is an empty cell, which reads as 0 like any other.
+        if (value.toString().trimmed().isEmpty())
+            return {};
+        bool ok = false;
+        const double number = value.toString().trimmed().toDouble(&ok);
+        if (ok && std::isfinite(number))
+            return {};
+        return u'\'' + value.toString() + u'\'';
+    }
+    const double number = value.toDouble();
+    if (std::isfinite(number))
+        return {};
+    return std::isnan(number) ? QStringLiteral("nan")
+           : number > 0       ? QStringLiteral("inf")
+                              : QStringLiteral("-inf");
+}
+
+const std::array<const char*, 6> kInvoiceTotalColumns = {
+    "total_before_discount", "total_discount", "total_after_discount",
+    "total_shipping",        "total_tax",      "total_invoice"};
+const std::array<const char*, 9> kLineNumberColumns = {
+    "item_qty",      "item_price",  "item_discountperunit", "item_netprice",       "item_extended",
+    "item_shipping", "item_vatamt", "item_total",           "item_discountpercent"};
+
+// Cells of invoices and lines that hold something other than a number where the
+// totals need one: the text itself or inf is named, not the sum it spoils. The
+// invoices they belong to (in the key's own comparison) are kept in `spoilt`.
+QStringList cellsThatAreNoNumbers(db::Connection& connection, QSet<QString>& spoilt)
+{
+    QStringList problems;
+    auto scan = [&](const QString& sql, int keys, auto columns, auto describe) {
+        QSqlQuery query = runQuery(connection, sql);
+        while (query.next()) {
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const QString held = notANumber(query.value(keys + int(i)));
+                if (held.isEmpty())
+                    continue;
+                spoilt.insert(query.value(0).toString().toLower());
+                problems.append(QStringLiteral("%1: %2 holds %3 where a number belongs")
+                                    .arg(describe(query), QLatin1String(columns[i]), held));
+            }
+        }
+    };
+    scan(QStringLiteral("SELECT invoice_id, %1 FROM tinvoice_master ORDER BY invoice_id")
+             .arg(QStringList({kInvoiceTotalColumns.begin(), kInvoiceTotalColumns.end()}).join(u',')),
+         1, kInvoiceTotalColumns,
+         [](const QSqlQuery& q) { return QStringLiteral("invoice '%1'").arg(q.value(0).toString()); });
+    scan(QStringLiteral("SELECT invoice_id, item_id, %1 FROM tinvoice_detail ORDER BY invoice_id, item_id")
+             .arg(QStringList({kLineNumberColumns.begin(), kLineNumberColumns.end()}).join(u',')),
+         2, kLineNumberColumns, [](const QSqlQuery& q) {
+             return QStringLiteral("invoice '%1', line '%2'")
+                 .arg(q.value(0).toString(), q.value(1).toString());
+         });
+    return problems;
+}
+
+// Invoices without a line: a desk that stopped before the first line of a new
+// invoice was saved leaves one behind. Not damage, but the user may want to
+// delete them.
+QStringList invoicesWithoutLines(db::Connection& connection)
+{
+    QSqlQuery query = runQuery(
+        connection, QStringLiteral("SELECT m.invoice_id FROM tinvoice_master m "
+                                   "WHERE NOT EXISTS (SELECT 1 FROM tinvoice_detail d WHERE %1 = %2) "
+                                   "ORDER BY m.invoice_id")
+                        .arg(connection.dialect().keyOrderExpression(QStringLiteral("d.invoice_id")),
+                             connection.dialect().keyOrderExpression(QStringLiteral("m.invoice_id"))));
+    QStringList notes;
+    while (query.next())
+        notes.append(QStringLiteral("invoice '%1' has no lines").arg(query.value(0).toString()));
+    return notes;
+}
+
 // Invoices whose stored totals are not what their lines give, worked out by the
-// program's own totals step (the stored query gettotalinvoice).
-QStringList staleInvoiceTotals(TDtmd& module)
+// program's own totals step (the stored query gettotalinvoice). Invoices with a
+// cell that is no number are left out: that cell is reported instead.
+QStringList staleInvoiceTotals(TDtmd& module, const QSet<QString>& spoilt)
 {
     static const std::array<const char*, 6> columns = {
         "total_before_discount", "total_discount", "total_after_discount",
@@ -152,6 +222,8 @@ QStringList staleInvoiceTotals(TDtmd& module)
     QStringList problems;
     while (query.next()) {
         const QString invoice = query.value(0).toString();
+        if (spoilt.contains(invoice.toLower()))
+            continue;
         TDtmd::InvoiceTotals totals;
         if (!module.RecalcInvoiceTotals(invoice, totals)) {
             problems.append(
@@ -186,7 +258,7 @@ QString invoiceNamed(const QString& key)
 
 // The line count and sums the database keeps per invoice (tinvoice_line_sums,
 // which the browser reads) against an aggregate over the lines themselves.
-QStringList staleLineSums(db::Connection& connection)
+QStringList staleLineSums(db::Connection& connection, const QSet<QString>& spoilt)
 {
     static const std::array<const char*, 6> kept = {"line_count",   "sum_qty",    "sum_extended",
                                                     "sum_shipping", "sum_vatamt", "sum_total"};
@@ -199,6 +271,9 @@ QStringList staleLineSums(db::Connection& connection)
     };
     QStringList problems;
     auto compare = [&](const Counted& c) {
+        // A cell that is no number is reported as such, not through the sums it spoils.
+        if (spoilt.contains(c.key.toLower()))
+            return;
         if (!c.kept) {
             problems.append(QStringLiteral("%1: %2 line(s), but no line count and sums are kept for it")
                                 .arg(invoiceNamed(c.key))
@@ -309,12 +384,18 @@ QStringList numberGaps(db::Connection& connection)
 
 int runCheck(const QStringList& args, QTextStream& out)
 {
-    if (args.size() != 1)
-        throw db::DbError(QStringLiteral("check takes one file"));
+    QStringList rest = args;
+    const DatabaseTarget target =
+        TakeTarget(rest, QStringLiteral("check takes one file, or --server SERVER"));
+    if (!rest.isEmpty())
+        throw db::DbError(QStringLiteral("check takes one file, or --server SERVER"));
     TDtmd module;
-    openChecked(*module.ADOConn, args[0]);
-    const QStringList problems =
-        linesWithoutInvoice(*module.ADOConn) + staleInvoiceTotals(module) + staleLineSums(*module.ADOConn);
+    OpenTarget(*module.ADOConn, target);
+    QSet<QString> spoilt;
+    const QStringList noNumbers = cellsThatAreNoNumbers(*module.ADOConn, spoilt);
+    const QStringList problems = linesWithoutInvoice(*module.ADOConn) + noNumbers +
+                                 staleInvoiceTotals(module, spoilt) + staleLineSums(*module.ADOConn, spoilt);
+    const QStringList emptyInvoices = invoicesWithoutLines(*module.ADOConn);
     // The series as the settings row names them (the built-in ones without it).
     TDtmd* const previous = Dtmd;
     Dtmd = &module;
@@ -323,11 +404,16 @@ int runCheck(const QStringList& args, QTextStream& out)
     Dtmd = previous;
     const QStringList gaps = numberGaps(*module.ADOConn);
     auto writeGaps = [&] {
-        if (gaps.isEmpty())
-            return;
-        out << "  numbers given out and abandoned while another desk took a higher one:\n";
-        for (const QString& gap : gaps)
-            out << "  " << gap << "\n";
+        if (!gaps.isEmpty()) {
+            out << "  numbers given out and abandoned while another desk took a higher one:\n";
+            for (const QString& gap : gaps)
+                out << "  " << gap << "\n";
+        }
+        if (!emptyInvoices.isEmpty()) {
+            out << "  invoices without lines (a desk may have stopped before the first line was saved):\n";
+            for (const QString& note : emptyInvoices)
+                out << "  " << note << "\n";
+        }
     };
     if (!problems.isEmpty()) {
         out << module.ADOConn->databasePath() << ": a Brimvale database, schema version "
@@ -346,25 +432,39 @@ int runCheck(const QStringList& args, QTextStream& out)
 
 int runBackup(const QStringList& args, QTextStream& out)
 {
-    if (args.size() != 2)
-        throw db::DbError(QStringLiteral("backup takes the file and the name of the copy"));
-    const QString copy = QFileInfo(args[1]).absoluteFilePath();
+    const QString usage =
+        QStringLiteral("backup takes the file (or --server SERVER) and the name of the copy");
+    QStringList rest = args;
+    const DatabaseTarget target = TakeTarget(rest, usage);
+    if (rest.size() != 1)
+        throw db::DbError(usage);
+    const QString copy = QFileInfo(rest[0]).absoluteFilePath();
     if (QFileInfo::exists(copy))
         throw db::DbError(QStringLiteral("'%1' already exists; it is left as it is.").arg(copy));
     db::Connection connection;
-    openChecked(connection, args[0]);
+    OpenTarget(connection, target);
     const QString partial = copy + QStringLiteral(".partial");
     QFile::remove(partial);
-    if (namesServer(args[0])) {
-        dumpServer(args[0], partial);
-    } else {
-        try {
-            // VACUUM INTO writes a consistent copy even while the file is in use.
-            connection.exec(QStringLiteral("VACUUM INTO ?"), {partial});
-        } catch (...) {
+    // The copy is no more readable than what it copies, not even while it is
+    // written: laid down empty first with the file's own permissions, or the
+    // owner's alone for a server's data.
+    const QFileDevice::Permissions permissions =
+        target.server ? QFileDevice::ReadOwner | QFileDevice::WriteOwner : QFile::permissions(target.text);
+    {
+        QFile empty(partial);
+        if (!empty.open(QIODevice::WriteOnly) || !empty.setPermissions(permissions)) {
             QFile::remove(partial);
-            throw;
+            throw db::DbError(QStringLiteral("Cannot write '%1': %2").arg(partial, empty.errorString()));
         }
+    }
+    try {
+        if (target.server)
+            dumpServer(target.text, partial);
+        else // VACUUM INTO writes a consistent copy even while the file is in use.
+            connection.exec(QStringLiteral("VACUUM INTO ?"), {partial});
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
     }
     if (!QFile::rename(partial, copy)) {
         QFile::remove(partial);
@@ -376,11 +476,14 @@ int runBackup(const QStringList& args, QTextStream& out)
 
 int runMigrate(const QStringList& args, QTextStream& out)
 {
-    if (args.size() != 1)
-        throw db::DbError(QStringLiteral("migrate takes one file"));
-    if (namesServer(args[0])) {
+    QStringList rest = args;
+    const DatabaseTarget target =
+        TakeTarget(rest, QStringLiteral("migrate takes one file, or --server SERVER"));
+    if (!rest.isEmpty())
+        throw db::DbError(QStringLiteral("migrate takes one file, or --server SERVER"));
+    if (target.server) {
         db::Connection server;
-        server.setConnectionString(data::ServerConnectionString(args[0]));
+        server.setConnectionString(data::ServerConnectionString(target.text));
         server.open();
         const int before = data::MigrateServerDatabase(server);
         if (before == data::kSchemaVersion)
@@ -391,15 +494,16 @@ int runMigrate(const QStringList& args, QTextStream& out)
                 << data::kSchemaVersion << "\n";
         return 0;
     }
-    const int before = data::SchemaVersionOfFile(args[0]);
-    const QString backup = data::MigrateDatabaseFile(args[0]);
+    const QString& file = target.text;
+    const int before = data::SchemaVersionOfFile(file);
+    const QString backup = data::MigrateDatabaseFile(file);
     // Opened as the program opens it: a file that is not ours or is damaged is refused here.
     db::Connection connection;
-    openChecked(connection, args[0]);
+    OpenTarget(connection, target);
     if (backup.isEmpty())
-        out << args[0] << ": schema version " << data::kSchemaVersion << " already, nothing to do\n";
+        out << file << ": schema version " << data::kSchemaVersion << " already, nothing to do\n";
     else
-        out << args[0] << ": schema version " << before << " brought up to " << data::kSchemaVersion
+        out << file << ": schema version " << before << " brought up to " << data::kSchemaVersion
             << "; the copy from before is " << backup << "\n";
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "data/app_settings.h"
 #include "data/data_module.h"
+#include "database_target.h"
 #include "platform/db/errors.h"
 #include "platform/report/document_output.h"
 #include "printing/invoice_report.h"
@@ -24,8 +25,10 @@ int runPrintInvoice(const QStringList& args, QTextStream& out)
     // standard error (no warning target is installed here).
     TDtmd module;
     Dtmd = &module;
-    module.ADOConn->setConnectionString(QStringLiteral("Data Source=") + file);
+    module.ADOConn->setConnectionString(FileConnectionString(file));
     module.ADOConn->open();
+    // A tax invoice is not printed from a file whose indexes may hide or double rows.
+    RequireIntactFile(*module.ADOConn);
     LoadDefaultSettings();
     // Without the settings row the letterhead would read "Your Company Name": a
     // tax invoice the business cannot hand out. The program asks for the settings

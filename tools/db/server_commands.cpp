@@ -1,5 +1,6 @@
 #include "data/database_file.h"
 #include "data/server_database.h"
+#include "database_target.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
@@ -38,10 +39,7 @@ void openServer(db::Connection& connection, const QString& serverText, bool chec
 
 void openFile(db::Connection& connection, const QString& path)
 {
-    connection.setExpectedApplicationId(data::kApplicationId);
-    connection.setSupportedSchemaVersion(data::kSchemaVersion);
-    connection.setConnectionString(QStringLiteral("Data Source=") + db::Connection::quotedValue(path));
-    connection.open();
+    OpenTarget(connection, DatabaseTarget{false, path});
 }
 
 QSqlQuery runQuery(db::Connection& connection, const QString& sql, const QVariantList& params = {})
@@ -86,6 +84,8 @@ const QList<CopiedTable>& copiedTables()
         {"tinvoice_detail",
          {"item_qty", "item_price", "item_discountperunit", "item_netprice", "item_extended", "item_shipping",
           "item_vatamt", "item_total", "item_discountpercent"}},
+        // The numbers stored once, so that the server never gives them out again either.
+        {"tnumber_mark", {"last_number"}},
     };
     return tables;
 }
@@ -177,8 +177,8 @@ int runCopyToPg(const QStringList& args, QTextStream& out)
     openServer(target, args[1], true);
 
     // The server must hold nothing but the first rows pg-init made.
-    for (const char* table :
-         {"tconfig", "tcustomer", "tcontact", "tproduct", "tinvoice_master", "tinvoice_detail"})
+    for (const char* table : {"tconfig", "tcustomer", "tcontact", "tproduct", "tinvoice_master",
+                              "tinvoice_detail", "tnumber_mark"})
         if (countOf(target, QLatin1String(table)) != 0)
             throw db::DbError(QStringLiteral("%1 already holds data (%2); the copy goes only into a database "
                                              "fresh from pg-init. Nothing was copied.")

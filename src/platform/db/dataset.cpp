@@ -850,6 +850,8 @@ void DataSet::deleteRecord()
     const int row = m_current;
     writeAtomically([&] {
         postPendingDetails();
+        if (beforeDeleteHandler)
+            beforeDeleteHandler();
         writeDelete(m_rowIds[row]);
     });
     if (m_state == DataSetState::Edit)

@@ -164,6 +164,9 @@ public:
     std::function<void()> beforeOpenHandler;
     std::function<void()> afterInsertHandler;
     std::function<void()> beforePostHandler; // may refuse the row by throwing; nothing is written then
+    // Runs in the transaction that deletes the current stored row, before the row
+    // goes; may refuse the deletion by throwing (nothing is deleted then).
+    std::function<void()> beforeDeleteHandler;
 
     // Read-only datasets refuse insert, edit and delete.
     virtual bool canModify() const { return false; }

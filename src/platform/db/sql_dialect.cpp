@@ -235,13 +235,21 @@ public:
         QString sslMode = value(connectionString, "sslmode");
         if (sslMode.isEmpty())
             sslMode = QStringLiteral("prefer");
+        // The password file named in the connection string (the program's own),
+        // never the user's ~/.pgpass: a password the string does not give comes
+        // from there. libpq reads the value in single quotes, "\" and "'" escaped.
+        QString passFile = value(connectionString, "passfile");
+        if (passFile.isEmpty())
+            passFile = QStringLiteral("/dev/null/none");
+        passFile.replace(u'\\', QStringLiteral("\\\\"));
+        passFile.replace(u'\'', QStringLiteral("\\'"));
         // A server that does not answer must not hang the program: give up on
         // connecting after a while, and notice a dead connection by keepalives.
         database.setConnectOptions(
             QStringLiteral("sslmode=%1;connect_timeout=10;keepalives=1;keepalives_idle=30;"
-                           "keepalives_interval=10;keepalives_count=3;passfile=/dev/null/none;"
+                           "keepalives_interval=10;keepalives_count=3;passfile='%2';"
                            "gssencmode=disable;application_name=Brimvale")
-                .arg(sslMode));
+                .arg(sslMode, passFile));
     }
 
     // The server keeps its own pages sound.

@@ -1,0 +1,73 @@
+#include "database_target.h"
+
+#include "data/database_file.h"
+#include "data/server_database.h"
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace tools {
+
+DatabaseTarget TakeTarget(QStringList& args, const QString& usage)
+{
+    if (args.isEmpty())
+        throw db::DbError(usage);
+    if (args.first() == QLatin1String("--server")) {
+        if (args.size() < 2)
+            throw db::DbError(usage);
+        DatabaseTarget target{true, args.at(1)};
+        args.remove(0, 2);
+        return target;
+    }
+    return DatabaseTarget{false, args.takeFirst()};
+}
+
+QString FileConnectionString(const QString& path)
+{
+    // Quoted where it holds ";" or a quote or begins or ends with a blank, so the
+    // whole name reaches the connection and nothing in it reads as another key.
+    return QStringLiteral("Data Source=") + db::Connection::quotedValue(path);
+}
+
+void OpenTarget(db::Connection& connection, const DatabaseTarget& target)
+{
+    connection.setExpectedApplicationId(data::kApplicationId);
+    connection.setSupportedSchemaVersion(data::kSchemaVersion);
+    connection.setConnectionString(target.server ? data::ServerConnectionString(target.text)
+                                                 : FileConnectionString(target.text));
+    connection.open();
+    if (!target.server)
+        RequireIntactFile(connection);
+}
+
+QStringList FullIntegrityProblems(db::Connection& connection)
+{
+    QSqlQuery check(connection.database());
+    check.setForwardOnly(true);
+    if (!check.exec(QStringLiteral("PRAGMA integrity_check")))
+        return {connection.errorText(check.lastError())};
+    QStringList problems;
+    while (check.next()) {
+        const QString line = check.value(0).toString();
+        if (line != QLatin1String("ok"))
+            problems.append(line);
+    }
+    return problems;
+}
+
+void RequireIntactFile(db::Connection& connection)
+{
+    const QStringList problems = FullIntegrityProblems(connection);
+    if (problems.isEmpty())
+        return;
+    constexpr int kShown = 10;
+    QString text = QStringLiteral("'%1' is damaged (integrity check failed): %2")
+                       .arg(connection.databasePath(), problems.mid(0, kShown).join(QStringLiteral("; ")));
+    if (problems.size() > kShown)
+        text += QStringLiteral("; and %1 more").arg(problems.size() - kShown);
+    throw db::DbError(text);
+}
+
+} // namespace tools
