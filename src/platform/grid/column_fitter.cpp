@@ -171,12 +171,9 @@ int ColumnFitter::captionWidth(int logical) const
     const QHeaderView* header = m_view->header();
     const QString caption =
         header->model() ? header->model()->headerData(logical, Qt::Horizontal).toString() : QString();
-    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    int width = QFontMetrics(header->font()).horizontalAdvance(caption) + 2 * margin + 6;
-    // The sort arrow stands beside the caption of the sorted column.
-    if (header->isSortIndicatorShown() && header->sortIndicatorSection() == logical)
-        width += header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin;
-    return qMax(header->minimumSectionSize(), width);
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 6;
+    return qMax(header->minimumSectionSize(),
+                QFontMetrics(header->font()).horizontalAdvance(caption) + margins);
 }
 
 void ColumnFitter::onSectionResized(int logical, int, int newSize)
