@@ -22,6 +22,7 @@
 #include "settings/settings_dialog.h"
 #include "ui_main_window.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
@@ -338,7 +339,13 @@ void TFMain::OpenDatabase()
         }
     }
     if (!QFileInfo::exists(path)) {
-        ui::messages().warning(warning);
+        // A first installation has no database yet: the warning says how to make one.
+        ui::messages().warning(
+            warning +
+            QStringLiteral("\n\nTo start with a new, empty database, make it "
+                           "with the companion tool and start again:\n%1 init \"%2\"")
+                .arg(QDir::toNativeSeparators(QDir(ProgramFolder()).filePath(QStringLiteral("brimvale-db"))),
+                     QDir::toNativeSeparators(path)));
         return;
     }
     if (Dtmd->ADOConn->isOpen())
@@ -454,6 +461,16 @@ void TFMain::FormResize()
 
 // --- commands of the browser ------------------------------------------------------
 
+namespace {
+
+// What the browser's commands say when no invoice line is focused (the browser is empty).
+QString NothingFocused(const QString& command)
+{
+    return QStringLiteral("No invoice is chosen in the list, so there is nothing to %1.").arg(command);
+}
+
+} // namespace
+
 void TFMain::N9Click()
 {
     if (ui::messages().confirm(QStringLiteral("Do you sure to exit program?")))
@@ -464,10 +481,10 @@ void TFMain::mnu_deleteInvoiceClick()
 {
     db::DataSet* lines = Dtmd->ADOQrsum;
     db::DataSet* invoices = Dtmd->ADOTbInvoice;
-    // With no focused line there is no invoice to name; the command then does
-    // nothing rather than offer whichever invoice row happens to be current.
+    // With no focused line there is no invoice to name; the command says so rather
+    // than offer whichever invoice row happens to be current.
     if (!lines->isOpen() || lines->currentRow() < 0)
-        return;
+        throw db::DbError(NothingFocused(QStringLiteral("delete")));
     const QString number = lines->asString("invoice_id");
     // A line whose invoice row is missing still names its invoice: its lines go.
     const bool hasInvoiceRow = Dtmd->LocateInvoice(number);
@@ -578,7 +595,7 @@ void TFMain::mnu_editInvoiceClick()
     // With no focused line there is no invoice to open: the editor never opens on
     // whichever invoice row happens to be current.
     if (!lines->isOpen() || lines->currentRow() < 0)
-        return;
+        throw db::DbError(NothingFocused(QStringLiteral("edit")));
     const QString number = lines->asString("invoice_id");
     TFInvoice editor(this);
     if (!Dtmd->LocateInvoice(number)) {
@@ -601,11 +618,11 @@ void TFMain::RefreshAfterEditor()
 
 void TFMain::mnu_printInvoiceClick()
 {
-    // With no focused line there is no invoice to name, and nothing prints
-    // rather than whichever invoice row happens to be current.
+    // With no focused line there is no invoice to name: the command says so, and
+    // nothing prints rather than whichever invoice row happens to be current.
     db::DataSet* lines = Dtmd->ADOQrsum;
     if (!lines->isOpen() || lines->currentRow() < 0)
-        return;
+        throw db::DbError(NothingFocused(QStringLiteral("print")));
     printing::PrintInvoice(lines->asString("invoice_id"), this);
 }
 

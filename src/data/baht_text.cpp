@@ -37,12 +37,26 @@ const QString millionWord = QStringLiteral("ล้าน");
 const QString bahtWord = QStringLiteral("บาท");
 const QString satangWord = QStringLiteral("สตางค์");
 const QString wholeBahtWord = QStringLiteral("บาทถ้วน");
+const QString minusWord = QStringLiteral("ลบ");
 
 constexpr qsizetype millionGroupDigits = 6;
 
 bool isAsciiDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Whether a minus sign (ASCII or the Unicode minus) stands before the first digit: "-5",
+// "- 1,000.00", "฿-12". A dash after the digits is not a sign.
+bool isNegative(const QString& amount)
+{
+    for (const QChar c : amount) {
+        if (isAsciiDigit(c))
+            return false;
+        if (c == QLatin1Char('-') || c == QChar(0x2212))
+            return true;
+    }
+    return false;
 }
 
 int digitValue(QChar c)
@@ -156,7 +170,11 @@ QString BahtText(const QString& amount)
 
     const QString bahtWords = ThaiNumberWords(bahtDigits.isEmpty() ? QStringLiteral("0") : bahtDigits);
     const bool hasSatang = !satangDigits.isEmpty() && satangDigits != QLatin1String("00");
+    // A negative amount (a minus before the first digit) is said to be one, so that the words
+    // never disagree with the figure beside them; nothing below a satang is negative.
+    const bool isZero = !hasSatang && bahtWords == ThaiNumberWords(QStringLiteral("0"));
+    const QString sign = isNegative(kept) && !isZero ? minusWord : QString();
     if (!hasSatang)
-        return bahtWords + wholeBahtWord;
-    return bahtWords + bahtWord + ThaiNumberWords(satangDigits) + satangWord;
+        return sign + bahtWords + wholeBahtWord;
+    return sign + bahtWords + bahtWord + ThaiNumberWords(satangDigits) + satangWord;
 }

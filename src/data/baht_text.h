@@ -12,7 +12,9 @@ QString ThaiNumberWords(const QString& digits);
 
 // The Thai baht text of an amount written with "." as the decimal point, for example
 // "1070.5" -> "หนึ่งพันเจ็ดสิบบาทห้าสิบสตางค์" and "12" -> "สิบสองบาทถ้วน".
-// Decimals beyond the second are cut off, not rounded; every character other than the digits
-// and "." is ignored (so a minus sign, separators and currency signs are too).
+// Decimals beyond the second are cut off, not rounded; separators, currency signs and blanks are
+// ignored. A minus sign before the first digit puts "ลบ" (minus) in front of the words, so that
+// "-101.65" reads "ลบหนึ่งร้อยหนึ่งบาทหกสิบห้าสตางค์" and never as a positive amount; an amount
+// that is zero to the satang has no sign.
 // Throws db::ConversionError when the amount keeps no digit at all.
 QString BahtText(const QString& amount);

@@ -49,6 +49,7 @@ TFInvoiceDetail::TFInvoiceDetail(QWidget* parent) : QDialog(parent), ui(new Ui::
     bindEditor(this, "dbedproduct_vatamt", line, "item_vatamt");
     bindEditor(this, "dbedamt", line, "item_total");
     ConnectRules();
+    m_lineProduct = lines().value(QStringLiteral("item_id"));
 
     connect(ui->btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
     connect(ui->btn_save, &QPushButton::clicked, this, [this] { btn_saveClick(); });
@@ -77,12 +78,19 @@ void TFInvoiceDetail::ConnectRules()
 {
     // Only a change the user makes runs a rule: the editors tell of those alone,
     // and what a rule writes reaches the editors as a change of the row, not of the user.
-    connect(ui->dblproduct_id, &editors::DBLookupComboBox::committed, this, [] {
-        ui::runCommand([] { ApplyProductToLine(lines(), *Dtmd->ADOTbProduct, CustomerDiscount()); });
-    });
+    connect(ui->dblproduct_id, &editors::DBLookupComboBox::committed, this,
+            [this] { ui::runCommand([this] { ApplyChosenProduct(); }); });
     auto recalc = [this] { ui::runCommand([this] { RecalcLine(lines(), VatChecked()); }); };
-    connect(ui->dbedproduct_qty, &editors::DBEdit::committed, this, recalc);
-    connect(ui->dbedproduct_shipping, &editors::DBEdit::committed, this, recalc);
+    // Quantity and shipping go through their rule before they reach the line: a value
+    // that makes a line that is refused never stands in the field's column.
+    ui->dbedproduct_qty->setRule([this](db::DataSet& line, QString& text) {
+        ApplyQuantity(line, editors::numberFromText(line.field(QStringLiteral("item_qty")), text),
+                      VatChecked());
+    });
+    ui->dbedproduct_shipping->setRule([this](db::DataSet& line, QString& text) {
+        ApplyShipping(line, editors::numberFromText(line.field(QStringLiteral("item_shipping")), text),
+                      VatChecked());
+    });
     connect(ui->dbedproduct_vatamt, &editors::DBEdit::committed, this, recalc);
     connect(ui->cbvat, &editors::DBCheckBox::committed, this, recalc);
     ui->dbedproduct_discount->setRule(
@@ -100,8 +108,26 @@ void TFInvoiceDetail::btnAddClick()
         // A product saved here is the line's product, as if chosen in the list. One
         // abandoned changes nothing: the line keeps the product it had.
         if (result == QDialog::Accepted && lines().isEditing())
-            ApplyProductToLine(lines(), *Dtmd->ADOTbProduct, CustomerDiscount());
+            ApplyChosenProduct();
     });
+}
+
+void TFInvoiceDetail::ApplyChosenProduct()
+{
+    try {
+        ApplyProductToLine(lines(), *Dtmd->ADOTbProduct, CustomerDiscount());
+    } catch (const db::DbError&) {
+        // A product the line refuses (a price below 0) is not the line's product: the
+        // lookup has already written its id, which goes back to the line's own.
+        if (lines().isEditing() && lines().value(QStringLiteral("item_id")) != m_lineProduct)
+            lines().setValue(QStringLiteral("item_id"), m_lineProduct);
+        throw;
+    }
+    m_lineProduct = lines().value(QStringLiteral("item_id"));
+    // The line keeps only the beginning of a long unit: the user is told now, not on the printout.
+    const QString note = ShortenedUnitNote(*Dtmd->ADOTbProduct, lines());
+    if (!note.isEmpty() && lines().asString("item_id") == Dtmd->ADOTbProduct->asString("product_id"))
+        ui::messages().warning(note);
 }
 
 void TFInvoiceDetail::btn_saveClick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QVariant>
 
 namespace Ui {
 class TFInvoiceDetail;
@@ -28,8 +29,11 @@ protected:
 
 private:
     void ConnectRules();
+    // The product chosen in the list (or just made) becomes the line's product.
+    void ApplyChosenProduct();
     bool VatChecked() const;
     static int CustomerDiscount();
 
     Ui::TFInvoiceDetail* ui;
+    QVariant m_lineProduct; // the line's product as last applied, to go back to when one is refused
 };

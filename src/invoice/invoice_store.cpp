@@ -215,12 +215,16 @@ void SaveInvoiceLine()
                 lineStored = false;
             }
         }
+        if (lines.isEditing())
+            CheckLineLimits(ReadInvoiceLine(lines));
         StoreInvoiceTotals(invoice);
         if (!lineStored && lines.isEditing()) {
             lines.post(); // this failure is reported
             // The totals must count the line now stored.
             StoreInvoiceTotals(invoice);
         }
+        // Many lines may add up to more than an invoice holds: the last one is refused.
+        CheckInvoiceTotalLimits(invoice);
     });
     if (!lines.isOpen())
         lines.open();
@@ -249,6 +253,7 @@ void StoreRecomputedLine()
         RecalcLine(lines, lines.asBoolean("item_vat"));
         lines.post();
         StoreInvoiceTotals(invoice);
+        CheckInvoiceTotalLimits(invoice);
     });
     invoice.refresh();
 }

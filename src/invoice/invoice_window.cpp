@@ -1,11 +1,14 @@
 #include "invoice/invoice_window.h"
 
+#include "data/app_settings.h"
 #include "data/data_module.h"
 #include "data/desk_coordination.h"
 #include "invoice/invoice_line_dialog.h"
 #include "invoice/invoice_store.h"
+#include "invoice/line_arithmetic.h"
 #include "masterdata/customer_dialog.h"
 #include "platform/db/connection.h"
+#include "platform/db/display_format.h"
 #include "platform/db/errors.h"
 #include "platform/editors/data_aware_editor.h"
 #include "platform/editors/db_date_edit.h"
@@ -116,10 +119,19 @@ void TFInvoice::BindHeader()
     bindEditor<editors::DBLookupComboBox>(this, "dbedinvoice_paymentterm", invoice, "method_payment")
         ->setLookup(Dtmd->DtsPayment, "payment_name", "payment_name",
                     {{"Payment Term", "payment_name", 156}});
+    // Each total has room for the largest amount an invoice may come to, sign and all, in
+    // the price mask: a figure on screen is never cut short.
+    const QString widest = db::formatNumber(-kLargestAmount, AppSettings.format_price);
     for (const char* total : {"total_before_discount", "total_discount", "total_after_discount",
-                              "total_shipping", "total_tax", "total_invoice"})
-        bindEditor(this, QStringLiteral("dbed") + QLatin1String(total), invoice, QLatin1String(total))
-            ->setFieldReadOnly(true);
+                              "total_shipping", "total_tax", "total_invoice"}) {
+        auto* editor = bindEditor<editors::DBEdit>(this, QStringLiteral("dbed") + QLatin1String(total),
+                                                   invoice, QLatin1String(total));
+        editor->setFieldReadOnly(true);
+        const int frame = editor->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, editor);
+        const QMargins text = editor->textMargins();
+        editor->setMinimumWidth(qMax(editor->minimumWidth(), editor->fontMetrics().horizontalAdvance(widest) +
+                                                                 2 * frame + text.left() + text.right() + 8));
+    }
 }
 
 TFInvoice::~TFInvoice()
@@ -148,7 +160,7 @@ void TFInvoice::SetUpLineGrid()
     // Discount/Unit are wider than the name needs, so that their amounts and
     // caption are never cut at 1024 pixels.
     grid->setColumns({
-        {"Product ID", "item_id", 100},
+        {"Product ID", "item_id", 100, true, /*keepWhole=*/true},
         {"Product Name", "item_name", 200},
         {"Qty", "item_qty", 60},
         {"UOM", "item_uom", 65},

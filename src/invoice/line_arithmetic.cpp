@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -26,7 +27,76 @@ double discountValueOf(const QString& fieldText)
     return value;
 }
 
+// A discount equal to the price may come out a hair above it (100 % of 333 is 100 * 3.33).
+bool exceeds(double value, double limit)
+{
+    return value > limit + 1e-9 * std::max(1.0, std::fabs(limit));
+}
+
+QString quantityText(double quantity)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions);
+    return c.toString(quantity, 'f', 0);
+}
+
 } // namespace
+
+QString AmountText(double amount)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions); // the C locale leaves out the grouping
+    return c.toString(amount, 'f', 2);
+}
+
+void CheckLineLimits(const InvoiceLine& line)
+{
+    const double price = line.item_price.value_or(0.0);
+    const double perUnit = line.item_discountperunit.value_or(0.0);
+    const int quantity = line.item_qty.value_or(0);
+    if (quantity < 0)
+        throw db::DbError(QStringLiteral("A quantity of %1 is refused: a line's quantity cannot be below 0.")
+                              .arg(quantityText(quantity)));
+    if (price < 0)
+        throw db::DbError(QStringLiteral("The price %1 of product %2 is refused: a line's price cannot be "
+                                         "below 0. Correct the product's price first.")
+                              .arg(AmountText(price), line.item_id));
+    if (exceeds(perUnit, price))
+        throw db::DbError(QStringLiteral("A discount of %1 per unit is refused: it is more than the price "
+                                         "of %2. A discount can be at most the price (100 %).")
+                              .arg(AmountText(perUnit), AmountText(price)));
+    const double extended = line.item_extended.value_or(0.0);
+    const double total = line.item_total.value_or(0.0);
+    const struct
+    {
+        double value;
+        const char* what;
+    } amounts[] = {
+        {price * quantity, "The price times the quantity"},
+        {perUnit * quantity, "The discount times the quantity"},
+        {extended, "The extended amount"},
+        {line.item_vatamt.value_or(0.0), "The VAT amount"},
+        {total, "The line's amount"},
+        {line.item_shipping.value_or(0.0), "The shipping"},
+    };
+    for (const auto& a : amounts)
+        if (!std::isfinite(a.value) || std::fabs(a.value) > kLargestAmount)
+            throw db::DbError(
+                QStringLiteral("%1 of this line would be %2, more than an invoice can hold "
+                               "(%3). Enter a smaller quantity or price.")
+                    .arg(QString::fromLatin1(a.what), AmountText(a.value), AmountText(kLargestAmount)));
+    if (total < 0)
+        throw db::DbError(QStringLiteral("This line would come to %1; a line's amount cannot be below 0.")
+                              .arg(AmountText(total)));
+}
+
+void CheckInvoiceTotalLimit(const QString& caption, double total)
+{
+    if (!std::isfinite(total) || std::fabs(total) > kLargestAmount)
+        throw db::DbError(QStringLiteral("With this line the invoice's %1 would be %2, more than an invoice "
+                                         "can hold (%3). The line is not stored.")
+                              .arg(caption, AmountText(total), AmountText(kLargestAmount)));
+}
 
 void RecalcLine(InvoiceLine& line, double vatRate, bool vatFlag)
 {
@@ -46,16 +116,38 @@ void RecalcLine(InvoiceLine& line, double vatRate, bool vatFlag)
         !std::isfinite(total))
         throw db::DbError(QStringLiteral("The amounts of this line are too large to compute."));
 
-    line.item_netprice = netPrice;
-    line.item_extended = extended;
-    line.item_vatamt = vatAmount;
-    line.item_total = total;
+    InvoiceLine computed = line;
+    computed.item_netprice = netPrice;
+    computed.item_extended = extended;
+    computed.item_vatamt = vatAmount;
+    computed.item_total = total;
+    CheckLineLimits(computed);
+    line = std::move(computed);
+}
+
+void ApplyQuantity(InvoiceLine& line, std::optional<int> quantity, double vatRate, bool vatFlag)
+{
+    InvoiceLine changed = line;
+    changed.item_qty = quantity;
+    RecalcLine(changed, vatRate, vatFlag);
+    line = std::move(changed);
+}
+
+void ApplyShipping(InvoiceLine& line, std::optional<double> shipping, double vatRate, bool vatFlag)
+{
+    InvoiceLine changed = line;
+    changed.item_shipping = shipping;
+    RecalcLine(changed, vatRate, vatFlag);
+    line = std::move(changed);
 }
 
 void ApplyDiscountPercent(InvoiceLine& line, QString& percentFieldText, double vatRate, bool vatFlag)
 {
     const bool emptied = isBlank(percentFieldText);
     const double percent = emptied ? 0.0 : discountValueOf(percentFieldText);
+    if (percent > 100.0)
+        throw db::DbError(QStringLiteral("A discount of %1 % is refused: a discount can be at most 100 %.")
+                              .arg(percentFieldText.trimmed()));
 
     // Work on a copy so that a failing step leaves the line as the user last saw it.
     InvoiceLine changed = line;

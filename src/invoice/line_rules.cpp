@@ -137,6 +137,54 @@ void ApplyProductToLine(db::DataSet& detail, const db::DataSet& product, int cus
     });
 }
 
+void ApplyQuantity(db::DataSet& detail, const QVariant& quantity, bool vatFlag)
+{
+    applyToCurrentLine(detail, [&](InvoiceLine& line) {
+        ApplyQuantity(line, quantity.isNull() ? std::nullopt : std::optional<int>(quantity.toInt()),
+                      AppSettings.vat_rate, vatFlag);
+    });
+}
+
+void ApplyShipping(db::DataSet& detail, const QVariant& shipping, bool vatFlag)
+{
+    applyToCurrentLine(detail, [&](InvoiceLine& line) {
+        ApplyShipping(line, shipping.isNull() ? std::nullopt : std::optional<double>(shipping.toDouble()),
+                      AppSettings.vat_rate, vatFlag);
+    });
+}
+
+QString ShortenedUnitNote(const db::DataSet& product, const db::DataSet& detail)
+{
+    const QString unit = textValue(product, "product_uom");
+    const int unitSize = detail.field(QStringLiteral("item_uom")).size;
+    if (unitSize <= 0 || unit.size() <= unitSize)
+        return {};
+    return QStringLiteral("The unit \"%1\" of product %2 is longer than a line's unit holds (%3 characters): "
+                          "the line shows \"%4\".")
+        .arg(unit, textValue(product, "product_id"))
+        .arg(unitSize)
+        .arg(unit.left(unitSize));
+}
+
+void CheckInvoiceTotalLimits(const db::DataSet& invoice)
+{
+    const struct
+    {
+        const char* column;
+        const char* caption;
+    } totals[] = {
+        {"total_before_discount", "Before Discount"},
+        {"total_discount", "Total Discount"},
+        {"total_after_discount", "After Discount"},
+        {"total_shipping", "Shipping/Handling"},
+        {"total_tax", "Total VAT"},
+        {"total_invoice", "Total Invoice"},
+    };
+    for (const auto& t : totals)
+        CheckInvoiceTotalLimit(QStringLiteral("\"%1\"").arg(QLatin1String(t.caption)),
+                               invoice.value(QLatin1String(t.column)).toDouble());
+}
+
 void StoreInvoiceTotals(db::DataSet& invoice)
 {
     // The header's pending changes are stored first (a new invoice becomes a stored

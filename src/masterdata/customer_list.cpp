@@ -87,10 +87,12 @@ void TFCustomer::btnAddClick()
 
 void TFCustomer::btnEditClick()
 {
-    // A filter that lists no customer leaves nothing to edit: a new one is started, as
-    // on an empty list.
+    // A filter that lists no customer leaves nothing to edit: the user is told so
+    // rather than handed a new customer unasked. An empty table starts a new one.
     if (grid()->showCurrentRowOrFirst())
         Dtmd->ADOTbCustomer->edit();
+    else if (!Dtmd->ADOTbCustomer->isEmpty())
+        throw db::DbError(QStringLiteral("No customer is listed, so there is nothing to edit."));
     else
         Dtmd->ADOTbCustomer->insert();
     ShowCustomerDialog();

@@ -78,10 +78,12 @@ void TFProduct::btnAddClick()
 
 void TFProduct::btnEditClick()
 {
-    // A filter that lists no product leaves nothing to edit: a new one is started, as
-    // on an empty list.
+    // A filter that lists no product leaves nothing to edit: the user is told so
+    // rather than handed a new product unasked. An empty table starts a new one.
     if (grid()->showCurrentRowOrFirst())
         Dtmd->ADOTbProduct->edit();
+    else if (!Dtmd->ADOTbProduct->isEmpty())
+        throw db::DbError(QStringLiteral("No product is listed, so there is nothing to edit."));
     else
         Dtmd->ADOTbProduct->insert();
     ShowProductDialog();

@@ -1,5 +1,6 @@
 #include "printing/invoice_print_flow.h"
 
+#include "data/app_settings.h"
 #include "data/data_module.h"
 #include "platform/db/errors.h"
 #include "platform/report/print_preview_window.h"
@@ -8,10 +9,32 @@
 
 namespace printing {
 
+void CheckSellerSettings(const TAppSettings& settings)
+{
+    const TAppSettings samples = BuiltInSettings();
+    auto missing = [](const QString& value, const QString& sample) {
+        return value.trimmed().isEmpty() || value.trimmed() == sample;
+    };
+    QStringList names;
+    if (missing(settings.company_name, samples.company_name))
+        names << QStringLiteral("\"Company Name\"");
+    if (missing(settings.tax_id, samples.tax_id))
+        names << QStringLiteral("\"TAX ID\"");
+    if (names.isEmpty())
+        return;
+    throw db::DbError(QStringLiteral("The company's %1 %2 not entered in the settings (Settings..., tab "
+                                     "\"Company\"). A tax invoice cannot be printed without %3; nothing "
+                                     "was printed.")
+                          .arg(names.join(QStringLiteral(" and ")),
+                               names.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                               names.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")));
+}
+
 namespace {
 
 void PreviewInvoice(const QString& invoiceId, QWidget* parent)
 {
+    CheckSellerSettings(AppSettings);
     std::unique_ptr<TFInvoice1> form = PrepareInvoiceReport(invoiceId);
     // The preview owns the form and lays it out once at its creation; when that
     // fails the error box says why and no preview is shown.

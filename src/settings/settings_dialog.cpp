@@ -26,12 +26,11 @@ namespace {
 // 0 %, empty numbering would refuse every new customer).
 void fillWithBuiltInSettings(db::DataSet& config)
 {
+    // The company's own data start empty: the built-in texts ("Your Company Name" ...) are
+    // shown as placeholders in their fields and never stored, or they would print on a
+    // tax invoice as if they were the company's.
     const TAppSettings d = BuiltInSettings();
     const std::initializer_list<std::pair<const char*, QVariant>> values = {
-        {"company_name", d.company_name},
-        {"address1", d.address1},
-        {"tax_id", d.tax_id},
-        {"email", d.email},
         {"ad_info", d.ad_info},
         {"vat_name", d.vat_name},
         {"vat_rate", d.vat_rate},
@@ -103,6 +102,15 @@ void checkNumbering(const db::DataSet& config)
     }
 }
 
+// Refuses a logo path typed by hand that names a file which is no picture. A path to no
+// file at all is kept: it may name a file of another computer, and prints no logo.
+void checkLogo(const db::DataSet& config)
+{
+    const QString logo = config.asString(QStringLiteral("invoice_logo"));
+    if (!logo.isEmpty() && QFileInfo(logo).isFile())
+        report::loadPicture(logo);
+}
+
 } // namespace
 
 using editors::bindEditor;
@@ -123,6 +131,13 @@ TFConfig::TFConfig(QWidget* parent) : QDialog(parent), ui(new Ui::TFConfig)
     bindEditor(this, "dbmmcompany_address", config, "address1");
     bindEditor(this, "dbedcompany_taxid", config, "tax_id");
     bindEditor(this, "dbedcompany_email", config, "email");
+    // What belongs in the company's fields is shown in them while they are empty, and
+    // goes as soon as the user types: it is never a value.
+    const TAppSettings samples = BuiltInSettings();
+    ui->dbedcompany_name->setPlaceholderText(samples.company_name);
+    ui->dbmmcompany_address->setPlaceholderText(samples.address1);
+    ui->dbedcompany_taxid->setPlaceholderText(samples.tax_id);
+    ui->dbedcompany_email->setPlaceholderText(samples.email);
     auto* logo = bindEditor<editors::DBEdit>(this, "dbedcompany_logo", config, "invoice_logo");
     bindEditor(this, "dbeddefault_tax", config, "vat_rate");
     bindEditor(this, "dbeddefault_formatprice", config, "format_price");
@@ -237,13 +252,6 @@ void TFConfig::showLogoIfPresent(const QString& fileName)
         ui->img_logo->setPixmap(QPixmap::fromImage(picture));
 }
 
-void TFConfig::showLogo(const QString& fileName)
-{
-    ui->img_logo->clear();
-    // The same loader as the printed invoice's logo, so both refuse the same files.
-    ui->img_logo->setPixmap(QPixmap::fromImage(report::loadPicture(fileName)));
-}
-
 void TFConfig::RzBitBtn6Click()
 {
     ui::runCommand([this] {
@@ -253,10 +261,13 @@ void TFConfig::RzBitBtn6Click()
         const QString chosen = ui::messages().openFileName(this, QStringLiteral("Open"));
         if (chosen.isEmpty())
             return;
+        // A file that is no picture is refused when it is chosen, with the reason, and the
+        // setting keeps its logo; stored, it would stop every print of an invoice later.
+        const QImage picture = report::loadPicture(chosen);
         if (!Dtmd->ADOTbConfig->isEditing())
             Dtmd->ADOTbConfig->edit();
         Dtmd->ADOTbConfig->setValue("invoice_logo", QFileInfo(chosen).absoluteFilePath());
-        showLogo(chosen);
+        ui->img_logo->setPixmap(QPixmap::fromImage(picture));
     });
 }
 
@@ -269,6 +280,7 @@ void TFConfig::btn_saveClick()
             return;
         if (Dtmd->ADOTbConfig->isEditing()) {
             checkNumbering(*Dtmd->ADOTbConfig);
+            checkLogo(*Dtmd->ADOTbConfig);
             Dtmd->ADOTbConfig->post();
         }
         LoadSettings();

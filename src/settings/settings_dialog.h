@@ -35,7 +35,6 @@ protected:
 
 private:
     void showLogoIfPresent(const QString& fileName);
-    void showLogo(const QString& fileName);
     void fillFormatExamples();
 
     Ui::TFConfig* ui;

@@ -244,9 +244,22 @@ void TestInvoiceCommands::editInvoiceOpensTheFocusedInvoice()
 void TestInvoiceCommands::editInvoiceWithoutAnInvoiceRowOpensNothing()
 {
     openWindow();
-    m_window->findChild<QAction*>("mnu_editInvoice")->trigger(); // an empty browser
+    // An empty browser: each command says there is nothing to do, and does nothing.
+    m_messages->confirmAnswers = {true};
+    for (const char* command : {"mnu_editInvoice", "EditInvoice1", "mnu_deleteInvoice", "DeleteInvoice2",
+                                "mnu_printInvoice", "PrintInvoice1"})
+        m_window->findChild<QAction*>(command)->trigger();
     QVERIFY(m_opened.isEmpty());
-    QVERIFY(m_messages->shown.isEmpty());
+    QCOMPARE(m_messages->texts("error"),
+             QStringList({"No invoice is chosen in the list, so there is nothing to edit.",
+                          "No invoice is chosen in the list, so there is nothing to edit.",
+                          "No invoice is chosen in the list, so there is nothing to delete.",
+                          "No invoice is chosen in the list, so there is nothing to delete.",
+                          "No invoice is chosen in the list, so there is nothing to print.",
+                          "No invoice is chosen in the list, so there is nothing to print."}));
+    QCOMPARE(m_messages->texts().size(), 6); // no question asked
+    QCOMPARE(rowsOf("SELECT COUNT(*) FROM tinvoice_master"), QStringList{"0"});
+    m_messages->shown.clear();
 
     // A line whose invoice row is missing: said so, and no other invoice opened.
     m_db->exec({"INSERT INTO tinvoice_master (invoice_id) VALUES ('INV-1')",

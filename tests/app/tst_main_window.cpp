@@ -24,9 +24,9 @@ namespace {
 // without lines, a line whose invoice row is missing (INV-9) and an invoice whose
 // customer no longer exists (INV-3).
 const QStringList kFixture = {
-    "INSERT INTO tconfig (company_name, format_price, format_qty, format_date, invoice_prefix, "
+    "INSERT INTO tconfig (company_name, tax_id, format_price, format_qty, format_date, invoice_prefix, "
     "startinvoice_no) "
-    "VALUES ('Test Co', '#,###.##', '#0', 'dd/mm/yyyy', 'INV-', '0000001')",
+    "VALUES ('Test Co', '0105559876543', '#,###.##', '#0', 'dd/mm/yyyy', 'INV-', '0000001')",
     "INSERT INTO tcustomer (customer_id, customer_name) VALUES ('C1', 'Alpha Co'), ('C2', 'Beta Ltd')",
     "INSERT INTO tinvoice_master (invoice_id, issue_date, due_date, customer_id) VALUES "
     "('INV-10', '2024-04-01', '2024-04-30', 'C1'), ('INV-1', '2024-01-05', '2024-02-04', 'C2'), "
@@ -433,14 +433,18 @@ void TestMainWindow::deleteOnAnEmptyBrowserAsksNothing()
     QCOMPARE(m_window->invoiceGrid()->groupCount(), 0);
     m_messages->confirmAnswers = {true};
     trigger("mnu_deleteInvoice");
-    QVERIFY(m_messages->shown.isEmpty());
+    // No question about whichever invoice row is current: it says there is nothing to delete.
+    QCOMPARE(m_messages->texts(),
+             QStringList{"No invoice is chosen in the list, so there is nothing to delete."});
+    QCOMPARE(m_messages->texts("confirm"), QStringList{});
     QCOMPARE(count("SELECT COUNT(*) FROM tinvoice_master"), 6);
 }
 
 void TestMainWindow::deletingEveryInvoiceDownToTheLast()
 {
     // The browser empties one invoice at a time; after the last one goes a further
-    // Delete asks nothing, and the only invoices left are those without lines.
+    // Delete asks nothing (it says there is nothing to delete), and the only invoices
+    // left are those without lines.
     openWindow();
     int deleted = 0;
     while (m_window->invoiceGrid()->groupCount() > 0) {
@@ -453,12 +457,14 @@ void TestMainWindow::deletingEveryInvoiceDownToTheLast()
     QCOMPARE(count("SELECT COUNT(*) FROM tinvoice_detail"), 0);
     QCOMPARE(Dtmd->ADOQrsum->recordCount(), 0);
     QCOMPARE(Dtmd->ADOTbInvoiceDetail->recordCount(), 0);
-    const int shown = m_messages->shown.size();
+    const int asked = m_messages->texts("confirm").size();
     trigger("DeleteInvoice2");
-    QCOMPARE(m_messages->shown.size(), shown);
+    QCOMPARE(m_messages->texts("confirm").size(), asked);
+    QCOMPARE(m_messages->texts("error"),
+             QStringList{"No invoice is chosen in the list, so there is nothing to delete."});
     trigger("ExpandAllInvoice1");
     trigger("HideAll1");
-    QCOMPARE(m_messages->texts("error"), QStringList{});
+    QCOMPARE(m_messages->texts("error").size(), 1);
 }
 
 void TestMainWindow::exitAsksFirst_data()

@@ -1,5 +1,5 @@
 // "Print Invoice..." in the main menu and in the grid's pop-up menu previews the
-// invoice of the focused line; with no line in the browser nothing happens.
+// invoice of the focused line; with no line in the browser it says there is nothing to print.
 
 #include "app/database_location.h"
 #include "app/main_window.h"
@@ -78,7 +78,8 @@ private slots:
         m_messages->onShowAndWait = [&](QWidget*) { previewed = true; };
         m_window->findChild<QAction*>("mnu_printInvoice")->trigger();
         QVERIFY(!previewed);
-        QVERIFY(m_messages->texts().isEmpty());
+        QCOMPARE(m_messages->texts(),
+                 QStringList{"No invoice is chosen in the list, so there is nothing to print."});
     }
 
 private:
@@ -86,10 +87,11 @@ private:
     {
         m_db = std::make_unique<testing::TempDatabase>();
         m_messages = std::make_unique<testing::ScriptedMessages>();
-        m_db->exec(QStringList{"INSERT INTO tconfig (company_name, format_price, format_qty, format_date, "
-                               "invoice_prefix, startinvoice_no) VALUES ('Test Co', '#,##0.00', '#0', "
-                               "'dd/mm/yyyy', 'INV-', '0000001')"} +
-                   fixture);
+        m_db->exec(
+            QStringList{"INSERT INTO tconfig (company_name, tax_id, format_price, format_qty, format_date, "
+                        "invoice_prefix, startinvoice_no) VALUES ('Test Co', '0105559876543', "
+                        "'#,##0.00', '#0', 'dd/mm/yyyy', 'INV-', '0000001')"} +
+            fixture);
         SetProgramFolderForTesting(m_db->folder());
         m_module = std::make_unique<TDtmd>();
         Dtmd = m_module.get();

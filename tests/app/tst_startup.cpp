@@ -174,8 +174,12 @@ private slots:
         QTemporaryDir dir;
         auto window = start(dir.path());
         const QString path = dir.path() + "/database/dbinvoice.mdb";
+        // The warning also says how a first installation makes its database.
         QCOMPARE(m_messages->texts(),
-                 QStringList{QString("Cannot load database '%1', Please restore program.").arg(path)});
+                 QStringList{QString("Cannot load database '%1', Please restore program.\n\nTo start with a "
+                                     "new, empty database, make it with the companion tool and start "
+                                     "again:\n%2/brimvale-db init \"%1\"")
+                                 .arg(path, dir.path())});
         QCOMPARE(m_messages->shown.first().kind, QString("warning"));
         QVERIFY(!window->startupSucceeded());
         QVERIFY(!QFile::exists(path));

@@ -36,8 +36,18 @@ void TestBahtText::amountInWords_data()
     QTest::newRow("1000011") << "1000011" << "หนึ่งล้านสิบเอ็ดบาทถ้วน";
     QTest::newRow("1234567") << "1234567" << "หนึ่งล้านสองแสนสามหมื่นสี่พันห้าร้อยหกสิบเจ็ดบาทถ้วน";
 
-    // Characters outside digits and "." are ignored, the minus sign too.
-    QTest::newRow("minus sign") << "-5" << "ห้าบาทถ้วน";
+    // Separators, currency signs and blanks are ignored. A minus sign is not: a negative amount
+    // written as a positive one would disagree with the figure printed beside it.
+    QTest::newRow("minus sign") << "-5" << "ลบห้าบาทถ้วน";
+    QTest::newRow("negative grand total") << "-101.65" << "ลบหนึ่งร้อยหนึ่งบาทหกสิบห้าสตางค์";
+    QTest::newRow("negative satang only") << "-0.45" << "ลบศูนย์บาทสี่สิบห้าสตางค์";
+    QTest::newRow("minus after a currency sign") << "฿ -1,000.00" << "ลบหนึ่งพันบาทถ้วน";
+    QTest::newRow("Unicode minus") << "\u22121" << "ลบหนึ่งบาทถ้วน";
+    // Zero to the satang has no sign: "-0.00" is the figure of nothing, and so is "-0.004".
+    QTest::newRow("minus zero") << "-0.00" << "ศูนย์บาทถ้วน";
+    QTest::newRow("minus below a satang") << "-0.004" << "ศูนย์บาทถ้วน";
+    // A dash after the digits is no sign.
+    QTest::newRow("trailing dash") << "5-" << "ห้าบาทถ้วน";
     QTest::newRow("currency and blanks") << "฿ 1,000.00 " << "หนึ่งพันบาทถ้วน";
     // Decimals beyond the second are cut off, not rounded.
     QTest::newRow("12.349 cut") << "12.349" << "สิบสองบาทสามสิบสี่สตางค์";

@@ -582,7 +582,10 @@ void TestInvoiceEditor::longProductUnitIsCutToTheLineColumn()
     addLine(editor, {"Silk", "", "", "", "", false});
     QCOMPARE(rowsOf("SELECT item_uom FROM tinvoice_detail WHERE item_id = 'PRD-0000009'"),
              QStringList{"roll of fi"});
-    QVERIFY(m_fixture->messages.shown.isEmpty());
+    // Said when the line is made, not found later on the printout.
+    QCOMPARE(m_fixture->messages.texts(),
+             QStringList{"The unit \"roll of fifty metres\" of product PRD-0000009 is longer than a line's "
+                         "unit holds (10 characters): the line shows \"roll of fi\"."});
 }
 
 void TestInvoiceEditor::decimalCommaIsRefused()
@@ -944,6 +947,8 @@ void TestInvoiceEditor::refreshDataAsksBeforeDroppingChanges()
 
 void TestInvoiceEditor::printInvoicePreviewsTheInvoiceAsItStands()
 {
+    AppSettings.company_name = QStringLiteral("Test Co");
+    AppSettings.tax_id = QStringLiteral("0105559876543");
     TFInvoice* editor = openInvoice("INV-0000001");
     QStringList printed;
     m_fixture->messages.onShowAndWait = [&](QWidget* window) {

@@ -77,6 +77,8 @@ private slots:
     void productChoice();
     void productChoiceReplacesEarlierEntries();
     void overflowIsRefusedAndChangesNothing();
+    void lineBelowNothingOrBeyondTheLimitIsRefused_data();
+    void lineBelowNothingOrBeyondTheLimitIsRefused();
 };
 
 // The worked example: vat_rate 7, customer discount 5, a taxable product priced 1000, then the
@@ -169,8 +171,7 @@ void TestLineArithmetic::recalc_data()
     // clang-format off
     QTest::newRow("quantity 0") << D(1000) << D(50) << I(0) << true << 950.0 << 0.0 << 0.0 << 0.0;
     QTest::newRow("VAT off") << D(1000) << D(50) << I(2) << false << 950.0 << 1900.0 << 0.0 << 1900.0;
-    QTest::newRow("discount above the price")
-        << D(100) << D(150) << I(2) << true << -50.0 << -100.0 << -7.0 << -107.0;
+    QTest::newRow("discount of the whole price") << D(100) << D(100) << I(2) << true << 0.0 << 0.0 << 0.0 << 0.0;
     QTest::newRow("negative discount raises the net")
         << D(100) << D(-10) << I(1) << false << 110.0 << 110.0 << 0.0 << 110.0;
     QTest::newRow("empty values read as 0") << D() << D() << I() << true << 0.0 << 0.0 << 0.0 << 0.0;
@@ -220,10 +221,10 @@ void TestLineArithmetic::discountField_data()
     QTest::newRow("percent in exponent form") << true << D(200) << "1e1" << "1e1" << 10.0 << 20.0 << 180.0;
     QTest::newRow("per unit emptied") << false << D(200) << "" << "0" << 0.0 << 0.0 << 200.0;
     QTest::newRow("negative per unit") << false << D(200) << "-10" << "-10" << 0.0 << -10.0 << 210.0;
-    QTest::newRow("per unit on price 0") << false << D(0) << "5" << "5" << 0.0 << 5.0 << -5.0;
-    QTest::newRow("per unit on empty price") << false << D() << "5" << "5" << 0.0 << 5.0 << -5.0;
-    QTest::newRow("per unit on a tiny price")
-        << false << D(1e-320) << "1e300" << "1e300" << 0.0 << 1e300 << -1e300;
+    // A discount above the price is refused (lineBelowNothingOrBeyondTheLimitIsRefused); the
+    // whole price of a price of 0 has no percent to give.
+    QTest::newRow("per unit 0 on price 0") << false << D(0) << "0" << "0" << 0.0 << 0.0 << 0.0;
+    QTest::newRow("per unit 0 on empty price") << false << D() << "0" << "0" << 0.0 << 0.0 << 0.0;
     // clang-format on
 }
 
@@ -371,6 +372,61 @@ void TestLineArithmetic::overflowIsRefusedAndChangesNothing()
     const InvoiceLine huge = line;
     QVERIFY_THROWS_EXCEPTION(db::DbError, RecalcLine(line, vatRate, true));
     QVERIFY(sameLine(line, huge));
+}
+
+// A line that would sell below nothing, or come to more than an invoice can hold (10^13 baht less a
+// satang, where a double still tells the satang apart and the form shows the figure whole), is
+// refused by every rule that recomputes it, and the line keeps what it held.
+void TestLineArithmetic::lineBelowNothingOrBeyondTheLimitIsRefused_data()
+{
+    QTest::addColumn<double>("price");
+    QTest::addColumn<double>("perUnit");
+    QTest::addColumn<int>("quantity");
+    QTest::addColumn<double>("shipping");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<QString>("refusal"); // the message begins so; empty: accepted
+
+    // clang-format off
+    QTest::newRow("negative quantity") << 100.0 << 0.0 << -1 << 0.0 << 7.0 << "A quantity of -1 is refused";
+    QTest::newRow("negative price") << -5.0 << 0.0 << 1 << 0.0 << 7.0 << "The price -5.00 of product";
+    QTest::newRow("discount above the price") << 100.0 << 150.0 << 2 << 0.0 << 7.0
+                                              << "A discount of 150.00 per unit is refused";
+    QTest::newRow("a discount on a price of 0") << 0.0 << 0.01 << 1 << 0.0 << 7.0 << "A discount of 0.01";
+    QTest::newRow("a discount on a tiny price") << 1e-320 << 1e300 << 1 << 0.0 << 7.0 << "A discount of 1";
+    QTest::newRow("100 % of 333 is the price") << 333.0 << 100 * (333.0 / 100) << 1 << 0.0 << 7.0 << "";
+    QTest::newRow("quantity 0 at any price") << 2147483647.0 << 0.0 << 0 << 0.0 << 7.0 << "";
+    QTest::newRow("largest amount") << 999999999.999 << 0.0 << 10000 << 0.0 << 0.0 << "";
+    QTest::newRow("a satang beyond") << 1000000000.0 << 0.0 << 10000 << 0.0 << 0.0
+                                     << "The price times the quantity of this line would be 10,000,000,000,000.00";
+    QTest::newRow("beyond with its VAT") << 1000000000.0 << 0.0 << 9500 << 0.0 << 7.0
+                                         << "The line's amount of this line would be 10,165,000,000,000.00";
+    QTest::newRow("a VAT rate below -100 %") << 100.0 << 0.0 << 1 << 0.0 << -150.0
+                                             << "This line would come to -50.00";
+    QTest::newRow("shipping beyond") << 1.0 << 0.0 << 1 << 1e13 << 7.0 << "The shipping of this line";
+    // clang-format on
+}
+
+void TestLineArithmetic::lineBelowNothingOrBeyondTheLimitIsRefused()
+{
+    QFETCH(double, price);
+    QFETCH(double, perUnit);
+    QFETCH(int, quantity);
+    QFETCH(double, shipping);
+    QFETCH(double, rate);
+    QFETCH(QString, refusal);
+    InvoiceLine line;
+    line.item_price = price;
+    line.item_discountperunit = perUnit;
+    line.item_qty = quantity;
+    line.item_shipping = shipping;
+    const InvoiceLine before = line;
+    try {
+        RecalcLine(line, rate, true);
+        QVERIFY2(refusal.isEmpty(), "accepted");
+    } catch (const db::DbError& e) {
+        QVERIFY2(!refusal.isEmpty() && e.text().startsWith(refusal), qPrintable(e.text()));
+        QVERIFY(sameLine(line, before));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLineArithmetic)

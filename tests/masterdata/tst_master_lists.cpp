@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStyle>
@@ -55,6 +56,15 @@ db::DataSet* dataSetOf(const QString& kind)
 {
     return isCustomer(kind) ? static_cast<db::DataSet*>(Dtmd->ADOTbCustomer)
                             : static_cast<db::DataSet*>(Dtmd->ADOTbProduct);
+}
+
+// 800 x 600, the lists' size; on a screen no wider than that, narrowed by the window's
+// frame so that no edge stands beyond the screen.
+QSize listSize(const QWidget& window)
+{
+    const int frame = window.frameGeometry().width() - window.width();
+    const int room = window.screen()->availableGeometry().width() - frame;
+    return QSize(qMin(800, room), 600);
 }
 
 std::unique_ptr<MasterListWindow> makeList(const QString& kind)
@@ -249,7 +259,8 @@ void TestMasterLists::windowShowsCaptionsAndColumns()
 
     auto window = openList(kind);
     QCOMPARE(window->windowTitle(), caption);
-    QCOMPARE(window->size(), QSize(800, 600));
+    QCOMPARE(window->size(), listSize(*window));
+    QVERIFY(window->screen()->availableGeometry().contains(window->frameGeometry()));
     QCOMPARE(window->findChild<QLabel*>("lb_title")->text(), title);
     QVERIFY(!window->findChild<QLabel*>("img_header")->pixmap().isNull());
     const char* names[] = {"btnAdd", "btnEdit", "btnDelete", "btnRefresh", "btnSearch", "Btn_printInvoice"};
@@ -751,14 +762,22 @@ void TestMasterLists::aFilterNeverLeavesAHiddenRowCurrent()
     if (!current.isEmpty())
         QCOMPARE(dataSetOf(kind)->asString(idField), current);
 
-    // Edit opens the current row, or a new one when none is listed.
+    // Edit opens the current row; when none is listed it says there is nothing to edit,
+    // rather than starting a new row unasked.
     DialogScript edit{{}, false};
     m_fixture->messages.onModal = edit.answer(kind);
     button(*window, "btnEdit")->click();
-    QCOMPARE(edit.opened, 1);
-    QCOMPARE(edit.stateOnOpening, current.isEmpty() ? db::DataSetState::Insert : db::DataSetState::Edit);
-    if (!current.isEmpty())
+    if (current.isEmpty()) {
+        QCOMPARE(edit.opened, 0);
+        QCOMPARE(m_fixture->messages.texts("error"),
+                 QStringList{QString("No %1 is listed, so there is nothing to edit.").arg(kind)});
+        QCOMPARE(dataSetOf(kind)->state(), db::DataSetState::Browse);
+        m_fixture->messages.shown.clear();
+    } else {
+        QCOMPARE(edit.opened, 1);
+        QCOMPARE(edit.stateOnOpening, db::DataSetState::Edit);
         QCOMPARE(edit.shownId, current);
+    }
 
     // Delete asks about the current row, or says there is nothing to delete; a
     // customer with invoices (Beta Ltd) is refused at once, named.
@@ -806,7 +825,7 @@ void TestMasterLists::idsAndNumbersShowWholeAtTheFirstSize()
                         "'A long description that needs much more room than the column gives it', "
                         "88888888, 99999999, 'piece', 1, 0)"});
     auto window = openList(kind);
-    QCOMPARE(window->size(), QSize(800, 600));
+    QCOMPARE(window->size(), listSize(*window));
     grid::GridTreeView* view = window->grid()->view();
     const grid::GridModel& model = *window->grid()->model();
     const QFontMetrics metrics(view->font());

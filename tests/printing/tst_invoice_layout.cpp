@@ -411,6 +411,12 @@ private slots:
                                            << "#,###.##"
                                            << "12.5"
                                            << "สิบสองบาทห้าสิบสตางค์";
+        // A negative total stored before lines were checked (or made by negative shipping):
+        // the words say it is negative, as the figure does.
+        QTest::newRow("negative total") << "-101.65"
+                                        << "#,#00.00"
+                                        << "-101.65"
+                                        << "ลบหนึ่งร้อยหนึ่งบาทหกสิบห้าสตางค์";
         QTest::newRow("empty total") << "NULL"
                                      << "#,#00.00"
                                      << ""

@@ -36,6 +36,9 @@ private slots:
         m_fixture->addInvoice("INV-0000001", "CUS-0000001", 2);
         m_fixture->addInvoice("INV-0000002", "CUS-0000002", 1);
         m_fixture->openTables();
+        // The seller a tax invoice names: the built-in samples are no company's data.
+        AppSettings.company_name = QStringLiteral("บริษัท บริมเวล จำกัด");
+        AppSettings.tax_id = QStringLiteral("0105559876543");
         m_previews.clear();
         m_fixture->messages.onShowAndWait = [this](QWidget* window) {
             auto* preview = qobject_cast<report::PrintPreviewWindow*>(window);
@@ -62,6 +65,43 @@ private slots:
         // The invoice and its customer stay current.
         QCOMPARE(Dtmd->ADOTbInvoice->asString("invoice_id"), QStringLiteral("INV-0000001"));
         QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_id"), QStringLiteral("CUS-0000001"));
+    }
+
+    void aTaxInvoiceWithoutItsSellerIsNotPrinted_data()
+    {
+        QTest::addColumn<QString>("companyName");
+        QTest::addColumn<QString>("taxId");
+        QTest::addColumn<QString>("said");
+
+        const QString where = " not entered in the settings (Settings..., tab \"Company\"). A tax invoice "
+                              "cannot be printed without ";
+        QTest::newRow("no company name")
+            << ""
+            << "0105559876543"
+            << "The company's \"Company Name\" is" + where + "it; nothing was printed.";
+        QTest::newRow("no TAX ID") << "Acme"
+                                   << " "
+                                   << "The company's \"TAX ID\" is" + where + "it; nothing was printed.";
+        // A first run that was cancelled prints with the built-in texts, which are only samples.
+        QTest::newRow("the built-in samples")
+            << "Your Company Name"
+            << "Your TAX ID"
+            << "The company's \"Company Name\" and \"TAX ID\" are" + where + "them; nothing was printed.";
+    }
+
+    void aTaxInvoiceWithoutItsSellerIsNotPrinted()
+    {
+        QFETCH(QString, companyName);
+        QFETCH(QString, taxId);
+        QFETCH(QString, said);
+        AppSettings.company_name = companyName;
+        AppSettings.tax_id = taxId;
+        printing::PrintInvoice("INV-0000001", nullptr);
+        Dtmd->ADOTbInvoice->edit();
+        printing::PrintCurrentInvoice(nullptr);
+        Dtmd->ADOTbInvoice->cancel();
+        QCOMPARE(m_fixture->messages.texts("error"), QStringList({said, said}));
+        QVERIFY(m_previews.isEmpty());
     }
 
     void nothingToPrint_data()

@@ -80,6 +80,7 @@ private slots:
     void saveWithoutChangeReloadsSettingsAndReopensInvoices();
     void openThenCancelKeepsOldLogo();
     void openFileThatIsNoPictureReportsLoaderError();
+    void firstRunFieldsStartEmptyWithTheSamplesAsPlaceholders();
     void savedFormatReachesReopenedDatasetsButExampleWaitsForReopen();
     void columnsWithoutEditorsKeepTheirValuesThroughSaves();
     void failedWriteKeepsDialogOpenWithTheEdit();
@@ -177,12 +178,9 @@ void TestSettingsDialog::emptySettingsTableStartsTheRowFromTheBuiltInSettings()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QCOMPARE(Dtmd->ADOTbConfig->state(), db::DataSetState::Insert);
     const QList<std::pair<const char*, QString>> shown = {
-        {"dbedcompany_name", "Your Company Name"},
-        {"dbeddefault_tax", "7"},
-        {"dbedinvoice_prefix", "INV-"},
-        {"dbedinvoiceno_begin", "0000001"},
-        {"dbedcustomer_prefix", "CUS-"},
-        {"dbedproductno_begin", "0000001"},
+        {"dbedcompany_name", ""},        {"dbeddefault_tax", "7"},
+        {"dbedinvoice_prefix", "INV-"},  {"dbedinvoiceno_begin", "0000001"},
+        {"dbedcustomer_prefix", "CUS-"}, {"dbedproductno_begin", "0000001"},
     };
     for (const auto& [name, text] : shown)
         QCOMPARE(dialog.findChild<QLineEdit*>(name)->text(), text);
@@ -387,11 +385,54 @@ void TestSettingsDialog::openFileThatIsNoPictureReportsLoaderError()
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().startsWith("Cannot load the picture '" + notAPicture + "': "),
              qPrintable(errors.first()));
-    // The path was taken before the picture failed, and nothing typed is lost.
-    QCOMPARE(Dtmd->ADOTbConfig->asString("invoice_logo"), notAPicture);
+    // Refused when chosen: the setting keeps its logo (stored, the file would stop every
+    // print later), and nothing typed is lost.
+    QCOMPARE(Dtmd->ADOTbConfig->asString("invoice_logo"), QStringLiteral("/nowhere/old-logo.png"));
     QCOMPARE(Dtmd->ADOTbConfig->asString("email"), QStringLiteral("new@brimvale.example"));
     QVERIFY(dialog.findChild<QLabel*>("img_logo")->pixmap().isNull());
     QVERIFY(dialog.isVisible());
+
+    // The same file typed as the path is refused at Save Config, and the dialog stays open.
+    retype(&dialog, "dbedcompany_logo", notAPicture);
+    click(&dialog, "btn_save");
+    QCOMPARE(m_fixture->messages.texts("error").size(), 2);
+    QVERIFY(m_fixture->messages.texts("error").last().startsWith("Cannot load the picture '" + notAPicture));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(rowsOf("SELECT invoice_logo, email FROM tconfig"),
+             QStringList{"/nowhere/old-logo.png|info@brimvale.example"});
+}
+
+void TestSettingsDialog::firstRunFieldsStartEmptyWithTheSamplesAsPlaceholders()
+{
+    // The first typing replaces nothing: "Acme", not "Your Company NameAcme", and the
+    // samples are never stored as the company's data (they printed on tax invoices).
+    TFConfig dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const QList<std::pair<const char*, QString>> samples = {
+        {"dbedcompany_name", "Your Company Name"},
+        {"dbedcompany_taxid", "Your TAX ID"},
+        {"dbedcompany_email", "Your Company E-mail"},
+    };
+    for (const auto& [name, sample] : samples) {
+        auto* field = dialog.findChild<QLineEdit*>(name);
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(field->placeholderText(), sample);
+    }
+    auto* address = dialog.findChild<QPlainTextEdit*>("dbmmcompany_address");
+    QCOMPARE(address->toPlainText(), QString());
+    QCOMPARE(address->placeholderText(), QStringLiteral("Your Company Address"));
+
+    QCOMPARE(QApplication::focusWidget(), dialog.findChild<QLineEdit*>("dbedcompany_name"));
+    typeText(QApplication::focusWidget(), "Acme");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    typeText(QApplication::focusWidget(), "1 Main Road");
+    click(&dialog, "btn_save");
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(
+        rowsOf("SELECT company_name, address1, COALESCE(tax_id, '-'), COALESCE(email, '-') FROM tconfig"),
+        QStringList{"Acme|1 Main Road|-|-"});
+    QCOMPARE(AppSettings.tax_id, QString());
 }
 
 void TestSettingsDialog::savedFormatReachesReopenedDatasetsButExampleWaitsForReopen()

@@ -3,6 +3,7 @@
 #include "database_target.h"
 #include "platform/db/errors.h"
 #include "platform/report/document_output.h"
+#include "printing/invoice_print_flow.h"
 #include "printing/invoice_report.h"
 #include "tool_commands.h"
 
@@ -38,6 +39,7 @@ int runPrintInvoice(const QStringList& args, QTextStream& out)
             QStringLiteral("'%1' holds no settings (company, tax ID, VAT rate); start the program "
                            "once to enter them. No PDF was written.")
                 .arg(file));
+    printing::CheckSellerSettings(AppSettings);
     for (db::DataSet* set : {static_cast<db::DataSet*>(module.ADOTbInvoice),
                              static_cast<db::DataSet*>(module.ADOTbInvoiceDetail),
                              static_cast<db::DataSet*>(module.ADOTbCustomer)})

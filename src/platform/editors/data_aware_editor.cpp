@@ -1,5 +1,8 @@
 #include "platform/editors/data_aware_editor.h"
 
+#include "platform/ui/message_service.h"
+
+#include <QLabel>
 #include <QScopedValueRollback>
 
 namespace editors {
@@ -84,6 +87,51 @@ bool DataAwareEditor::writeChange(const std::function<void(db::DataSet&, const Q
     if (!ok && !m_pending)
         m_pending = m_link.canEdit();
     return ok;
+}
+
+int DataAwareEditor::textLimit() const
+{
+    const db::FieldDef* f = m_link.field();
+    return f && f->type == db::FieldType::Text && f->size > 0 ? f->size : 0;
+}
+
+namespace {
+
+// The caption of the label that names the editor (its buddy), without its Alt-letter mark.
+QString captionOf(const QWidget* editor)
+{
+    const QWidget* window = editor->window();
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->buddy() == editor)
+            return label->text().remove(QLatin1Char('&')).trimmed();
+    return {};
+}
+
+} // namespace
+
+bool DataAwareEditor::refusesOverflow(const QString& before, const QString& after)
+{
+    const int limit = textLimit();
+    // A value stored longer than its field may still be shortened; only growth is refused.
+    if (limit <= 0 || after.size() <= limit || after.size() <= before.size())
+        return false;
+    const QString caption = captionOf(m_self);
+    const QString field =
+        caption.isEmpty() ? QStringLiteral("This field") : QStringLiteral("\"%1\"").arg(caption);
+    ui::messages().warning(QStringLiteral("%1 holds at most %2 characters; with what was typed or pasted it "
+                                          "would have %3. Nothing was added: shorten the text first.")
+                               .arg(field)
+                               .arg(limit)
+                               .arg(after.size()));
+    return true;
+}
+
+int DataAwareEditor::editStart(const QString& before, const QString& after)
+{
+    int start = 0;
+    while (start < before.size() && start < after.size() && before[start] == after[start])
+        ++start;
+    return start;
 }
 
 DataAwareEditor* bindEditor(QWidget* form, const QString& objectName, db::DataSource* source,

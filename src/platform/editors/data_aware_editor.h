@@ -59,6 +59,15 @@ protected:
     // change stays pending with the user's text.
     bool writeChange(const std::function<void(db::DataSet&, const QString&)>& change);
 
+    // The number of characters the field holds (a text field of a given size); 0 for no limit.
+    int textLimit() const;
+    // Whether an edit that turned `before` into `after` is to be refused because the text
+    // grew beyond what the field holds. Then the user is told at once, naming the limit; the
+    // caller puts `before` back, so nothing is cut or dropped unseen.
+    bool refusesOverflow(const QString& before, const QString& after);
+    // Where an edit that turned `before` into `after` began: the cursor goes back there.
+    static int editStart(const QString& before, const QString& after);
+
     bool updating() const { return m_updating; }
     void setPending(bool pending) { m_pending = pending; }
     FieldLink& link() { return m_link; }

@@ -29,7 +29,17 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), DataAwareEditor(this)
 
 void DBEdit::userEdited()
 {
-    if (updating() || hasPendingChange())
+    if (updating())
+        return;
+    const QString typed = text();
+    if (refusesOverflow(m_shownText, typed)) {
+        const QSignalBlocker quiet(this);
+        setText(m_shownText);
+        setCursorPosition(editStart(m_shownText, typed));
+        return;
+    }
+    m_shownText = typed;
+    if (hasPendingChange())
         return;
     if (!beginChange())
         refresh();
@@ -57,13 +67,13 @@ void DBEdit::writeText(db::DataSet& dataSet, const QString& fieldName, const QSt
 
 void DBEdit::showValue()
 {
-    const db::FieldDef* f = link().field();
     const QString shown = hasFocus() ? link().editText() : link().displayText();
-    // A stored value longer than its field (written before the field knew its size) is
-    // shown whole, never cut by the editor; saving it as it stands is refused with the limit.
-    const int limit = f && f->type == db::FieldType::Text && f->size > 0 ? f->size : 32767;
-    setMaxLength(qMax(limit, int(shown.size())));
+    // No maximum length: the editor would cut a paste short without a word. Text beyond
+    // the field's size is refused as it is typed (userEdited); a stored value longer than
+    // its field is shown whole, and saving it as it stands is refused with the limit.
+    setMaxLength(32767);
     setText(shown);
+    m_shownText = shown;
     if (!hasFocus())
         setCursorPosition(0);
 }
@@ -123,8 +133,18 @@ DBNumberEdit::DBNumberEdit(QWidget* parent) : DBEdit(parent)
 
 void DBNumberEdit::writeText(db::DataSet& dataSet, const QString& fieldName, const QString& text)
 {
+    const QVariant value = numberFromText(dataSet.field(fieldName), text);
+    // A number kept in a text field goes in as text (an empty one as no value).
+    if (value.typeId() == QMetaType::QString)
+        dataSet.setText(fieldName, value.toString());
+    else
+        dataSet.setValue(fieldName, value);
+}
+
+QVariant numberFromText(const db::FieldDef& field, const QString& text)
+{
     QString plain = text.trimmed();
-    const bool whole = dataSet.field(fieldName).type == db::FieldType::Integer;
+    const bool whole = field.type == db::FieldType::Integer;
     // A comma is a thousands separator only in its places ("1,500", "12,345.50");
     // "7,5" is a decimal comma or a slip, and is refused rather than read as 75.
     if (plain.contains(u',')) {
@@ -143,13 +163,18 @@ void DBNumberEdit::writeText(db::DataSet& dataSet, const QString& fieldName, con
             throw db::ConversionError(
                 QStringLiteral("'%1' is not a whole number. Enter a number without decimals.")
                     .arg(text.trimmed()));
+        // A whole-number field holds 32 bits: the user is told the range, not only that
+        // the number is "not valid".
+        if (ok && (!std::isfinite(number) || number > 2147483647.0 || number < -2147483648.0))
+            throw db::ConversionError(
+                QStringLiteral("'%1' is too large for this field: it holds whole numbers "
+                               "from -2,147,483,648 to 2,147,483,647.")
+                    .arg(text.trimmed()));
         // "12.0" or "1e3" read as the whole numbers they are.
-        if (ok && std::isfinite(number) && std::fabs(number) <= 2147483647.0) {
-            dataSet.setValue(fieldName, int(number));
-            return;
-        }
+        if (ok)
+            return int(number);
     }
-    dataSet.setText(fieldName, plain);
+    return db::DataSet::convertText(field, plain);
 }
 
 } // namespace editors

@@ -7,8 +7,9 @@
 namespace editors {
 
 // One-line text bound to a field. Shows the value in the field's display format
-// while it has no focus and unformatted while the user edits it. Its maximum
-// length is the field's size.
+// while it has no focus and unformatted while the user edits it. Typing or a
+// paste that would make the text longer than the field holds is refused at once
+// with a message naming the limit; the text stays as it was.
 class DBEdit : public QLineEdit, public DataAwareEditor
 {
     Q_OBJECT
@@ -35,7 +36,14 @@ protected:
 
 private:
     void userEdited();
+
+    QString m_shownText; // the text before the user's last edit, to put back a refused one
 };
+
+// The value a number field takes from the text the user typed: thousands separators in their
+// places ("1,500"), any other comma refused; a whole-number field refuses a fraction and a number
+// beyond its range, naming the range. Null for an empty text. Throws db::ConversionError.
+QVariant numberFromText(const db::FieldDef& field, const QString& text);
 
 // A number bound to a whole-number or decimal field, right-aligned. Thousands
 // separators may be typed in their places ("1,500"), any other comma is refused;

@@ -17,29 +17,19 @@ void DBMemo::userEdited()
 {
     if (updating())
         return;
-    if (!hasPendingChange() && !beginChange()) {
-        refresh();
+    const QString typed = toPlainText();
+    if (refusesOverflow(m_shownText, typed)) {
+        // What was just typed or pasted is taken back whole, not cut to what fits.
+        const QSignalBlocker quiet(this);
+        setPlainText(m_shownText);
+        QTextCursor cursor = textCursor();
+        cursor.setPosition(editStart(m_shownText, typed));
+        setTextCursor(cursor);
         return;
     }
-    keepWithinFieldSize();
-}
-
-void DBMemo::keepWithinFieldSize()
-{
-    const db::FieldDef* f = link().field();
-    if (!f || f->type != db::FieldType::Text || f->size <= 0)
-        return;
-    const int excess = toPlainText().size() - f->size;
-    if (excess <= 0)
-        return;
-    // What was just typed or pasted stands before the cursor: that is what goes.
-    QTextCursor cursor = textCursor();
-    const int end = cursor.position();
-    cursor.setPosition(qMax(0, end - excess));
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    QSignalBlocker quiet(this);
-    cursor.removeSelectedText();
-    setTextCursor(cursor);
+    m_shownText = typed;
+    if (!hasPendingChange() && !beginChange())
+        refresh();
 }
 
 bool DBMemo::commit()
@@ -62,6 +52,7 @@ void DBMemo::showValue()
     const QString text = link().editText();
     if (text != toPlainText())
         setPlainText(text);
+    m_shownText = text;
 }
 
 void DBMemo::applyEditable(bool editable)

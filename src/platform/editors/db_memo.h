@@ -7,7 +7,8 @@
 namespace editors {
 
 // Multi-line text bound to a field. Tab moves on to the next field rather than
-// typing a tab; the text is written when the user leaves the memo.
+// typing a tab; the text is written when the user leaves the memo. Typing or a
+// paste beyond what the field holds is refused at once, naming the limit.
 class DBMemo : public QPlainTextEdit, public DataAwareEditor
 {
     Q_OBJECT
@@ -27,7 +28,8 @@ protected:
 
 private:
     void userEdited();
-    void keepWithinFieldSize();
+
+    QString m_shownText; // the text before the user's last edit, to put back a refused one
 };
 
 } // namespace editors

@@ -3,7 +3,9 @@
 #include "platform/grid/grid_tree_view.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <cmath>
 
 namespace grid {
@@ -121,7 +123,9 @@ void ColumnFitter::fit()
         return;
     QVector<int> sizes = currentSizes();
     // Each column its share of the width; a column short of its least width takes
-    // the difference from the columns that have none, in proportion to their share.
+    // the difference from the columns that have none, in proportion to the room they
+    // have above their caption. A column giving way keeps its caption whole ("Product
+    // Name", not "Pr"): when that leaves too little, the grid scrolls sideways.
     int deficit = 0;
     double givingWay = 0;
     for (int i = 0; i < header->count(); ++i) {
@@ -132,14 +136,15 @@ void ColumnFitter::fit()
             deficit += qMax(0, least[i] - sizes[i]);
             sizes[i] = qMax(sizes[i], least[i]);
         } else {
-            givingWay += sizes[i];
+            givingWay += qMax(0, sizes[i] - captionWidth(i));
         }
     }
     if (deficit > 0 && givingWay > 0)
         for (int i = 0; i < header->count(); ++i)
-            if (!header->isSectionHidden(i) && least.value(i) <= 0)
-                sizes[i] = qMax(header->minimumSectionSize(),
-                                sizes[i] - int(std::ceil(deficit * sizes[i] / givingWay)));
+            if (!header->isSectionHidden(i) && least.value(i) <= 0) {
+                const int spare = qMax(0, sizes[i] - captionWidth(i));
+                sizes[i] -= qMin(spare, int(std::ceil(deficit * spare / givingWay)));
+            }
     // What rounding leaves over (or short) goes to the last column that gives way.
     int used = 0;
     int last = -1;
@@ -156,8 +161,19 @@ void ColumnFitter::fit()
     if (last < 0)
         last = lastShown;
     if (last >= 0)
-        sizes[last] = qMax(leastOf(last), sizes[last] + available - used);
+        sizes[last] = qMax(qMax(leastOf(last), least.value(last) > 0 ? 0 : captionWidth(last)),
+                           sizes[last] + available - used);
     applySizes(sizes);
+}
+
+int ColumnFitter::captionWidth(int logical) const
+{
+    const QHeaderView* header = m_view->header();
+    const QString caption =
+        header->model() ? header->model()->headerData(logical, Qt::Horizontal).toString() : QString();
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 6;
+    return qMax(header->minimumSectionSize(),
+                QFontMetrics(header->font()).horizontalAdvance(caption) + margins);
 }
 
 void ColumnFitter::onSectionResized(int logical, int, int newSize)

@@ -14,7 +14,8 @@ class GridTreeView;
 // a column, the columns to its right give up the room. Not stretched, the columns
 // keep their widths. Widths survive the resets of the model. Either way a column
 // is never narrower than its least width (the room its values need to be shown
-// whole): in a stretched grid the columns without one give way.
+// whole): in a stretched grid the columns without one give way, down to the
+// width of their caption.
 class ColumnFitter : public QObject
 {
     Q_OBJECT
@@ -43,6 +44,8 @@ private:
     void onSectionResized(int logical, int oldSize, int newSize);
     QVector<int> currentSizes() const;
     const QVector<int>& minimumWidths();
+    // The room a column's caption needs to be read whole.
+    int captionWidth(int logical) const;
 
     QPointer<GridTreeView> m_view;
     QVector<double> m_weights;

@@ -229,13 +229,22 @@ void TestDataAwareEditors::textFieldKeepsToItsSize()
     Form form;
     auto* uom = form.add<DBEdit>(Dtmd->DtsProduct, "product_uom");
     auto* desc = form.add<editors::DBMemo>(Dtmd->DtsProduct, "product_desc");
-    QCOMPARE(uom->maxLength(), 50);
     QVERIFY(form.show());
+    // Each character beyond the field's size is refused as it is typed, and the user is
+    // told the limit (the editor's own maximum length would drop it without a word).
     desc->setFocus();
     QTest::keyClicks(desc, QString(300, u'x'));
     QCOMPARE(desc->toPlainText().size(), 255);
+    QCOMPARE(m_messages->texts("warning").size(), 45);
+    QVERIFY(m_messages->texts("warning").first().contains("at most 255 characters"));
     QVERIFY(desc->commit());
     QCOMPARE(Dtmd->ADOTbProduct->asString("product_desc").size(), 255);
+    m_messages->shown.clear();
+    uom->setFocus();
+    QTest::keyClicks(uom, QString(52, u'u'));
+    QCOMPARE(uom->text(), QString(50, u'u'));
+    QCOMPARE(m_messages->texts("warning").size(), 2);
+    QVERIFY(m_messages->texts("warning").first().contains("at most 50 characters"));
 }
 
 void TestDataAwareEditors::aStoredValueLongerThanItsFieldIsShownWhole()
