@@ -4,6 +4,7 @@
 #include "data/document_number.h"
 #include "data/schema_migration.h"
 #include "data/server_database.h"
+#include "data/stored_value_check.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/db/sql_dialect.h"
@@ -313,8 +314,8 @@ int runCheck(const QStringList& args, QTextStream& out)
         throw db::DbError(QStringLiteral("check takes one file"));
     TDtmd module;
     openChecked(*module.ADOConn, args[0]);
-    const QStringList problems =
-        linesWithoutInvoice(*module.ADOConn) + staleInvoiceTotals(module) + staleLineSums(*module.ADOConn);
+    const QStringList problems = linesWithoutInvoice(*module.ADOConn) + staleInvoiceTotals(module) +
+                                 staleLineSums(*module.ADOConn) + data::UnreadableStoredValues(module);
     // The series as the settings row names them (the built-in ones without it).
     TDtmd* const previous = Dtmd;
     Dtmd = &module;
