@@ -7,13 +7,18 @@
 #include "data/app_settings.h"
 #include "data/data_module.h"
 #include "invoice/invoice_store.h"
+#include "invoice/invoice_window.h"
 #include "invoice/line_rules.h"
 #include "platform/db/errors.h"
 #include "platform/db/sql_dialect.h"
 #include "test_support.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -315,6 +320,57 @@ private slots:
         invoices.insert(); // no number stays blocked
         QCOMPARE(invoices.asString("invoice_id"), QStringLiteral("INV-0000002"));
         invoices.cancel();
+        checkEveryRow();
+    }
+
+    // The same through the windows: Save Item in the line dialog on a full disk
+    // (or with the server's connection cut) says what happened, the dialog stays
+    // with what was typed, and pressing Save Item again once the fault is gone
+    // stores the line; the invoice is then saved on closing.
+    void theLineDialogSaysWhatHappenedAndSavesOnceTheFaultIsGone_data() { addEngines(); }
+    void theLineDialogSaysWhatHappenedAndSavesOnceTheFaultIsGone()
+    {
+        QFETCH(QString, engine);
+        REQUIRE_ENGINE(engine);
+        Desk desk(engine);
+        desk.module->ADOConn->exec(
+            "INSERT INTO tproduct (product_id, product_name, product_price, product_uom, "
+            "product_taxable) VALUES ('PRD-0000001', 'Teak chair', 1000, 'piece', TRUE)");
+        auto editor = std::make_unique<TFInvoice>();
+        Dtmd->ADOTbInvoice->insert(); // New Invoice
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+        QStringList typedAfterFailure;
+        bool stillOpen = false;
+        desk.messages.onModal = [&](QDialog* dialog) {
+            dialog->show();
+            dialog->activateWindow();
+            if (!QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }))
+                return int(QDialog::Rejected);
+            testing::retype(dialog->findChild<QWidget*>("dblproduct_id"), "Teak chair");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            testing::retype(dialog->findChild<QWidget*>("dbedproduct_qty"), "4");
+            desk.breakTheNextSave();
+            dialog->findChild<QAbstractButton*>("btn_save")->click();
+            desk.mendTheFault();
+            stillOpen = dialog->isVisible() && dialog->result() != QDialog::Accepted;
+            typedAfterFailure = QStringList{Dtmd->ADOTbInvoiceDetail->asString("item_qty"),
+                                            Dtmd->ADOTbInvoiceDetail->asString("item_id")};
+            dialog->findChild<QAbstractButton*>("btn_save")->click(); // again, the fault gone
+            return dialog->result();
+        };
+        editor->findChild<QAbstractButton*>("BtnItemAdd")->click();
+        QVERIFY(stillOpen);
+        QCOMPARE(typedAfterFailure, (QStringList{"4", "PRD-0000001"}));
+        const QStringList errors = desk.messages.texts("error");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(desk.expectedError()), qPrintable(errors.first()));
+        desk.messages.confirmAnswers = {true}; // "Do you want to save this invoice?" Yes
+        editor->reject();
+        editor.reset();
+        QCOMPARE(testing::rowsOf("SELECT invoice_id, item_id, item_qty FROM tinvoice_detail"),
+                 QStringList{"INV-0000001|PRD-0000001|4"});
+        QCOMPARE(testing::rowsOf("SELECT invoice_id FROM tinvoice_master"), QStringList{"INV-0000001"});
         checkEveryRow();
     }
 
