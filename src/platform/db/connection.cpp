@@ -165,15 +165,13 @@ bool Connection::engineTransactionStands() const
     if (!m_endedBy.isEmpty())
         return false;
     if (!isOpen())
-        return false;
-    if (!m_dialect->transactionStands(QSqlDatabase::database(m_name, false), nullptr)) {
+        m_endedBy = notOpenText();
+    else if (!m_dialect->transactionStands(QSqlDatabase::database(m_name, false), nullptr))
         // Ended by a statement whose failure was not reported here.
         m_endedBy = m_firstFailure.isEmpty()
                         ? QStringLiteral("The changes were undone because a part of them failed.")
                         : m_firstFailure;
-        return false;
-    }
-    return true;
+    return m_endedBy.isEmpty();
 }
 
 QString Connection::busyText()

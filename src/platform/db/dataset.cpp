@@ -7,11 +7,14 @@
 #include "platform/db/sql_dialect.h"
 #include "platform/db/user_warnings.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
+#include <QTimer>
 #include <cmath>
 #include <limits>
 
@@ -332,7 +335,13 @@ void DataSet::tellOfUnreadable(const QStringList& texts)
     QStringList shown = news.mid(0, kShown);
     if (news.size() > kShown)
         shown.append(QStringLiteral("... and %1 more.").arg(news.size() - kShown));
-    warnUser(shown.join(u'\n'));
+    const QString text = shown.join(u'\n');
+    // Rows are read while a view paints or a command runs: the warning waits until
+    // that is done, when the program runs its event loop (a tool has none).
+    if (QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0)
+        QTimer::singleShot(0, QCoreApplication::instance(), [text] { warnUser(text); });
+    else
+        warnUser(text);
 }
 
 QStringList DataSet::unreadableValues() const
