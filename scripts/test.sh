@@ -31,6 +31,10 @@ if [ -n "$pg_bin" ] && [ -x "$pg_bin/initdb" ] && [ -x "$pg_bin/pg_ctl" ]; then
     while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
     "${as_owner[@]}" "$pg_bin/initdb" --no-sync -D "$cluster/data" -U postgres -A trust -E UTF8 \
         --locale=C.UTF-8 >"$cluster/initdb.log" 2>&1 || { cat "$cluster/initdb.log" >&2; exit 1; }
+    # One role whose password the server checks, for the tests of a refused login;
+    # every other role keeps the trust access.
+    "${as_owner[@]}" sed -i '1i host all brimvale_password_check 127.0.0.1/32 scram-sha-256' \
+        "$cluster/data/pg_hba.conf"
     "${as_owner[@]}" "$pg_bin/pg_ctl" -D "$cluster/data" -l "$cluster/server.log" -w \
         -o "-c listen_addresses=127.0.0.1 -p $port -k $cluster -c fsync=off -c full_page_writes=off \
             -c synchronous_commit=off -c max_connections=100" start >/dev/null \

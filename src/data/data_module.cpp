@@ -124,6 +124,8 @@ TDtmd::TDtmd(QObject* parent) : QObject(parent)
     ADOTbInvoiceDetail = table("ADOTbInvoiceDetail", "tinvoice_detail");
     ADOTbInvoiceDetail->setFieldDefs(invoiceDetailFields());
     ADOTbInvoiceDetail->setMasterLink(ADOTbInvoice, "invoice_id", "invoice_id");
+    // A line is named by its invoice and its product.
+    ADOTbInvoiceDetail->setKeyFields({"invoice_id", "item_id"});
     DtsInvoiceDetail = source("DtsInvoiceDetail", ADOTbInvoiceDetail);
     // Lines are put into editing by code, never by a bound control.
     DtsInvoiceDetail->setAutoEdit(false);
@@ -153,6 +155,7 @@ TDtmd::TDtmd(QObject* parent) : QObject(parent)
     ADOQrsum->setObjectName("ADOQrsum");
     ADOQrsum->setSql(SummaryStatement().join(u'\n'));
     ADOQrsum->setFieldDefs(summaryFields());
+    ADOQrsum->setKeyFields({"invoice_id", "product"});
     DtsQrSum = source("DtsQrSum", ADOQrsum);
     ADOQrsumGroups = new db::GroupedSource(ADOConn, this);
     ADOQrsumGroups->setObjectName("ADOQrsumGroups");
@@ -286,25 +289,23 @@ bool TDtmd::RunStoredQuery(const QString& name)
 
 namespace {
 
-QSqlQuery runQuery(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+QSqlQuery runQuery(const db::Connection& connection, const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q(database);
+    QSqlQuery q(connection.database());
     q.setForwardOnly(true);
     bool ok = q.prepare(sql);
     for (const QVariant& p : params)
         q.addBindValue(p);
     ok = ok && q.exec();
-    if (!ok) {
-        const QSqlError e = q.lastError();
-        throw db::DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText());
-    }
+    if (!ok)
+        throw db::DbError(connection.errorText(q.lastError()));
     return q;
 }
 
 // The width a key column holds, from the type the schema declares for it (VARCHAR(20)).
 int keyColumnSize(const db::Connection& connection, const QString& table, const QString& keyColumn)
 {
-    QSqlQuery q = runQuery(connection.database(), connection.dialect().columnsSql(), {table});
+    QSqlQuery q = runQuery(connection, connection.dialect().columnsSql(), {table});
     while (q.next())
         if (q.value(0).toString() == keyColumn)
             return db::declaredTextSize(q.value(1).toString());
@@ -336,12 +337,11 @@ QString numberAfterSeriesHighest(const db::Connection& connection, const QString
                                        "AND %4 ORDER BY %3 DESC LIMIT 1")
                             .arg(table, keyColumn, key,
                                  dialect.digitsOnlyCondition(QStringLiteral("substr(%1, ?)").arg(keyColumn)));
-    const QSqlDatabase database = connection.database();
     // Running numbers are whole numbers of up to 18 digits (they must fit in 64 bits).
     const int longest = int(qBound(qsizetype(10), startTemplate.size(), qsizetype(18)));
     std::optional<qint64> highest;
     for (int digits = longest; digits >= 1; --digits) {
-        QSqlQuery q = runQuery(database, sql,
+        QSqlQuery q = runQuery(connection, sql,
                                {int(prefix.size()) + digits, asciiLower(prefix + u'0'),
                                 asciiLower(prefix + u':'), int(prefix.size()) + 1});
         if (!q.next())
@@ -410,11 +410,10 @@ QString TDtmd::nextNumber(const QString& storedQuery, const QString& resultColum
         throw db::DbError(
             QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(ADOTb->objectName()));
     const QString highest = ADOTb->isEmpty() ? QString() : ADOTb->asString(resultColumn);
-    const QSqlDatabase database = ADOConn->database();
     // Ids compare without regard to letter case, as the key index does.
     const QString takenSql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
                                  .arg(table, ADOConn->dialect().sameKeyCondition(keyColumn));
-    auto isTaken = [&](const QString& candidate) { return runQuery(database, takenSql, {candidate}).next(); };
+    auto isTaken = [&](const QString& candidate) { return runQuery(*ADOConn, takenSql, {candidate}).next(); };
     QString number = NextDocumentNumber(highest, prefix, startTemplate, [](const QString&) { return false; });
     if (isTaken(number)) {
         // The rules gave a number in use: the highest id in text order was not the

@@ -78,8 +78,7 @@ void exec(const QString& sql, const QVariantList& params)
     for (const QVariant& p : params)
         q.addBindValue(p);
     if (!q.exec())
-        throw db::DbError(q.lastError().databaseText().isEmpty() ? q.lastError().text()
-                                                                 : q.lastError().databaseText());
+        throw db::DbError(Dtmd->ADOConn->errorText(q.lastError()));
 }
 
 bool invoiceNumberTaken(const QString& number, const QString& ownStoredNumber)
@@ -97,7 +96,7 @@ bool invoiceNumberTaken(const QString& number, const QString& ownStoredNumber)
         q.addBindValue(ownStoredNumber);
     }
     if (!q.exec())
-        throw db::DbError(q.lastError().text());
+        throw db::DbError(Dtmd->ADOConn->errorText(q.lastError()));
     return q.next();
 }
 

@@ -84,6 +84,11 @@ private slots:
                  qPrintable(warnings.first()));
         QVERIFY2(warnings.first().contains("/shop'"), qPrintable(warnings.first()));
         QVERIFY(!warnings.first().contains("se;cret"));
+        // Nothing was ever open: nobody answered there, and nothing was lost.
+        QVERIFY2(
+            warnings.first().contains(QStringLiteral("Nobody answers at 127.0.0.1:%1").arg(closedPort())),
+            qPrintable(warnings.first()));
+        QVERIFY2(!warnings.first().contains("lost"), qPrintable(warnings.first()));
         // Never a fall-back to the file's own tables, and the file untouched.
         QVERIFY(!Dtmd->ADOConn->isOpen());
         window.reset();

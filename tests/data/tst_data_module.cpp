@@ -3,6 +3,7 @@
 
 #include "data/app_settings.h"
 #include "data/data_module.h"
+#include "data/stored_value_check.h"
 #include "platform/db/errors.h"
 #include "test_support.h"
 
@@ -314,6 +315,110 @@ private slots:
         QCOMPARE(AppSettings.vat_rate, column == "vat_rate" ? 0.0 : 7.0);
         QCOMPARE(AppSettings.font_size, column == "font_size" ? 0 : 14);
         QCOMPARE(AppSettings.font_bold, column != "font_bold");
+    }
+
+    // A value another program wrote that does not read as its column's type
+    // hides nothing else: every invoice and line is read, the value reads as
+    // empty and is named (table, column, the row's key, the value) once, and
+    // nothing is worked out from it as if it were 0. The check lists it.
+    void aValueThatDoesNotReadIsNamedAndHidesNothingElse()
+    {
+        if (testing::testsRunOnServer())
+            QSKIP("the server's typed columns cannot hold such a value");
+        m_db->exec({
+            "INSERT INTO tinvoice_master (invoice_id, total_invoice) VALUES ('INV-0000001', 321), "
+            "('INV-0000002', 'abc'), ('INV-0000003', 50)",
+            "INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty, item_total) VALUES "
+            "('INV-0000001', 'P1', 3, 321), ('INV-0000002', 'P2', 3000000000, 10), ('INV-0000003', 'P3', 1, "
+            "50)",
+        });
+        openModule();
+        const QString badTotal = "The value 'abc' in column total_invoice of table tinvoice_master "
+                                 "(invoice_id INV-0000002) does not "
+                                 "read as a number";
+        const QString badQty =
+            "The value '3000000000' in column item_qty of table tinvoice_detail (invoice_id "
+            "INV-0000002, item_id P2) does not read as a whole number";
+        db::DataSet& invoices = *m_module->ADOTbInvoice;
+        db::DataSet& lines = *m_module->ADOTbInvoiceDetail;
+        invoices.open();
+        lines.open();
+        QCOMPARE(invoices.recordCount(), 3);
+        QVERIFY(invoices.locateKey("invoice_id", "INV-0000003"));
+        QCOMPARE(invoices.asDouble("total_invoice"), 50.0);
+        QCOMPARE(lines.asInteger("item_qty"), 1);
+        QVERIFY(invoices.locateKey("invoice_id", "INV-0000002"));
+        QCOMPARE(invoices.displayText("total_invoice"), QString()); // shown empty
+        QCOMPARE(lines.recordCount(), 1);
+        QCOMPARE(lines.asString("item_id"), QString("P2"));
+        QCOMPARE(lines.asDouble("item_total"), 10.0);
+        try {
+            invoices.asDouble("total_invoice");
+            QFAIL("the unreadable total passed for a number");
+        } catch (const db::ConversionError& e) {
+            QVERIFY2(e.text().startsWith(badTotal), qPrintable(e.text()));
+        }
+        QVERIFY_THROWS_EXCEPTION(db::ConversionError, lines.asInteger("item_qty"));
+        // Each told once, however often the rows are read.
+        invoices.refresh();
+        QVERIFY(invoices.locateKey("invoice_id", "INV-0000001"));
+        QVERIFY(invoices.locateKey("invoice_id", "INV-0000002"));
+        const QStringList warnings = m_messages->texts("warning");
+        QCOMPARE(warnings.size(), 2);
+        QVERIFY2(warnings[0].startsWith(badTotal), qPrintable(warnings[0]));
+        QVERIFY2(warnings[1].startsWith(badQty), qPrintable(warnings[1]));
+        // The browser shows every invoice and line.
+        m_module->OpenSummaryOfInvoice(QStringLiteral("INV-0000001"));
+        QCOMPARE(m_module->ADOQrsum->asDouble("total_invoice"), 321.0);
+        m_module->OpenSummaryOfInvoice(QStringLiteral("INV-0000002"));
+        QCOMPARE(m_module->ADOQrsum->recordCount(), 1);
+        QCOMPARE(m_module->ADOQrsum->asDouble("item_total"), 10.0);
+        // What the check lists.
+        const QStringList listed = data::UnreadableStoredValues(*m_module);
+        QCOMPARE(listed.size(), 2);
+        QVERIFY2(listed.filter(badTotal).size() == 1, qPrintable(listed.join('\n')));
+        QVERIFY2(listed.filter(badQty).size() == 1, qPrintable(listed.join('\n')));
+        QCOMPARE(invoices.recordCount(), 3); // the tables are as they were
+    }
+
+    // A yes/no box nobody touched is a no: a new product or line stores 0 for
+    // it, and one that another program left empty reads as no, as it is shown,
+    // filtered and computed.
+    void anUntouchedYesNoIsStoredAndReadAsNo()
+    {
+        m_db->exec(
+            {"INSERT INTO tproduct (product_id, product_name, product_taxable) VALUES ('OLD', 'Old', NULL)"});
+        openModule();
+        db::DataSet& products = *m_module->ADOTbProduct;
+        products.open();
+        QVERIFY(products.locateKey("product_id", "OLD"));
+        QCOMPARE(products.value("product_taxable"), QVariant(false));
+        QCOMPARE(products.displayText("product_taxable"), QStringLiteral("False"));
+        QCOMPARE(products.storedValue(products.currentRow(), products.fieldIndex("product_taxable")),
+                 QVariant(false));
+        products.insert();
+        products.setValue("product_name", QStringLiteral("Untouched"));
+        products.post();
+        const QString id = products.asString("product_id");
+        QCOMPARE(
+            testing::rowsOf(QStringLiteral("SELECT CASE WHEN product_taxable IS NULL THEN 'empty' WHEN "
+                                           "product_taxable THEN 'yes' ELSE 'no' END FROM tproduct WHERE "
+                                           "product_id = '%1'")
+                                .arg(id)),
+            QStringList{"no"});
+        // The same for a line and its VAT box.
+        m_module->ADOTbInvoice->open();
+        m_module->ADOTbInvoice->insert();
+        db::DataSet& lines = *m_module->ADOTbInvoiceDetail;
+        lines.open();
+        lines.insert();
+        lines.setValue("item_id", QStringLiteral("OLD"));
+        lines.post();
+        m_module->ADOTbInvoice->post();
+        QCOMPARE(
+            testing::rowsOf("SELECT CASE WHEN item_vat IS NULL THEN 'empty' WHEN item_vat THEN 'yes' ELSE "
+                            "'no' END FROM tinvoice_detail"),
+            QStringList{"no"});
     }
 
     void idsMatchWithoutRegardToLetterCase()

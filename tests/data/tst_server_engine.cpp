@@ -61,6 +61,10 @@ bool sameBits(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// A role of the test cluster whose password the server checks (scripts/test.sh).
+const QString kCheckedRole = QStringLiteral("brimvale_password_check");
+const QString kCheckedPassword = QStringLiteral("right-password");
+
 QStringList rowsOn(db::Connection& connection, const QString& sql)
 {
     return testing::rowsOn(connection.database(), sql);
@@ -141,9 +145,9 @@ private slots:
         linesAgain.open();
         QCOMPARE(linesAgain.recordCount(), 1);
         QVERIFY(sameBits(linesAgain.asDouble("item_price"), amount));
-        QCOMPARE(linesAgain.isNull("item_vat"), yesNo.isNull());
-        if (!yesNo.isNull())
-            QCOMPARE(linesAgain.asBoolean("item_vat"), yesNo.toBool());
+        // An empty yes/no comes back as no.
+        QVERIFY(!linesAgain.isNull("item_vat"));
+        QCOMPARE(linesAgain.asBoolean("item_vat"), yesNo.toBool());
     }
 
     // What each stored query gives, as the program calls it, on the same rows.
@@ -391,6 +395,112 @@ private slots:
         f.module->ADOTbCustomer->open();
         QCOMPARE(f.module->ADOTbCustomer->recordCount(), 1);
         QCOMPARE(f.module->ADOTbCustomer->asString("customer_id"), id);
+    }
+
+    // A connection that cannot be made is not a lost one: the reason is said in
+    // the program's words, with the server named as everywhere (never the
+    // password). The same text reaches the start-up warning and brimvale-db.
+    void aFailureToConnectSaysWhatHappened_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("port"); // empty: the test server's
+        QTest::addColumn<QString>("sslMode");
+        QTest::addColumn<QString>("expected");
+        const QString refused = QStringLiteral("refused the user name or password");
+        // The test cluster checks this role's password (scripts/test.sh); every other role is trusted.
+        QTest::newRow("wrong password") << kCheckedRole << "not-the-password"
+                                        << "postgres"
+                                        << ""
+                                        << "disable" << refused;
+        QTest::newRow("no such user") << "brimvale_nobody"
+                                      << "x"
+                                      << "postgres"
+                                      << ""
+                                      << "disable" << refused;
+        QTest::newRow("no such database") << "postgres"
+                                          << ""
+                                          << "brimvale_no_such_database"
+                                          << ""
+                                          << "disable"
+                                          << "has no database named 'brimvale_no_such_database'";
+        QTest::newRow("nobody answers") << "postgres"
+                                        << ""
+                                        << "postgres"
+                                        << "1"
+                                        << "disable"
+                                        << "Nobody answers at %1:1";
+        QTest::newRow("TLS asked of a server without it")
+            << "postgres"
+            << ""
+            << "postgres"
+            << ""
+            << "require"
+            << "offers no encrypted connection (TLS), but the link asks for one (sslmode=require)";
+    }
+    void aFailureToConnectSaysWhatHappened()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, database);
+        QFETCH(QString, port);
+        QFETCH(QString, sslMode);
+        QFETCH(QString, expected);
+        BRIMVALE_REQUIRE_SERVER();
+        const QString server = testing::testServerText();
+        const QString host = db::Connection::valueOf(server, "host");
+        if (port.isEmpty())
+            port = db::Connection::valueOf(server, "port");
+        testing::execOnServer(
+            {QStringLiteral("DO $$BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '%1') THEN "
+                            "CREATE ROLE %1 LOGIN PASSWORD '%2'; END IF; END$$")
+                 .arg(kCheckedRole, kCheckedPassword)});
+        const QString secret = password.isEmpty() ? QString() : password + QStringLiteral(";x");
+        db::Connection connection;
+        connection.setConnectionString(
+            QStringLiteral("Provider=PostgreSQL;host=%1;port=%2;database=%3;user=%4;password=%5;sslmode=%6")
+                .arg(host, port, database, user, db::Connection::quotedValue(secret), sslMode));
+        const QString name = QStringLiteral("%1@%2:%3/%4").arg(user, host, port, database);
+        try {
+            connection.open();
+            if (user == kCheckedRole) {
+                const QString why =
+                    QStringLiteral("the test server let %1 in without its password: it needs "
+                                   "the password-checked line of scripts/test.sh in pg_hba.conf")
+                        .arg(kCheckedRole);
+                if (qgetenv("CI") == "true")
+                    QFAIL(qPrintable(why));
+                QSKIP(qPrintable(why));
+            }
+            QFAIL("the connection was made");
+        } catch (const db::DbError& e) {
+            QVERIFY2(e.text().contains(QString(expected).replace(QLatin1String("%1"), host)),
+                     qPrintable(e.text()));
+            QVERIFY2(e.text().contains(QLatin1Char('\'') + name + QLatin1Char('\'')), qPrintable(e.text()));
+            QVERIFY2(!e.text().contains("lost") && !e.text().contains("still on screen"),
+                     qPrintable(e.text()));
+            if (!secret.isEmpty())
+                QVERIFY2(!e.text().contains(secret) && !e.text().contains(password), qPrintable(e.text()));
+        }
+        QVERIFY(!connection.isOpen());
+        // Nothing is open, and a read says so in words, not as "Connection is not open.".
+        try {
+            connection.database();
+            QFAIL("a closed connection gave a database");
+        } catch (const db::DbError& e) {
+            QVERIFY2(!e.text().contains("Connection is not open"), qPrintable(e.text()));
+        }
+        // The role's own password lets it in.
+        if (user == kCheckedRole) {
+            db::Connection right;
+            right.setConnectionString(
+                QStringLiteral("Provider=PostgreSQL;host=%1;port=%2;database=postgres;user=%3;password=%4;"
+                               "sslmode=disable")
+                    .arg(host, port, user, kCheckedPassword));
+            right.open();
+            QVERIFY(right.isOpen());
+        }
     }
 
     // A server whose own collation is Thai (ICU) still orders keys by their bytes.

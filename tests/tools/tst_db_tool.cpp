@@ -120,7 +120,8 @@ private slots:
         QTest::newRow("an invoice total held as text")
             << QStringList{"UPDATE tinvoice_master SET total_invoice = 'abc' WHERE invoice_id = "
                            "'INV-0000001'"}
-            << QStringList{"invoice 'INV-0000001': total_invoice holds 'abc' where a number belongs"};
+            << QStringList{"The value 'abc' in column total_invoice of table tinvoice_master (invoice_id "
+                           "INV-0000001) does not read as a number"};
         QTest::newRow("kept sums of an invoice without lines")
             << QStringList{"INSERT INTO tinvoice_line_sums (invoice_id, line_count, sum_total) "
                            "VALUES ('inv-0000003', 1, 5)"}

@@ -5,6 +5,7 @@
 #include "data/schema_migration.h"
 #include "data/server_database.h"
 #include "data/server_password.h"
+#include "data/stored_value_check.h"
 #include "database_target.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
@@ -172,6 +173,10 @@ QStringList cellsThatAreNoNumbers(db::Connection& connection, QSet<QString>& spo
                 if (held.isEmpty())
                     continue;
                 spoilt.insert(query.value(0).toString().toLower());
+                // A text is named with every other value that does not read as its
+                // type (data::UnreadableStoredValues); a number that is no number here.
+                if (held.startsWith(u'\''))
+                    continue;
                 problems.append(QStringLiteral("%1: %2 holds %3 where a number belongs")
                                     .arg(describe(query), QLatin1String(columns[i]), held));
             }
@@ -394,7 +399,8 @@ int runCheck(const QStringList& args, QTextStream& out)
     QSet<QString> spoilt;
     const QStringList noNumbers = cellsThatAreNoNumbers(*module.ADOConn, spoilt);
     const QStringList problems = linesWithoutInvoice(*module.ADOConn) + noNumbers +
-                                 staleInvoiceTotals(module, spoilt) + staleLineSums(*module.ADOConn, spoilt);
+                                 staleInvoiceTotals(module, spoilt) + staleLineSums(*module.ADOConn, spoilt) +
+                                 data::UnreadableStoredValues(module);
     const QStringList emptyInvoices = invoicesWithoutLines(*module.ADOConn);
     // The series as the settings row names them (the built-in ones without it).
     TDtmd* const previous = Dtmd;

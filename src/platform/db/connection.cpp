@@ -98,27 +98,80 @@ QString Connection::readOnlyText() const
 
 QString Connection::errorText(const QSqlError& error) const
 {
+    QString text;
     if (m_dialect->isConnectionLost(error)) {
         m_lost = true;
-        return QStringLiteral(
-                   "The connection to the database server '%1' was lost: the changes were not saved. "
-                   "What you entered is still on screen; save again once the server can be reached.")
-            .arg(databasePath());
-    }
-    if (m_dialect->engine() == SqlDialect::Engine::Sqlite) {
+        text =
+            QStringLiteral("The connection to the database server '%1' was lost: the changes were not saved. "
+                           "What you entered is still on screen; save again once the server can be reached.")
+                .arg(databasePath());
+    } else if (m_dialect->engine() == SqlDialect::Engine::Sqlite) {
         bool numeric = false;
-        const int code = error.nativeErrorCode().toInt(&numeric);
-        // SQLite's SQLITE_READONLY; the driver reports extended codes, which keep it in the low byte.
-        if (numeric && (code & 0xff) == 8)
-            return readOnlyText();
-        // SQLITE_BUSY: another desk held the file's write lock for longer than the busy timeout.
-        if (numeric && (code & 0xff) == 5)
-            return busyText();
+        // The driver reports extended codes, which keep the primary code in the low byte.
+        const int code = error.nativeErrorCode().toInt(&numeric) & 0xff;
+        if (numeric && code == 8) // SQLITE_READONLY
+            text = readOnlyText();
+        else if (numeric && code == 5) // SQLITE_BUSY: another desk held the write lock too long
+            text = busyText();
+        else if (numeric && code == 13) // SQLITE_FULL
+            text =
+                QStringLiteral("The disk is full: nothing was saved. Free some space on the disk that holds "
+                               "'%1', then save again; what you entered is still on screen.")
+                    .arg(databasePath());
+        else if (numeric && code == 10) // SQLITE_IOERR
+            text =
+                QStringLiteral("The database file '%1' could not be read or written (an input/output error "
+                               "of the disk): nothing was saved.")
+                    .arg(databasePath());
+        else if (numeric && code == 7) // SQLITE_NOMEM
+            text = QStringLiteral("The computer ran out of memory: nothing was saved.");
+        else if (numeric && code == 9) // SQLITE_INTERRUPT
+            text = QStringLiteral("The save was interrupted: nothing was saved.");
     }
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.text();
+    if (text.isEmpty()) {
+        text = error.databaseText();
+        if (text.isEmpty())
+            text = error.text();
+    }
+    if (m_depth > 0)
+        noteFailureInTransaction(text, error);
     return text;
+}
+
+void Connection::noteFailureInTransaction(const QString& text, const QSqlError& error) const
+{
+    if (m_firstFailure.isEmpty())
+        m_firstFailure = text;
+    if (!m_endedBy.isEmpty() || !QSqlDatabase::contains(m_name))
+        return;
+    if (m_lost || !m_dialect->transactionStands(QSqlDatabase::database(m_name, false), &error))
+        m_endedBy = text;
+}
+
+void Connection::forgetEndedTransaction()
+{
+    m_endedBy.clear();
+    m_firstFailure.clear();
+    m_rollbackOnly = false;
+}
+
+bool Connection::transactionStands() const
+{
+    return m_depth > 0 && engineTransactionStands();
+}
+
+bool Connection::engineTransactionStands() const
+{
+    if (!m_endedBy.isEmpty())
+        return false;
+    if (!isOpen())
+        m_endedBy = notOpenText();
+    else if (!m_dialect->transactionStands(QSqlDatabase::database(m_name, false), nullptr))
+        // Ended by a statement whose failure was not reported here.
+        m_endedBy = m_firstFailure.isEmpty()
+                        ? QStringLiteral("The changes were undone because a part of them failed.")
+                        : m_firstFailure;
+    return m_endedBy.isEmpty();
 }
 
 QString Connection::busyText()
@@ -145,8 +198,9 @@ void Connection::open()
             failure = QStringLiteral("The database driver %1 is not installed.").arg(m_dialect->driverName());
         else {
             m_dialect->configure(db, m_connectionString, m_readOnly);
+            // Nothing was open yet: a failure here is no lost connection.
             if (!db.open())
-                failure = errorText(db.lastError());
+                failure = m_dialect->openFailureText(db.lastError(), m_connectionString);
             else {
                 try {
                     m_dialect->checkAfterOpen(db, m_connectionString, m_applicationId, m_schemaVersion);
@@ -209,7 +263,7 @@ void Connection::close()
     }
     QSqlDatabase::removeDatabase(m_name);
     m_depth = 0;
-    m_rollbackOnly = false;
+    forgetEndedTransaction();
 }
 
 bool Connection::isOpen() const
@@ -217,12 +271,29 @@ bool Connection::isOpen() const
     return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
 }
 
+QString Connection::notOpenText() const
+{
+    if (m_lost)
+        return QStringLiteral("The connection to the database server '%1' was lost: the changes were not "
+                              "saved. What you entered is still on screen; save again once the server can be "
+                              "reached.")
+            .arg(databasePath());
+    if (databasePath().isEmpty())
+        return QStringLiteral("No database is open, so nothing can be read or saved.");
+    return QStringLiteral("The database '%1' is not open, so nothing can be read or saved.")
+        .arg(databasePath());
+}
+
 QSqlDatabase Connection::database() const
 {
     if (m_lost && m_depth == 0 && QSqlDatabase::contains(m_name))
         reconnectAfterLoss();
     if (!isOpen())
-        throw DbError(QStringLiteral("Connection is not open."));
+        throw DbError(notOpenText());
+    // Once the engine has ended the transaction, nothing more is sent until it is
+    // rolled back: a statement sent now would run and be kept on its own.
+    if (m_depth > 0 && !engineTransactionStands())
+        throw DbError(m_endedBy);
     return QSqlDatabase::database(m_name, false);
 }
 
@@ -230,8 +301,9 @@ void Connection::reconnectAfterLoss() const
 {
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     db.close();
+    // The connection was open and is lost; that it cannot be made again yet is the same news.
     if (!db.open())
-        throw DbError(errorText(db.lastError()));
+        throw DbError(notOpenText());
     try {
         m_dialect->checkAfterOpen(db, m_connectionString, m_applicationId, m_schemaVersion);
     } catch (const DbError&) {
@@ -264,8 +336,8 @@ void Connection::execDirect(const QString& sql)
 void Connection::beginTransaction()
 {
     if (m_depth == 0) {
+        forgetEndedTransaction();
         execDirect(m_dialect->beginTransactionSql());
-        m_rollbackOnly = false;
     }
     ++m_depth;
 }
@@ -276,12 +348,20 @@ void Connection::commit()
         throw DbError(QStringLiteral("No transaction is active."));
     if (--m_depth > 0)
         return;
-    if (m_rollbackOnly) {
-        m_rollbackOnly = false;
-        execDirect(QStringLiteral("ROLLBACK"));
-        throw DbError(QStringLiteral("The changes were undone because a part of them failed."));
-    }
     const QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    const bool stands = engineTransactionStands();
+    if (!stands || m_rollbackOnly) {
+        // The first error is the one the user needs: what came after it only
+        // followed from it.
+        const QString text = !stands                     ? m_endedBy
+                             : !m_firstFailure.isEmpty() ? m_firstFailure
+                                                         : QStringLiteral("The changes were undone because a "
+                                                                          "part of them failed.");
+        if (isOpen() && m_dialect->transactionStands(db, nullptr))
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        forgetEndedTransaction();
+        throw DbError(text);
+    }
     if (!m_dialect->commitCheckSql().isEmpty()) {
         QSqlQuery check(db);
         if (!check.exec(m_dialect->commitCheckSql())) {
@@ -289,7 +369,11 @@ void Connection::commit()
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
             if (m_dialect->isConnectionLost(error))
                 throw DbError(errorText(error));
-            throw DbError(QStringLiteral("The changes were undone because a part of them failed."));
+            const QString first = m_firstFailure;
+            forgetEndedTransaction();
+            throw DbError(first.isEmpty()
+                              ? QStringLiteral("The changes were undone because a part of them failed.")
+                              : first);
         }
     }
     try {
@@ -309,7 +393,7 @@ void Connection::rollback()
         m_rollbackOnly = true;
         return;
     }
-    m_rollbackOnly = false;
+    forgetEndedTransaction();
     if (isOpen())
         QSqlQuery(QSqlDatabase::database(m_name, false)).exec(QStringLiteral("ROLLBACK"));
 }

@@ -57,6 +57,9 @@ public:
     QString errorText(const QSqlError& error) const;
     // Why a write gave up waiting for another desk's lock (after 5 seconds).
     static QString busyText();
+    // Why nothing can be read or written: no database is open, or the server's
+    // connection was lost and cannot be made again yet.
+    QString notOpenText() const;
 
     // A lost server connection is opened again here, outside a transaction, so
     // that a save refused while the server was away can be made once it is back.
@@ -76,6 +79,13 @@ public:
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
+    // Whether the open transaction still stands. A failed statement may end it
+    // inside the engine (SQLite rolls the whole transaction back on a full disk,
+    // an I/O error, lack of memory or an interrupt; PostgreSQL refuses the rest of
+    // a transaction after any failed statement). From then on no statement is sent
+    // until the outermost level has rolled back: every one is refused with the
+    // error that ended it, and so is the commit.
+    bool transactionStands() const;
 
     // The text of a stored query kept in the database file's catalogue, or an empty
     // text when the file holds none of that name.
@@ -96,6 +106,12 @@ signals:
 private:
     void reconnectAfterLoss() const;
     void startIntegrityCheck();
+    // Notes a failure met inside a transaction, and whether it ended it.
+    void noteFailureInTransaction(const QString& text, const QSqlError& error) const;
+    // Whether the engine's transaction stands (the depth aside).
+    bool engineTransactionStands() const;
+    // Forgets what ended the last transaction (a new one begins, or it was rolled back).
+    void forgetEndedTransaction();
 
     QString m_connectionString;
     std::unique_ptr<SqlDialect> m_dialect;
@@ -105,6 +121,10 @@ private:
     int m_schemaVersion = 0;
     int m_depth = 0;
     bool m_rollbackOnly = false;
+    // The error that ended the open transaction inside the engine; empty while it stands.
+    mutable QString m_endedBy;
+    // The first database error met inside the open transaction.
+    mutable QString m_firstFailure;
     bool m_readOnly = false;
     bool m_checkInBackground = false;
     std::shared_future<QString> m_integrity; // what the check found wrong; empty when sound

@@ -5,12 +5,16 @@
 #include "platform/db/errors.h"
 #include "platform/db/result_reader.h"
 #include "platform/db/sql_dialect.h"
+#include "platform/db/user_warnings.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
+#include <QTimer>
 #include <cmath>
 #include <limits>
 
@@ -83,8 +87,9 @@ QString textOf(const FieldDef& f, const QVariant& v)
 
 QVariant DataSet::toFieldValue(const FieldDef& field, const QVariant& stored)
 {
+    // An empty yes/no is a no: a box nobody ticked, however another program left it.
     if (stored.isNull())
-        return {};
+        return field.type == FieldType::Boolean ? QVariant(false) : QVariant();
     switch (field.type) {
     case FieldType::Text:
         return stored.toString();
@@ -216,7 +221,8 @@ void DataSet::open()
     if (isOpen())
         return;
     if (!m_connection || !m_connection->isOpen())
-        throw DbError(QStringLiteral("Connection is not open."));
+        throw DbError(m_connection ? m_connection->notOpenText()
+                                   : QStringLiteral("No database is open, so nothing can be read or saved."));
     m_fields = m_fixedDefs.isEmpty() ? discoverFields() : m_fixedDefs;
     for (FieldDef& f : m_fields) {
         const auto it = m_formats.constFind(f.name.toLower());
@@ -253,13 +259,124 @@ void DataSet::readRows()
         if (columns[i] < 0)
             throw DbError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), m_fields[i].name));
     }
-    // Read into a new store: a value that fails to convert leaves the old rows as they were.
+    // Read into a new store: a read that fails part way leaves the old rows as they were.
     ColumnStore rows(m_fields);
     QVector<qint64> rowIds;
-    readResult(query, m_fields, columns, offset != 0, ReadOptions{m_unreadableAsEmpty, m_directReading},
-               *m_connection, rows, rowIds);
+    std::vector<UnreadableValue> unreadable;
+    readResult(query, m_fields, columns, offset != 0,
+               ReadOptions{m_unreadableAsEmpty, m_directReading, &unreadable}, *m_connection, rows, rowIds);
     m_rows = std::move(rows);
     m_rowIds.swap(rowIds);
+    // A value another program wrote that does not read as its type hides nothing
+    // else: it reads as empty, and is named.
+    m_unreadable.clear();
+    QStringList texts;
+    for (const UnreadableValue& u : unreadable) {
+        const QString text = describeUnreadable(m_rows.row(u.row), u.field, u.stored);
+        m_unreadable.insert({rowKeyOf(u.row), u.field}, text);
+        texts.append(text);
+    }
+    tellOfUnreadable(texts);
+}
+
+QString DataSet::describeUnreadable(const QVector<QVariant>& row, int field, const QString& stored) const
+{
+    const FieldDef& f = m_fields[field];
+    QStringList keyNames = m_keyFields;
+    if (keyNames.isEmpty() && !m_fields.isEmpty())
+        keyNames.append(m_fields[0].name);
+    QStringList key;
+    for (const QString& name : keyNames) {
+        const int k = fieldIndex(name);
+        if (k >= 0 && k != field && k < row.size())
+            key.append(m_fields[k].name + u' ' + textOf(m_fields[k], row[k]));
+    }
+    QString kind;
+    switch (f.type) {
+    case FieldType::Integer:
+        kind = QStringLiteral("a whole number from -2147483648 to 2147483647");
+        break;
+    case FieldType::Double:
+        kind = QStringLiteral("a number");
+        break;
+    case FieldType::Date:
+        kind = QStringLiteral("a date");
+        break;
+    case FieldType::Boolean:
+        kind = QStringLiteral("yes or no");
+        break;
+    default:
+        kind = QStringLiteral("a value of its column");
+        break;
+    }
+    const QString where = sourceName().isEmpty()
+                              ? QStringLiteral("column %1").arg(f.name)
+                              : QStringLiteral("column %1 of table %2").arg(f.name, sourceName());
+    return QStringLiteral("The value '%1' in %2%3 does not read as %4: it is shown empty, and nothing "
+                          "is worked out from it until it is corrected.")
+        .arg(stored, where,
+             key.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(key.join(QStringLiteral(", "))), kind);
+}
+
+void DataSet::tellOfUnreadable(const QStringList& texts)
+{
+    if (!m_tellsOfUnreadable)
+        return;
+    QStringList news;
+    for (const QString& text : texts)
+        if (!m_toldOfUnreadable.contains(text)) {
+            m_toldOfUnreadable.insert(text);
+            news.append(text);
+        }
+    if (news.isEmpty())
+        return;
+    // One warning, not one per value; a long list is cut with a count.
+    constexpr int kShown = 10;
+    QStringList shown = news.mid(0, kShown);
+    if (news.size() > kShown)
+        shown.append(QStringLiteral("... and %1 more.").arg(news.size() - kShown));
+    const QString text = shown.join(u'\n');
+    // Rows are read while a view paints or a command runs: the warning waits until
+    // that is done, when the program runs its event loop (a tool has none).
+    if (QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0)
+        QTimer::singleShot(0, QCoreApplication::instance(), [text] { warnUser(text); });
+    else
+        warnUser(text);
+}
+
+QStringList DataSet::unreadableValues() const
+{
+    QStringList texts = m_unreadable.values();
+    texts.sort();
+    return texts;
+}
+
+void DataSet::noteUnreadableValues(qint64 rowId, const QVector<QVariant>& row,
+                                   const QVector<QPair<int, QString>>& values)
+{
+    for (auto it = m_unreadable.begin(); it != m_unreadable.end();)
+        it = it.key().first == rowId ? m_unreadable.erase(it) : std::next(it);
+    if (m_unreadableAsEmpty)
+        return;
+    QStringList texts;
+    for (const auto& [field, stored] : values) {
+        const QString text = describeUnreadable(row, field, stored);
+        m_unreadable.insert({rowId, field}, text);
+        texts.append(text);
+    }
+    tellOfUnreadable(texts);
+}
+
+void DataSet::refuseUnreadable(int field) const
+{
+    if (m_unreadable.isEmpty() || m_current < 0 || m_state == DataSetState::Insert)
+        return;
+    // A value typed over it is the user's own.
+    if (m_state == DataSetState::Edit && m_changed.value(field))
+        return;
+    const auto it = m_unreadable.constFind({rowKeyOf(m_current), field});
+    if (it != m_unreadable.constEnd())
+        throw ConversionError(*it);
 }
 
 void DataSet::close()
@@ -274,6 +391,7 @@ void DataSet::close()
     m_buffer.clear();
     m_rows.clear();
     m_rowIds.clear();
+    m_unreadable.clear();
     m_current = -1;
     m_modified = false;
     setState(DataSetState::Inactive);
@@ -392,6 +510,7 @@ QString DataSet::asString(const QString& name) const
 
 double DataSet::asDouble(const QString& name) const
 {
+    refuseUnreadable(checkedFieldIndex(name));
     const QVariant v = value(name);
     if (v.isNull())
         return 0.0;
@@ -406,6 +525,7 @@ double DataSet::asDouble(const QString& name) const
 
 int DataSet::asInteger(const QString& name) const
 {
+    refuseUnreadable(checkedFieldIndex(name));
     const QVariant v = value(name);
     if (v.isNull())
         return 0;
@@ -432,6 +552,7 @@ bool DataSet::asBoolean(const QString& name) const
 
 QDate DataSet::asDate(const QString& name) const
 {
+    refuseUnreadable(checkedFieldIndex(name));
     const QVariant v = value(name);
     return v.isNull() ? QDate() : toFieldValue(FieldDef{name, FieldType::Date}, v).toDate();
 }
@@ -553,6 +674,12 @@ void DataSet::insert()
     m_buffer = QVector<QVariant>(m_fields.size());
     m_changed = QVector<bool>(m_fields.size(), false);
     m_modified = false;
+    // A yes/no box nobody touches is stored as no, not left empty.
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].type == FieldType::Boolean && !m_fields[i].readOnly) {
+            m_buffer[i] = false;
+            m_changed[i] = true;
+        }
     if (m_master) {
         const int link = checkedFieldIndex(m_detailField);
         m_buffer[link] = toFieldValue(m_fields[link], linkValue());
@@ -779,13 +906,32 @@ void DataSet::cancel()
         });
         m_storedInsertId = -1;
     }
+    if (m_state == DataSetState::Insert)
+        dropPendingDetails();
     cancelEdits();
 }
 
 void DataSet::cancelKeepingStoredRow()
 {
     m_storedInsertId = -1;
+    dropPendingDetails();
     cancelEdits();
+}
+
+void DataSet::dropPendingDetails()
+{
+    // The pending rows of the details belong to the new row that is going: they go
+    // with it. Were they left, following the master would store them on their own,
+    // under the number of a row that no longer exists (and that the next new row
+    // may get again).
+    const auto details = m_details;
+    for (const QPointer<DataSet>& d : details) {
+        if (!d || !d->isOpen())
+            continue;
+        d->dropPendingDetails();
+        if (d->isEditing())
+            d->cancel();
+    }
 }
 
 void DataSet::resumeStoredInsert(qint64 rowId)
@@ -1121,8 +1267,15 @@ QVector<QVariant> TableDataSet::rereadRow(qint64 rowId)
     if (!q.next())
         throw DbError(QStringLiteral("Row cannot be located after it was written."));
     QVector<QVariant> row(fields().size());
-    for (int i = 0; i < fields().size(); ++i)
-        row[i] = toFieldValue(fields()[i], q.value(i));
+    QVector<QPair<int, QString>> unreadable;
+    for (int i = 0; i < fields().size(); ++i) {
+        try {
+            row[i] = toFieldValue(fields()[i], q.value(i));
+        } catch (const ConversionError&) {
+            unreadable.append({i, q.value(i).toString()});
+        }
+    }
+    noteUnreadableValues(rowId, row, unreadable);
     return row;
 }
 
@@ -1145,7 +1298,8 @@ DataSet::Statement QueryDataSet::selectStatement() const
 void QueryDataSet::execSql()
 {
     if (!m_connection || !m_connection->isOpen())
-        throw DbError(QStringLiteral("Connection is not open."));
+        throw DbError(m_connection ? m_connection->notOpenText()
+                                   : QStringLiteral("No database is open, so nothing can be read or saved."));
     m_connection->awaitIntegrityCheck();
     runSelect(m_connection, m_sql.join(u'\n'), m_params);
 }

@@ -6,7 +6,9 @@
 #include <QDate>
 #include <QHash>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -159,6 +161,8 @@ public:
     // current masterField, follows the master, and fills the link in rows it inserts.
     void setMasterLink(DataSet* master, const QString& masterField, const QString& detailField);
     DataSet* master() const { return m_master; }
+    QString masterField() const { return m_masterField; }
+    QString detailField() const { return m_detailField; }
 
     // --- handlers -----------------------------------------------------------
     std::function<void()> beforeOpenHandler;
@@ -175,6 +179,21 @@ public:
     // instead of failing the read. Off by default: a line whose amount cannot be
     // read must not pass for a line of 0.
     void setUnreadableValuesAsEmpty(bool on) { m_unreadableAsEmpty = on; }
+    bool readsUnreadableValuesAsEmpty() const { return m_unreadableAsEmpty; }
+    // Whether a read tells the user of values it could not read (on by default;
+    // a check that lists them itself turns it off).
+    void setTellsOfUnreadableValues(bool on) { m_tellsOfUnreadable = on; }
+
+    // The fields that name a row in messages (a value that cannot be read, say);
+    // the first field when none are given.
+    void setKeyFields(const QStringList& names) { m_keyFields = names; }
+    // Stored values that do not read as their field's type, in the user's words
+    // (table, column, the row's key, the value), one text per value, as last read.
+    // Such a value is shown empty and the rest of its row and of the data stays
+    // usable; the computations that ask for it as a number or date (asDouble,
+    // asInteger, asDate) are refused with its text, so it never passes for a 0.
+    // A read that meets one it has not told of yet tells the user once.
+    QStringList unreadableValues() const;
 
     // On a SQLite file rows are read straight through SQLite's own interface (on),
     // or value by value through the Qt driver as on any other database (off). Both
@@ -206,6 +225,12 @@ protected:
     virtual Statement selectStatement() const = 0;
     // Whether the first column of the statement is the row's identity (a rowid).
     virtual bool selectsRowId() const { return false; }
+    // The table the rows come from, as messages name it; empty for a query.
+    virtual QString sourceName() const { return {}; }
+    // Notes a value of a row re-read by id that does not read as its field's type
+    // (the value then reads as empty); forgets the row's earlier ones first.
+    void noteUnreadableValues(qint64 rowId, const QVector<QVariant>& row,
+                              const QVector<QPair<int, QString>>& values);
     // Field definitions when none are fixed: by default from the result's columns.
     virtual FieldDefs discoverFields() const { return {}; }
     virtual qint64 writeInsert(const QVector<QVariant>& values, const QVector<bool>& set);
@@ -241,6 +266,8 @@ private:
     void readRows();
     void storeNewRow();
     void cancelEdits();
+    // Drops the details' pending rows (and theirs) without storing them.
+    void dropPendingDetails();
     void setState(DataSetState state);
     void followMaster();
     // Stores (or drops, when untouched) the pending rows of the details; called
@@ -254,6 +281,12 @@ private:
     void notifyDetails();
     // A value of the current row: the edit buffer's while editing.
     QVariant currentValue(int field) const;
+    // Throws the text of the current row's value of the field when it could not be read.
+    void refuseUnreadable(int field) const;
+    // How a row is found among the unreadable values: its id, or its index in a query.
+    qint64 rowKeyOf(int row) const { return m_rowIds.value(row, -1) >= 0 ? m_rowIds[row] : -2 - row; }
+    QString describeUnreadable(const QVector<QVariant>& row, int field, const QString& stored) const;
+    void tellOfUnreadable(const QStringList& texts);
 
     FieldDefs m_fixedDefs;
     FieldDefs m_fields;
@@ -277,6 +310,11 @@ private:
     // the operation that moved the master.
     QList<QPointer<DataSet>> m_details;
     QHash<QString, QString> m_formats;
+    QStringList m_keyFields;
+    // (row key, field) -> the text of a stored value that did not read.
+    QHash<QPair<qint64, int>, QString> m_unreadable;
+    QSet<QString> m_toldOfUnreadable;
+    bool m_tellsOfUnreadable = true;
 };
 
 // A dataset over one table (or a view, which is read-only). Rows are read in
@@ -295,6 +333,7 @@ protected:
     Statement selectStatement() const override;
     bool selectsRowId() const override { return !isView(); }
     FieldDefs discoverFields() const override;
+    QString sourceName() const override { return m_table; }
     qint64 writeInsert(const QVector<QVariant>& values, const QVector<bool>& set) override;
     void writeUpdate(qint64 rowId, const QVector<QVariant>& values, const QVector<bool>& changed) override;
     void writeDelete(qint64 rowId) override;

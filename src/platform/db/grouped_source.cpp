@@ -107,7 +107,8 @@ void GroupedSource::open()
     if (m_open)
         return;
     if (!m_connection || !m_connection->isOpen())
-        throw DbError(QStringLiteral("Connection is not open."));
+        throw DbError(m_connection ? m_connection->notOpenText()
+                                   : QStringLiteral("No database is open, so nothing can be read or saved."));
     if (beforeOpenHandler)
         beforeOpenHandler();
     readGroups();

@@ -32,15 +32,26 @@ struct ColumnReading
 
 // Converts a value as the driver gave it and adds it to its column; texts go
 // through the column's pool.
+// Where a cell stands while it is read, for noting one that does not read.
+struct CellPlace
+{
+    const ReadOptions& options;
+    int row;
+    int field;
+};
+
 void appendConverted(Column& column, ColumnReading& reading, const FieldDef& field, const QVariant& stored,
-                     bool unreadableAsEmpty)
+                     const CellPlace& place)
 {
     QVariant value;
     try {
         value = DataSet::toFieldValue(field, stored);
     } catch (const ConversionError&) {
-        if (!unreadableAsEmpty)
-            throw;
+        if (!place.options.unreadableAsEmpty) {
+            if (!place.options.unreadable)
+                throw;
+            place.options.unreadable->push_back(UnreadableValue{place.row, place.field, stored.toString()});
+        }
     }
     if (value.isNull()) {
         column.appendNull();
@@ -62,9 +73,10 @@ void readThroughDriver(QSqlQuery& query, const FieldDefs& fields, const QVector<
     const int n = int(fields.size());
     std::vector<ColumnReading> reading(size_t(fields.size()));
     while (query.next()) {
+        const int row = rows.rowCount();
         for (int i = 0; i < n; ++i)
             appendConverted(rows.column(i), reading[size_t(i)], fields[i], query.value(columns[i]),
-                            options.unreadableAsEmpty);
+                            CellPlace{options, row, i});
         rows.rowAppended();
         rowIds.append(withRowIds ? query.value(0).toLongLong() : -1);
     }
@@ -132,11 +144,15 @@ void appendDateText(Column& column, ColumnReading& reading, sqlite3_stmt* stmt, 
 // kind) go in without a QVariant; the others are converted as the driver's value
 // would be, so both ways of reading give the same values.
 void readCell(Column& column, ColumnReading& reading, const FieldDef& field, sqlite3_stmt* stmt, int c,
-              bool unreadableAsEmpty)
+              const CellPlace& place)
 {
     const int kind = sqlite3_column_type(stmt, c);
     if (kind == SQLITE_NULL) {
-        column.appendNull();
+        // An empty yes/no reads as no, as DataSet::toFieldValue reads it.
+        if (field.type == FieldType::Boolean)
+            column.appendBoolean(false);
+        else
+            column.appendNull();
         return;
     }
     switch (field.type) {
@@ -192,7 +208,7 @@ void readCell(Column& column, ColumnReading& reading, const FieldDef& field, sql
         }
         break;
     }
-    appendConverted(column, reading, field, driverValue(stmt, c), unreadableAsEmpty);
+    appendConverted(column, reading, field, driverValue(stmt, c), place);
 }
 
 void readThroughSqlite(sqlite3_stmt* stmt, const FieldDefs& fields, const QVector<int>& columns,
@@ -205,9 +221,10 @@ void readThroughSqlite(sqlite3_stmt* stmt, const FieldDefs& fields, const QVecto
     // (readResult reads through the driver when it has not).
     int status = SQLITE_ROW;
     while (status == SQLITE_ROW) {
+        const int row = rows.rowCount();
         for (int i = 0; i < n; ++i)
             readCell(rows.column(i), reading[size_t(i)], fields[i], stmt, columns[i],
-                     options.unreadableAsEmpty);
+                     CellPlace{options, row, i});
         rows.rowAppended();
         rowIds.append(withRowIds ? sqlite3_column_int64(stmt, 0) : -1);
         status = sqlite3_step(stmt);

@@ -3,13 +3,24 @@
 #include "platform/db/column_store.h"
 #include "platform/db/field.h"
 
+#include <QString>
 #include <QVector>
+#include <vector>
 
 class QSqlQuery;
 
 namespace db {
 
 class Connection;
+
+// A stored value that did not read as its field's type: where it stands (the
+// row's index in the rows read, the field's index) and the value as stored.
+struct UnreadableValue
+{
+    int row = -1;
+    int field = -1;
+    QString stored;
+};
 
 // How the rows of an executed statement are read into a dataset's columns.
 struct ReadOptions
@@ -20,6 +31,9 @@ struct ReadOptions
     // cell by cell into the columns; otherwise (and on any other database) value by
     // value through the Qt driver. Both give the same values.
     bool direct = true;
+    // Where such values are noted (the cell then reads as empty) instead of
+    // failing the read; unless unreadableAsEmpty says they are not worth a word.
+    std::vector<UnreadableValue>* unreadable = nullptr;
 };
 
 // Reads every row of an executed, forward-only query into rows (made with the

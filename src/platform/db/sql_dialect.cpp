@@ -3,13 +3,17 @@
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 
+#include "platform/db/result_reader.h"
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <sqlite3.h>
 
 namespace db {
 
@@ -171,6 +175,31 @@ public:
     }
 
     bool isConnectionLost(const QSqlError&) const override { return false; }
+
+    bool transactionStands(const QSqlDatabase& database, const QSqlError* failure) const override
+    {
+        // SQLite says itself whether a transaction is open: after a full disk, an
+        // I/O error, lack of memory or an interrupt it may have rolled it back
+        // inside the failed statement, and the next one would run on its own.
+        const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 && sharesSqliteWithQtDriver()) {
+            sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+            if (connection)
+                return sqlite3_get_autocommit(connection) == 0;
+        }
+        // A driver with a copy of SQLite of its own: the errors that may end it.
+        if (!failure)
+            return true;
+        bool numeric = false;
+        const int code = failure->nativeErrorCode().toInt(&numeric) & 0xff;
+        return !numeric || (code != SQLITE_FULL && code != SQLITE_IOERR && code != SQLITE_NOMEM &&
+                            code != SQLITE_INTERRUPT);
+    }
+
+    QString openFailureText(const QSqlError& error, const QString&) const override
+    {
+        return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    }
 };
 
 // --- a PostgreSQL server ------------------------------------------------------
@@ -392,6 +421,48 @@ public:
             if (text.contains(QLatin1String(sign), Qt::CaseInsensitive))
                 return true;
         return false;
+    }
+
+    // After any failed statement the server refuses the rest of the transaction.
+    bool transactionStands(const QSqlDatabase&, const QSqlError* failure) const override
+    {
+        return failure == nullptr;
+    }
+
+    QString openFailureText(const QSqlError& error, const QString& connectionString) const override
+    {
+        // libpq tells why in its own words (the driver passes no error code for a
+        // connection that was never made); they are read here and said in ours.
+        const QString name = displayName(connectionString);
+        const QString text = error.databaseText() + u' ' + error.driverText();
+        auto says = [&](const char* sign) { return text.contains(QLatin1String(sign), Qt::CaseInsensitive); };
+        QString port = value(connectionString, "port");
+        if (port.isEmpty())
+            port = QStringLiteral("5432");
+        const QString address = value(connectionString, "host") + u':' + port;
+        if (says("password authentication failed") || says("role \"") || says("no password supplied") ||
+            says("authentication failed for user") || says("no pg_hba.conf entry"))
+            return QStringLiteral("The database server '%1' refused the user name or password: check the "
+                                  "user and the password the link names.")
+                .arg(name);
+        if (says("database \"") && says("does not exist"))
+            return QStringLiteral("The database server '%1' has no database named '%2'.")
+                .arg(name, value(connectionString, "database"));
+        if (says("does not support SSL") || says("SSL was required") || says("server does not support TLS"))
+            return QStringLiteral(
+                       "The database server '%1' offers no encrypted connection (TLS), but the link "
+                       "asks for one (sslmode=%2).")
+                .arg(name, value(connectionString, "sslmode"));
+        if (says("Connection refused") || says("timeout expired") || says("could not translate host name") ||
+            says("No route to host") || says("Network is unreachable") || says("Name or service not known") ||
+            says("could not connect to server") || says("Connection timed out"))
+            return QStringLiteral("Nobody answers at %1: the database server '%2' is not running there, or "
+                                  "cannot be reached from this computer.")
+                .arg(address, name);
+        QString reason = error.databaseText().trimmed();
+        if (reason.isEmpty())
+            reason = error.text().trimmed();
+        return QStringLiteral("Cannot connect to the database server '%1': %2").arg(name, reason);
     }
 };
 

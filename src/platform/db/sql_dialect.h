@@ -89,6 +89,15 @@ public:
 
     // Whether an error means the connection to the database was lost.
     virtual bool isConnectionLost(const QSqlError& error) const = 0;
+
+    // Whether the transaction begun on this open database still stands, asked
+    // right after a statement inside it failed with `failure`, or (null) before
+    // the next one is sent.
+    virtual bool transactionStands(const QSqlDatabase& database, const QSqlError* failure) const = 0;
+
+    // Why the database could not be opened, in the user's words, naming the
+    // database as displayName does (never the password).
+    virtual QString openFailureText(const QSqlError& error, const QString& connectionString) const = 0;
 };
 
 } // namespace db

@@ -436,7 +436,7 @@ private slots:
         QCOMPARE(detail->recordCount(), 1);
     }
 
-    void aDetailWhoseLinesCannotBeReadShowsNoOtherInvoicesLines()
+    void aDetailLineWithAnUnreadableValueIsShownWithoutIt()
     {
         if (testing::testsRunOnServer())
             QSKIP("the server's typed columns cannot hold such a value");
@@ -448,10 +448,15 @@ private slots:
         master->open();
         detail->open();
         QCOMPARE(detail->recordCount(), 2);
-        QVERIFY_THROWS_EXCEPTION(ConversionError, master->next());
+        // The lines of INV-2 are shown; the price that does not read is empty and
+        // refused to any computation, never taken for 0.
+        master->next();
         QCOMPARE(master->asString("invoice_id"), QString("INV-2"));
-        QCOMPARE(detail->recordCount(), 0);
-        QCOMPARE(detail->currentRow(), -1);
+        QCOMPARE(detail->recordCount(), 1);
+        QCOMPARE(detail->asString("invoice_id"), QString("INV-2"));
+        QVERIFY(detail->isNull("item_price"));
+        QVERIFY_THROWS_EXCEPTION(ConversionError, detail->asDouble("item_price"));
+        QCOMPARE(detail->unreadableValues().size(), 1);
         master->first();
         QCOMPARE(detail->recordCount(), 2);
     }
@@ -633,7 +638,11 @@ private slots:
         // The server's INTEGER column cannot hold such a value in the first place.
         if (!testing::testsRunOnServer()) {
             m_db->exec({"UPDATE tinvoice_detail SET item_qty = 3000000000 WHERE invoice_id = 'INV-2'"});
-            QVERIFY_THROWS_EXCEPTION(ConversionError, t->open());
+            t->open();
+            QVERIFY(t->locate("invoice_id", "INV-2"));
+            QVERIFY(t->isNull("item_qty"));
+            QVERIFY_THROWS_EXCEPTION(ConversionError, t->asInteger("item_qty"));
+            t->close();
             m_db->exec({"UPDATE tinvoice_detail SET item_qty = 3 WHERE invoice_id = 'INV-2'"});
         }
         t->open();

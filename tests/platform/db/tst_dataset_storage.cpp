@@ -218,8 +218,10 @@ private slots:
         auto t = table("tkinds", direct);
         t->open();
         // Row 0 holds nulls, row 1 an empty text, 0, 0.0, no and an empty date text.
-        for (const char* name : {"t", "id", "i", "d", "b", "dt"})
+        for (const char* name : {"t", "id", "i", "d", "dt"})
             QVERIFY2(t->isNull(name), name);
+        // An empty yes/no is a no.
+        QCOMPARE(t->value("b"), QVariant(false));
         t->next();
         for (const char* name : {"t", "id", "i", "d", "b"})
             QVERIFY2(!t->isNull(name), name);
@@ -330,36 +332,51 @@ private slots:
                  QStringList{"สินค้า|"});
     }
 
-    void unreadableValuesFailTheReadAndKeepTheRowsHeld_data()
+    void unreadableValuesAreNamedAndHideNothingElse_data()
     {
         QTest::addColumn<bool>("direct");
         QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("value");
         for (bool direct : {true, false}) {
             const QString way = direct ? "through SQLite: " : "through the driver: ";
-            QTest::newRow(qPrintable(way + "text in a number")) << direct << "UPDATE tkinds SET d = '7,5'";
+            QTest::newRow(qPrintable(way + "text in a number")) << direct << "UPDATE tkinds SET d = '7,5'"
+                                                                << "'7,5' in column d of table tkinds";
             QTest::newRow(qPrintable(way + "beyond a whole number"))
-                << direct << "UPDATE tkinds SET i = 3000000000";
-            QTest::newRow(qPrintable(way + "not yes or no")) << direct << "UPDATE tkinds SET b = 'maybe'";
+                << direct << "UPDATE tkinds SET i = 3000000000"
+                << "'3000000000' in column i of table tkinds";
+            QTest::newRow(qPrintable(way + "not yes or no")) << direct << "UPDATE tkinds SET b = 'maybe'"
+                                                             << "'maybe' in column b of table tkinds";
         }
     }
-    void unreadableValuesFailTheReadAndKeepTheRowsHeld()
+    // A value another program wrote that does not read as its field's type: the
+    // read goes on, that one cell reads as empty and is named; the other rows and
+    // cells are read as stored.
+    void unreadableValuesAreNamedAndHideNothingElse()
     {
         QFETCH(bool, direct);
         QFETCH(QString, change);
+        QFETCH(QString, value);
         auto t = table("tkinds", direct);
         t->open();
         const QList<QVariantList> held = cells(*t);
         m_db->exec({change + " WHERE rowid = 6"});
-        QVERIFY_THROWS_EXCEPTION(ConversionError, t->refresh());
-        compareCells(cells(*t), held);
-        // Where unreadable values are allowed to read as empty, only that cell is empty.
-        t->setUnreadableValuesAsEmpty(true);
         t->refresh();
         QCOMPARE(t->recordCount(), held.size());
         int empties = 0;
         for (int c = 0; c < t->fieldCount(); ++c)
             empties += t->storedValue(5, c).isNull() && !held[5][c].isNull();
         QCOMPARE(empties, 1);
+        const QStringList named = t->unreadableValues();
+        QCOMPARE(named.size(), 1);
+        QVERIFY2(named.first().contains(value), qPrintable(named.first()));
+        for (int r = 0; r < held.size(); ++r)
+            if (r != 5)
+                QCOMPARE(cells(*t)[r], held[r]);
+        // Where unreadable values may read as empty without a word, none is named.
+        t->setUnreadableValuesAsEmpty(true);
+        t->refresh();
+        QCOMPARE(t->recordCount(), held.size());
+        QVERIFY(t->unreadableValues().isEmpty());
     }
 
     void aReadThatFailsPartWayIsReported_data()

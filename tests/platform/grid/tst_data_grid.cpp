@@ -393,6 +393,9 @@ void TestDataGrid::filterConditions_data()
     QTest::newRow("is empty") << one("product_price", FilterOperator::IsEmpty, "") << QStringList{"A4"};
     QTest::newRow("yes/no equals") << one("product_taxable", FilterOperator::Equals, "true")
                                    << QStringList{"A1", "A2"};
+    // A box left empty (A4) is a no.
+    QTest::newRow("yes/no equals no")
+        << one("product_taxable", FilterOperator::Equals, "No") << QStringList{"A3", "A4"};
     QTest::newRow("and") << FilterCriteria{{{"product_name", FilterOperator::Contains, "en"},
                                             {"product_price", FilterOperator::GreaterThan, "20"}},
                                            true}
@@ -410,7 +413,7 @@ void TestDataGrid::filterConditions()
     QFETCH(QStringList, shown);
     m_db->exec(
         {"INSERT INTO tproduct (product_id, product_name, product_price, product_taxable) VALUES "
-         "('A1', 'Pen', 15, 1), ('A2', 'Ink', 1000, 1), ('A3', 'Pencil', 25, 0), ('A4', 'Pad', NULL, 0)"});
+         "('A1', 'Pen', 15, 1), ('A2', 'Ink', 1000, 1), ('A3', 'Pencil', 25, 0), ('A4', 'Pad', NULL, NULL)"});
     Dtmd->ADOTbProduct->open();
     DataGrid grid;
     grid.setColumns({{"Product ID", "product_id", 100}, {"Name", "product_name", 100}});

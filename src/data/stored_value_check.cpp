@@ -1,0 +1,39 @@
+#include "data/stored_value_check.h"
+
+#include "data/data_module.h"
+
+namespace data {
+
+QStringList UnreadableStoredValues(TDtmd& module)
+{
+    QStringList found;
+    const std::initializer_list<db::TableDataSet*> tables = {module.ADOTbConfig,  module.ADOTbCustomer,
+                                                             module.ADOTbPayment, module.ADOTbProduct,
+                                                             module.ADOTbInvoice, module.ADOTbInvoiceDetail};
+    for (db::TableDataSet* table : tables) {
+        // Every table on its own, not as the lines of the current invoice; the
+        // settings row too, which the program reads leniently.
+        const bool lenient = table->readsUnreadableValuesAsEmpty();
+        db::DataSet* const master = table->master();
+        const QString masterField = table->masterField();
+        const QString detailField = table->detailField();
+        const bool wasOpen = table->isOpen();
+        table->close();
+        table->setUnreadableValuesAsEmpty(false);
+        table->setTellsOfUnreadableValues(false);
+        if (master)
+            table->setMasterLink(nullptr, {}, {});
+        table->open();
+        found += table->unreadableValues();
+        table->close();
+        table->setTellsOfUnreadableValues(true);
+        table->setUnreadableValuesAsEmpty(lenient);
+        if (master)
+            table->setMasterLink(master, masterField, detailField);
+        if (wasOpen)
+            table->open();
+    }
+    return found;
+}
+
+} // namespace data
