@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 
@@ -279,6 +280,13 @@ void TFMain::ConnectCommands()
     // "Print Report" only opens its sub-menu.
     connect(ui->GrInvoice, &grid::DataGrid::rowDoubleClicked, this,
             [this] { ui::runCommand([this] { mnu_editInvoiceClick(); }); });
+    // Return on a line opens its invoice, as a double click does.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* open = new QShortcut(QKeySequence(key), ui->GrInvoice->view());
+        open->setContext(Qt::WidgetShortcut);
+        connect(open, &QShortcut::activated, this,
+                [this] { ui::runCommand([this] { mnu_editInvoiceClick(); }); });
+    }
 }
 
 // --- start-up ---------------------------------------------------------------------

@@ -1,6 +1,11 @@
 #include "platform/editors/data_aware_editor.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 namespace editors {
 
@@ -83,7 +88,28 @@ bool DataAwareEditor::writeChange(const std::function<void(db::DataSet&, const Q
     const bool ok = m_link.write(change);
     if (!ok && !m_pending)
         m_pending = m_link.canEdit();
+    if (!ok)
+        takeFocusBack();
     return ok;
+}
+
+void DataAwareEditor::takeFocusBack()
+{
+    // The refusal came while the focus was moving on (Tab, a click) or from a
+    // command elsewhere: once that move has settled, the refused field has the focus
+    // again with its text selected, so the next typing corrects it and lands nowhere else.
+    QPointer<QWidget> self(m_self);
+    QTimer::singleShot(0, m_self, [self] {
+        if (!self || !self->isVisible() || !self->isEnabled())
+            return;
+        self->setFocus(Qt::OtherFocusReason);
+        if (auto* line = qobject_cast<QLineEdit*>(self.data()))
+            line->selectAll();
+        else if (auto* combo = qobject_cast<QComboBox*>(self.data()); combo && combo->lineEdit())
+            combo->lineEdit()->selectAll();
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(self.data()))
+            memo->selectAll();
+    });
 }
 
 DataAwareEditor* bindEditor(QWidget* form, const QString& objectName, db::DataSource* source,
@@ -106,6 +132,15 @@ bool commitEditors(QWidget* form)
             if (!editor->commit())
                 return false;
     return true;
+}
+
+bool hasPendingChanges(QWidget* form)
+{
+    const auto widgets = form->findChildren<QWidget*>();
+    for (QWidget* w : widgets)
+        if (auto* editor = dynamic_cast<DataAwareEditor*>(w); editor && editor->hasPendingChange())
+            return true;
+    return false;
 }
 
 } // namespace editors
