@@ -70,6 +70,7 @@ report::GridPrintDefinition invoiceSummaryPrintDefinition()
     definition.titleFont = QFont(QStringLiteral("Tahoma"), 14, QFont::Bold);
     definition.cellFont = QFont(QStringLiteral("Tahoma"), 8);
     definition.pageFooterLeft = {QStringLiteral("Date&Time printed:"), report::kDateTimePrintedField};
+    definition.dateMask = AppSettings.format_date;
     definition.pageFooterRight = {QStringLiteral("Page:"), report::kPageOfPagesField};
     definition.printFooters = true;
     definition.drawingStyle = report::GridDrawingStyle::Flat;
@@ -625,6 +626,7 @@ void TFMain::ShowDetails1Click()
     // so after the preview.
     ExpandAllInvoice1Click();
     dxComponentPrinter1Link1->setReportTitle(QStringLiteral("Invoice Summary Details Report"));
+    dxComponentPrinter1Link1->setDateMask(AppSettings.format_date);
     dxComponentPrinter1Link1->preview(this);
 }
 
@@ -633,5 +635,6 @@ void TFMain::NotShowdetails1Click()
     // Collapsed, each invoice prints as its group row and its sums.
     HideAll1Click();
     dxComponentPrinter1Link1->setReportTitle(QStringLiteral("Invoice Summary Report"));
+    dxComponentPrinter1Link1->setDateMask(AppSettings.format_date);
     dxComponentPrinter1Link1->preview(this);
 }

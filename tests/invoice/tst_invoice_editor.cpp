@@ -1205,6 +1205,18 @@ void TestInvoiceEditor::datesAreTypedAsTheMaskShowsThem()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         // The file keeps the ISO date whatever the mask.
         QCOMPARE(rowsOf("SELECT due_date FROM tinvoice_master"), QStringList{"2027-01-20"});
+        // The printout writes the dates through the same mask.
+        QStringList printed;
+        m_fixture->messages.onShowAndWait = [&](QWidget* window) {
+            auto* preview = qobject_cast<report::PrintPreviewWindow*>(window);
+            QVERIFY(preview);
+            auto& form = static_cast<TFInvoice1&>(preview->document());
+            for (const report::PlacedItem& item : form.QuickRep1.pages().first().items)
+                if (item.element == "issue_date" || item.element == "due_date")
+                    printed << item.text;
+        };
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(printed, (QStringList{db::formatDate(QDate(2024, 3, 1), mask), shown}));
         return;
     }
     QCOMPARE(m_fixture->messages.texts("error").size(), 1);

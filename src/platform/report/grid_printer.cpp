@@ -1,5 +1,6 @@
 #include "platform/report/grid_printer.h"
 
+#include "platform/db/display_format.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/grid_tree_view.h"
@@ -447,10 +448,18 @@ QVector<PrintedRow> GridPrintDocument::rowsOnPage(int pageIndex) const
     return rows;
 }
 
+QString GridPrintDocument::printedAtText() const
+{
+    if (m_definition.dateMask.isEmpty())
+        return m_printedAt.toString(m_definition.dateTimeFormat);
+    return db::formatDate(m_printedAt.date(), m_definition.dateMask) +
+           m_printedAt.toString(QStringLiteral(" HH:mm"));
+}
+
 QString GridPrintDocument::fillFields(const QString& line, int pageIndex) const
 {
     QString text = line;
-    text.replace(kDateTimePrintedField, m_printedAt.toString(m_definition.dateTimeFormat));
+    text.replace(kDateTimePrintedField, printedAtText());
     text.replace(kPageOfPagesField, QStringLiteral("Page %1 of %2").arg(pageIndex + 1).arg(pageCount()));
     return text;
 }

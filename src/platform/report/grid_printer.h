@@ -83,6 +83,7 @@ private:
                        const std::function<int(int)>& checkOf = {});
     void measure(PrintedRow& row) const;
     QString fillFields(const QString& line, int pageIndex) const;
+    QString printedAtText() const;
     void paintRow(QPainter& painter, const PrintedRow& row, double top) const;
     void paintPageFooter(QPainter& painter, int pageIndex) const;
 
