@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace editors {
@@ -198,6 +200,10 @@ void DBDateEdit::showCalendar()
         m_calendar->installEventFilter(this);
         connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate& d) { calendarChose(d); });
         connect(m_calendar, &QCalendarWidget::activated, this, [this](const QDate& d) { calendarChose(d); });
+        // The calendar reckons in the Christian era; under a Buddhist-era mask its year
+        // reads as the field does. Qt writes the year after telling of the new page.
+        connect(m_calendar, &QCalendarWidget::currentPageChanged, this,
+                [this] { QTimer::singleShot(0, this, [this] { showYearInMaskEra(); }); });
     }
     // The calendar opens on the date shown, or on today when there is none.
     const QDate shown = shownDate();
@@ -210,7 +216,16 @@ void DBDateEdit::showCalendar()
     at.setX(qBound(screen.left(), at.x(), qMax(screen.left(), screen.right() - m_popup->width())));
     m_popup->move(at);
     m_popup->show();
+    showYearInMaskEra();
     m_calendar->setFocus(Qt::PopupFocusReason);
+}
+
+void DBDateEdit::showYearInMaskEra()
+{
+    if (!m_calendar || !db::dateMaskIsBuddhistEra(mask()))
+        return;
+    if (auto* year = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton")))
+        year->setText(QString::number(m_calendar->yearShown() + db::kBuddhistEraOffset));
 }
 
 void DBDateEdit::hideCalendar()

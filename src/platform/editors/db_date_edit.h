@@ -63,6 +63,7 @@ private:
     QString mask() const;
     void userEdited();
     void calendarChose(const QDate& date);
+    void showYearInMaskEra();
 
     QFrame* m_popup = nullptr;
     QCalendarWidget* m_calendar = nullptr;
