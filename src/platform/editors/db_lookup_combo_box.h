@@ -17,9 +17,10 @@ class LookupPopup;
 // to the first entry (in the list's order) that begins with it, ignoring case; text
 // that matches no entry is refused when the entry is finished ("There is no
 // payment term ... in the list."), and the field keeps its value. Text that begins
-// no entry's shown text may begin its key ("CUS" finds the customer CUS-0000001). Choosing an
-// entry makes it the current row of the looked-up dataset. Up and Down step
-// through the entries, F4 or Alt+Down opens the list.
+// no entry's shown text may begin its key ("CUS" finds the customer CUS-0000001).
+// Choosing an entry makes it the current row of the looked-up dataset. Up and Down
+// step through the entries; F4 or Alt+Down opens the list on the entry shown, or
+// on the first, so that Return chooses at once.
 class DBLookupComboBox : public QComboBox, public DataAwareEditor
 {
     Q_OBJECT
