@@ -55,6 +55,7 @@ class QuietMessages : public ui::MessageService
 public:
     void warning(const QString& text) override { std::fprintf(stderr, "warning: %s\n", qPrintable(text)); }
     bool confirm(const QString&) override { return true; }
+    ui::Answer ask(const QString&) override { return ui::Answer::Yes; }
     void error(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
     QString openFileName(QWidget*, const QString&) override { return {}; }
     QString saveFileName(QWidget*, const QString&, const QString&) override { return {}; }

@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 
@@ -70,6 +71,7 @@ report::GridPrintDefinition invoiceSummaryPrintDefinition()
     definition.titleFont = QFont(QStringLiteral("Tahoma"), 14, QFont::Bold);
     definition.cellFont = QFont(QStringLiteral("Tahoma"), 8);
     definition.pageFooterLeft = {QStringLiteral("Date&Time printed:"), report::kDateTimePrintedField};
+    definition.dateMask = AppSettings.format_date;
     definition.pageFooterRight = {QStringLiteral("Page:"), report::kPageOfPagesField};
     definition.printFooters = true;
     definition.drawingStyle = report::GridDrawingStyle::Flat;
@@ -280,6 +282,13 @@ void TFMain::ConnectCommands()
     // "Print Report" only opens its sub-menu.
     connect(ui->GrInvoice, &grid::DataGrid::rowDoubleClicked, this,
             [this] { ui::runCommand([this] { mnu_editInvoiceClick(); }); });
+    // Return on a line opens its invoice, as a double click does.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* open = new QShortcut(QKeySequence(key), ui->GrInvoice->view());
+        open->setContext(Qt::WidgetShortcut);
+        connect(open, &QShortcut::activated, this,
+                [this] { ui::runCommand([this] { mnu_editInvoiceClick(); }); });
+    }
 }
 
 // --- start-up ---------------------------------------------------------------------
@@ -645,6 +654,7 @@ void TFMain::ShowDetails1Click()
     // so after the preview.
     ExpandAllInvoice1Click();
     dxComponentPrinter1Link1->setReportTitle(QStringLiteral("Invoice Summary Details Report"));
+    dxComponentPrinter1Link1->setDateMask(AppSettings.format_date);
     dxComponentPrinter1Link1->preview(this);
 }
 
@@ -653,5 +663,6 @@ void TFMain::NotShowdetails1Click()
     // Collapsed, each invoice prints as its group row and its sums.
     HideAll1Click();
     dxComponentPrinter1Link1->setReportTitle(QStringLiteral("Invoice Summary Report"));
+    dxComponentPrinter1Link1->setDateMask(AppSettings.format_date);
     dxComponentPrinter1Link1->preview(this);
 }

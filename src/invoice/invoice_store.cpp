@@ -1,5 +1,7 @@
 #include "invoice/invoice_store.h"
 
+#include "platform/db/display_format.h"
+
 #include "data/data_module.h"
 #include "invoice/line_rules.h"
 #include "platform/db/errors.h"
@@ -175,9 +177,29 @@ void CheckInvoiceNumber(const db::DataSet& invoice)
             QStringLiteral("Invoice No. %1 is already in use. Enter another number.").arg(number));
 }
 
+QString DueDateProblem(const QDate& issued, const QDate& due, const QString& dateMask)
+{
+    if (!issued.isValid() || !due.isValid() || due >= issued)
+        return {};
+    return QStringLiteral("The due date %1 is before the issue date %2. Enter a due date on or after the "
+                          "issue date.")
+        .arg(db::formatDate(due, dateMask), db::formatDate(issued, dateMask));
+}
+
+void CheckInvoiceDates(const db::DataSet& invoice)
+{
+    if (!invoice.isEditing())
+        return;
+    const QString problem = DueDateProblem(invoice.asDate("issue_date"), invoice.asDate("due_date"),
+                                           invoice.field("due_date").displayFormat);
+    if (!problem.isEmpty())
+        throw db::DbError(problem);
+}
+
 void PrepareInvoiceForStore(db::DataSet& invoice)
 {
     CheckInvoiceNumber(invoice);
+    CheckInvoiceDates(invoice);
     if (!invoice.isEditing() || !isStoredInvoice(invoice))
         return;
     const QString number = invoice.asString("invoice_id");

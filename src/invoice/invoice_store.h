@@ -10,6 +10,7 @@
 //
 // They work on the current rows of Dtmd's ADOTbInvoice and ADOTbInvoiceDetail.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -26,6 +27,12 @@ void WriteInvoiceAndLines(const std::function<void()>& work);
 
 // Refuses an invoice number that is empty or that another invoice has; writes nothing.
 void CheckInvoiceNumber(const db::DataSet& invoice);
+
+// Why an invoice cannot be due on this date: before the day it was issued. Empty when
+// it can (or when either date is missing). The dates are written through the mask.
+QString DueDateProblem(const QDate& issued, const QDate& due, const QString& dateMask);
+// Refuses an invoice being edited whose due date is before its issue date.
+void CheckInvoiceDates(const db::DataSet& invoice);
 
 // What every store of an invoice row checks first: a number is given and no other
 // invoice has it. When a stored invoice gets another number, its stored lines move

@@ -24,6 +24,7 @@
 
 #include <QHeaderView>
 #include <QMenu>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 
@@ -96,9 +97,20 @@ void TFInvoice::SetUpLook()
     // its commands have keys of their own.
     for (QToolButton* tool : {ui->btnDelete, ui->Btn_printInvoice, ui->btnRefresh})
         tool->setFocusPolicy(Qt::NoFocus);
-    ui->btnDelete->setShortcut(QKeySequence::Save);
-    ui->Btn_printInvoice->setShortcut(QKeySequence::Print);
-    ui->btnRefresh->setShortcut(QKeySequence::Refresh);
+    // Their Alt letters come from their captions; the usual keys are kept beside them
+    // (a button's own shortcut would replace its Alt letter).
+    const QList<QPair<QKeySequence::StandardKey, QToolButton*>> keys = {
+        {QKeySequence::Save, ui->btnDelete},
+        {QKeySequence::Print, ui->Btn_printInvoice},
+        {QKeySequence::Refresh, ui->btnRefresh},
+    };
+    for (const auto& [key, tool] : keys) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, tool, [tool] {
+            if (tool->isEnabled())
+                tool->click();
+        });
+    }
     ui->dbedinvoice_no->setFocus();
 }
 
@@ -107,7 +119,13 @@ void TFInvoice::BindHeader()
     db::DataSource* invoice = Dtmd->DtsInvoice;
     bindEditor(this, "dbedinvoice_no", invoice, "invoice_id");
     bindEditor(this, "dbedinvoice_issuedate", invoice, "issue_date");
-    bindEditor(this, "dbedinvoice_duedate", invoice, "due_date");
+    bindEditor<editors::DBDateEdit>(this, "dbedinvoice_duedate", invoice, "due_date")
+        ->setDateCheck([](const QDate& due) {
+            const QString problem = invoice::DueDateProblem(invoiceRow().asDate("issue_date"), due,
+                                                            invoiceRow().field("due_date").displayFormat);
+            if (!problem.isEmpty())
+                throw db::DbError(problem);
+        });
     bindEditor<editors::DBLookupComboBox>(this, "dbedinvoice_customer", invoice, "customer_id")
         ->setLookup(Dtmd->DtsCustomer, "customer_id", "customer_name",
                     {{"Customer ID", "customer_id", 92}, {"Custmer Name/Company", "customer_name", 202}});
@@ -449,11 +467,28 @@ void TFInvoice::btnDeleteClick()
         return;
     if (!editors::commitEditors(this))
         return;
+    CheckDates();
     invoice::StoreInvoice();
+}
+
+void TFInvoice::CheckDates()
+{
+    // An issue date moved past the due date is said on saving, with the due date
+    // ready to be typed over.
+    try {
+        invoice::CheckInvoiceDates(invoiceRow());
+    } catch (const db::DbError&) {
+        ui->dbedinvoice_duedate->setFocus(Qt::OtherFocusReason);
+        ui->dbedinvoice_duedate->selectAll();
+        throw;
+    }
 }
 
 void TFInvoice::btnRefreshClick()
 {
+    // What is being typed counts as a change: the question below must know of it.
+    if (!editors::commitEditors(this))
+        return;
     db::DataSet& invoice = invoiceRow();
     if (invoice.state() == db::DataSetState::Insert) {
         // A new invoice not yet stored has nothing to read back but its lines.
@@ -471,8 +506,11 @@ void TFInvoice::btnRefreshClick()
 
 void TFInvoice::Btn_printInvoiceClick()
 {
-    // The invoice as it stands in the editor, unsaved header changes included;
-    // the preview does not block, and nothing is stored by printing.
+    // The invoice as it stands in the editor, unsaved header changes included, and
+    // the text being typed in the focused field too (the toolbar takes no focus, so
+    // the field is never left); the preview does not block, and nothing is stored.
+    if (!m_readOnly && !editors::commitEditors(this))
+        return;
     printing::PrintCurrentInvoice(this);
 }
 
@@ -485,16 +523,24 @@ void TFInvoice::done(int result)
         db::DataSet& invoice = invoiceRow();
         if (m_readOnly || !invoice.isOpen() || !invoice.isEditing())
             return;
-        if (ui::messages().confirm(QStringLiteral("Do you want to save this invoice?"))) {
+        switch (ui::messages().ask(QStringLiteral("Do you want to save this invoice?"))) {
+        case ui::Answer::Cancel:
+            // Escape or the question's close box: back to the editor, nothing lost.
+            close = false;
+            return;
+        case ui::Answer::Yes:
             // A failure to store keeps the editor open with everything as typed.
             close = false;
             if (!editors::commitEditors(this))
                 return;
+            CheckDates();
             invoice::StoreInvoice();
             close = true;
-        } else {
+            return;
+        case ui::Answer::No:
             // No drops the header's pending changes; a new invoice never stored is gone.
             invoice.cancel();
+            return;
         }
     });
     if (!close)

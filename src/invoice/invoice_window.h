@@ -66,6 +66,8 @@ private:
     void TakeCustomerDiscount();
     void ShowLineDialog();
     void SetDueDateFromPaymentTerm();
+    // Refuses a due date before the issue date, with the focus on the due date.
+    void CheckDates();
     void ShowReadOnly();
     void ReleaseInvoice();
 

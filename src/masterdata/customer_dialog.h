@@ -21,7 +21,8 @@ public:
     void btn_cancelClick();
 
 protected:
-    // Closed any way but "Save" (Cancel, the close box, Escape), the row's edit is dropped.
+    // Cancel drops the row's edit; the close box and Escape ask first when something
+    // was typed (Yes saves, No drops, Cancel goes back to the dialog).
     void done(int result) override;
 
 private:

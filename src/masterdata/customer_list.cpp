@@ -1,5 +1,6 @@
 #include "masterdata/customer_list.h"
 
+#include "data/app_settings.h"
 #include "data/data_module.h"
 #include "data/list_rules.h"
 #include "masterdata/customer_dialog.h"
@@ -20,6 +21,7 @@ report::GridPrintDefinition customerListPrintDefinition()
     definition.reportTitle = QStringLiteral("Customer Report");
     definition.titleFont = QFont(QStringLiteral("Tahoma"), 14, QFont::Bold);
     definition.pageFooterLeft = {QStringLiteral("Date&Time Printed:"), report::kDateTimePrintedField};
+    definition.dateMask = AppSettings.format_date;
     definition.pageFooterRight = {QStringLiteral("Page:"), report::kPageOfPagesField};
     definition.printFooters = false;
     return definition;

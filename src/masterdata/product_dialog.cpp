@@ -58,9 +58,38 @@ void TFNewProduct::btn_cancelClick()
 
 void TFNewProduct::done(int result)
 {
-    // The close box and Escape save nothing, as "Cancel" does; a row left in editing
-    // in the shared dataset would be stored by whatever moved it next.
-    if (result != QDialog::Accepted && Dtmd->ADOTbProduct->isEditing())
-        ui::runCommand([] { Dtmd->ADOTbProduct->cancel(); });
+    // The close box and Escape ask before typed changes go, as the invoice editor
+    // does: Yes saves as "Save Product" does, No drops them as "Cancel" does, and
+    // Cancel (or the question's own close box) goes back to the dialog. A row left
+    // in editing in the shared dataset would be stored by whatever moved it next,
+    // so every way out but back ends the edit.
+    db::DataSet& row = *Dtmd->ADOTbProduct;
+    if (result != QDialog::Accepted && row.isEditing()) {
+        bool close = true;
+        ui::runCommand([&] {
+            if (!row.isModified() && !editors::hasPendingChanges(this)) {
+                row.cancel();
+                return;
+            }
+            switch (ui::messages().ask(QStringLiteral("Do you want to save this product?"))) {
+            case ui::Answer::Cancel:
+                close = false;
+                return;
+            case ui::Answer::No:
+                row.cancel();
+                return;
+            case ui::Answer::Yes:
+                close = false;
+                if (!editors::commitEditors(this))
+                    return;
+                row.post();
+                close = true;
+                result = QDialog::Accepted;
+                return;
+            }
+        });
+        if (!close)
+            return;
+    }
     QDialog::done(result);
 }

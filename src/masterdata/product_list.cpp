@@ -1,5 +1,6 @@
 #include "masterdata/product_list.h"
 
+#include "data/app_settings.h"
 #include "data/data_module.h"
 #include "masterdata/product_dialog.h"
 #include "platform/db/errors.h"
@@ -18,6 +19,7 @@ report::GridPrintDefinition productListPrintDefinition()
     definition.orientation = QPageLayout::Portrait;
     definition.reportTitle = QStringLiteral("Product Report");
     definition.pageFooterLeft = {QStringLiteral("Date&Time Printed:"), report::kDateTimePrintedField};
+    definition.dateMask = AppSettings.format_date;
     definition.pageFooterRight = {QStringLiteral("Page:"), report::kPageOfPagesField};
     definition.printFooters = false;
     return definition;

@@ -187,17 +187,25 @@ void TestInvoiceCommands::typicalInvoiceFromTheBrowser()
 void TestInvoiceCommands::editInvoiceOpensTheFocusedInvoice_data()
 {
     QTest::addColumn<QString>("invoice");
-    QTest::addColumn<bool>("doubleClick");
-    QTest::newRow("INV-1 by the menu") << "INV-1" << false;
-    QTest::newRow("INV-10 by a double click") << "INV-10" << true;
-    QTest::newRow("INV-1 by a double click") << "INV-1" << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("INV-1 by the menu") << "INV-1"
+                                       << "menu";
+    QTest::newRow("INV-10 by a double click") << "INV-10"
+                                              << "double click";
+    QTest::newRow("INV-1 by a double click") << "INV-1"
+                                             << "double click";
+    // The keyboard's way: Return on the focused line, as the grid's Enter key opens an entry.
+    QTest::newRow("INV-10 by Return") << "INV-10"
+                                      << "Return";
+    QTest::newRow("INV-1 by Enter") << "INV-1"
+                                    << "Enter";
 }
 
 void TestInvoiceCommands::editInvoiceOpensTheFocusedInvoice()
 {
     // INV-10 stands before INV-1 in the table: a prefix match alone would open INV-10 for INV-1.
     QFETCH(QString, invoice);
-    QFETCH(bool, doubleClick);
+    QFETCH(QString, how);
     openWindow(
         {"INSERT INTO tinvoice_master (invoice_id, issue_date, due_date) VALUES "
          "('INV-10', '2024-04-01', '2024-04-01'), ('INV-1', '2024-01-05', '2024-01-05')",
@@ -226,9 +234,12 @@ void TestInvoiceCommands::editInvoiceOpensTheFocusedInvoice()
     const QModelIndex line = browser->model()->index(0, 1, browser->model()->groupIndex(group));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(line).center());
     QCOMPARE(Dtmd->ADOQrsum->asString("invoice_id"), invoice);
-    if (doubleClick) {
+    if (how == "double click") {
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(line).center());
+    } else if (how == "Return" || how == "Enter") {
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
+        QTest::keyClick(view, how == "Return" ? Qt::Key_Return : Qt::Key_Enter);
     } else {
         m_window->findChild<QAction*>("mnu_editInvoice")->trigger();
     }

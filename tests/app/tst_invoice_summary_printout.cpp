@@ -4,6 +4,7 @@
 #include "app/database_location.h"
 #include "app/main_window.h"
 #include "data/data_module.h"
+#include "platform/db/display_format.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_tree_view.h"
 #include "platform/report/grid_printer.h"
@@ -254,6 +255,35 @@ private slots:
         const QString count = QString::number(preview.pageCount);
         QCOMPARE(preview.footers[0], (QStringList{"Date&Time printed:", printed, "Page:", "1 of " + count}));
         QCOMPARE(preview.footers[1], (QStringList{"Date&Time printed:", printed, "Page:", "2 of " + count}));
+    }
+
+    void buddhistEraDatesInTheBrowserAndOnPaper()
+    {
+        // The settings' date mask takes the Buddhist era: the browser and its printout follow.
+        m_window.reset();
+        m_module.reset();
+        m_db->exec({"UPDATE tconfig SET format_date = 'DD/MM/BBBB'"});
+        m_module = std::make_unique<TDtmd>();
+        Dtmd = m_module.get();
+        m_window = std::make_unique<TFMain>();
+        FMain = m_window.get();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QCOMPARE(Dtmd->ADOQrsum->displayText("issue_date"), QStringLiteral("01/01/2567"));
+        const Preview preview = print("ShowDetails1");
+        QStringList cells;
+        for (const PrintedRow& row : preview.pages.value(0))
+            cells += row.cells;
+        QVERIFY(cells.contains("01/01/2567"));
+        QVERIFY(cells.contains("31/01/2567"));
+        QVERIFY(!cells.contains("01/01/2024"));
+        QCOMPARE(preview.footers.value(0).value(1), db::formatDate(preview.printedAt.date(), "dd/mm/bbbb") +
+                                                        preview.printedAt.toString(" HH:mm"));
+        QVERIFY(preview.footers.value(0).value(1).startsWith(
+            QString::number(preview.printedAt.date().day()).rightJustified(2, '0')));
+        // The file keeps its ISO dates.
+        QCOMPARE(testing::rowsOfFile(m_db->path(), "SELECT DISTINCT issue_date FROM tinvoice_master"),
+                 QStringList{"2024-01-01"});
     }
 
     void theExportedPdfHoldsTheSamePages()

@@ -17,12 +17,19 @@
 #include "printing/invoice_report.h"
 #include "test_support.h"
 
+#include "platform/db/display_format.h"
+#include "platform/ui/message_service.h"
+
+#include <QCalendarWidget>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using testing::retype;
@@ -92,6 +99,53 @@ QString text(QWidget* parent, const char* name)
     return {};
 }
 
+// Answers the next real message box as a person does (keys or its close box) and
+// tells its text; the box is found once it is up.
+void answerNextMessageBox(QString* text, const std::function<void(QMessageBox*)>& answer)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, text, answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        *text = box->text();
+        answer(box);
+    });
+    timer->start();
+}
+
+// The Alt letter of a caption ("&Order No." -> 'O'); a null character when it has none.
+QChar altLetter(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&')
+            continue;
+        if (caption[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return caption[i + 1].toUpper();
+    }
+    return {};
+}
+
+// The captions of a window that a person reaches by an Alt letter: its buttons, and the
+// labels of fields that take the focus. Each with the letter it has.
+QList<QPair<QString, QChar>> altLettersOf(QWidget* window)
+{
+    QList<QPair<QString, QChar>> letters;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (!b->objectName().startsWith("qt_") && !b->text().isEmpty() && b->isVisibleTo(window))
+            letters.append({b->objectName(), altLetter(b->text())});
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (l->buddy() && l->buddy()->focusPolicy() != Qt::NoFocus)
+            letters.append({l->objectName(), altLetter(l->text())});
+    return letters;
+}
+
 const QString kLineColumns = "item_id, item_qty, item_price, item_discountperunit, item_discountpercent, "
                              "item_netprice, item_extended, item_shipping, item_vat, item_vatamt, item_total";
 const QString kTotals = "total_before_discount, total_discount, total_after_discount, total_shipping, "
@@ -136,6 +190,22 @@ private slots:
     void customerDiscountAfterDoubleClickAndNewItem();
     void refreshDataAsksBeforeDroppingChanges();
     void printInvoicePreviewsTheInvoiceAsItStands();
+
+    // A person at the keyboard.
+    void windowCommandsTakeTheTextBeingTyped_data();
+    void windowCommandsTakeTheTextBeingTyped();
+    void saveQuestionAnsweredByKeys_data();
+    void saveQuestionAnsweredByKeys();
+    void datesAreTypedAsTheMaskShowsThem_data();
+    void datesAreTypedAsTheMaskShowsThem();
+    void dueDateBeforeIssueDateIsRefused_data();
+    void dueDateBeforeIssueDateIsRefused();
+    void dateChosenFromTheCalendar();
+    void customerLookupFromTheKeyboard_data();
+    void customerLookupFromTheKeyboard();
+    void lineEnteredWithTheKeyboardAlone();
+    void everyCommandAndFieldHasItsOwnAltLetter();
+    void refusedQuantityKeepsTheFocus();
 
 private:
     void showEditor();
@@ -249,12 +319,12 @@ void TestInvoiceEditor::editorShowsEveryControlAndOpensMaximized()
     for (const auto& [name, caption] : buttons) {
         auto* b = editor->findChild<QAbstractButton*>(name);
         QVERIFY2(b, qPrintable(name));
-        QCOMPARE(b->text(), caption);
+        QCOMPARE(b->text().remove('&'), caption); // as shown, the Alt letter underlined
         QVERIFY(b->isEnabled());
     }
     QStringList labels;
     for (QLabel* l : editor->findChildren<QLabel*>())
-        labels << l->text();
+        labels << l->text().remove('&');
     for (const char* caption :
          {"Invoice No.", "Issue Date", "Due Date", "Customer ID", "Contact Name", "Order No.",
           "Shipping Medthod", "Payment Term", "Before Discount", "Total Discount", "After Discount",
@@ -323,7 +393,7 @@ void TestInvoiceEditor::lineDialogShowsFieldsReadOnlyLookAndTabOrder()
     QVERIFY(dialog.width() >= 513 && dialog.height() >= 272);
     QStringList labels;
     for (QLabel* l : dialog.findChildren<QLabel*>())
-        labels << l->text();
+        labels << l->text().remove('&');
     for (const char* caption : {"Product", "Price", "UOM", "Quantity", "Discount/Unit", "Discount(%)",
                                 "Net Price", "Shipping", "Amount"})
         QVERIFY2(labels.contains(caption), caption);
@@ -963,6 +1033,413 @@ void TestInvoiceEditor::printInvoicePreviewsTheInvoiceAsItStands()
     click(editor, "Btn_printInvoice");
     QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
     QCOMPARE(printed, (QStringList{"ร้านใบไม้", "INV-0000001", "1,470.00", "หนึ่งพันสี่ร้อยเจ็ดสิบบาทถ้วน"}));
+}
+
+// --- a person at the keyboard -----------------------------------------------------
+
+void TestInvoiceEditor::windowCommandsTakeTheTextBeingTyped_data()
+{
+    QTest::addColumn<QString>("command");
+    // The toolbar takes no focus: the field being typed in is never left.
+    QTest::newRow("Print Invoice clicked") << "print click";
+    QTest::newRow("Ctrl+P") << "Ctrl+P";
+    QTest::newRow("Alt+P") << "Alt+P";
+    QTest::newRow("Ctrl+S") << "Ctrl+S";
+    QTest::newRow("Alt+S") << "Alt+S";
+}
+
+void TestInvoiceEditor::windowCommandsTakeTheTextBeingTyped()
+{
+    QFETCH(QString, command);
+    TFInvoice* editor = openInvoice("INV-0000001");
+    QString printed = "(not printed)";
+    m_fixture->messages.onShowAndWait = [&](QWidget* window) {
+        auto* preview = qobject_cast<report::PrintPreviewWindow*>(window);
+        QVERIFY(preview);
+        auto& form = static_cast<TFInvoice1&>(preview->document());
+        for (const report::PlacedItem& item : form.QuickRep1.pages().first().items)
+            if (item.element == "customer_order_no")
+                printed = item.text;
+    };
+    auto* orderNo = editor->findChild<QLineEdit*>("dbedinvoice_orderno");
+    orderNo->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(orderNo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(orderNo, "UNSAVED-PO-777");
+    if (command == "print click")
+        QTest::mouseClick(editor->findChild<QToolButton*>("Btn_printInvoice"), Qt::LeftButton);
+    else
+        QTest::keyClick(orderNo, command.endsWith('P') ? Qt::Key_P : Qt::Key_S,
+                        command.startsWith("Ctrl") ? Qt::ControlModifier : Qt::AltModifier);
+    const bool print = command.startsWith("print") || command.endsWith('P');
+    // An Alt letter presses its button as a click does, a moment later.
+    if (print)
+        QTRY_COMPARE(printed, QStringLiteral("UNSAVED-PO-777"));
+    else
+        QTRY_COMPARE(rowsOf("SELECT customer_order_no FROM tinvoice_master"), QStringList{"UNSAVED-PO-777"});
+    QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
+    QCOMPARE(QApplication::focusWidget(), orderNo);
+    QCOMPARE(orderNo->text(), QStringLiteral("UNSAVED-PO-777"));
+    if (print) {
+        // Printing stores nothing.
+        QCOMPARE(rowsOf("SELECT COALESCE(customer_order_no, '') FROM tinvoice_master"), QStringList{""});
+    } else {
+        QCOMPARE(rowsOf("SELECT customer_order_no FROM tinvoice_master"), QStringList{"UNSAVED-PO-777"});
+    }
+}
+
+void TestInvoiceEditor::saveQuestionAnsweredByKeys_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Escape: back to the editor, nothing lost") << "Escape" << false << "";
+    QTest::newRow("the question's close box: back to the editor") << "close box" << false << "";
+    QTest::newRow("Return: Yes, stored") << "Return" << true << "PO-KEPT";
+}
+
+void TestInvoiceEditor::saveQuestionAnsweredByKeys()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, closed);
+    QFETCH(QString, stored);
+    TFInvoice* editor = openInvoice("INV-0000001");
+    retype(editor->findChild<QWidget*>("dbedinvoice_orderno"), "PO-KEPT");
+    tab();
+    // The real question box, answered by keys.
+    ui::setMessageService(nullptr);
+    QString asked;
+    answerNextMessageBox(&asked, [answer](QMessageBox* box) {
+        if (answer == "close box")
+            box->close();
+        else
+            QTest::keyClick(box, answer == "Escape" ? Qt::Key_Escape : Qt::Key_Return);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ui::setMessageService(&m_fixture->messages);
+    QCOMPARE(asked, QStringLiteral("Do you want to save this invoice?"));
+    QCOMPARE(!editor->isVisible(), closed);
+    if (!closed) {
+        QCOMPARE(text(editor, "dbedinvoice_orderno"), QStringLiteral("PO-KEPT"));
+        QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Edit);
+    }
+    QCOMPARE(rowsOf("SELECT COALESCE(customer_order_no, '') FROM tinvoice_master"), QStringList{stored});
+    QCOMPARE(rowsOf("SELECT COUNT(*) FROM tinvoice_detail"), QStringList{"2"});
+    if (!closed) {
+        // Later the answer is still the user's to give.
+        m_fixture->messages.confirmAnswers = {true};
+        editor->close();
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(rowsOf("SELECT customer_order_no FROM tinvoice_master"), QStringList{"PO-KEPT"});
+    }
+}
+
+void TestInvoiceEditor::datesAreTypedAsTheMaskShowsThem_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");   // after the entry; empty when refused
+    QTest::addColumn<QString>("refusal"); // the beginning of the message; empty when taken
+    QTest::newRow("as shown") << "dd/mm/yyyy"
+                              << "20/01/2027"
+                              << "20/01/2027"
+                              << "";
+    QTest::newRow("other separators, no zeros") << "dd/mm/yyyy"
+                                                << "20-1-2027"
+                                                << "20/01/2027"
+                                                << "";
+    QTest::newRow("digits alone") << "dd/mm/yyyy"
+                                  << "20012027"
+                                  << "20/01/2027"
+                                  << "";
+    QTest::newRow("month first") << "mm/dd/yyyy"
+                                 << "01/20/2027"
+                                 << "01/20/2027"
+                                 << "";
+    QTest::newRow("Buddhist era") << "dd/mm/bbbb"
+                                  << "20/01/2570"
+                                  << "20/01/2570"
+                                  << "";
+    QTest::newRow("Buddhist era, two digits") << "dd/mm/bbbb"
+                                              << "20/01/70"
+                                              << "20/01/2570"
+                                              << "";
+    QTest::newRow("Buddhist year under a Christian mask")
+        << "dd/mm/yyyy"
+        << "20/01/2570"
+        << ""
+        << "The year 2570 is a Buddhist-era year: the date mask DD/MM/YYYY takes the year of the "
+           "Christian era (2027 for 2570).";
+    QTest::newRow("Christian year under a Buddhist mask") << "dd/mm/bbbb"
+                                                          << "20/01/2027"
+                                                          << ""
+                                                          << "The year 2027 is not a Buddhist-era year";
+    QTest::newRow("no such day") << "dd/mm/yyyy"
+                                 << "31/02/2027"
+                                 << ""
+                                 << "'31/02/2027' is not a date. Type the date as DD/MM/YYYY";
+    QTest::newRow("year missing") << "dd/mm/yyyy"
+                                  << "20/01"
+                                  << ""
+                                  << "'20/01' is not a date. Type the date as DD/MM/YYYY";
+}
+
+void TestInvoiceEditor::datesAreTypedAsTheMaskShowsThem()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, refusal);
+    AppSettings.format_date = mask;
+    Dtmd->ADOTbInvoice->close();
+    Dtmd->ADOTbInvoice->open();
+    TFInvoice* editor = openInvoice("INV-0000001");
+    auto* due = editor->findChild<QLineEdit*>("dbedinvoice_duedate");
+    // The stored date reads in the mask, the Buddhist era included.
+    QCOMPARE(due->text(), db::formatDate(QDate(2024, 3, 31), mask));
+    if (mask.contains('b'))
+        QCOMPARE(due->text(), QStringLiteral("31/03/2567"));
+
+    QTest::mouseClick(due, Qt::LeftButton);
+    QTest::keyClick(due, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(due, typed);
+    tab();
+    if (refusal.isEmpty()) {
+        QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
+        QCOMPARE(focusedName(), QStringLiteral("dbedinvoice_customer"));
+        QCOMPARE(due->text(), shown);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        // The file keeps the ISO date whatever the mask.
+        QCOMPARE(rowsOf("SELECT due_date FROM tinvoice_master"), QStringList{"2027-01-20"});
+        // The printout writes the dates through the same mask.
+        QStringList printed;
+        m_fixture->messages.onShowAndWait = [&](QWidget* window) {
+            auto* preview = qobject_cast<report::PrintPreviewWindow*>(window);
+            QVERIFY(preview);
+            auto& form = static_cast<TFInvoice1&>(preview->document());
+            for (const report::PlacedItem& item : form.QuickRep1.pages().first().items)
+                if (item.element == "issue_date" || item.element == "due_date")
+                    printed << item.text;
+        };
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(printed, (QStringList{db::formatDate(QDate(2024, 3, 1), mask), shown}));
+        return;
+    }
+    QCOMPARE(m_fixture->messages.texts("error").size(), 1);
+    QVERIFY2(m_fixture->messages.texts("error").first().startsWith(refusal),
+             qPrintable(m_fixture->messages.texts("error").first()));
+    // The field keeps the focus and the typing, selected for the correction.
+    QTRY_COMPARE(focusedName(), QStringLiteral("dbedinvoice_duedate"));
+    QCOMPARE(due->text(), typed);
+    QCOMPARE(due->selectedText(), typed);
+    QTest::keyClick(due, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_fixture->messages.texts("error").size(), 2);
+    QCOMPARE(rowsOf("SELECT due_date FROM tinvoice_master"), QStringList{"2024-03-31"});
+    // Escape takes the typing back; the window's close question then has nothing to save.
+    QTest::keyClick(due, Qt::Key_Escape);
+    QCOMPARE(due->text(), db::formatDate(QDate(2024, 3, 31), mask));
+}
+
+void TestInvoiceEditor::dueDateBeforeIssueDateIsRefused_data()
+{
+    QTest::addColumn<QString>("field"); // the date typed into
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("due date typed before the issue date")
+        << "dbedinvoice_duedate"
+        << "29/02/2024"
+        << "The due date 29/02/2024 is before the issue date 01/03/2024. Enter a due date on or after "
+           "the issue date.";
+    QTest::newRow("issue date moved past the due date, then saved")
+        << "dbedinvoice_issuedate"
+        << "01/04/2024"
+        << "The due date 31/03/2024 is before the issue date 01/04/2024. Enter a due date on or after "
+           "the issue date.";
+}
+
+void TestInvoiceEditor::dueDateBeforeIssueDateIsRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    TFInvoice* editor = openInvoice("INV-0000001");
+    auto* date = editor->findChild<QLineEdit*>(field);
+    QTest::mouseClick(date, Qt::LeftButton);
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(date, typed);
+    tab();
+    // A due date is refused as it is typed; an issue date when the invoice is saved.
+    if (m_fixture->messages.shown.isEmpty())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_fixture->messages.texts("error"), QStringList{refusal});
+    QTRY_COMPARE(focusedName(), QStringLiteral("dbedinvoice_duedate"));
+    auto* due = editor->findChild<QLineEdit*>("dbedinvoice_duedate");
+    QCOMPARE(due->selectedText(), due->text());
+    QCOMPARE(rowsOf("SELECT issue_date, due_date FROM tinvoice_master"),
+             QStringList{"2024-03-01|2024-03-31"});
+    // Put right, it is stored.
+    QTest::keyClicks(due, "30/04/2024");
+    QTest::keyClick(due, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_fixture->messages.texts("error").size(), 1);
+    QCOMPARE(rowsOf("SELECT due_date FROM tinvoice_master"), QStringList{"2024-04-30"});
+}
+
+void TestInvoiceEditor::dateChosenFromTheCalendar()
+{
+    TFInvoice* editor = openInvoice("INV-0000001");
+    auto* due = editor->findChild<editors::DBDateEdit*>("dbedinvoice_duedate");
+    QTest::mouseClick(due, Qt::LeftButton);
+    QTest::keyClick(due, Qt::Key_Down, Qt::AltModifier);
+    QVERIFY(due->isCalendarVisible());
+    QCOMPARE(due->calendar()->selectedDate(), QDate(2024, 3, 31));
+    QTRY_VERIFY(QApplication::focusWidget() && due->calendar()->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!due->isCalendarVisible());
+    QCOMPARE(due->text(), QStringLiteral("01/04/2024"));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(due));
+    QTest::keyClick(due, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
+    QCOMPARE(rowsOf("SELECT due_date FROM tinvoice_master"), QStringList{"2024-04-01"});
+}
+
+void TestInvoiceEditor::customerLookupFromTheKeyboard_data()
+{
+    QTest::addColumn<QStringList>("keys"); // "Alt+Down", "Down", "Return", or text typed
+    QTest::addColumn<int>("listRow");      // the row of the drop-down list chosen
+    QTest::newRow("Alt+Down, Return: the first") << QStringList{"Alt+Down", "Return"} << 0;
+    QTest::newRow("Alt+Down, Down, Return: the second") << QStringList{"Alt+Down", "Down", "Return"} << 1;
+    QTest::newRow("the id typed") << QStringList{"CUS-0000003"} << -3;
+    QTest::newRow("the id's beginning, small letters") << QStringList{"cus-0000002"} << -2;
+}
+
+void TestInvoiceEditor::customerLookupFromTheKeyboard()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(int, listRow);
+    TFInvoice* editor = openNewInvoice();
+    auto* customer = editor->findChild<editors::DBLookupComboBox*>("dbedinvoice_customer");
+    customer->setFocus(Qt::TabFocusReason);
+    for (const QString& key : keys) {
+        QWidget* target = QApplication::focusWidget();
+        if (key == "Alt+Down")
+            QTest::keyClick(target, Qt::Key_Down, Qt::AltModifier);
+        else if (key == "Down")
+            QTest::keyClick(target, Qt::Key_Down);
+        else if (key == "Return")
+            QTest::keyClick(target, Qt::Key_Return);
+        else
+            QTest::keyClicks(target, key);
+    }
+    QString wanted;
+    if (listRow >= 0) {
+        QVERIFY(customer->dropDownView());
+        wanted = customer->dropDownView()->model()->index(listRow, 0).data().toString();
+        QVERIFY(!customer->isPopupVisible());
+    } else {
+        wanted = QStringLiteral("CUS-000000%1").arg(-listRow);
+    }
+    tab();
+    QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
+    QCOMPARE(Dtmd->ADOTbInvoice->asString("customer_id"), wanted);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    const QStringList stored =
+        rowsOf("SELECT customer_id, contact_name FROM tinvoice_master WHERE invoice_id "
+               "<> 'INV-0000001'");
+    QCOMPARE(stored.size(), 1);
+    QVERIFY2(stored.first().startsWith(wanted + "|") && !stored.first().endsWith("|"),
+             qPrintable(stored.first()));
+}
+
+void TestInvoiceEditor::lineEnteredWithTheKeyboardAlone()
+{
+    // Alt+Down and Return choose the first product; Return in Quantity saves the line.
+    TFInvoice* editor = openInvoice("INV-0000001");
+    Dtmd->ADOTbInvoiceDetail->refresh();
+    bool saved = false;
+    QString firstId;
+    onLineDialog([&](QDialog* dialog) {
+        auto* product = dialog->findChild<editors::DBLookupComboBox*>("dblproduct_id");
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(product));
+        QTest::keyClick(product, Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(product->isPopupVisible());
+        firstId = product->dropDownView()->model()->index(0, 0).data().toString();
+        const QString firstName = product->dropDownView()->model()->index(0, 1).data().toString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!product->isPopupVisible());
+        QCOMPARE(text(dialog, "dblproduct_id"), firstName);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::AltModifier);
+        QCOMPARE(focusedName(), QStringLiteral("dbedproduct_qty"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "3");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        saved = dialog->result() == QDialog::Accepted && !dialog->isVisible();
+    });
+    // New Item by its Alt letter. The invoice has the first two products already:
+    // the first of the list is stored anew with quantity 3 after the question.
+    m_fixture->db.exec({"DELETE FROM tinvoice_detail WHERE item_id = 'PRD-0000001'"});
+    Dtmd->ADOTbInvoiceDetail->refresh();
+    QTest::keyClick(editor->findChild<QWidget*>("dbedinvoice_orderno"), Qt::Key_I, Qt::AltModifier);
+    QTRY_VERIFY(saved);
+    QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
+    QCOMPARE(rowsOf(QStringLiteral("SELECT item_id, item_qty FROM tinvoice_detail WHERE item_id = '%1'")
+                        .arg(firstId)),
+             QStringList{firstId + "|3"});
+}
+
+void TestInvoiceEditor::everyCommandAndFieldHasItsOwnAltLetter()
+{
+    TFInvoice* editor = openInvoice("INV-0000001");
+    Dtmd->ADOTbInvoiceDetail->edit();
+    TFInvoiceDetail lineDialog;
+    for (QWidget* window : {static_cast<QWidget*>(editor), static_cast<QWidget*>(&lineDialog)}) {
+        QMap<QChar, QString> taken;
+        for (const auto& [name, letter] : altLettersOf(window)) {
+            QVERIFY2(!letter.isNull(), qPrintable(name + " has no Alt letter"));
+            QVERIFY2(
+                !taken.contains(letter),
+                qPrintable(QStringLiteral("%1 and %2 share Alt+%3").arg(taken.value(letter), name, letter)));
+            taken.insert(letter, name);
+        }
+        QVERIFY(taken.size() >= 9);
+    }
+    auto* lineDefault = lineDialog.findChild<QPushButton*>("btn_save");
+    QVERIFY(lineDefault->isDefault());
+    lineDialog.reject();
+
+    // The letters move the focus as they say.
+    for (const auto& [key, field] : QList<QPair<Qt::Key, QString>>{{Qt::Key_O, "dbedinvoice_orderno"},
+                                                                   {Qt::Key_C, "dbedinvoice_customer"},
+                                                                   {Qt::Key_D, "dbedinvoice_duedate"},
+                                                                   {Qt::Key_N, "dbedinvoice_no"}}) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        QCOMPARE(focusedName(), field);
+    }
+}
+
+void TestInvoiceEditor::refusedQuantityKeepsTheFocus()
+{
+    TFInvoice* editor = openInvoice("INV-0000001");
+    Dtmd->ADOTbInvoiceDetail->refresh();
+    onLineDialog([&](QDialog* dialog) {
+        retype(dialog->findChild<QWidget*>("dblproduct_id"), "Bamboo");
+        tab();
+        QCOMPARE(focusedName(), QStringLiteral("dbedproduct_qty"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "abc");
+        tab();
+        QCOMPARE(m_fixture->messages.texts("error").size(), 1);
+        // Back in Quantity with "abc" selected: the next typing corrects it.
+        QTRY_COMPARE(focusedName(), QStringLiteral("dbedproduct_qty"));
+        auto* qty = dialog->findChild<QLineEdit*>("dbedproduct_qty");
+        QCOMPARE(qty->selectedText(), QStringLiteral("abc"));
+        QTest::keyClicks(qty, "4");
+        tab();
+        QCOMPARE(focusedName(), QStringLiteral("dbedproduct_discount"));
+        click(dialog, "btn_save");
+    });
+    click(editor, "BtnItemAdd");
+    QCOMPARE(m_fixture->messages.texts("error").size(), 1);
+    QCOMPARE(rowsOf("SELECT item_qty FROM tinvoice_detail WHERE item_id = 'PRD-0000003'"), QStringList{"4"});
 }
 
 QTEST_MAIN(TestInvoiceEditor)

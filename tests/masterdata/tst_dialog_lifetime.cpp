@@ -131,6 +131,8 @@ void TestDialogLifetime::closingDialogWithoutItsButtonsDropsTheEdit()
     retype(name, "Typed then closed");
     QTest::keyClick(name, Qt::Key_Tab);
     QCOMPARE(set->asString(nameFieldOf(kind)), QStringLiteral("Typed then closed"));
+    // Typed changes are not dropped unasked: the user answers No.
+    m_fixture->messages.askAnswers = {ui::Answer::No};
     if (byEscape) {
         QTest::keyClick(name, Qt::Key_Escape);
     } else {
@@ -143,7 +145,8 @@ void TestDialogLifetime::closingDialogWithoutItsButtonsDropsTheEdit()
     QCOMPARE(set->state(), db::DataSetState::Browse);
     set->first(); // what the list does next must store nothing
     QCOMPARE(rowsOf("SELECT * FROM " + tableOf(kind)), before);
-    QVERIFY(m_fixture->messages.shown.isEmpty());
+    QCOMPARE(m_fixture->messages.texts("confirm"), QStringList{"Do you want to save this " + kind + "?"});
+    QCOMPARE(m_fixture->messages.texts().size(), 1);
 }
 
 void TestDialogLifetime::datasetsChangeSafelyAfterWindowsAreGone()

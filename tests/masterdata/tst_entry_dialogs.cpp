@@ -11,10 +11,13 @@
 #include "test_support.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+
+Q_DECLARE_METATYPE(ui::Answer)
 
 using testing::retype;
 using testing::rowsOf;
@@ -57,6 +60,9 @@ private slots:
     void enterInAFieldSaves();
     void aPaymentTermNotListedKeepsTheStoredOne_data();
     void aPaymentTermNotListedKeepsTheStoredOne();
+    void closeBoxAndEscapeAskBeforeTypingIsLost_data();
+    void closeBoxAndEscapeAskBeforeTypingIsLost();
+    void aRefusedPaymentTermKeepsTheFocus();
 
 private:
     std::unique_ptr<testing::DataModuleFixture> m_fixture;
@@ -492,6 +498,110 @@ void TestEntryDialogs::aPaymentTermNotListedKeepsTheStoredOne()
     QTest::mouseClick(dialog.findChild<QPushButton*>("btn_save"), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(rowsOf("SELECT customer_payment FROM tcustomer"), QStringList{"CREDIT 60"});
+}
+
+void TestEntryDialogs::closeBoxAndEscapeAskBeforeTypingIsLost_data()
+{
+    QTest::addColumn<QString>("entity"); // customer or product
+    QTest::addColumn<QString>("how");    // Escape or the close box
+    QTest::addColumn<ui::Answer>("answer");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("stillOpen");
+    QTest::newRow("customer, Escape, Cancel: back, nothing lost")
+        << "customer"
+        << "Escape" << ui::Answer::Cancel << false << true;
+    QTest::newRow("customer, close box, Yes: saved") << "customer"
+                                                     << "close box" << ui::Answer::Yes << true << false;
+    QTest::newRow("customer, Escape, No: dropped") << "customer"
+                                                   << "Escape" << ui::Answer::No << false << false;
+    QTest::newRow("product, close box, Cancel: back, nothing lost")
+        << "product"
+        << "close box" << ui::Answer::Cancel << false << true;
+    QTest::newRow("product, Escape, Yes: saved") << "product"
+                                                 << "Escape" << ui::Answer::Yes << true << false;
+    QTest::newRow("product, close box, No: dropped") << "product"
+                                                     << "close box" << ui::Answer::No << false << false;
+}
+
+void TestEntryDialogs::closeBoxAndEscapeAskBeforeTypingIsLost()
+{
+    QFETCH(QString, entity);
+    QFETCH(QString, how);
+    QFETCH(ui::Answer, answer);
+    QFETCH(bool, stored);
+    QFETCH(bool, stillOpen);
+    const bool customer = entity == "customer";
+    db::DataSet* table = customer ? Dtmd->ADOTbCustomer : Dtmd->ADOTbProduct;
+    table->edit();
+    std::unique_ptr<QDialog> dialog;
+    if (customer)
+        dialog = std::make_unique<TFNewCustomer>();
+    else
+        dialog = std::make_unique<TFNewProduct>();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    auto* name = dialog->findChild<QLineEdit*>(customer ? "dbedcustomer_name" : "dbedproduct_name");
+    retype(name, "TYPED NAME");
+    QTest::keyClick(name, Qt::Key_Tab);
+    name->setFocus(Qt::MouseFocusReason);
+    m_fixture->messages.askAnswers = {answer};
+    if (how == "Escape")
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else
+        dialog->close();
+    QCOMPARE(m_fixture->messages.texts("confirm"),
+             QStringList{QStringLiteral("Do you want to save this %1?").arg(entity)});
+    QCOMPARE(dialog->isVisible(), stillOpen);
+    const QString sql =
+        customer ? "SELECT customer_name FROM tcustomer" : "SELECT product_name FROM tproduct";
+    const QString before = customer ? QStringLiteral("บริษัท สยามเทรดดิ้ง จำกัด") : QStringLiteral("Teak chair");
+    QCOMPARE(rowsOf(sql), QStringList{stored ? QStringLiteral("TYPED NAME") : before});
+    if (stillOpen) {
+        QCOMPARE(name->text(), QStringLiteral("TYPED NAME"));
+        QVERIFY(table->isEditing());
+        QTest::mouseClick(dialog->findChild<QPushButton*>("btn_save"), Qt::LeftButton);
+        QCOMPARE(rowsOf(sql), QStringList{"TYPED NAME"});
+    } else {
+        QCOMPARE(dialog->result(), stored ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    }
+    QCOMPARE(table->state(), db::DataSetState::Browse);
+    QCOMPARE(m_fixture->messages.texts("error"), QStringList{});
+
+    // Nothing typed: nothing asked.
+    m_fixture->messages.shown.clear();
+    table->edit();
+    std::unique_ptr<QDialog> untouched;
+    if (customer)
+        untouched = std::make_unique<TFNewCustomer>();
+    else
+        untouched = std::make_unique<TFNewProduct>();
+    untouched->show();
+    QVERIFY(QTest::qWaitForWindowActive(untouched.get()));
+    untouched->close();
+    QVERIFY(!untouched->isVisible());
+    QVERIFY(m_fixture->messages.shown.isEmpty());
+    QCOMPARE(table->state(), db::DataSetState::Browse);
+}
+
+void TestEntryDialogs::aRefusedPaymentTermKeepsTheFocus()
+{
+    Dtmd->ADOTbCustomer->edit();
+    TFNewCustomer dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* payment = dialog.findChild<editors::DBLookupComboBox*>("dbedcustomer_Payment");
+    retype(payment, "BITCOIN");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(m_fixture->messages.texts("error"),
+             QStringList{"There is no payment term \"BITCOIN\" in the list."});
+    // Back in the refused field with its text selected: the next typing corrects it.
+    QTRY_COMPARE(focusedName(), QStringLiteral("dbedcustomer_Payment"));
+    QCOMPARE(payment->lineEdit()->selectedText(), QStringLiteral("BITCOIN"));
+    QTest::keyClicks(QApplication::focusWidget(), "CASH");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(m_fixture->messages.texts("error").size(), 1);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("btn_save"), Qt::LeftButton);
+    QCOMPARE(rowsOf("SELECT customer_payment FROM tcustomer"), QStringList{"CASH"});
 }
 
 QTEST_MAIN(TestEntryDialogs)

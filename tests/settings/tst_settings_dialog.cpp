@@ -90,6 +90,8 @@ private slots:
     void openLogoFromThaiNamedFolder();
     void firstRunCancelKeepsDefaults();
     void firstRunSaveLoadsTheRow();
+    void buddhistEraChosenReachesScreenAndBrowser();
+    void refusedVatKeepsTheFocus();
 
 private:
     void addSettingsRow();
@@ -146,7 +148,12 @@ void TestSettingsDialog::dialogHasItsTabsEditorsAndCaptions()
         QVERIFY2(captions.contains(c), c);
 
     const QStringList numberMasks = {"#,##0.00", "#,###.##", "#,##0", "#0"};
-    const QStringList dateMasks = {"MM/DD/YYYY", "DD/MM/YYYY", "MM/DD/YY", "DD/MM/YY"};
+    // The Buddhist era is one of the choices, and the list says what BBBB is.
+    const QStringList dateMasks = {"MM/DD/YYYY", "DD/MM/YYYY", "MM/DD/YY",
+                                   "DD/MM/YY",   "DD/MM/BBBB", "MM/DD/BBBB"};
+    QVERIFY(dialog.findChild<QComboBox*>("dbeddefault_formatdate")
+                ->toolTip()
+                .contains("BBBB the Buddhist-era year"));
     auto itemsOf = [&](const char* name) {
         auto* list = dialog.findChild<QComboBox*>(name);
         QStringList items;
@@ -654,6 +661,51 @@ void TestSettingsDialog::firstRunSaveLoadsTheRow()
     // What the first run did not change keeps its built-in value.
     QCOMPARE(AppSettings.customer_prefix, QStringLiteral("CUS-"));
     QCOMPARE(Dtmd->NextInvoiceId(), QStringLiteral("INV-0001"));
+}
+
+void TestSettingsDialog::buddhistEraChosenReachesScreenAndBrowser()
+{
+    addSettingsRow();
+    m_fixture->db.exec({"INSERT INTO tinvoice_master (invoice_id, issue_date, due_date, total_invoice) "
+                        "VALUES ('IV0001', '2026-01-20', '2026-02-19', 100)",
+                        "INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty, item_price) "
+                        "VALUES ('IV0001', 'PR000001', 1, 100)"});
+    Dtmd->ADOTbInvoice->open();
+    TFConfig dialog;
+    choose(&dialog, "dbeddefault_formatdate", "DD/MM/BBBB");
+    click(&dialog, "btn_save");
+    QCOMPARE(AppSettings.format_date, QStringLiteral("DD/MM/BBBB"));
+    QCOMPARE(Dtmd->ADOTbInvoice->displayText("issue_date"), QStringLiteral("20/01/2569"));
+    Dtmd->ADOQrsum->close();
+    Dtmd->ADOQrsum->open();
+    QCOMPARE(Dtmd->ADOQrsum->displayText("due_date"), QStringLiteral("19/02/2569"));
+    // The file keeps the ISO dates.
+    QCOMPARE(rowsOf("SELECT issue_date, due_date FROM tinvoice_master"),
+             QStringList{"2026-01-20|2026-02-19"});
+    QCOMPARE(rowsOf("SELECT format_date FROM tconfig"), QStringList{"DD/MM/BBBB"});
+}
+
+void TestSettingsDialog::refusedVatKeepsTheFocus()
+{
+    addSettingsRow();
+    TFConfig dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.findChild<QTabWidget*>("pgc_config")->setCurrentWidget(dialog.findChild<QWidget*>("tspreference"));
+    auto* vat = dialog.findChild<QLineEdit*>("dbeddefault_tax");
+    vat->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(vat, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(vat, "7,5");
+    QTest::keyClick(vat, Qt::Key_Tab);
+    QCOMPARE(m_fixture->messages.texts("error").size(), 1);
+    // Back in VAT with "7,5" selected: the next typing lands there, not in Format Price.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(vat));
+    QCOMPARE(vat->selectedText(), QStringLiteral("7,5"));
+    QTest::keyClicks(vat, "10");
+    QTest::keyClick(vat, Qt::Key_Tab);
+    QCOMPARE(m_fixture->messages.texts("error").size(), 1);
+    click(&dialog, "btn_save");
+    QCOMPARE(rowsOf("SELECT vat_rate FROM tconfig"), QStringList{"10"});
 }
 
 QTEST_MAIN(TestSettingsDialog)

@@ -131,6 +131,15 @@ bool ScriptedMessages::confirm(const QString& text)
     return confirmAnswers.isEmpty() ? false : confirmAnswers.takeFirst();
 }
 
+ui::Answer ScriptedMessages::ask(const QString& text)
+{
+    shown.append({QStringLiteral("confirm"), text});
+    if (!askAnswers.isEmpty())
+        return askAnswers.takeFirst();
+    const bool yes = confirmAnswers.isEmpty() ? false : confirmAnswers.takeFirst();
+    return yes ? ui::Answer::Yes : ui::Answer::No;
+}
+
 void ScriptedMessages::error(const QString& text)
 {
     shown.append({QStringLiteral("error"), text});

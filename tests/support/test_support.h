@@ -55,12 +55,15 @@ public:
 
     struct Shown
     {
-        QString kind; // "warning", "confirm", "error"
+        QString kind; // "warning", "confirm" (Yes/No and Yes/No/Cancel), "error"
         QString text;
     };
     QList<Shown> shown;
     QList<bool> confirmAnswers; // taken in order; No when none is left
-    QStringList fileNames;      // answers to file choosers (open and save); cancelled when none is left
+    // Answers to the Yes/No/Cancel questions, taken in order; when none is left the
+    // next of confirmAnswers stands in (true Yes, false No).
+    QList<ui::Answer> askAnswers;
+    QStringList fileNames; // answers to file choosers (open and save); cancelled when none is left
     // Called for each modal window instead of exec(); the default rejects it.
     std::function<int(QDialog*)> onModal;
     // Called for each window shown without blocking (a print preview) instead of waiting
@@ -71,6 +74,7 @@ public:
 
     void warning(const QString& text) override;
     bool confirm(const QString& text) override;
+    ui::Answer ask(const QString& text) override;
     void error(const QString& text) override;
     QString openFileName(QWidget* parent, const QString& caption) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& filter) override;

@@ -170,10 +170,15 @@ QVariant DataSet::convertText(const FieldDef& field, const QString& text)
     }
     case FieldType::Date: {
         QDate d = QDate::fromString(t, Qt::ISODate);
+        if (d.isValid())
+            return d;
+        // Otherwise as the field shows its dates (a filter value typed as the browser
+        // shows it, the Buddhist era included).
+        QString reason;
+        d = parseDate(t, field.displayFormat, &reason);
         if (!d.isValid())
-            d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-        if (!d.isValid())
-            throw ConversionError(QStringLiteral("'%1' is not a valid date").arg(t));
+            throw ConversionError(reason.isEmpty() ? QStringLiteral("'%1' is not a valid date").arg(t)
+                                                   : reason);
         return d;
     }
     }

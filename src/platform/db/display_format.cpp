@@ -1,5 +1,8 @@
 #include "platform/db/display_format.h"
 
+#include <QList>
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -245,7 +248,13 @@ QString formatDate(const QDate& date, const QString& mask)
         const auto startsWith = [rest](QStringView token) {
             return rest.startsWith(token, Qt::CaseInsensitive);
         };
-        if (startsWith(u"yyyy")) {
+        if (startsWith(u"bbbb")) {
+            text += QString::number(date.year() + kBuddhistEraOffset).rightJustified(4, QLatin1Char('0'));
+            i += 4;
+        } else if (startsWith(u"bb")) {
+            text += twoDigits(std::abs(date.year() + kBuddhistEraOffset) % 100);
+            i += 2;
+        } else if (startsWith(u"yyyy")) {
             text += QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
             i += 4;
         } else if (startsWith(u"yy")) {
@@ -272,6 +281,135 @@ QString formatDate(const QDate& date, const QString& mask)
         }
     }
     return text;
+}
+
+bool dateMaskIsBuddhistEra(const QString& mask)
+{
+    return mask.contains(QLatin1Char('b'), Qt::CaseInsensitive);
+}
+
+namespace {
+
+// One part of a date mask: which part, and how many digits it is written with.
+struct DatePart
+{
+    QChar kind; // 'd', 'm' or 'y' (the year of either era)
+    int width;
+};
+
+QList<DatePart> datePartsOf(const QString& mask)
+{
+    QList<DatePart> parts;
+    for (qsizetype i = 0; i < mask.size();) {
+        const QChar c = mask[i].toLower();
+        qsizetype run = 1;
+        while (i + run < mask.size() && mask[i + run].toLower() == c)
+            ++run;
+        if (c == u'd' || c == u'm')
+            parts.append({c, 2});
+        else if (c == u'y' || c == u'b')
+            parts.append({QLatin1Char('y'), run >= 4 ? 4 : 2});
+        i += run;
+    }
+    // A mask that names no date (an empty setting) is read as the program's own.
+    if (parts.size() != 3)
+        parts = {{QLatin1Char('d'), 2}, {QLatin1Char('m'), 2}, {QLatin1Char('y'), 4}};
+    return parts;
+}
+
+} // namespace
+
+QDate parseDate(const QString& text, const QString& mask, QString* error)
+{
+    const QString typed = text.trimmed();
+    if (error)
+        error->clear();
+    if (typed.isEmpty())
+        return {};
+    const QString shownMask = mask.isEmpty() ? QStringLiteral("dd/mm/yyyy") : mask;
+    const bool buddhist = dateMaskIsBuddhistEra(shownMask);
+    const QList<DatePart> parts = datePartsOf(shownMask);
+    const auto refuse = [&](const QString& reason) {
+        if (error)
+            *error = reason;
+        return QDate();
+    };
+    const QString form = shownMask.toUpper();
+    const QString notADate = QStringLiteral("'%1' is not a date. Type the date as %2, for example %3.")
+                                 .arg(typed, form, formatDate(QDate::currentDate(), shownMask));
+
+    // The digit groups of the text.
+    QStringList groups;
+    QString current;
+    for (const QChar c : typed) {
+        if (c.isDigit() && c.unicode() < 128) {
+            current += c;
+            continue;
+        }
+        if (c.isLetter())
+            return refuse(notADate);
+        if (!current.isEmpty())
+            groups << current;
+        current.clear();
+    }
+    if (!current.isEmpty())
+        groups << current;
+    if (groups.size() == 1) {
+        // Digits alone, at the mask's widths: "20012027".
+        const QString digits = groups.first();
+        int wanted = 0;
+        for (const DatePart& p : parts)
+            wanted += p.width;
+        if (digits.size() != wanted)
+            return refuse(notADate);
+        groups.clear();
+        int at = 0;
+        for (const DatePart& p : parts) {
+            groups << digits.mid(at, p.width);
+            at += p.width;
+        }
+    }
+    if (groups.size() != 3)
+        return refuse(notADate);
+
+    int day = 0, month = 0, year = 0, yearDigits = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (groups[i].size() > (parts[i].kind == u'y' ? 4 : 2))
+            return refuse(notADate);
+        const int value = groups[i].toInt();
+        if (parts[i].kind == u'd')
+            day = value;
+        else if (parts[i].kind == u'm')
+            month = value;
+        else {
+            year = value;
+            yearDigits = int(groups[i].size());
+        }
+    }
+    if (yearDigits <= 2)
+        year += buddhist ? 2500 : 2000;
+    else if (yearDigits != 4)
+        return refuse(notADate);
+    if (buddhist) {
+        if (year < 2400)
+            return refuse(QStringLiteral("The year %1 is not a Buddhist-era year: the date mask %2 takes the "
+                                         "year of the Buddhist era (%3 for %1). Type the date as %2.")
+                              .arg(year)
+                              .arg(form)
+                              .arg(year + kBuddhistEraOffset));
+        year -= kBuddhistEraOffset;
+    } else if (year > 2400) {
+        return refuse(QStringLiteral("The year %1 is a Buddhist-era year: the date mask %2 takes the year "
+                                     "of the Christian era (%3 for %1). Type the date as %2, or choose a "
+                                     "Buddhist-era date format in the settings.")
+                          .arg(year)
+                          .arg(form)
+                          .arg(year - kBuddhistEraOffset));
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return refuse(notADate);
+    return date;
 }
 
 } // namespace db

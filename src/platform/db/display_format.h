@@ -23,10 +23,27 @@ namespace db {
 QString formatNumber(double value, const QString& mask);
 
 // Writes a date through a mask of "dd" (day, two digits), "mm" (month, two digits), "yyyy"
-// (year, four digits), "yy" (year, two digits), "d" and "m" (without leading zero) and "/";
+// (year, four digits), "yy" (year, two digits), "bbbb" and "bb" (the Buddhist-era year, 543
+// above the Christian one: 2569 for 2026), "d" and "m" (without leading zero) and "/";
 // letters in either case. Other characters are printed as they stand. A null or invalid date
 // gives the empty text.
 QString formatDate(const QDate& date, const QString& mask);
+
+// The years between the two eras: Buddhist era = Christian era + 543.
+constexpr int kBuddhistEraOffset = 543;
+
+// Whether a date mask writes the Buddhist-era year ("dd/mm/bbbb").
+bool dateMaskIsBuddhistEra(const QString& mask);
+
+// Reads a date typed in the form a date mask shows: day, month and year in the mask's
+// order, separated by any non-digit ("20/01/2027", "20-1-2027", "20.01.27"), or as digits
+// alone at the mask's widths ("20012027"). The year is read in the mask's era: under a
+// Buddhist-era mask "20/01/2570" is 20 January 2027; a two-digit year is of the 2000s (of the
+// 2500s under the Buddhist era). A year of the other era is refused rather than stored 543
+// years off: above 2400 under a Christian-era mask, below 2400 under a Buddhist-era one.
+// Empty text is no date (a null QDate, no error). Anything else that is not a date of the
+// calendar gives a null date and the reason in `error`, in the user's words.
+QDate parseDate(const QString& text, const QString& mask, QString* error);
 
 // The plain decimal form in which the program writes a number as text: up to 15 significant
 // digits, no exponent, no thousands separators, "." as the decimal point, no trailing zeros.

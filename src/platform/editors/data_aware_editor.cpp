@@ -3,7 +3,12 @@
 #include "platform/ui/message_service.h"
 
 #include <QLabel>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 namespace editors {
 
@@ -86,6 +91,8 @@ bool DataAwareEditor::writeChange(const std::function<void(db::DataSet&, const Q
     const bool ok = m_link.write(change);
     if (!ok && !m_pending)
         m_pending = m_link.canEdit();
+    if (!ok)
+        takeFocusBack();
     return ok;
 }
 
@@ -134,6 +141,25 @@ int DataAwareEditor::editStart(const QString& before, const QString& after)
     return start;
 }
 
+void DataAwareEditor::takeFocusBack()
+{
+    // The refusal came while the focus was moving on (Tab, a click) or from a
+    // command elsewhere: once that move has settled, the refused field has the focus
+    // again with its text selected, so the next typing corrects it and lands nowhere else.
+    QPointer<QWidget> self(m_self);
+    QTimer::singleShot(0, m_self, [self] {
+        if (!self || !self->isVisible() || !self->isEnabled())
+            return;
+        self->setFocus(Qt::OtherFocusReason);
+        if (auto* line = qobject_cast<QLineEdit*>(self.data()))
+            line->selectAll();
+        else if (auto* combo = qobject_cast<QComboBox*>(self.data()); combo && combo->lineEdit())
+            combo->lineEdit()->selectAll();
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(self.data()))
+            memo->selectAll();
+    });
+}
+
 DataAwareEditor* bindEditor(QWidget* form, const QString& objectName, db::DataSource* source,
                             const QString& fieldName)
 {
@@ -154,6 +180,15 @@ bool commitEditors(QWidget* form)
             if (!editor->commit())
                 return false;
     return true;
+}
+
+bool hasPendingChanges(QWidget* form)
+{
+    const auto widgets = form->findChildren<QWidget*>();
+    for (QWidget* w : widgets)
+        if (auto* editor = dynamic_cast<DataAwareEditor*>(w); editor && editor->hasPendingChange())
+            return true;
+    return false;
 }
 
 } // namespace editors

@@ -75,6 +75,8 @@ protected:
 
 private:
     void applyReadOnlyLook(bool readOnly);
+    // After a refusal: gives the focus back to this editor, its text selected.
+    void takeFocusBack();
 
     QWidget* m_self;
     FieldLink m_link;
@@ -104,5 +106,8 @@ Editor* bindEditor(QWidget* form, const QString& objectName, db::DataSource* sou
 // first one that is refused and returns false. Commands that store a row call it
 // first, so that a value typed just before a shortcut key is not lost.
 bool commitEditors(QWidget* form);
+
+// Whether any data-aware editor below form holds typing not yet written.
+bool hasPendingChanges(QWidget* form);
 
 } // namespace editors

@@ -95,6 +95,18 @@ int DBLookupComboBox::rowOfKey(const QVariant& key) const
     return -1;
 }
 
+QString DBLookupComboBox::keyText(int row) const
+{
+    const int column = keyColumnIndex();
+    return column < 0 ? QString() : listDataSet()->displayText(row, column);
+}
+
+bool DBLookupComboBox::rowMatches(int row, const QString& prefix) const
+{
+    return listText(row).startsWith(prefix, Qt::CaseInsensitive) ||
+           keyText(row).startsWith(prefix, Qt::CaseInsensitive);
+}
+
 int DBLookupComboBox::findRow(const QString& prefix) const
 {
     if (listColumnIndex() < 0)
@@ -103,6 +115,12 @@ int DBLookupComboBox::findRow(const QString& prefix) const
     for (int row = 0; row < rows; ++row)
         if (listText(row).startsWith(prefix, Qt::CaseInsensitive))
             return row;
+    // The list also shows the key (a customer's id beside the name): what is typed
+    // may be the beginning of that.
+    if (keyColumnIndex() >= 0 && keyColumnIndex() != listColumnIndex())
+        for (int row = 0; row < rows; ++row)
+            if (keyText(row).startsWith(prefix, Qt::CaseInsensitive))
+                return row;
     return -1;
 }
 
@@ -163,9 +181,11 @@ void DBLookupComboBox::userTyped(const QString& text)
     }
     m_foundRow = row;
     QLineEdit* e = lineEdit();
-    // Complete only what was typed at the end; a deletion is left as it is.
+    // Complete only what was typed at the end; a deletion is left as it is. Text found
+    // by the key column stays as typed: the name does not begin with it.
     const bool grew = text.size() > m_beforeKey.text.size() - m_beforeKey.selectionLength &&
-                      e->cursorPosition() == text.size();
+                      e->cursorPosition() == text.size() &&
+                      listText(row).startsWith(text, Qt::CaseInsensitive);
     if (grew) {
         const QString full = listText(row);
         e->setText(full);
@@ -188,8 +208,7 @@ bool DBLookupComboBox::commit()
     }
     int row = -1;
     if (!text.isEmpty())
-        row = m_foundRow >= 0 && listText(m_foundRow).startsWith(text, Qt::CaseInsensitive) ? m_foundRow
-                                                                                            : findRow(text);
+        row = m_foundRow >= 0 && rowMatches(m_foundRow, text) ? m_foundRow : findRow(text);
     db::DataSet* list = listDataSet();
     const int keyColumn = keyColumnIndex();
     const QVariant key = row >= 0 && keyColumn >= 0 ? list->storedValue(row, keyColumn) : QVariant();
@@ -256,7 +275,12 @@ void DBLookupComboBox::showPopup()
     m_popup->popUpUnder(this, widths);
     // Typing in the open list starts a new search.
     lineEdit()->selectAll();
-    m_popup->highlightRow(m_foundRow >= 0 ? m_foundRow : rowOfKey(link().value()));
+    // The arrows and Return start from the entry shown, or from the first one when
+    // none is: Return at once chooses what is highlighted, never nothing.
+    int shown = m_foundRow >= 0 ? m_foundRow : rowOfKey(link().value());
+    if (shown < 0 && lineEdit()->text().isEmpty())
+        shown = 0;
+    m_popup->highlightRow(shown);
 }
 
 void DBLookupComboBox::hidePopup()

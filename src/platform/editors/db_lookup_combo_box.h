@@ -16,9 +16,11 @@ class LookupPopup;
 // the field and the list column is shown. The user may type: the text is completed
 // to the first entry (in the list's order) that begins with it, ignoring case; text
 // that matches no entry is refused when the entry is finished ("There is no
-// payment term ... in the list."), and the field keeps its value. Choosing an
-// entry makes it the current row of the looked-up dataset. Up and Down step
-// through the entries, F4 or Alt+Down opens the list.
+// payment term ... in the list."), and the field keeps its value. Text that begins
+// no entry's shown text may begin its key ("CUS" finds the customer CUS-0000001).
+// Choosing an entry makes it the current row of the looked-up dataset. Up and Down
+// step through the entries; F4 or Alt+Down opens the list on the entry shown, or
+// on the first, so that Return chooses at once.
 class DBLookupComboBox : public QComboBox, public DataAwareEditor
 {
     Q_OBJECT
@@ -68,6 +70,9 @@ private:
     int listColumnIndex() const;
     int keyColumnIndex() const;
     QString listText(int row) const;
+    QString keyText(int row) const;
+    // Whether the entry's shown text or its key begins with prefix.
+    bool rowMatches(int row, const QString& prefix) const;
     int rowOfKey(const QVariant& key) const;
     int findRow(const QString& prefix) const;
     QString entryName() const;

@@ -36,6 +36,9 @@ struct GridPrintDefinition
     bool printFooters = true; // the grid footer and the group footers
     GridDrawingStyle drawingStyle = GridDrawingStyle::Standard;
     QString dateTimeFormat = QStringLiteral("dd/MM/yyyy HH:mm");
+    // When set, the date printed goes through this date mask of the settings
+    // ("dd/mm/bbbb": the Buddhist era included), followed by the time as hh:mm.
+    QString dateMask;
 };
 
 // The two page footer fields.

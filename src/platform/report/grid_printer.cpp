@@ -1,5 +1,6 @@
 #include "platform/report/grid_printer.h"
 
+#include "platform/db/display_format.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_snapshot.h"
 #include "platform/report/grid_pagination.h"
@@ -377,10 +378,18 @@ QVector<PrintedRow> GridPrintDocument::rowsOnPage(int pageIndex) const
     return rows;
 }
 
+QString GridPrintDocument::printedAtText() const
+{
+    if (m_definition.dateMask.isEmpty())
+        return m_printedAt.toString(m_definition.dateTimeFormat);
+    return db::formatDate(m_printedAt.date(), m_definition.dateMask) +
+           m_printedAt.toString(QStringLiteral(" HH:mm"));
+}
+
 QString GridPrintDocument::fillFields(const QString& line, int pageIndex) const
 {
     QString text = line;
-    text.replace(kDateTimePrintedField, m_printedAt.toString(m_definition.dateTimeFormat));
+    text.replace(kDateTimePrintedField, printedAtText());
     // The field is the numbers alone: the footer's own text names them ("Page:"
     // above the field), and "Page: Page 2 of 3" said it twice.
     text.replace(kPageOfPagesField, QStringLiteral("%1 of %2").arg(pageIndex + 1).arg(pageCount()));

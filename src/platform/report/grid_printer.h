@@ -81,6 +81,7 @@ private:
     void fitColumnsToText();
     void measure(PrintedRow& row) const;
     QString fillFields(const QString& line, int pageIndex) const;
+    QString printedAtText() const;
     void paintRow(QPainter& painter, const PrintedRow& row, double top) const;
     void paintPageFooter(QPainter& painter, int pageIndex) const;
 

@@ -29,6 +29,8 @@ public:
     // The title keeps the value set last.
     void setReportTitle(const QString& title) { m_definition.reportTitle = title; }
     QString reportTitle() const { return m_definition.reportTitle; }
+    // The date mask of the date printed; the settings may have changed since the link was made.
+    void setDateMask(const QString& mask) { m_definition.dateMask = mask; }
 
     // A document of the grid as it is shown now.
     std::unique_ptr<GridPrintDocument> createDocument() const;

@@ -51,6 +51,20 @@ public:
         return QMessageBox::question(activeWindow(), QApplication::applicationDisplayName(), text,
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     }
+    Answer ask(const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, activeWindow());
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        // The close box (and anything else that ends the box unanswered) is Cancel too.
+        const int chosen = box.exec();
+        if (chosen == QMessageBox::Yes)
+            return Answer::Yes;
+        if (chosen == QMessageBox::No)
+            return Answer::No;
+        return Answer::Cancel;
+    }
     void error(const QString& text) override
     {
         QMessageBox::critical(activeWindow(), QApplication::applicationDisplayName(), text, QMessageBox::Ok);

@@ -8,6 +8,14 @@ class QWidget;
 
 namespace ui {
 
+// The answers to a question that may also be called off.
+enum class Answer
+{
+    Yes,
+    No,
+    Cancel
+};
+
 // Every message box, file chooser and modal window of the program goes through
 // this one interface, so that tests can answer them without blocking.
 class MessageService
@@ -18,6 +26,10 @@ public:
     virtual void warning(const QString& text) = 0;
     // A question with Yes and No; true means Yes.
     virtual bool confirm(const QString& text) = 0;
+    // A question whose No throws typing away ("Do you want to save this invoice?"):
+    // Yes, No and Cancel, Yes being the default button. Escape and the close box
+    // answer Cancel, which means "back to the window, nothing lost".
+    virtual Answer ask(const QString& text) = 0;
     // The standard error box of a failed command, with the error's own text.
     virtual void error(const QString& text) = 0;
     // A file-open chooser listing all files; an empty text when cancelled.

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/display_format.h"
 #include "platform/db/errors.h"
 #include "platform/db/sql_dialect.h"
 #include "test_support.h"
@@ -676,6 +677,57 @@ private slots:
         t->close();
         t->open();
         QCOMPARE(t->displayText("item_qty"), QString("1"));
+    }
+
+    void datesAreReadAsTheirMaskShowsThem_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored"); // empty when refused
+        QTest::newRow("ISO always") << "dd/mm/bbbb"
+                                    << "2027-01-20"
+                                    << "2027-01-20";
+        QTest::newRow("as shown") << "dd/mm/yyyy"
+                                  << "20/01/2027"
+                                  << "2027-01-20";
+        QTest::newRow("month first, as shown") << "mm/dd/yyyy"
+                                               << "01/20/2027"
+                                               << "2027-01-20";
+        QTest::newRow("Buddhist era, as shown") << "dd/mm/bbbb"
+                                                << "20/01/2570"
+                                                << "2027-01-20";
+        QTest::newRow("Buddhist year under a Christian mask") << "dd/mm/yyyy"
+                                                              << "20/01/2570"
+                                                              << "";
+        QTest::newRow("no such day") << "dd/mm/yyyy"
+                                     << "30/02/2027"
+                                     << "";
+    }
+
+    void datesAreReadAsTheirMaskShowsThem()
+    {
+        // What a filter value or a grid cell types into a date field reads in the
+        // field's mask, as the browser shows the date.
+        QFETCH(QString, mask);
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        auto t = table("tinvoice_master");
+        t->beforeOpenHandler = [&] { t->setDisplayFormat("issue_date", mask); };
+        t->open();
+        t->edit();
+        if (stored.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(ConversionError, t->setText("issue_date", text));
+            return;
+        }
+        t->setText("issue_date", text);
+        QCOMPARE(t->displayText("issue_date"),
+                 text.contains('-') ? formatDate(QDate(2027, 1, 20), mask) : text);
+        t->post();
+        // Read back from the database (either engine).
+        t->close();
+        t->open();
+        QVERIFY(t->locate("invoice_id", "INV-1"));
+        QCOMPARE(t->asDate("issue_date").toString(Qt::ISODate), stored);
     }
 
     void viewsAreReadOnly()

@@ -15,6 +15,8 @@ private slots:
     void shortestDecimal();
     void dateUnderMask_data();
     void dateUnderMask();
+    void dateTyped_data();
+    void dateTyped();
     void roundedAsTheMaskRounds_data();
     void roundedAsTheMaskRounds();
 };
@@ -141,6 +143,10 @@ void TestDisplayFormat::dateUnderMask_data()
     QTest::newRow("single letters drop the zero") << earlyMarch << "d/m/yyyy" << "5/3/2025";
     QTest::newRow("null date") << QDate() << "dd/mm/yyyy" << "";
     QTest::newRow("invalid date") << QDate(2025, 2, 30) << "dd/mm/yyyy" << "";
+    QTest::newRow("Buddhist era") << QDate(2026, 1, 20) << "dd/mm/bbbb" << "20/01/2569";
+    QTest::newRow("Buddhist era, capitals") << newYearsEve << "DD/MM/BBBB" << "31/12/2567";
+    QTest::newRow("Buddhist era, two digits") << earlyMarch << "dd/mm/bb" << "05/03/68";
+    QTest::newRow("Buddhist era, leap day") << QDate(2024, 2, 29) << "dd/mm/bbbb" << "29/02/2567";
     // clang-format on
 }
 
@@ -150,6 +156,55 @@ void TestDisplayFormat::dateUnderMask()
     QFETCH(QString, mask);
     QFETCH(QString, expected);
     QCOMPARE(db::formatDate(date, mask), expected);
+}
+
+void TestDisplayFormat::dateTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QDate>("expected");  // null when refused or empty
+    QTest::addColumn<QString>("refusal"); // the beginning of the reason; empty when read
+    const QDate day(2027, 1, 20);
+    // clang-format off
+    QTest::newRow("as shown") << "20/01/2027" << "dd/mm/yyyy" << day << "";
+    QTest::newRow("spaces around") << "  20/01/2027 " << "dd/mm/yyyy" << day << "";
+    QTest::newRow("dots and no zeros") << "20.1.2027" << "dd/mm/yyyy" << day << "";
+    QTest::newRow("digits alone") << "20012027" << "dd/mm/yyyy" << day << "";
+    QTest::newRow("two-digit year") << "20/01/27" << "dd/mm/yy" << day << "";
+    QTest::newRow("month first") << "01/20/2027" << "MM/DD/YYYY" << day << "";
+    QTest::newRow("empty: no date") << "" << "dd/mm/yyyy" << QDate() << "";
+    QTest::newRow("Buddhist era") << "20/01/2570" << "dd/mm/bbbb" << day << "";
+    QTest::newRow("Buddhist era, two digits") << "20/01/70" << "dd/mm/bbbb" << day << "";
+    QTest::newRow("Buddhist era, digits alone") << "20012570" << "DD/MM/BBBB" << day << "";
+    QTest::newRow("Buddhist leap day") << "29/02/2567" << "dd/mm/bbbb" << QDate(2024, 2, 29) << "";
+    QTest::newRow("Buddhist year, Christian mask") << "20/01/2570" << "dd/mm/yyyy" << QDate()
+        << "The year 2570 is a Buddhist-era year: the date mask DD/MM/YYYY takes the year of the Christian era (2027 for 2570).";
+    QTest::newRow("Christian year, Buddhist mask") << "20/01/2027" << "dd/mm/bbbb" << QDate()
+        << "The year 2027 is not a Buddhist-era year: the date mask DD/MM/BBBB takes the year of the Buddhist era (2570 for 2027).";
+    QTest::newRow("30 February") << "30/02/2027" << "dd/mm/yyyy" << QDate() << "'30/02/2027' is not a date. Type the date as DD/MM/YYYY, for example ";
+    QTest::newRow("month 13") << "20/13/2027" << "dd/mm/yyyy" << QDate() << "'20/13/2027' is not a date.";
+    QTest::newRow("two parts") << "20/01" << "dd/mm/yyyy" << QDate() << "'20/01' is not a date.";
+    QTest::newRow("letters") << "20/jan/2027" << "dd/mm/yyyy" << QDate() << "'20/jan/2027' is not a date.";
+    QTest::newRow("five-digit year") << "20/01/20277" << "dd/mm/yyyy" << QDate() << "'20/01/20277' is not a date.";
+    QTest::newRow("digits of the wrong count") << "2012027" << "dd/mm/yyyy" << QDate() << "'2012027' is not a date.";
+    // clang-format on
+}
+
+void TestDisplayFormat::dateTyped()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, mask);
+    QFETCH(QDate, expected);
+    QFETCH(QString, refusal);
+    QString error = "(unset)";
+    QCOMPARE(db::parseDate(text, mask, &error), expected);
+    if (refusal.isEmpty())
+        QCOMPARE(error, QString());
+    else
+        QVERIFY2(error.startsWith(refusal), qPrintable(error));
+    // What is read is written back the same way by the mask.
+    if (expected.isValid())
+        QCOMPARE(db::parseDate(db::formatDate(expected, mask), mask, nullptr), expected);
 }
 
 void TestDisplayFormat::roundedAsTheMaskRounds_data()
