@@ -2,8 +2,8 @@
 
 #include "platform/ui/message_service.h"
 
-#include <QLabel>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
