@@ -8,7 +8,7 @@ namespace data {
 // The mark every Brimvale database carries in PRAGMA application_id ('BRMV'),
 // and the schema version this program reads and writes (PRAGMA user_version).
 constexpr qint32 kApplicationId = 1112690006;
-constexpr int kSchemaVersion = 5;
+constexpr int kSchemaVersion = 6;
 
 // The statements of the schema file, one by one.
 QStringList SchemaStatements();

@@ -11,7 +11,7 @@
 -- the same tables, indexes and queries as this file.
 
 PRAGMA application_id = 1112690006;  -- 'BRMV': marks the file as ours
-PRAGMA user_version = 5;             -- schema version
+PRAGMA user_version = 6;             -- schema version
 
 CREATE TABLE tcustomer (
     customer_id        VARCHAR(20) COLLATE NOCASE,
@@ -24,7 +24,7 @@ CREATE TABLE tcustomer (
     customer_fax       TEXT,
     customer_discount  INTEGER,
     customer_payment   TEXT COLLATE NOCASE
-    , row_version INTEGER NOT NULL DEFAULT 0);
+    , row_version INTEGER NOT NULL DEFAULT 0, customer_branch_no TEXT);
 CREATE UNIQUE INDEX tcustomer_key ON tcustomer (customer_id);
 -- Numbering finds the highest running number through this index (ids by length).
 CREATE INDEX tcustomer_number ON tcustomer (length(customer_id), customer_id);
@@ -173,7 +173,7 @@ CREATE TABLE tconfig (
     email_authen       BOOLEAN,
     email_user         TEXT,
     email_pasword      TEXT
-    , row_version INTEGER NOT NULL DEFAULT 0);
+    , row_version INTEGER NOT NULL DEFAULT 0, branch_no TEXT);
 
 CREATE TABLE tpayment (
     payment_name  TEXT COLLATE NOCASE,

@@ -32,11 +32,13 @@ QStringList allRows(const QString& path)
     QStringList rows;
     for (const char* table : {"tcustomer", "tcontact", "tproduct", "tinvoice_master", "tinvoice_detail",
                               "tconfig", "tpayment", "tshipping", "tstored_query"}) {
-        // The columns the file had at version 1: later steps add row_version (0 for every row).
+        // The columns the file had at version 1: later steps add row_version (0 for
+        // every row) and the head office or branch (tst_branch_step).
         QStringList columns{"rowid"};
         for (const QString& column : testing::rowsOfFile(
-                 path,
-                 QString("SELECT name FROM pragma_table_info('%1') WHERE name <> 'row_version'").arg(table)))
+                 path, QString("SELECT name FROM pragma_table_info('%1') WHERE name NOT IN ('row_version', "
+                               "'branch_no', 'customer_branch_no')")
+                           .arg(table)))
             columns << '"' + column + '"';
         for (const QString& row : testing::rowsOfFile(
                  path, QString("SELECT %1 FROM %2 ORDER BY rowid").arg(columns.join(','), table)))
