@@ -108,7 +108,9 @@ private slots:
         // the single line at 300, the summary band at 800 (the table is 500 tall).
         QTest::newRow("invoice number") << "INV-0000001" << 533.0 << false << 128.0;
         QTest::newRow("due date") << "13/01/2026" << 648.0 << false << 232.0;
-        QTest::newRow("heading") << "Amount" << 646.0 << false << 266.0 + 14;
+        // Headings are centred over their columns; the amount column runs from 604.5.
+        const double headingWidth = report::textWidth({"BrowalliaUPC", 12, true}, "Amount");
+        QTest::newRow("heading") << "Amount" << 606.5 + (109.5 - headingWidth) / 2 << false << 266.0 + 14;
         QTest::newRow("line total") << "10.00" << 705.0 << true << 300.0 + 1;
         QTest::newRow("grand total") << "1,070.50" << 706.0 << true << 800.0 + 54;
         QTest::newRow("footer") << "Approved" << 486.0 << false << 1047.0 - 146 + 114;

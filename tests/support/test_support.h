@@ -61,6 +61,7 @@ public:
     QList<Shown> shown;
     QList<bool> confirmAnswers; // taken in order; No when none is left
     QStringList fileNames;      // answers to file choosers (open and save); cancelled when none is left
+    QStringList suggestedNames; // the names the save choosers offered, in order
     // Called for each modal window instead of exec(); the default rejects it.
     std::function<int(QDialog*)> onModal;
     // Called for each window shown without blocking (a print preview) instead of waiting
@@ -73,7 +74,8 @@ public:
     bool confirm(const QString& text) override;
     void error(const QString& text) override;
     QString openFileName(QWidget* parent, const QString& caption) override;
-    QString saveFileName(QWidget* parent, const QString& caption, const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& filter,
+                         const QString& suggestedName) override;
     int execModal(QDialog* dialog) override;
     void showAndWait(QWidget* window) override;
 };
