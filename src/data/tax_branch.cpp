@@ -1,5 +1,9 @@
 #include "data/tax_branch.h"
 
+#include "platform/db/dataset.h"
+#include "platform/db/errors.h"
+#include "platform/db/user_warnings.h"
+
 namespace data {
 
 QString normalizedBranch(const QString& typed, bool* ok)
@@ -56,4 +60,24 @@ QString taxIdWarning(const QString& taxId)
         .arg(trimmed);
 }
 
+void NormalizeBranchField(db::DataSet& row, const QString& field)
+{
+    const QString typed = row.asString(field);
+    bool ok = false;
+    const QString branch = normalizedBranch(typed, &ok);
+    if (!ok)
+        throw db::DbError(QStringLiteral("'%1' is not a branch number: type up to five digits (00000 is the "
+                                         "head office, 00012 branch 12), or leave it empty.")
+                              .arg(typed.trimmed()));
+    if (branch != typed)
+        row.setValue(field, branch.isEmpty() ? QVariant() : QVariant(branch));
+}
+
 } // namespace data
+
+void WarnAboutTaxId(const QString& taxId)
+{
+    const QString warning = data::taxIdWarning(taxId);
+    if (!warning.isEmpty())
+        db::warnUser(warning);
+}

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace db {
+class DataSet;
+}
+
 // A Thai tax invoice names whether the seller and the buyer are the head office
 // or which branch: branch numbers have five digits, 00000 being the head office.
 namespace data {
@@ -29,4 +33,11 @@ bool isValidThaiTaxId(const QString& taxId);
 // empty when it is valid or empty.
 QString taxIdWarning(const QString& taxId);
 
+// Writes the branch typed into a row's field in its stored form ("12" becomes
+// "00012"); throws db::DbError, changing nothing, for text that is no branch number.
+void NormalizeBranchField(db::DataSet& row, const QString& field);
+
 } // namespace data
+
+// Shows taxIdWarning() for a tax ID just entered, when there is one to show.
+void WarnAboutTaxId(const QString& taxId);
