@@ -137,7 +137,12 @@ double fittingPointSize(const FontSpec& font, const QString& text, const QSizeF&
     for (double points = std::floor(font.pointSize * 2) / 2 - 0.5; points > smallest; points -= 0.5)
         if (fits(points))
             return points;
-    return smallest;
+    if (wrap || fits(smallest))
+        return smallest;
+    // One line too long even then still prints whole, as small as it takes.
+    FontSpec f = font;
+    f.pointSize = smallest;
+    return smallest * box.width() / textWidth(f, text) * 0.98;
 }
 
 } // namespace report

@@ -57,7 +57,8 @@ double wrappedTextHeight(const FontSpec& font, const QString& text, double width
 
 // The point size at which a text fits a box, never above the font's own size
 // nor below `smallest`: on one line within the box's width, or wrapped within
-// its width and height.
+// its width and height. One line that fits not even at `smallest` gets the size
+// at which it does: a figure or number is never cut.
 double fittingPointSize(const FontSpec& font, const QString& text, const QSizeF& box, bool wrap,
                         double smallest);
 
