@@ -57,13 +57,15 @@ private slots:
         REQUIRE_ENGINE(engine);
         EngineDatabase db(engine);
         // The database as version 5 left it.
-        db.run({"ALTER TABLE tconfig DROP COLUMN branch_no",
-                "ALTER TABLE tcustomer DROP COLUMN customer_branch_no"});
         if (db.onServer())
-            db.run({"CREATE OR REPLACE VIEW loadconfig AS SELECT * FROM tconfig ORDER BY row_id LIMIT 1",
+            db.run({"DROP VIEW loadconfig", "ALTER TABLE tconfig DROP COLUMN branch_no",
+                    "ALTER TABLE tcustomer DROP COLUMN customer_branch_no",
+                    "CREATE VIEW loadconfig AS SELECT * FROM tconfig ORDER BY row_id LIMIT 1",
                     "UPDATE tbrimvale_meta SET schema_version = 5"});
         else
-            db.run({"PRAGMA user_version = 5"});
+            db.run({"ALTER TABLE tconfig DROP COLUMN branch_no",
+                    "ALTER TABLE tcustomer DROP COLUMN customer_branch_no", "PRAGMA user_version = 5"});
+        QVERIFY(!QTest::currentTestFailed());
         db.run(
             {"INSERT INTO tconfig (company_name, tax_id, vat_rate) VALUES ('Brimvale', '0105520922941', 7)",
              "INSERT INTO tcustomer (customer_id, customer_name, customer_tax_id) VALUES "
