@@ -57,7 +57,7 @@ public:
     bool confirm(const QString&) override { return true; }
     void error(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
     QString openFileName(QWidget*, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     int execModal(QDialog*) override { return QDialog::Rejected; }
     void showAndWait(QWidget*) override {}
 };
