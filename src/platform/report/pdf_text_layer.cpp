@@ -63,9 +63,13 @@ bool wrapTextObjects(const QByteArray& content, const QVector<PdfTextLayer::Run>
         if (object.count(" Tj\n") != runs[run].glyphs)
             return false;
         out += content.mid(pos, begin - pos);
-        out += "/Span<</ActualText<" + utf16Hex(runs[run].text) + ">>>BDC\n";
-        out += object;
-        out += "EMC\n";
+        if (runs[run].span) {
+            out += "/Span<</ActualText<" + utf16Hex(runs[run].text) + ">>>BDC\n";
+            out += object;
+            out += "EMC\n";
+        } else {
+            out += object;
+        }
         pos = after;
         ++run;
     }
@@ -84,11 +88,11 @@ struct ObjectSpan
 
 } // namespace
 
-void PdfTextLayer::addRun(const QString& text, int glyphs)
+void PdfTextLayer::addRun(const QString& text, int glyphs, bool span)
 {
     if (m_pages.isEmpty())
         beginPage();
-    m_pages.last().append({text, glyphs});
+    m_pages.last().append({text, glyphs, span});
 }
 
 PdfTextLayer* PdfTextLayer::of(const QPaintDevice* device)

@@ -28,10 +28,11 @@ public:
     {
         QString text; // what the run's glyphs say (empty: nothing, e.g. the rest of a word)
         int glyphs = 0;
+        bool span = true; // false: the glyphs' own mapping is right (simple Latin), left as it is
     };
 
     void beginPage() { m_pages.append(QVector<Run>()); }
-    void addRun(const QString& text, int glyphs);
+    void addRun(const QString& text, int glyphs, bool span = true);
     const QVector<QVector<Run>>& pages() const { return m_pages; }
 
     // The layer a painter on `device` records into; nullptr when none was attached

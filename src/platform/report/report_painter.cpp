@@ -18,6 +18,22 @@ void drawLine(QPainter& painter, const QTextLayout& layout, const QTextLine& lin
 {
     const QString& text = layout.text();
     const int end = line.textStart() + line.textLength();
+    // Plain Latin letters, digits and signs map one glyph to one character, so the
+    // PDF's own mapping is right: the line is drawn in one go (the cheaper way).
+    bool plain = true;
+    for (int c = line.textStart(); c < end && plain; ++c)
+        plain = text[c].unicode() >= 0x20 && text[c].unicode() < 0x7f && text[c] != QLatin1Char('f');
+    if (plain) {
+        for (const QGlyphRun& run : line.glyphRuns()) {
+            const int glyphs = int(run.glyphIndexes().size());
+            if (glyphs == 0)
+                continue;
+            painter.drawGlyphRun(origin, run);
+            if (textLayer)
+                textLayer->addRun(QString(), glyphs, false);
+        }
+        return;
+    }
     int i = line.textStart();
     while (i < end) {
         while (i < end && text[i].isSpace())
