@@ -58,7 +58,7 @@ public:
     ui::Answer ask(const QString&) override { return ui::Answer::Yes; }
     void error(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
     QString openFileName(QWidget*, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     int execModal(QDialog*) override { return QDialog::Rejected; }
     void showAndWait(QWidget*) override {}
 };

@@ -56,6 +56,7 @@ bool LoadSettings()
         s.company_name = t->asString("company_name");
         s.address1 = t->asString("address1");
         s.tax_id = t->asString("tax_id");
+        s.branch_no = t->fieldIndex(QStringLiteral("branch_no")) >= 0 ? t->asString("branch_no") : QString();
         s.email = t->asString("email");
         s.invoice_logo = t->asString("invoice_logo");
         s.ad_info = t->asString("ad_info");

@@ -10,6 +10,7 @@ struct TAppSettings
     QString company_name;
     QString address1;
     QString tax_id;
+    QString branch_no; // head office "00000", a branch "00012", or none
     QString email;
     QString invoice_logo;
     QString ad_info;

@@ -33,7 +33,7 @@ CREATE TABLE tcustomer (
     customer_fax       TEXT,
     customer_discount  INTEGER,
     customer_payment   TEXT COLLATE NOCASE
-    , row_version INTEGER NOT NULL DEFAULT 0);
+    , row_version INTEGER NOT NULL DEFAULT 0, customer_branch_no TEXT);
 CREATE UNIQUE INDEX tcustomer_key ON tcustomer (customer_id);
 -- Numbering finds the highest running number through this index (ids by length).
 CREATE INDEX tcustomer_number ON tcustomer (length(customer_id), customer_id);
@@ -182,7 +182,7 @@ CREATE TABLE tconfig (
     email_authen       BOOLEAN,
     email_user         TEXT,
     email_pasword      TEXT
-    , row_version INTEGER NOT NULL DEFAULT 0);
+    , row_version INTEGER NOT NULL DEFAULT 0, branch_no TEXT);
 
 CREATE TABLE tpayment (
     payment_name  TEXT COLLATE NOCASE,

@@ -1,6 +1,7 @@
 #include "masterdata/customer_dialog.h"
 
 #include "data/data_module.h"
+#include "data/tax_branch.h"
 #include "platform/db/display_format.h"
 #include "platform/db/errors.h"
 #include "platform/editors/db_lookup_combo_box.h"
@@ -23,7 +24,11 @@ TFNewCustomer::TFNewCustomer(QWidget* parent) : QDialog(parent), ui(new Ui::TFNe
     bindEditor(this, "dbedcustomer_name", customer, "customer_name");
     bindEditor(this, "dbmmcustomer_address", customer, "customer_address1");
     bindEditor(this, "dbedcustomer_contact", customer, "customer_person");
-    bindEditor(this, "dbedcustomer_taxID", customer, "customer_tax_id");
+    // A tax ID that is not a Thai one is said at once, and kept: foreign buyers have others.
+    connect(bindEditor<editors::DBEdit>(this, "dbedcustomer_taxID", customer, "customer_tax_id"),
+            &editors::DBEdit::committed, this,
+            [] { WarnAboutTaxId(Dtmd->ADOTbCustomer->asString("customer_tax_id")); });
+    bindEditor(this, "dbedcustomer_branch", customer, "customer_branch_no");
     bindEditor(this, "dbedcustomer_email", customer, "customer_email");
     bindEditor(this, "dbedcustomer_phone", customer, "customer_phone");
     bindEditor(this, "dbedcustomer_fax", customer, "customer_fax");
@@ -59,6 +64,7 @@ void TFNewCustomer::btn_saveClick()
             return;
         if (Dtmd->ADOTbCustomer->isEditing()) {
             CheckDiscount();
+            data::NormalizeBranchField(*Dtmd->ADOTbCustomer, QStringLiteral("customer_branch_no"));
             Dtmd->ADOTbCustomer->post();
         }
         accept();

@@ -48,6 +48,7 @@ TFCustomer::TFCustomer(QWidget* parent)
         {QStringLiteral("Fax"), QStringLiteral("customer_fax"), 106, true, true},
         {QStringLiteral("Payment Method"), QStringLiteral("customer_payment"), 108},
         {QStringLiteral("TAX ID"), QStringLiteral("customer_tax_id"), 92, true, true},
+        {QStringLiteral("Branch"), QStringLiteral("customer_branch_no"), 56, true, true},
         {QStringLiteral("E-mail"), QStringLiteral("customer_email"), 103},
     });
     // Ids, telephone and tax numbers are shown whole; names and addresses give way.

@@ -7,6 +7,8 @@
 #include "platform/ui/message_service.h"
 #include "printing/invoice_report.h"
 
+#include <QComboBox>
+
 namespace printing {
 
 void CheckSellerSettings(const TAppSettings& settings)
@@ -32,14 +34,36 @@ void CheckSellerSettings(const TAppSettings& settings)
 
 namespace {
 
+// The last choice of original and copy, offered again at the next print while
+// the program runs.
+InvoiceCopies g_lastCopies = InvoiceCopies::Original;
+
 void PreviewInvoice(const QString& invoiceId, QWidget* parent)
 {
     CheckSellerSettings(AppSettings);
     std::unique_ptr<TFInvoice1> form = PrepareInvoiceReport(invoiceId);
+    form->setCopies(g_lastCopies);
+    TFInvoice1* document = form.get();
     // The preview owns the form and lays it out once at its creation; when that
     // fails the error box says why and no preview is shown.
     auto preview = std::make_unique<report::PrintPreviewWindow>(std::move(form), parent);
     preview->setWindowModality(Qt::NonModal);
+
+    // Original, the seller's copy, or both in one go, each page marked.
+    auto* copies = new QComboBox(preview.get());
+    copies->setObjectName(QStringLiteral("copiesChoice"));
+    copies->addItem(QObject::tr("Original"), int(InvoiceCopies::Original));
+    copies->addItem(QObject::tr("Copy"), int(InvoiceCopies::Copy));
+    copies->addItem(QObject::tr("Original and copy"), int(InvoiceCopies::OriginalAndCopy));
+    copies->setCurrentIndex(copies->findData(int(g_lastCopies)));
+    report::PrintPreviewWindow* window = preview.get();
+    QObject::connect(copies, &QComboBox::currentIndexChanged, window, [=] {
+        const auto chosen = InvoiceCopies(copies->currentData().toInt());
+        g_lastCopies = chosen;
+        document->setCopies(chosen);
+        ui::runCommand([&] { window->regenerate(); });
+    });
+    preview->addToolBarChoice(QObject::tr("&Pages:"), copies);
     ui::messages().showAndWait(preview.get());
 }
 

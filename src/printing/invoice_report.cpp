@@ -3,12 +3,14 @@
 #include "data/app_settings.h"
 #include "data/baht_text.h"
 #include "data/data_module.h"
+#include "data/tax_branch.h"
 #include "platform/db/display_format.h"
 #include "platform/db/errors.h"
 #include "platform/report/picture_file.h"
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 
 using report::Band;
 using report::BandKind;
@@ -23,8 +25,6 @@ const QString kFont = QStringLiteral("BrowalliaUPC");
 const QColor kRuleColour(197, 204, 252);  // #C5CCFC: boxes, table rules, band frames
 const QColor kTitleFill(223, 227, 253);   // #DFE3FD
 const QColor kTitleBorder(179, 217, 217); // #B3D9D9
-const double kCustomerNamePoints = 14;
-const double kSmallestNamePoints = 8;
 const double kAmountInWordsPoints = 11;
 const double kSmallestWordsPoints = 6;
 
@@ -55,6 +55,14 @@ Element field(db::DataSet* set, const char* column, double x, double y, double w
     return e;
 }
 
+// A text that takes the width of its text up to `room`, and prints smaller
+// rather than run past it into its neighbours.
+Element roomy(Element e, double room)
+{
+    e.maxWidth = room;
+    return e;
+}
+
 Element box(double x, double y, double w, double h, const QColor& border, const QColor& fill = QColor())
 {
     Element e;
@@ -76,12 +84,27 @@ Element rule(ElementKind kind, double x, double y, double w, double h, const QCo
     return e;
 }
 
-// The four column rules of the item table, at x = 57, 416.5, 512.5 and 604.5.
+// The item table's columns: line number, item, quantity, unit price, discount
+// and amount, divided by five rules. The amount column lines up with the
+// totals' box below the table.
+const double kColumnRules[] = {57, 316.5, 388.5, 496.5, 604.5};
+const double kTableWidth = 718;
+
 void addColumnRules(Band& band)
 {
-    const double rules[][2] = {{49, 16}, {412, 9}, {508, 9}, {600, 9}};
-    for (const auto& r : rules)
-        band.add(rule(ElementKind::VerticalRule, r[0], 0, r[1], 21, kRuleColour));
+    for (double x : kColumnRules)
+        band.add(rule(ElementKind::VerticalRule, x - 4.5, 0, 9, 21, kRuleColour));
+}
+
+// A figure right-aligned in its column, 13 units inside the column's right rule,
+// printing smaller rather than run over the rule on its left.
+Element columnFigure(db::DataSet* set, const char* column, int index, double top, double points)
+{
+    const double left = kColumnRules[index - 1];
+    const double right = index < 5 ? kColumnRules[index] : kTableWidth;
+    Element e = field(set, column, right - 73, top, 60, 24, points, Qt::AlignRight);
+    e.maxWidth = right - left - 18;
+    return e;
 }
 
 } // namespace
@@ -131,18 +154,32 @@ void TFInvoice1::BuildPageHeader()
     logo.kind = ElementKind::Picture;
     logo.rect = QRectF(0, 0, 120, 105);
     ImgLogo = &band.add(logo);
-    LB_CompanyName = &band.add(label("LB_CompanyName", 121, 0, 112, 26, 14, true));
-    Element address = label("LB_CompanyAddress1", 121, 23, 268, 34, 11, true);
-    address.autoSize = false; // cut at the box's right edge, never wrapped
+    // The company block reaches to the title box at 436.
+    LB_CompanyName = &band.add(roomy(label("LB_CompanyName", 121, 0, 112, 26, 14, true), 311));
+    // The address wraps to the two lines its box has, and prints smaller when
+    // even they do not hold it.
+    Element address = label("LB_CompanyAddress1", 121, 23, 311, 34, 11, true);
+    address.autoSize = false;
+    address.wordWrap = true;
+    address.shrinkToFit = true;
     LB_CompanyAddress1 = &band.add(address);
     band.add(text(QStringLiteral("เลขประจำตัวผู้เสียภาษี"), 120, 56, 112, 26, 12));
-    LB_CompanyTaxID = &band.add(label("LB_CompanyTaxID", 240, 56, 40, 26, 11, true));
+    LB_CompanyTaxID = &band.add(roomy(label("LB_CompanyTaxID", 240, 56, 40, 26, 11, true), 190));
+    // Head office or branch, under the tax ID.
+    LB_CompanyBranch = &band.add(roomy(label("LB_CompanyBranch", 240, 76, 0, 26, 11, true), 196));
+
+    // Original or copy, above the title box.
+    Element mark = label("LB_CopyMark", 436, 0, 281, 26, 12, true);
+    mark.alignment = Qt::AlignRight;
+    mark.maxWidth = 281;
+    LB_CopyMark = &band.add(mark);
 
     // Title box, top right.
     band.add(box(436, 27, 281, 51, kTitleBorder, kTitleFill));
     Element caption = label("LB_InvoiceCaption", 451, 28, 248, 29, 16, true);
     caption.alignment = Qt::AlignHCenter;
     caption.autoSize = false;
+    caption.shrinkToFit = true;
     caption.background = kTitleFill;
     LB_InvoiceCaption = &band.add(caption);
     band.add(text(QStringLiteral("RECEIPT/TAX INVOICE"), 505, 49, 152, 28, 16));
@@ -152,32 +189,37 @@ void TFInvoice1::BuildPageHeader()
     band.add(box(472, 113, 246, 113, kRuleColour));
     band.add(text(QStringLiteral("ชื่อลูกค้า"), 11, 118, 43, 26, 12));
     band.add(text(QStringLiteral("Customer"), 11, 131, 49, 26, 12));
-    m_customerFields.push_back(&band.add(field(customer, "customer_name", 80, 115, 89, 26, 14)));
+    m_customerFields.push_back(&band.add(roomy(field(customer, "customer_name", 80, 115, 89, 26, 14), 386)));
     band.add(text(QStringLiteral("ที่อยู่"), 11, 150, 23, 26, 12));
     band.add(text(QStringLiteral("Address"), 11, 163, 43, 26, 12));
     Element customerAddress = field(customer, "customer_address1", 80, 147, 361, 45, 14);
     customerAddress.autoSize = false;
     customerAddress.wordWrap = true;
+    customerAddress.shrinkToFit = true;
     m_customerFields.push_back(&band.add(customerAddress));
     band.add(text(QStringLiteral("โทรศัพท์"), 11, 191, 43, 26, 12));
     band.add(text(QStringLiteral("Telephone"), 11, 204, 52, 26, 12));
-    m_customerFields.push_back(&band.add(field(customer, "customer_phone", 80, 195, 93, 26, 14)));
+    m_customerFields.push_back(&band.add(roomy(field(customer, "customer_phone", 80, 195, 93, 26, 14), 172)));
     band.add(text(QStringLiteral("แฟกซ์"), 256, 191, 30, 26, 12));
     band.add(text(QStringLiteral("Fax"), 256, 204, 19, 26, 12));
-    m_customerFields.push_back(&band.add(field(customer, "customer_fax", 296, 195, 74, 26, 14)));
+    m_customerFields.push_back(&band.add(roomy(field(customer, "customer_fax", 296, 195, 74, 26, 14), 172)));
     // The buyer's taxpayer number, which a full tax invoice must show where the
     // buyer has one: right-aligned in the name row, captions as the others.
     m_customerTaxIdCaption[0] = &band.add(label("customer_tax_id_caption_th", 258, 118, 112, 26, 12, true));
     m_customerTaxIdCaption[1] = &band.add(label("customer_tax_id_caption_en", 258, 131, 40, 26, 12, true));
     m_customerFields.push_back(
         &band.add(field(customer, "customer_tax_id", 372, 115, 94, 26, 14, Qt::AlignRight)));
+    // Head office or branch, under the number.
+    Element customerBranch = label("customer_branch", 372, 131, 94, 26, 12, false);
+    customerBranch.alignment = Qt::AlignRight;
+    m_customerBranch = &band.add(customerBranch);
 
     band.add(text(QStringLiteral("เลขที่"), 493, 129, 27, 26, 12));
     band.add(text(QStringLiteral("No."), 493, 142, 18, 26, 12));
-    band.add(field(invoice, "invoice_id", 533, 128, 57, 26, 14));
+    band.add(roomy(field(invoice, "invoice_id", 533, 128, 57, 26, 14), 181));
     band.add(text(QStringLiteral("วันที่"), 493, 177, 23, 26, 12));
     band.add(text(QStringLiteral("Date"), 493, 190, 24, 26, 12));
-    band.add(field(invoice, "issue_date", 534, 171, 61, 26, 14));
+    band.add(roomy(field(invoice, "issue_date", 534, 171, 61, 26, 14), 180));
 
     // Reference strip along the bottom of the header, four cells.
     band.add(box(0, 225, 718, 41, kRuleColour));
@@ -185,16 +227,16 @@ void TFInvoice1::BuildPageHeader()
     band.add(box(352, 225, 201, 41, kRuleColour));
     band.add(text(QStringLiteral("ใบสั่งซื้อเลขที่"), 2, 229, 67, 26, 12));
     band.add(text(QStringLiteral("PO No."), 2, 242, 36, 26, 12));
-    band.add(field(invoice, "customer_order_no", 72, 232, 108, 26, 14));
+    band.add(roomy(field(invoice, "customer_order_no", 72, 232, 108, 26, 14), 103));
     band.add(text(QStringLiteral("ผู้ติดต่อ"), 180, 229, 39, 26, 12));
     band.add(text(QStringLiteral("Contact"), 180, 242, 39, 26, 12));
-    band.add(field(invoice, "contact_name", 222, 232, 78, 26, 14));
+    band.add(roomy(field(invoice, "contact_name", 222, 232, 78, 26, 14), 127));
     band.add(text(QStringLiteral("เงื่อนไขการชำระเงิน"), 357, 228, 100, 26, 12));
     band.add(text(QStringLiteral("Terms Of Payment "), 357, 242, 95, 26, 12));
-    band.add(field(invoice, "method_payment", 461, 232, 96, 26, 14));
+    band.add(roomy(field(invoice, "method_payment", 461, 232, 96, 26, 14), 91));
     band.add(text(QStringLiteral("วันที่ครบกำหนด"), 556, 228, 82, 26, 12));
     band.add(text(QStringLiteral("Payment Due Date"), 556, 242, 93, 26, 12));
-    band.add(field(invoice, "due_date", 648, 232, 53, 26, 14));
+    band.add(roomy(field(invoice, "due_date", 648, 232, 53, 26, 14), 67));
 }
 
 void TFInvoice1::BuildTitle()
@@ -204,22 +246,24 @@ void TFInvoice1::BuildTitle()
     band.background = kRuleColour;
     band.frame.bottom = true;
     band.frame.color = kRuleColour;
+    // Each heading centred over its column.
     const struct
     {
         const char* thai;
-        double thaiX;
         const char* english;
-        double englishX;
     } headings[] = {
-        {"ลำดับ", 8, "No.", 16},           {"รายการ", 192, "Item Description", 169},
-        {"จำนวน", 440, "Qty", 448},       {"หน่วยละ", 536, "Price/Unit", 532},
-        {"จำนวนเงิน", 640, "Amount", 646},
+        {"ลำดับ", "No."},          {"รายการ", "Item Description"}, {"จำนวน", "Qty"},
+        {"หน่วยละ", "Price/Unit"}, {"ส่วนลด", "Discount"},          {"จำนวนเงิน", "Amount"},
     };
-    for (const auto& h : headings) {
-        const QString thai = QString::fromUtf8(h.thai);
-        const QString english = QString::fromLatin1(h.english);
-        band.add(text(thai, h.thaiX, -2, 0, 26, 12));
-        band.add(text(english, h.englishX, 14, 0, 26, 12));
+    for (int i = 0; i < 6; ++i) {
+        const double left = i == 0 ? 0 : kColumnRules[i - 1];
+        const double right = i < 5 ? kColumnRules[i] : kTableWidth;
+        for (const auto& [caption, top] : {std::pair{QString::fromUtf8(headings[i].thai), -2.0},
+                                           {QString::fromLatin1(headings[i].english), 14.0}}) {
+            Element e = text(caption, left + 2, top, right - left - 4, 26, 12);
+            e.alignment = Qt::AlignHCenter;
+            band.add(e);
+        }
     }
 }
 
@@ -235,12 +279,25 @@ void TFInvoice1::BuildDetail()
     number.kind = ElementKind::LineNumber;
     number.alignment = Qt::AlignRight;
     band.add(number);
-    band.add(field(lines, "item_name", 95, -2, 62, 24, 14));
-    band.add(field(lines, "item_qty", 432, 1, 47, 24, 14, Qt::AlignRight));
-    band.add(field(lines, "item_price", 532, 1, 58, 24, 14, Qt::AlignRight));
-    band.add(field(lines, "item_total", 651, 1, 54, 24, 14, Qt::AlignRight));
+    // A long name wraps within its column; the line grows to hold it.
+    Element name = field(lines, "item_name", 95, -2, kColumnRules[1] - 95 - 4, 24, 14);
+    name.autoSize = false;
+    name.wordWrap = true;
+    band.add(name);
+    band.add(columnFigure(lines, "item_qty", 2, 1, 14));
+    band.add(columnFigure(lines, "item_price", 3, 1, 14));
+    // The discount of the line: per unit times quantity, so that quantity times
+    // unit price less discount is the amount beside it (before VAT).
+    Element discount = columnFigure(nullptr, "item_discount", 4, 1, 14);
+    discount.field.clear();
+    band.add(discount);
+    band.add(columnFigure(lines, "item_extended", 5, 1, 14));
     addColumnRules(band);
-    band.afterPrint = [this](Band&) { DetailBand1AfterPrint(); };
+    band.beforePrint = [this](Band& b) { return DetailBand1BeforePrint(b); };
+    band.afterPrint = [this](Band& b) {
+        m_printedHeight += b.height;
+        DetailBand1AfterPrint();
+    };
 }
 
 void TFInvoice1::BuildChild()
@@ -260,19 +317,38 @@ void TFInvoice1::BuildSummary()
     band.frame = {true, true, true, true, kRuleColour};
     db::DataSet* invoice = Dtmd ? Dtmd->ADOTbInvoice : nullptr;
 
-    band.add(box(604, 0, 114, 90, kRuleColour));
-    band.add(text(QStringLiteral("Total จำนวนเงินรวม:"), 478, 6, 104, 26, 12));
-    band.add(field(invoice, "total_after_discount", 613, 6, 93, 26, 12, Qt::AlignRight));
-    lbnpercent = &band.add(label("lbnpercent", 478, 30, 119, 26, 12, true));
-    band.add(field(invoice, "total_tax", 665, 31, 41, 26, 12, Qt::AlignRight));
-    band.add(text(QStringLiteral("Grand Total รวมทั้งสิ้น:"), 478, 54, 113, 26, 12));
-    band.add(field(invoice, "total_invoice", 647, 54, 59, 26, 12, Qt::AlignRight));
+    m_amountBox = &band.add(box(604, 0, 114, 90, kRuleColour));
+    // The rows of the totals, top to bottom; those that do not apply to an
+    // invoice are left out (see SummaryBand1BeforePrint).
+    auto row = [&](Element caption, Element value) {
+        caption.maxWidth = 122;
+        value.maxWidth = 96;
+        const double offset = value.rect.top() - caption.rect.top();
+        m_totalRows.push_back({&band.add(caption), &band.add(value), offset});
+    };
+    row(text(QStringLiteral("Total จำนวนเงินรวม:"), 478, 6, 104, 26, 12),
+        field(invoice, "total_after_discount", 613, 6, 93, 26, 12, Qt::AlignRight));
+    Element exempt = label("total_exempt", 613, 6, 93, 26, 12, false);
+    exempt.alignment = Qt::AlignRight;
+    row(text(QStringLiteral("Exempt มูลค่ายกเว้นภาษี:"), 478, 6, 122, 26, 12), exempt);
+    Element taxable = exempt;
+    taxable.name = QStringLiteral("total_taxable");
+    row(text(QStringLiteral("Taxable มูลค่าที่เสียภาษี:"), 478, 6, 122, 26, 12), taxable);
+    row(text(QStringLiteral("ค่าขนส่ง / Shipping"), 478, 6, 122, 26, 12),
+        field(invoice, "total_shipping", 613, 6, 93, 26, 12, Qt::AlignRight));
+    m_totalRows.push_back(
+        {&band.add(roomy(label("lbnpercent", 478, 30, 119, 26, 12, true), 122)),
+         &band.add(roomy(field(invoice, "total_tax", 665, 31, 41, 26, 12, Qt::AlignRight), 96)), 1});
+    lbnpercent = m_totalRows.back().caption;
+    row(text(QStringLiteral("Grand Total รวมทั้งสิ้น:"), 478, 54, 113, 26, 12),
+        field(invoice, "total_invoice", 647, 54, 59, 26, 12, Qt::AlignRight));
     Element words = label("LB_ThaiBath", 14, 60, 387, 20, 11, true);
     words.alignment = Qt::AlignHCenter;
     words.autoSize = false;
     words.wordWrap = true;
     words.background = kRuleColour;
     LB_ThaiBath = &band.add(words);
+    band.beforePrint = [this](Band& b) { return SummaryBand1BeforePrint(b); };
 }
 
 void TFInvoice1::BuildPageFooter()
@@ -287,7 +363,7 @@ void TFInvoice1::BuildPageFooter()
     band.add(text(QStringLiteral("Received the above mentioned goods in good order and conditions."), 8, 20,
                   328, 26, 12, false));
     band.add(rule(ElementKind::HorizontalRule, 32, 98, 169, 9, Qt::black));
-    band.add(text(QStringLiteral("รายเซ็นลูกค้าและประทับตราบริษัทฯ"), 53, 104, 129, 17, 10, false));
+    band.add(text(QStringLiteral("ลายเซ็นลูกค้าและประทับตราบริษัทฯ"), 53, 104, 129, 17, 10, false));
     band.add(text(QStringLiteral("Customer's signature & stamp"), 58, 116, 118, 19, 10, false));
     band.add(rule(ElementKind::HorizontalRule, 320, 98, 153, 9, Qt::black));
     band.add(text(QStringLiteral("วันที่"), 389, 104, 18, 17, 10, false));
@@ -305,6 +381,7 @@ void TFInvoice1::SetCaptions(const TAppSettings& settings)
     LB_CompanyName->text = settings.company_name;
     LB_CompanyAddress1->text = settings.address1;
     LB_CompanyTaxID->text = settings.tax_id;
+    LB_CompanyBranch->text = data::branchCaption(settings.branch_no);
     LB_InvoiceCaption->text = settings.invoice_header;
     lbnpercent->text = VatCaption(settings.vat_rate);
 }
@@ -321,9 +398,11 @@ void TFInvoice1::LoadLogo(const QString& fileName)
 void TFInvoice1::QuickRep1BeforePrint()
 {
     PrintedLineCount = 0;
+    m_printedHeight = 0;
     FindInvoiceAndCustomer();
     ExpectedLineCount = Dtmd->ADOTbInvoiceDetail->recordCount();
     SetAmountInWords();
+    PlaceTotalRows();
 }
 
 void TFInvoice1::DetailBand1AfterPrint()
@@ -331,18 +410,95 @@ void TFInvoice1::DetailBand1AfterPrint()
     ++PrintedLineCount;
 }
 
+bool TFInvoice1::DetailBand1BeforePrint(Band& band)
+{
+    // The line about to print is the one after those printed.
+    const db::DataSet* lines = Dtmd->ADOTbInvoiceDetail;
+    const int row = PrintedLineCount;
+    auto stored = [&](const char* column) {
+        return lines->storedValue(row, lines->checkedFieldIndex(QString::fromLatin1(column))).toDouble();
+    };
+    band.element(QStringLiteral("item_discount"))->text =
+        db::formatNumber(stored("item_discountperunit") * stored("item_qty"), AppSettings.format_price);
+
+    // The line is as tall as its name's lines.
+    Element* name = band.element(QStringLiteral("item_name"));
+    const QString text = lines->displayText(row, lines->checkedFieldIndex(QStringLiteral("item_name")));
+    const double nameHeight = report::wrappedTextHeight(name->font, text, name->rect.width());
+    band.height = std::max(kLineHeight, std::ceil(nameHeight) - 4);
+    name->rect.setHeight(band.height + 4);
+    for (Element& e : band.elements())
+        if (e.kind == ElementKind::VerticalRule)
+            e.rect.setHeight(band.height + 1);
+    return true;
+}
+
 bool TFInvoice1::ChildBand1BeforePrint(Band& band)
 {
-    // The filler closes the item table after the last line, so that with up to
-    // 24 lines the table is always kTableBodyHeight tall.
+    // The filler closes the item table after the last line, so that with lines
+    // shorter than the table the table is always kTableBodyHeight tall. Rows
+    // the totals have beyond their three (exempt and taxable, shipping) take
+    // their room from the table, so the page still holds it all.
+    const double body = kTableBodyHeight - std::max(0.0, m_summaryHeight - kSummaryHeight);
     const bool lastLine = PrintedLineCount == ExpectedLineCount;
-    if (!lastLine || kLineHeight * PrintedLineCount >= kTableBodyHeight)
+    if (!lastLine || m_printedHeight >= body)
         return false;
-    const double height = kTableBodyHeight - kLineHeight * PrintedLineCount;
+    const double height = body - m_printedHeight;
     band.height = height;
     for (Element& e : band.elements())
         e.rect.setHeight(height);
     return true;
+}
+
+bool TFInvoice1::SummaryBand1BeforePrint(Band& band)
+{
+    band.height = m_summaryHeight;
+    m_amountBox->rect.setHeight(band.height);
+    LB_ThaiBath->rect.moveTop(band.height - 30);
+    return true;
+}
+
+void TFInvoice1::PlaceTotalRows()
+{
+    // Exempt and taxable values apart, when any line is without VAT, so that the
+    // VAT is seen to be the rate of the taxable value.
+    const db::DataSet* lines = Dtmd->ADOTbInvoiceDetail;
+    const int vat = lines->checkedFieldIndex(QStringLiteral("item_vat"));
+    const int extended = lines->checkedFieldIndex(QStringLiteral("item_extended"));
+    double exempt = 0;
+    double taxable = 0;
+    bool anyExempt = false;
+    for (int row = 0; row < lines->recordCount(); ++row) {
+        const double value = lines->storedValue(row, extended).toDouble();
+        if (lines->storedValue(row, vat).toBool()) {
+            taxable += value;
+        } else {
+            exempt += value;
+            anyExempt = true;
+        }
+    }
+    db::DataSet* invoice = Dtmd->ADOTbInvoice;
+    const bool shipping = invoice->asDouble("total_shipping") != 0;
+    m_totalRows[1].value->text = db::formatNumber(exempt, AppSettings.format_price);
+    m_totalRows[2].value->text = db::formatNumber(taxable, AppSettings.format_price);
+    const bool shown[] = {true, anyExempt, anyExempt, shipping, true, true};
+
+    double y = 6;
+    for (size_t i = 0; i < m_totalRows.size(); ++i) {
+        TotalRow& row = m_totalRows[i];
+        if (row.caption != lbnpercent)
+            row.caption->text = shown[i] ? row.caption->name : QString();
+        if (!row.value->field.isEmpty())
+            row.value->dataSet = shown[i] ? invoice : nullptr;
+        else if (!shown[i])
+            row.value->text.clear();
+        if (!shown[i])
+            continue;
+        row.caption->rect.moveTop(y);
+        row.value->rect.moveTop(y + row.valueOffset);
+        y += 24;
+    }
+    m_summaryHeight = y + 12;
 }
 
 void TFInvoice1::FindInvoiceAndCustomer()
@@ -374,42 +530,38 @@ void TFInvoice1::FindInvoiceAndCustomer()
     for (Element* e : m_customerFields)
         e->dataSet = found ? customers : nullptr;
 
+    const bool hasBranch = found && customers->fieldIndex(QStringLiteral("customer_branch_no")) >= 0;
     PlaceCustomerTaxId(found ? customers->displayText("customer_tax_id").trimmed() : QString(),
-                       found ? customers->displayText("customer_name") : QString());
+                       hasBranch ? data::branchCaption(customers->asString("customer_branch_no"))
+                                 : QString());
 }
 
-void TFInvoice1::PlaceCustomerTaxId(const QString& taxId, const QString& customerName)
+void TFInvoice1::PlaceCustomerTaxId(const QString& taxId, const QString& branch)
 {
     m_customerTaxIdCaption[0]->text = taxId.isEmpty() ? QString() : QStringLiteral("เลขประจำตัวผู้เสียภาษี");
     m_customerTaxIdCaption[1]->text = taxId.isEmpty() ? QString() : QStringLiteral("Tax ID");
-    // The captions stand just left of the number, which keeps its right edge, so
-    // the name before them keeps as much room as the number leaves.
+    m_customerBranch->text = branch;
+    // The Thai caption stands just left of the number, the English one just left
+    // of the number or the branch under it, all keeping their right edge; the
+    // name before them keeps as much room as they leave.
     const report::Element* value = m_customerFields.back();
-    const double valueLeft = value->rect.right() - report::textWidth(value->font, taxId);
-    const double captionWidth =
-        std::max(report::textWidth(m_customerTaxIdCaption[0]->font, m_customerTaxIdCaption[0]->text),
-                 report::textWidth(m_customerTaxIdCaption[1]->font, m_customerTaxIdCaption[1]->text));
-    const double captionLeft = valueLeft - 6 - captionWidth;
-    for (Element* caption : m_customerTaxIdCaption)
-        caption->rect.moveLeft(captionLeft);
-
-    // A name too long for the room before the tax ID prints smaller rather than
-    // run into it; without a tax ID it has the whole row, as drawn.
-    // Only a name too long even then is cut before the tax ID.
-    Element* name = m_customerFields.front();
-    name->font.pointSize = kCustomerNamePoints;
-    name->autoSize = true;
-    if (!taxId.isEmpty()) {
-        const double room = captionLeft - 8 - name->rect.left();
-        const double width = report::textWidth(name->font, customerName);
-        if (width > room) {
-            name->font.pointSize = std::max(kSmallestNamePoints, kCustomerNamePoints * room / width);
-            if (kCustomerNamePoints * room / width < kSmallestNamePoints) {
-                name->autoSize = false;
-                name->rect.setWidth(room);
-            }
-        }
+    const double right = value->rect.right();
+    const double numberLeft = taxId.isEmpty() ? right : right - report::textWidth(value->font, taxId);
+    const double branchLeft =
+        branch.isEmpty() ? right : right - report::textWidth(m_customerBranch->font, branch);
+    const double lineLefts[] = {numberLeft, std::min(numberLeft, branchLeft)};
+    double left = lineLefts[1];
+    for (int i = 0; i < 2; ++i) {
+        Element* caption = m_customerTaxIdCaption[i];
+        const double width = report::textWidth(caption->font, caption->text);
+        caption->rect.moveLeft(width > 0 ? lineLefts[i] - 6 - width : lineLefts[i]);
+        left = std::min(left, caption->rect.left());
     }
+
+    // A name too long for the room before them prints smaller rather than run
+    // into them; without a tax ID or branch it has the whole row.
+    Element* name = m_customerFields.front();
+    name->maxWidth = (taxId.isEmpty() && branch.isEmpty() ? 466 : left - 8) - name->rect.left();
 }
 
 void TFInvoice1::SetAmountInWords()
@@ -422,6 +574,49 @@ void TFInvoice1::SetAmountInWords()
     const double room = LB_ThaiBath->rect.width() - 2;
     if (width > room)
         LB_ThaiBath->font.pointSize = std::max(kSmallestWordsPoints, kAmountInWordsPoints * room / width);
+}
+
+QStringList CopyMarks(InvoiceCopies copies)
+{
+    const QString original = QStringLiteral("ต้นฉบับ / Original");
+    const QString copy = QStringLiteral("สำเนา / Copy");
+    switch (copies) {
+    case InvoiceCopies::Original:
+        return {original};
+    case InvoiceCopies::Copy:
+        return {copy};
+    case InvoiceCopies::OriginalAndCopy:
+        break;
+    }
+    return {original, copy};
+}
+
+void TFInvoice1::generate()
+{
+    // A failed generation leaves no half document behind.
+    m_pages.clear();
+    QVector<report::LaidOutPage> pages;
+    for (const QString& mark : CopyMarks(m_copies)) {
+        LB_CopyMark->text = mark;
+        QuickRep1.generate();
+        pages += QuickRep1.pages();
+    }
+    m_pages = pages;
+}
+
+QString TFInvoice1::suggestedFileName() const
+{
+    QString name = m_invoiceId.trimmed();
+    for (QChar& c : name)
+        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32)
+            c = QLatin1Char('-');
+    return name.isEmpty() ? report::PagedDocument::suggestedFileName() : name + QStringLiteral(".pdf");
+}
+
+void TFInvoice1::paintPage(int pageIndex, QPainter& painter) const
+{
+    if (pageIndex >= 0 && pageIndex < m_pages.size())
+        report::paintItems(m_pages[pageIndex].items, painter);
 }
 
 namespace printing {

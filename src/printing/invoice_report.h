@@ -3,11 +3,24 @@
 #include "platform/report/banded_report.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <vector>
 
 struct TAppSettings;
+
+// Which pages a print makes: the original the buyer gets, the copy the seller
+// keeps, or both in one go, each page marked.
+enum class InvoiceCopies
+{
+    Original,
+    Copy,
+    OriginalAndCopy,
+};
+
+// The marks printed above the title, one per copy, in print order.
+QStringList CopyMarks(InvoiceCopies copies);
 
 // The report form of the printed receipt/tax invoice: A4 portrait, bilingual
 // captions, the letterhead and logo, the customer block, the item table kept at a
@@ -38,6 +51,8 @@ public:
     report::Element* LB_CompanyName = nullptr;
     report::Element* LB_CompanyAddress1 = nullptr;
     report::Element* LB_CompanyTaxID = nullptr;
+    report::Element* LB_CompanyBranch = nullptr;
+    report::Element* LB_CopyMark = nullptr;
     report::Element* LB_InvoiceCaption = nullptr;
     report::Element* LB_ThaiBath = nullptr;
     report::Element* lbnpercent = nullptr;
@@ -45,6 +60,10 @@ public:
     // Item lines printed so far in the current generation, and how many the invoice has.
     int PrintedLineCount = 0;
     int ExpectedLineCount = 0;
+
+    // Original, copy or both (each generation makes the pages of every copy).
+    void setCopies(InvoiceCopies copies) { m_copies = copies; }
+    InvoiceCopies copies() const { return m_copies; }
 
     // The invoice this form prints (its invoice_id).
     void setInvoiceId(const QString& invoiceId) { m_invoiceId = invoiceId; }
@@ -58,22 +77,27 @@ public:
 
     // Report events.
     void QuickRep1BeforePrint();
+    bool DetailBand1BeforePrint(report::Band& band);
     void DetailBand1AfterPrint();
     bool ChildBand1BeforePrint(report::Band& band);
+    bool SummaryBand1BeforePrint(report::Band& band);
 
     // report::PagedDocument, through QuickRep1.
     QString title() const override { return QuickRep1.title(); }
+    // The invoice number: "INV-0000002.pdf".
+    QString suggestedFileName() const override;
     QPageLayout pageLayout() const override { return QuickRep1.pageLayout(); }
-    void generate() override { QuickRep1.generate(); }
-    int pageCount() const override { return QuickRep1.pageCount(); }
-    void paintPage(int pageIndex, QPainter& painter) const override
-    {
-        QuickRep1.paintPage(pageIndex, painter);
-    }
+    // The pages of every copy, one generation of QuickRep1 each.
+    void generate() override;
+    int pageCount() const override { return int(m_pages.size()); }
+    void paintPage(int pageIndex, QPainter& painter) const override;
+    const QVector<report::LaidOutPage>& pages() const { return m_pages; }
 
-    // The height of the item table body (lines plus filler) and of one line.
+    // The height of the item table body (lines plus filler) and of a one-line line.
     static constexpr double kTableBodyHeight = 500;
     static constexpr double kLineHeight = 20;
+    // The totals' height with their three rows (total, VAT, grand total).
+    static constexpr double kSummaryHeight = 90;
 
 private:
     void BuildPageHeader();
@@ -83,14 +107,33 @@ private:
     void BuildSummary();
     void BuildPageFooter();
     void FindInvoiceAndCustomer();
-    // The customer's taxpayer number and its captions in the customer box's name
-    // row, right-aligned; the name gives way when it would run into them.
-    void PlaceCustomerTaxId(const QString& taxId, const QString& customerName);
+    // The customer's taxpayer number, its captions and the head office or branch
+    // under it, right-aligned in the customer box; the name gives way when it
+    // would run into them.
+    void PlaceCustomerTaxId(const QString& taxId, const QString& branch);
     void SetAmountInWords();
+    // Which rows the totals show (exempt and taxable apart when any line is
+    // without VAT, shipping when there is any), one below the other.
+    void PlaceTotalRows();
+
+    struct TotalRow
+    {
+        report::Element* caption = nullptr;
+        report::Element* value = nullptr;
+        double valueOffset = 0; // of the figure below its caption's top
+    };
 
     QString m_invoiceId;
+    InvoiceCopies m_copies = InvoiceCopies::Original;
+    QVector<report::LaidOutPage> m_pages;
     std::vector<report::Element*> m_customerFields;
     report::Element* m_customerTaxIdCaption[2] = {nullptr, nullptr};
+    report::Element* m_customerBranch = nullptr;
+    report::Element* m_amountBox = nullptr;
+    // Total, exempt, taxable, shipping, VAT, grand total.
+    std::vector<TotalRow> m_totalRows;
+    double m_printedHeight = 0; // of the lines printed so far
+    double m_summaryHeight = kSummaryHeight;
 };
 
 // The amount in words of a grand total: the total rounded to the satang by the

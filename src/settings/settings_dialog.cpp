@@ -2,6 +2,7 @@
 
 #include "data/app_settings.h"
 #include "data/data_module.h"
+#include "data/tax_branch.h"
 #include "platform/db/display_format.h"
 #include "platform/db/errors.h"
 #include "platform/editors/db_combo_box.h"
@@ -129,7 +130,9 @@ TFConfig::TFConfig(QWidget* parent) : QDialog(parent), ui(new Ui::TFConfig)
     db::DataSource* config = Dtmd->DtsConfig;
     bindEditor(this, "dbedcompany_name", config, "company_name");
     bindEditor(this, "dbmmcompany_address", config, "address1");
-    bindEditor(this, "dbedcompany_taxid", config, "tax_id");
+    connect(bindEditor<editors::DBEdit>(this, "dbedcompany_taxid", config, "tax_id"),
+            &editors::DBEdit::committed, this, [] { WarnAboutTaxId(Dtmd->ADOTbConfig->asString("tax_id")); });
+    bindEditor(this, "dbedcompany_branch", config, "branch_no");
     bindEditor(this, "dbedcompany_email", config, "email");
     // What belongs in the company's fields is shown in them while they are empty, and
     // goes as soon as the user types: it is never a value.
@@ -281,6 +284,7 @@ void TFConfig::btn_saveClick()
         if (Dtmd->ADOTbConfig->isEditing()) {
             checkNumbering(*Dtmd->ADOTbConfig);
             checkLogo(*Dtmd->ADOTbConfig);
+            data::NormalizeBranchField(*Dtmd->ADOTbConfig, QStringLiteral("branch_no"));
             Dtmd->ADOTbConfig->post();
         }
         LoadSettings();

@@ -194,17 +194,23 @@ private slots:
         QFETCH(QString, engine);
         REQUIRE_ENGINE(engine);
         EngineDatabase db(engine);
-        // The database as version 4 left it: no kept sums (nor the number marks of
-        // the step after), lines of every kind.
+        // The database as version 4 left it: no kept sums (nor the number marks
+        // and the branch columns of the later steps), lines of every kind.
         if (db.onServer())
             db.run({"DROP TABLE tinvoice_line_sums CASCADE",
                     "DROP FUNCTION tinvoice_detail_keep_sums, tinvoice_detail_emptied, "
                     "tinvoice_line_sums_refresh CASCADE",
-                    "DROP TABLE tnumber_mark", "UPDATE tbrimvale_meta SET schema_version = 4"});
+                    "DROP TABLE tnumber_mark", "DROP VIEW loadconfig",
+                    "ALTER TABLE tconfig DROP COLUMN branch_no",
+                    "ALTER TABLE tcustomer DROP COLUMN customer_branch_no",
+                    "CREATE VIEW loadconfig AS SELECT * FROM tconfig ORDER BY row_id LIMIT 1",
+                    "UPDATE tbrimvale_meta SET schema_version = 4"});
         else
             db.run({"DROP TRIGGER tinvoice_detail_sums_insert", "DROP TRIGGER tinvoice_detail_sums_delete",
                     "DROP TRIGGER tinvoice_detail_sums_update", "DROP VIEW tinvoice_line_sums_refresh",
-                    "DROP TABLE tinvoice_line_sums", "DROP TABLE tnumber_mark", "PRAGMA user_version = 4"});
+                    "DROP TABLE tinvoice_line_sums", "DROP TABLE tnumber_mark",
+                    "ALTER TABLE tconfig DROP COLUMN branch_no",
+                    "ALTER TABLE tcustomer DROP COLUMN customer_branch_no", "PRAGMA user_version = 4"});
         db.run(kLines);
         db.run({"INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty, item_total) "
                 "VALUES ('inv-2', 'P7', 5, 0.1), (NULL, 'P8', 1, 0.2)"});

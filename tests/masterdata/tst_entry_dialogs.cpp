@@ -63,6 +63,8 @@ private slots:
     void closeBoxAndEscapeAskBeforeTypingIsLost_data();
     void closeBoxAndEscapeAskBeforeTypingIsLost();
     void aRefusedPaymentTermKeepsTheFocus();
+    void customerBranchAndTaxId_data();
+    void customerBranchAndTaxId();
 
 private:
     std::unique_ptr<testing::DataModuleFixture> m_fixture;
@@ -73,7 +75,8 @@ void TestEntryDialogs::init()
     m_fixture = std::make_unique<testing::DataModuleFixture>();
     m_fixture->db.exec({
         "INSERT INTO tcustomer VALUES ('CUS-0000001', 'บริษัท สยามเทรดดิ้ง จำกัด', '123 ถนนสุขุมวิท กรุงเทพฯ 10110', "
-        "'Somchai', '0105551234567', 'info@siam.example', '02-123-4567', '02-123-4568', 5, 'CASH', 0)",
+        "'Somchai', '0105551234567', 'info@siam.example', '02-123-4567', '02-123-4568', 5, 'CASH', 0, "
+        "'00012')",
         "INSERT INTO tproduct VALUES ('PRD-0000001', 'Teak chair', 'Solid teak', 900, 1250, 'piece', 1, 0)",
     });
     Dtmd->ADOTbCustomer->open();
@@ -102,7 +105,9 @@ void TestEntryDialogs::customerDialogShowsCaptionsAndTheRow()
                                 "Fax",
                                 "Discount",
                                 "Payment Term",
-                                "[*** 0 is No Discount]"};
+                                "Branch",
+                                "[*** 0 is No Discount]",
+                                "[00000 is Head Office, empty is none]"};
     QStringList shown;
     for (QLabel* l : dialog.findChildren<QLabel*>())
         shown << l->text();
@@ -113,10 +118,15 @@ void TestEntryDialogs::customerDialogShowsCaptionsAndTheRow()
 
     // Each editor shows its column of the row being edited.
     const QList<QPair<QString, QString>> shownValues = {
-        {"dbedcustomer_id", "CUS-0000001"},          {"dbedcustomer_name", "บริษัท สยามเทรดดิ้ง จำกัด"},
-        {"dbedcustomer_contact", "Somchai"},         {"dbedcustomer_taxID", "0105551234567"},
-        {"dbedcustomer_email", "info@siam.example"}, {"dbedcustomer_phone", "02-123-4567"},
-        {"dbedcustomer_fax", "02-123-4568"},         {"dbedcustomer_discount", "5"},
+        {"dbedcustomer_id", "CUS-0000001"},
+        {"dbedcustomer_name", "บริษัท สยามเทรดดิ้ง จำกัด"},
+        {"dbedcustomer_contact", "Somchai"},
+        {"dbedcustomer_taxID", "0105551234567"},
+        {"dbedcustomer_email", "info@siam.example"},
+        {"dbedcustomer_phone", "02-123-4567"},
+        {"dbedcustomer_fax", "02-123-4568"},
+        {"dbedcustomer_discount", "5"},
+        {"dbedcustomer_branch", "00012"},
     };
     for (const auto& [name, value] : shownValues)
         QCOMPARE(dialog.findChild<QLineEdit*>(name)->text(), value);
@@ -136,17 +146,12 @@ void TestEntryDialogs::customerTabOrderSkipsTheNumber()
     QVERIFY(id->isReadOnly());
 
     dialog.findChild<QWidget*>("dbedcustomer_name")->setFocus();
-    const QStringList order = {"dbmmcustomer_address",
-                               "dbedcustomer_contact",
-                               "dbedcustomer_taxID",
-                               "dbedcustomer_email",
-                               "dbedcustomer_phone",
-                               "dbedcustomer_fax",
-                               "dbedcustomer_discount",
-                               "dbedcustomer_Payment",
-                               "btn_save",
-                               "btn_cancel",
-                               "dbedcustomer_name"};
+    const QStringList order = {"dbmmcustomer_address", "dbedcustomer_contact",
+                               "dbedcustomer_taxID",   "dbedcustomer_branch",
+                               "dbedcustomer_email",   "dbedcustomer_phone",
+                               "dbedcustomer_fax",     "dbedcustomer_discount",
+                               "dbedcustomer_Payment", "btn_save",
+                               "btn_cancel",           "dbedcustomer_name"};
     for (const QString& next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(focusedName(), next);
@@ -606,3 +611,66 @@ void TestEntryDialogs::aRefusedPaymentTermKeepsTheFocus()
 
 QTEST_MAIN(TestEntryDialogs)
 #include "tst_entry_dialogs.moc"
+
+void TestEntryDialogs::customerBranchAndTaxId_data()
+{
+    QTest::addColumn<QString>("taxId");
+    QTest::addColumn<QString>("branch");
+    QTest::addColumn<bool>("warned");    // about the tax ID, which is kept all the same
+    QTest::addColumn<QString>("stored"); // the branch; empty: the save is refused
+
+    QTest::newRow("Thai tax ID, head office") << "0105520922941"
+                                              << "0" << false << "00000";
+    QTest::newRow("branch 12 typed short") << "0105520922941"
+                                           << "12" << false << "00012";
+    QTest::newRow("no branch") << "0105520922941"
+                               << "" << false << "";
+    // A wrong check digit, and a foreign number: warned, kept.
+    QTest::newRow("wrong check digit") << "0105520922942"
+                                       << "00000" << true << "00000";
+    QTest::newRow("foreign buyer") << "GB123456789"
+                                   << "" << true << "";
+    QTest::newRow("letters in the branch") << "0105520922941"
+                                           << "HQ" << false << "refused";
+    QTest::newRow("six digits") << "0105520922941"
+                                << "000012" << false << "refused";
+}
+
+void TestEntryDialogs::customerBranchAndTaxId()
+{
+    QFETCH(QString, taxId);
+    QFETCH(QString, branch);
+    QFETCH(bool, warned);
+    QFETCH(QString, stored);
+    Dtmd->ADOTbCustomer->edit();
+    TFNewCustomer dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    retype(dialog.findChild<QWidget*>("dbedcustomer_taxID"), taxId);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(m_fixture->messages.texts("warning").size(), warned ? 1 : 0);
+    if (warned)
+        QVERIFY(m_fixture->messages.texts("warning").first().contains(taxId));
+    auto* branchField = dialog.findChild<QLineEdit*>("dbedcustomer_branch");
+    if (branch.isEmpty()) {
+        branchField->setFocus();
+        QTest::keyClick(branchField, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(branchField, Qt::Key_Delete);
+    } else {
+        retype(branchField, branch);
+    }
+    dialog.findChild<QPushButton*>("btn_save")->click();
+    if (stored == "refused") {
+        // Said, nothing stored, the typing kept.
+        QCOMPARE(m_fixture->messages.texts("error").size(), 1);
+        QVERIFY(m_fixture->messages.texts("error").first().contains("not a branch number"));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.findChild<QLineEdit*>("dbedcustomer_branch")->text(), branch);
+        QCOMPARE(rowsOf("SELECT customer_tax_id, customer_branch_no FROM tcustomer"),
+                 QStringList{"0105551234567|00012"});
+        return;
+    }
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(rowsOf("SELECT customer_tax_id, coalesce(customer_branch_no, '') FROM tcustomer"),
+             QStringList{taxId + "|" + stored});
+}

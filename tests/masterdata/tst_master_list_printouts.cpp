@@ -104,7 +104,8 @@ private slots:
                                                   "Address",        "Contact Person",
                                                   "Telephone",      "Fax",
                                                   "Payment Method", "TAX ID",
-                                                  "E-mail"} // newest telephone first, as the list opens
+                                                  "Branch",         "E-mail"}
+                                   // newest telephone first, as the list opens
                                    << QStringList{"CUS-0000002", "CUS-0000004", "CUS-0000003", "CUS-0000001"};
         QTest::newRow("products") << "product"
                                   << "Product Report" << int(QPageLayout::Portrait)

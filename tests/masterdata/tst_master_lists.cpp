@@ -229,11 +229,11 @@ void TestMasterLists::windowShowsCaptionsAndColumns_data()
         << "Customers" << QStringList{"New Customer", "Edit Customer", "Delete Customer",
                                       "Refresh Data", "Search Data",   "Print Customer"}
         << QStringList{"Customer ID", "Customer name/Company ", "Address", "Contact Person", "Telephone",
-                       "Fax",         "Payment Method",         "TAX ID",  "E-mail"}
-        << QStringList{"customer_id",      "customer_name",   "customer_address1",
-                       "customer_person",  "customer_phone",  "customer_fax",
-                       "customer_payment", "customer_tax_id", "customer_email"}
-        << QList<int>{123, 212, 244, 147, 121, 106, 108, 92, 103} << true;
+                       "Fax",         "Payment Method",         "TAX ID",  "Branch",         "E-mail"}
+        << QStringList{"customer_id",        "customer_name", "customer_address1", "customer_person",
+                       "customer_phone",     "customer_fax",  "customer_payment",  "customer_tax_id",
+                       "customer_branch_no", "customer_email"}
+        << QList<int>{123, 212, 244, 147, 121, 106, 108, 92, 56, 103} << true;
     QTest::newRow("products") << "product"
                               << "Product"
                               << "Products" << QStringList{"New Product",  "Edit Product", "Delete Product",

@@ -27,7 +27,7 @@ struct InvoiceFixture : DataModuleFixture
         });
     }
 
-    // An invoice of `lines` lines of 1 x 10.00, whose grand total is `total`.
+    // An invoice of `lines` taxable lines of 1 x 10.00, whose grand total is `total`.
     void addInvoice(const QString& id, const QString& customerId, int lines, const QString& total = "107")
     {
         QStringList statements{
@@ -40,7 +40,8 @@ struct InvoiceFixture : DataModuleFixture
         for (int i = 1; i <= lines; ++i)
             statements << QStringLiteral(
                               "INSERT INTO tinvoice_detail (item_id, invoice_id, item_name, item_qty, "
-                              "item_price, item_total) VALUES ('PRD-%1', '%2', 'Item %3', 1, 10, 10)")
+                              "item_price, item_extended, item_vat, item_vatamt, item_total) VALUES "
+                              "('PRD-%1', '%2', 'Item %3', 1, 10, 10, 1, 0.7, 10.7)")
                               .arg(i, 7, 10, QLatin1Char('0'))
                               .arg(id)
                               .arg(i);

@@ -118,18 +118,25 @@ private slots:
                                   << "13/01/2026" << QPointF(648, 232) << false << 14.0 << false;
         QTest::newRow("caption PO") << "PO No."
                                     << "PO No." << QPointF(2, 242) << false << 12.0 << true;
+        // Headings centred over their columns (the item column runs from 57 to 316.5).
+        const double headingWidth = report::textWidth({"BrowalliaUPC", 12, true}, "Item Description");
         QTest::newRow("heading") << "Item Description"
-                                 << "Item Description" << QPointF(169, 14) << false << 12.0 << true;
+                                 << "Item Description" << QPointF(59 + (255.5 - headingWidth) / 2, 14)
+                                 << false << 12.0 << true;
         QTest::newRow("line number") << "line_number"
                                      << "1" << QPointF(31, 0) << true << 14.0 << false;
         QTest::newRow("item") << "item_name"
                               << "Item 1" << QPointF(95, -2) << false << 14.0 << false;
+        // Figures 13 units inside their column's right rule; the amount is the
+        // line's value before VAT.
         QTest::newRow("quantity") << "item_qty"
-                                  << "01" << QPointF(479, 1) << true << 14.0 << false;
+                                  << "01" << QPointF(375.5, 1) << true << 14.0 << false;
         QTest::newRow("price") << "item_price"
-                               << "10.00" << QPointF(590, 1) << true << 14.0 << false;
-        QTest::newRow("line total") << "item_total"
-                                    << "10.00" << QPointF(705, 1) << true << 14.0 << false;
+                               << "10.00" << QPointF(483.5, 1) << true << 14.0 << false;
+        QTest::newRow("discount") << "item_discount"
+                                  << "00.00" << QPointF(591.5, 1) << true << 14.0 << false;
+        QTest::newRow("line amount") << "item_extended"
+                                     << "10.00" << QPointF(705, 1) << true << 14.0 << false;
         QTest::newRow("after discount") << "total_after_discount"
                                         << "100.00" << QPointF(706, 6) << true << 12.0 << false;
         QTest::newRow("VAT caption") << "lbnpercent"
@@ -177,10 +184,13 @@ private slots:
         AppSettings.address1 = QString(200, QLatin1Char('x'));
         auto form = generated("INV-0000001");
         const LaidOutPage& page = form->QuickRep1.pages().first();
-        // The company address is cut at its box, the customer address wraps in its box.
+        // Both addresses wrap in their boxes (the company's reaches to the title
+        // box) and print smaller when their lines do not hold them.
         const PlacedItem* address = testing::itemNamed(page, "LB_CompanyAddress1");
-        QCOMPARE(inBand(page, *address), QRectF(121, 23, 268, 34));
-        QVERIFY(address->clip && !address->wordWrap);
+        QCOMPARE(inBand(page, *address), QRectF(121, 23, 311, 34));
+        QVERIFY(address->clip && address->wordWrap);
+        QVERIFY(address->font.pointSize < 11);
+        QVERIFY(report::wrappedTextHeight(address->font, address->text, 311) <= 34);
         const PlacedItem* customerAddress = testing::itemNamed(page, "customer_address1");
         QCOMPARE(inBand(page, *customerAddress), QRectF(80, 147, 361, 45));
         QVERIFY(customerAddress->clip && customerAddress->wordWrap);

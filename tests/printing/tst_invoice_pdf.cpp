@@ -3,7 +3,9 @@
 // stored reference, and whose Thai texts fit their boxes in the printing font.
 
 #include "data/app_settings.h"
+#include "data/tax_branch.h"
 #include "invoice_fixture.h"
+#include "platform/db/display_format.h"
 #include "platform/report/document_output.h"
 #include "printing/invoice_report.h"
 
@@ -13,6 +15,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 
@@ -57,6 +60,47 @@ double toPoints(double units)
     return (units + 10 / 25.4 * 96) * 72.0 / 96.0;
 }
 
+// A page's words read back, and the figures among them.
+struct PageWords
+{
+    QList<Word> words;
+
+    // Words whose centre lies within x0..x1 (report units from the margin) and
+    // whose top is within y0..y1 points.
+    QList<Word> within(double x0, double x1, double y0 = 0, double y1 = 1e9) const
+    {
+        QList<Word> out;
+        for (const Word& w : words)
+            if (w.box.center().x() >= toPoints(x0) && w.box.center().x() <= toPoints(x1) &&
+                w.box.top() >= y0 && w.box.top() <= y1)
+                out.append(w);
+        return out;
+    }
+    // The word on the line of `row` (same top within 3 points) inside x0..x1.
+    const Word* besides(const Word& row, double x0, double x1) const
+    {
+        for (const Word& w : words)
+            if (qAbs(w.box.top() - row.box.top()) < 3 && w.box.center().x() >= toPoints(x0) &&
+                w.box.center().x() <= toPoints(x1))
+                return &w;
+        return nullptr;
+    }
+    // The highest word of this text ("Total" before the "Total" of "Grand Total").
+    const Word* first(const QString& text) const
+    {
+        const Word* found = nullptr;
+        for (const Word& w : words)
+            if (w.text == text && (!found || w.box.top() < found->box.top()))
+                found = &w;
+        return found;
+    }
+};
+
+double figure(const Word* w)
+{
+    return w ? QString(w->text).remove(QLatin1Char(',')).toDouble() : qQNaN();
+}
+
 bool containsThai(const QString& text)
 {
     for (QChar c : text)
@@ -79,9 +123,11 @@ private slots:
         AppSettings.address1 = QStringLiteral("88/8 ถนนสุขุมวิท คลองเตย กรุงเทพฯ 10110");
         AppSettings.tax_id = QStringLiteral("0105507984508");
         AppSettings.invoice_header = QStringLiteral("ใบเสร็จรับเงิน/ใบกำกับภาษี");
+        m_pdf = m_fixture->db.folder() + "/invoice.pdf";
+        if (QString(QTest::currentTestFunction()).startsWith("everyText"))
+            return; // makes its own invoice
         m_fixture->addInvoice("INV-0000001", "CUS-0000001", 1, "1070.5");
         m_fixture->openTables();
-        m_pdf = m_fixture->db.folder() + "/invoice.pdf";
         auto form = printing::PrepareInvoiceReport("INV-0000001");
         report::exportPdf(*form, m_pdf);
     }
@@ -108,7 +154,9 @@ private slots:
         // the single line at 300, the summary band at 800 (the table is 500 tall).
         QTest::newRow("invoice number") << "INV-0000001" << 533.0 << false << 128.0;
         QTest::newRow("due date") << "13/01/2026" << 648.0 << false << 232.0;
-        QTest::newRow("heading") << "Amount" << 646.0 << false << 266.0 + 14;
+        // Headings are centred over their columns; the amount column runs from 604.5.
+        const double headingWidth = report::textWidth({"BrowalliaUPC", 12, true}, "Amount");
+        QTest::newRow("heading") << "Amount" << 606.5 + (109.5 - headingWidth) / 2 << false << 266.0 + 14;
         QTest::newRow("line total") << "10.00" << 705.0 << true << 300.0 + 1;
         QTest::newRow("grand total") << "1,070.50" << 706.0 << true << 800.0 + 54;
         QTest::newRow("footer") << "Approved" << 486.0 << false << 1047.0 - 146 + 114;
@@ -189,6 +237,221 @@ private slots:
             }
         }
         QVERIFY(checked >= 19);
+    }
+
+    // Small invoices that each bring one of the form's hard cases; on each the
+    // page is read back from the PDF: every text stays in its box, nothing
+    // overprints anything, and the printed figures add up.
+    void everyTextStaysInItsBoxAndTheFiguresAddUp_data()
+    {
+        QTest::addColumn<QString>("sellerAddress");
+        QTest::addColumn<QString>("customerAddress");
+        QTest::addColumn<QString>("branch");
+        QTest::addColumn<QString>("orderNo");
+        QTest::addColumn<double>("shipping");
+        // Lines: name, quantity, unit price, discount per unit, VAT (1) or exempt (0).
+        QTest::addColumn<QVariantList>("lines");
+
+        const QVariantList oneLine{QVariantList{"Pen", 3, 35.0, 0.0, 1}};
+        const QString shortAddress = "88/8 Sukhumvit Road, Bangkok 10110";
+        QTest::newRow("long seller address")
+            << "88/8 อาคารรุ่งเรือง ชั้น 5 ถนนสุขุมวิท แขวงคลองเตยเหนือ เขตวัฒนา กรุงเทพมหานคร 10110 "
+               "โทร. 02-258-8808 แฟกซ์ 02-258-8809 อีเมล info@brimvale.example"
+            << "1 Silom Road"
+            << ""
+            << "PO-1" << 0.0 << oneLine;
+        QTest::newRow("three-line customer address with a branch")
+            << shortAddress
+            << "241/30 อาคารสีลมคอมเพล็กซ์ ชั้น 12 ถนนสีลม\nแขวงสุริยวงศ์ เขตบางรัก\n"
+               "กรุงเทพมหานคร 10500 (สาขาที่ 00012)"
+            << "00012"
+            << "PO-2" << 0.0 << oneLine;
+        QTest::newRow("shipping") << shortAddress << "1 Silom Road"
+                                  << "00000"
+                                  << "PO-3" << 300.0 << oneLine;
+        QTest::newRow("mixed exempt and taxable, a discount")
+            << shortAddress << "1 Silom Road"
+            << ""
+            << "PO-4" << 50.0
+            << QVariantList{QVariantList{"Rice 5 kg (exempt)", 2, 180.0, 0.0, 0},
+                            QVariantList{"Toner Cartridge", 3, 2450.0, 122.5, 1},
+                            QVariantList{"Eggs 30 (exempt)", 10, 135.0, 6.75, 0}};
+        QTest::newRow("62-character item name")
+            << shortAddress << "1 Silom Road"
+            << ""
+            << "PO-5" << 0.0
+            << QVariantList{QVariantList{"Heavy Duty Laminating Pouches A4 125 Micron Glossy (Pack of 100)",
+                                         4, 499.0, 0.0, 1},
+                            QVariantList{"Pen", 1, 10.0, 0.0, 1}};
+        QTest::newRow("large amount and a long order number")
+            << shortAddress << "1 Silom Road"
+            << "" << QString(50, 'X') << 0.0 << QVariantList{QVariantList{"Land", 999, 2000000000.0, 0.0, 1}};
+    }
+
+    void everyTextStaysInItsBoxAndTheFiguresAddUp()
+    {
+        if (!havePoppler())
+            QSKIP("poppler-utils is not installed");
+        QFETCH(QString, sellerAddress);
+        QFETCH(QString, customerAddress);
+        QFETCH(QString, branch);
+        QFETCH(QString, orderNo);
+        QFETCH(double, shipping);
+        QFETCH(QVariantList, lines);
+        AppSettings.address1 = sellerAddress;
+        AppSettings.branch_no = "00000";
+        AppSettings.vat_rate = 7;
+        AppSettings.format_price = "#,##0.00";
+        AppSettings.format_qty = "#,##0";
+
+        // The invoice as the line rules store it.
+        QStringList statements;
+        double afterDiscount = 0;
+        double vat = 0;
+        for (int i = 0; i < lines.size(); ++i) {
+            const QVariantList l = lines[i].toList();
+            const double net = l[2].toDouble() - l[3].toDouble();
+            const double extended = net * l[1].toInt();
+            const double lineVat = l[4].toInt() ? 7.0 / 100 * extended : 0;
+            afterDiscount += extended;
+            vat += lineVat;
+            statements << QStringLiteral(
+                              "INSERT INTO tinvoice_detail (item_id, invoice_id, item_name, item_qty, "
+                              "item_price, item_discountperunit, item_netprice, item_extended, item_vat, "
+                              "item_vatamt, item_total) VALUES ('P%1', 'INV-9', '%2', %3, %4, %5, %6, "
+                              "%7, %8, %9, %10)")
+                              .arg(i)
+                              .arg(l[0].toString())
+                              .arg(l[1].toInt())
+                              .arg(l[2].toDouble(), 0, 'g', 17)
+                              .arg(l[3].toDouble(), 0, 'g', 17)
+                              .arg(net, 0, 'g', 17)
+                              .arg(extended, 0, 'g', 17)
+                              .arg(l[4].toInt())
+                              .arg(lineVat, 0, 'g', 17)
+                              .arg(extended + lineVat, 0, 'g', 17);
+        }
+        statements << QStringLiteral(
+                          "INSERT INTO tinvoice_master (invoice_id, issue_date, due_date, customer_id, "
+                          "customer_order_no, method_payment, total_after_discount, total_shipping, "
+                          "total_tax, total_invoice, contact_name) VALUES ('INV-9', '2025-12-14', "
+                          "'2026-01-13', 'CUS-0000009', '%1', 'CREDIT 30', %2, %3, %4, %5, "
+                          "'Pimchanok Saithong')")
+                          .arg(orderNo)
+                          .arg(afterDiscount, 0, 'g', 17)
+                          .arg(shipping, 0, 'g', 17)
+                          .arg(vat, 0, 'g', 17)
+                          .arg(afterDiscount + vat + shipping, 0, 'g', 17);
+        statements << QStringLiteral(
+                          "INSERT INTO tcustomer (customer_id, customer_name, customer_address1, "
+                          "customer_phone, customer_tax_id, customer_branch_no) VALUES ('CUS-0000009', "
+                          "'Sathorn Legal Partners Co., Ltd.', '%1', '02-340-3228', '0105512739068', "
+                          "%2)")
+                          .arg(customerAddress, branch.isEmpty() ? "NULL" : "'" + branch + "'");
+        m_fixture->db.exec(statements);
+        m_fixture->openTables();
+        auto form = printing::PrepareInvoiceReport("INV-9");
+        report::exportPdf(*form, m_pdf);
+        QCOMPARE(form->pageCount(), 1);
+        PageWords page{wordsOf(m_pdf)};
+        QVERIFY(!page.words.isEmpty());
+
+        // Nothing overprints anything. A word's box is its font's full height,
+        // which the Thai fonts make tall for stacked marks, so boxes are compared
+        // on the middle of their height (where the letters' bodies are).
+        auto body = [](const QRectF& r) {
+            return r.adjusted(0.3, r.height() * 0.3, -0.3, -r.height() * 0.3);
+        };
+        for (int i = 0; i < page.words.size(); ++i)
+            for (int j = i + 1; j < page.words.size(); ++j) {
+                const QRectF a = body(page.words[i].box);
+                const QRectF b = body(page.words[j].box);
+                QVERIFY2(!a.intersects(b), qPrintable(page.words[i].text + " over " + page.words[j].text));
+            }
+
+        // Texts whole, each in its box: the seller's address in the company block
+        // up to the title box, the customer's address and branch in the customer
+        // box, the order number in its cell, names and figures in their columns.
+        const QString allText = [&] {
+            QStringList t;
+            for (const Word& w : page.words)
+                t << w.text;
+            return t.join(QString());
+        }();
+        auto noBlanks = [](QString t) { return t.remove(QRegularExpression("\\s")); };
+        // The words of a box (report units from the margin), line by line; those
+        // that run out of it sideways are noted.
+        QStringList outside;
+        auto textIn = [&](double x0, double x1, double y0, double y1) {
+            QList<Word> in = page.within(x0, x1, toPoints(y0) - 2, toPoints(y1));
+            std::sort(in.begin(), in.end(), [](const Word& a, const Word& b) {
+                return qRound(a.box.top() / 4) != qRound(b.box.top() / 4) ? a.box.top() < b.box.top()
+                                                                          : a.box.left() < b.box.left();
+            });
+            QString text;
+            for (const Word& w : in) {
+                if (w.box.left() < toPoints(x0) - 1 || w.box.right() > toPoints(x1) + 1)
+                    outside << w.text;
+                text += w.text;
+            }
+            return text;
+        };
+        // The seller's address in its two lines up to the title box; the
+        // customer's in the customer box.
+        QCOMPARE(textIn(121, 436, 23, 50), noBlanks(sellerAddress));
+        QCOMPARE(textIn(80, 441, 147, 185), noBlanks(customerAddress));
+        QCOMPARE(outside, QStringList());
+        const Word* order = page.first(orderNo);
+        QVERIFY(order && order->box.left() >= toPoints(72) - 1 && order->box.right() <= toPoints(178));
+        if (!branch.isEmpty())
+            QVERIFY(allText.contains(noBlanks(data::branchCaption(branch))));
+        QVERIFY(allText.contains(noBlanks(data::branchCaption("00000")))); // the seller's
+
+        // Each line: quantity x unit price - discount = amount, each figure in its column.
+        const double columns[] = {57, 316.5, 388.5, 496.5, 604.5, 718};
+        const QList<Word> quantities = page.within(columns[1], columns[2], toPoints(300));
+        QCOMPARE(quantities.size(), lines.size());
+        double amounts = 0;
+        for (const Word& q : quantities) {
+            const Word* price = page.besides(q, columns[2], columns[3]);
+            const Word* discount = page.besides(q, columns[3], columns[4]);
+            const Word* amount = page.besides(q, columns[4], columns[5]);
+            QVERIFY(price && discount && amount);
+            for (const auto& [w, left, right] : {std::tuple{&q, columns[1], columns[2]},
+                                                 {price, columns[2], columns[3]},
+                                                 {discount, columns[3], columns[4]},
+                                                 {amount, columns[4], columns[5]}})
+                QVERIFY2(w->box.left() > toPoints(left) && w->box.right() < toPoints(right),
+                         qPrintable(w->text));
+            QVERIFY2(
+                qAbs(figure(&q) * figure(price) - figure(discount) - figure(amount)) < 0.006,
+                qPrintable(q.text + " x " + price->text + " - " + discount->text + " = " + amount->text));
+            amounts += figure(amount);
+        }
+        for (const Word& w : page.within(columns[0], columns[1], toPoints(300), toPoints(800)))
+            QVERIFY2(w.box.right() < toPoints(columns[1]), qPrintable(w.text));
+
+        // The totals: the amounts add up to Total; Total + Shipping + VAT = Grand
+        // Total; exempt + taxable = Total, and the VAT is 7 % of the taxable value.
+        auto total = [&](const QString& caption) {
+            const Word* c = page.first(caption);
+            return c ? figure(page.besides(*c, 604.5, 718)) : 0.0;
+        };
+        const double printedTotal = total("Total");
+        QVERIFY2(qAbs(amounts - printedTotal) < 0.006 * lines.size(),
+                 qPrintable(QStringLiteral("%1 against %2").arg(amounts).arg(printedTotal)));
+        QCOMPARE(page.first("ค่าขนส่ง") != nullptr, shipping != 0);
+        QVERIFY(qAbs(printedTotal + total("ค่าขนส่ง") + total("VAT") - total("Grand")) < 0.011);
+        bool exempt = false;
+        for (const QVariant& l : lines)
+            exempt = exempt || l.toList()[4].toInt() == 0;
+        QCOMPARE(page.first("Exempt") != nullptr, exempt);
+        if (exempt) {
+            QVERIFY(qAbs(total("Exempt") + total("Taxable") - printedTotal) < 0.011);
+            QVERIFY(qAbs(total("Taxable") * 0.07 - total("VAT")) < 0.011);
+        }
+        // Figures whole, however large: the grand total as the mask writes it.
+        QVERIFY(page.first(db::formatNumber(afterDiscount + vat + shipping, "#,##0.00")));
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "printing/invoice_print_flow.h"
 #include "printing/invoice_report.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QPointer>
 #include <QtTest>
@@ -197,6 +198,47 @@ private slots:
         QVERIFY2(m_fixture->messages.texts().isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
         QCOMPARE(m_previews.size(), 1);
         QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Insert);
+    }
+
+    // Original and copy in one go, chosen in the preview with the keyboard and
+    // offered again at the next print; Export PDF offers the invoice number.
+    void theOriginalAndACopyInOneGo()
+    {
+        m_whilePreviewOpen = [this](report::PrintPreviewWindow* preview) {
+            auto* copies = preview->findChild<QComboBox*>("copiesChoice");
+            QVERIFY(copies);
+            QCOMPARE(copies->currentText(), QStringLiteral("Original"));
+            QCOMPARE(preview->pageCount(), 1);
+            copies->setFocus();
+            QTest::keyClick(copies, Qt::Key_End); // the last choice: "Original and copy"
+            QCOMPARE(copies->currentText(), QStringLiteral("Original and copy"));
+            QCOMPARE(preview->pageCount(), 2);
+            auto& form = static_cast<TFInvoice1&>(preview->document());
+            QCOMPARE(testing::itemNamed(form.pages()[0], "LB_CopyMark")->text,
+                     QStringLiteral("ต้นฉบับ / Original"));
+            QCOMPARE(testing::itemNamed(form.pages()[1], "LB_CopyMark")->text,
+                     QStringLiteral("สำเนา / Copy"));
+            QCOMPARE(testing::itemNamed(form.pages()[1], "invoice_id")->text, QStringLiteral("INV-0000001"));
+
+            const QString pdf = m_fixture->db.folder() + "/both.pdf";
+            m_fixture->messages.fileNames << pdf;
+            preview->exportPdfWithDialog();
+            QCOMPARE(m_fixture->messages.suggestedNames, QStringList{"INV-0000001.pdf"});
+            QVERIFY(QFile::exists(pdf));
+        };
+        printing::PrintInvoice("INV-0000001", nullptr);
+        QVERIFY2(m_fixture->messages.texts().isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
+        // The next print offers the same choice.
+        m_whilePreviewOpen = [](report::PrintPreviewWindow* preview) {
+            QCOMPARE(preview->findChild<QComboBox*>("copiesChoice")->currentText(),
+                     QStringLiteral("Original and copy"));
+            QCOMPARE(preview->pageCount(), 2);
+            // Back to the original only, for the tests that follow.
+            QTest::keyClick(preview->findChild<QComboBox*>("copiesChoice"), Qt::Key_Home);
+            QCOMPARE(preview->pageCount(), 1);
+        };
+        printing::PrintInvoice("INV-0000002", nullptr);
+        QCOMPARE(m_previews.size(), 2);
     }
 
 private:

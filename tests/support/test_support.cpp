@@ -150,8 +150,9 @@ QString ScriptedMessages::openFileName(QWidget*, const QString&)
     return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
 }
 
-QString ScriptedMessages::saveFileName(QWidget*, const QString&, const QString&)
+QString ScriptedMessages::saveFileName(QWidget*, const QString&, const QString&, const QString& suggestedName)
 {
+    suggestedNames.append(suggestedName);
     return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
 }
 

@@ -63,7 +63,8 @@ public:
     // Answers to the Yes/No/Cancel questions, taken in order; when none is left the
     // next of confirmAnswers stands in (true Yes, false No).
     QList<ui::Answer> askAnswers;
-    QStringList fileNames; // answers to file choosers (open and save); cancelled when none is left
+    QStringList fileNames;      // answers to file choosers (open and save); cancelled when none is left
+    QStringList suggestedNames; // the names the save choosers offered, in order
     // Called for each modal window instead of exec(); the default rejects it.
     std::function<int(QDialog*)> onModal;
     // Called for each window shown without blocking (a print preview) instead of waiting
@@ -77,7 +78,8 @@ public:
     ui::Answer ask(const QString& text) override;
     void error(const QString& text) override;
     QString openFileName(QWidget* parent, const QString& caption) override;
-    QString saveFileName(QWidget* parent, const QString& caption, const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& filter,
+                         const QString& suggestedName) override;
     int execModal(QDialog* dialog) override;
     void showAndWait(QWidget* window) override;
 };

@@ -121,6 +121,7 @@ private:
             config.setValue("company_name", c.name);
             config.setValue("address1", c.address);
             config.setValue("tax_id", taxId());
+            config.setValue("branch_no", QStringLiteral("00000")); // the head office
             config.setValue("email", c.email);
             config.setValue("ad_info", c.adInfo);
             config.setValue("vat_name", c.vatName);
@@ -225,6 +226,13 @@ private:
                               house + u' ' + (entry.thai ? town.thaiStreet : town.englishStreet));
             customer.setValue("customer_person", record.contacts.first());
             customer.setValue("customer_tax_id", taxId());
+            // Most buyers are their head office; every fifth a branch of its own
+            // (drawn from no random number, so the rest of the data stays as it was).
+            const qsizetype index = &entry - demo::customers().data();
+            customer.setValue("customer_branch_no",
+                              index % 5 == 1
+                                  ? QStringLiteral("%1").arg(index % 17 + 1, 5, 10, QLatin1Char('0'))
+                                  : QStringLiteral("00000"));
             customer.setValue("customer_email",
                               pickFrom(QStringList{"info", "purchasing", "account", "admin"}) + u'@' +
                                   entry.mailDomain);

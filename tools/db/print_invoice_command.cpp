@@ -11,11 +11,39 @@
 
 namespace tools {
 
-int runPrintInvoice(const QStringList& args, QTextStream& out)
+namespace {
+
+// "--copies original|copy|both", as the preview's choice: the original, the
+// seller's copy, or both in one PDF.
+InvoiceCopies copiesNamed(const QString& name)
 {
+    if (name == QLatin1String("original"))
+        return InvoiceCopies::Original;
+    if (name == QLatin1String("copy"))
+        return InvoiceCopies::Copy;
+    if (name == QLatin1String("both"))
+        return InvoiceCopies::OriginalAndCopy;
+    throw db::DbError(
+        QStringLiteral("--copies takes original, copy or both, not '%1'; no PDF was written.").arg(name));
+}
+
+} // namespace
+
+int runPrintInvoice(const QStringList& arguments, QTextStream& out)
+{
+    QStringList args = arguments;
+    InvoiceCopies copies = InvoiceCopies::Original;
+    const qsizetype option = args.indexOf(QStringLiteral("--copies"));
+    if (option >= 0) {
+        if (option + 1 >= args.size())
+            throw db::DbError(QStringLiteral("--copies needs a value: original, copy or both"));
+        copies = copiesNamed(args[option + 1]);
+        args.remove(option, 2);
+    }
     if (args.size() != 3)
         throw db::DbError(
-            QStringLiteral("print-invoice takes the file, the invoice number and the PDF's name"));
+            QStringLiteral("print-invoice takes the file, the invoice number and the PDF's name "
+                           "(and --copies original|copy|both)"));
     const QString& file = args[0];
     const QString& invoiceId = args[1];
     const QString& pdf = args[2];
@@ -49,6 +77,7 @@ int runPrintInvoice(const QStringList& args, QTextStream& out)
             QStringLiteral("There is no invoice %1 in '%2'; no PDF was written.").arg(invoiceId, file));
 
     std::unique_ptr<TFInvoice1> form = printing::PrepareInvoiceReport(invoiceId);
+    form->setCopies(copies);
     report::exportPdf(*form, pdf);
     out << "wrote invoice " << invoiceId << " to " << pdf << " (" << form->pageCount()
         << (form->pageCount() == 1 ? " page" : " pages") << ")\n";

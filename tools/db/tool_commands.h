@@ -30,9 +30,10 @@ int runMigrate(const QStringList& args, QTextStream& out);
 
 namespace tools {
 
-// "print-invoice FILE INVOICE_ID OUT.pdf": the printed receipt/tax invoice written
-// to a PDF without a window. Needs a QGuiApplication. Throws db::DbError (and
-// writes no file) for an unknown invoice or an unreadable logo.
+// "print-invoice [--copies original|copy|both] FILE INVOICE_ID OUT.pdf": the
+// printed receipt/tax invoice written to a PDF without a window; "both" makes the
+// original and the seller's copy in one PDF, each page marked. Needs a QGuiApplication. Throws db::DbError
+// (and writes no file) for an unknown invoice or an unreadable logo.
 int runPrintInvoice(const QStringList& args, QTextStream& out);
 
 } // namespace tools

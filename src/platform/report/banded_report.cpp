@@ -174,7 +174,12 @@ private:
             item.textColor = element.textColor;
             item.background = element.background;
             if (element.autoSize) {
-                const double width = textWidth(element.font, item.text);
+                double width = textWidth(item.font, item.text);
+                if (element.maxWidth > 0 && width > element.maxWidth) {
+                    item.font.pointSize = fittingPointSize(item.font, item.text, QSizeF(element.maxWidth, 0),
+                                                           false, kSmallestPoints);
+                    width = textWidth(item.font, item.text);
+                }
                 if (element.alignment & Qt::AlignRight)
                     item.rect.setLeft(item.rect.right() - width);
                 else if (element.alignment & Qt::AlignHCenter)
@@ -185,6 +190,9 @@ private:
             } else {
                 item.clip = true;
                 item.wordWrap = element.wordWrap;
+                if (element.shrinkToFit)
+                    item.font.pointSize = fittingPointSize(item.font, item.text, element.rect.size(),
+                                                           element.wordWrap, kSmallestPoints);
             }
             break;
         }

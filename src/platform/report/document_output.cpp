@@ -2,7 +2,9 @@
 
 #include "platform/db/errors.h"
 #include "platform/report/paged_document.h"
+#include "platform/report/pdf_text_layer.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -26,6 +28,7 @@ void paintPages(const PagedDocument& document, QPagedPaintDevice& device, int fi
     QPainter painter;
     if (!painter.begin(&device))
         throw db::DbError(QStringLiteral("The document cannot be printed: the printer or file refused it."));
+    PdfTextLayer* textLayer = PdfTextLayer::of(&device);
     const qreal scaleX = device.logicalDpiX() / kUnitsPerInch;
     const qreal scaleY = device.logicalDpiY() / kUnitsPerInch;
     bool firstSheet = true;
@@ -34,6 +37,8 @@ void paintPages(const PagedDocument& document, QPagedPaintDevice& device, int fi
             if (!firstSheet && !device.newPage())
                 throw db::DbError(QStringLiteral("The document cannot be printed: a new page was refused."));
             firstSheet = false;
+            if (textLayer)
+                textLayer->beginPage();
             painter.save();
             painter.scale(scaleX, scaleY);
             document.paintPage(page, painter);
@@ -47,18 +52,27 @@ void paintPages(const PagedDocument& document, QPagedPaintDevice& device, int fi
 void exportPdf(PagedDocument& document, const QString& path)
 {
     document.generate();
-    // Written beside the target and renamed at the end, so a failure never
+    // The PDF is made in memory, its text layer mended (see pdf_text_layer.h),
+    // then written beside the target and renamed at the end, so a failure never
     // leaves a half-written PDF under the chosen name.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw db::DbError(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
+    QByteArray pdf;
     {
-        QPdfWriter writer(&file);
-        writer.setTitle(document.title());
-        writer.setCreator(QStringLiteral("Brimvale"));
-        writer.setResolution(1200);
-        paintPages(document, writer, 0, document.pageCount() - 1);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        PdfTextLayer textLayer;
+        {
+            QPdfWriter writer(&buffer);
+            writer.setTitle(document.title());
+            writer.setCreator(QStringLiteral("Brimvale"));
+            writer.setResolution(1200);
+            textLayer.attachTo(&writer);
+            paintPages(document, writer, 0, document.pageCount() - 1);
+        }
+        pdf = textLayer.addActualText(pdf);
     }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        throw db::DbError(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
     if (!file.commit())
         throw db::DbError(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
 }

@@ -19,6 +19,16 @@ public:
 
     // The preview's caption and the PDF's title.
     virtual QString title() const = 0;
+    // The name "Export PDF..." offers: the title, with what a file name cannot
+    // hold replaced by "-", and ".pdf".
+    virtual QString suggestedFileName() const
+    {
+        QString name = title().trimmed();
+        for (QChar& c : name)
+            if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32)
+                c = QLatin1Char('-');
+        return (name.isEmpty() ? QStringLiteral("document") : name) + QStringLiteral(".pdf");
+    }
     // Paper size, orientation and margins.
     virtual QPageLayout pageLayout() const = 0;
     // Lays the document out again from the current data. Every print and export

@@ -130,6 +130,25 @@ void PrintPreviewWindow::buildToolBar()
     addCommand(QStringLiteral("actClose"), tr("Close"), QStringLiteral("window-close"), [this] { close(); });
 }
 
+void PrintPreviewWindow::addToolBarChoice(const QString& caption, QWidget* control)
+{
+    auto* bar = findChild<QToolBar*>(QStringLiteral("previewToolBar"));
+    QAction* close = bar->actions().last();
+    auto* label = new QLabel(caption, bar);
+    label->setContentsMargins(6, 0, 6, 0);
+    label->setBuddy(control);
+    bar->insertWidget(close, label);
+    bar->insertWidget(close, control);
+    bar->insertSeparator(close);
+}
+
+void PrintPreviewWindow::regenerate()
+{
+    m_document->generate();
+    m_view->updatePreview();
+    updatePageControls();
+}
+
 void PrintPreviewWindow::paintForPreview(QPrinter* printer)
 {
     // The preview shows the layout generated last; painting it never reads data again.
@@ -201,7 +220,8 @@ void PrintPreviewWindow::printWithDialog()
 
 void PrintPreviewWindow::exportPdfWithDialog()
 {
-    QString path = ui::messages().saveFileName(this, tr("Export PDF"), tr("PDF files (*.pdf)"));
+    QString path = ui::messages().saveFileName(this, tr("Export PDF"), tr("PDF files (*.pdf)"),
+                                               m_document->suggestedFileName());
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))

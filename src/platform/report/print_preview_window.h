@@ -40,6 +40,12 @@ public:
     // Asks for a file name and writes the document there as a PDF.
     void exportPdfWithDialog();
 
+    // Puts a document's own choice (a caption and its control) on the toolbar,
+    // before Close.
+    void addToolBarChoice(const QString& caption, QWidget* control);
+    // Lays the document out again after such a choice changed it, and shows it.
+    void regenerate();
+
 private:
     void buildToolBar();
     void paintForPreview(QPrinter* printer);

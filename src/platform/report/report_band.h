@@ -44,6 +44,11 @@ struct Element
     // rectangle and clips the text to it, or wraps it at word boundaries.
     bool autoSize = true;
     bool wordWrap = false;
+    // Nothing printed is cut off: an auto-sized text wider than maxWidth (when
+    // set), and a fixed-size text with shrinkToFit that does not fit its box
+    // (wrapped: in its lines), print in a smaller size, down to kSmallestPoints.
+    double maxWidth = 0;
+    bool shrinkToFit = false;
     QColor textColor = Qt::black;
     QColor background; // an opaque background when valid
 
@@ -54,6 +59,9 @@ struct Element
     // Pictures; an empty image prints nothing.
     QImage picture;
 };
+
+// The smallest size a text shrinks to so as to stay whole inside its box.
+inline constexpr double kSmallestPoints = 4;
 
 enum class BandKind
 {

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QTextLayout>
 #include <cmath>
 
 namespace report {
@@ -69,6 +70,79 @@ QFont oversampledFont(const FontSpec& requested)
 double textWidth(const FontSpec& font, const QString& text)
 {
     return QFontMetricsF(oversampledFont(font)).horizontalAdvance(text) / kFontOversampling;
+}
+
+namespace {
+
+QString printedText(const QString& text, bool wrap)
+{
+    QString printed = text;
+    // Line ends break a wrapped text; one line shows them as blanks.
+    for (QChar& c : printed)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
+            c = wrap && c == QLatin1Char('\n') ? QChar(QChar::LineSeparator) : QChar(QLatin1Char(' '));
+    if (wrap)
+        printed.remove(QLatin1Char('\r'));
+    return printed;
+}
+
+} // namespace
+
+qreal layOutText(QTextLayout& layout, qreal width, bool wrap, Qt::Alignment alignment)
+{
+    layout.setText(printedText(layout.text(), wrap));
+    QTextOption option(alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    const qreal leading = QFontMetricsF(layout.font()).leading();
+    qreal height = -leading;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += leading;
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return std::max<qreal>(0, height);
+}
+
+double wrappedTextHeight(const FontSpec& font, const QString& text, double width)
+{
+    QTextLayout layout(text, oversampledFont(font));
+    return layOutText(layout, width * kFontOversampling, true, Qt::AlignLeft) / kFontOversampling;
+}
+
+double fittingPointSize(const FontSpec& font, const QString& text, const QSizeF& box, bool wrap,
+                        double smallest)
+{
+    auto fits = [&](double points) {
+        FontSpec f = font;
+        f.pointSize = points;
+        if (!wrap)
+            return textWidth(f, text) <= box.width();
+        QTextLayout layout(text, oversampledFont(f));
+        const double height =
+            layOutText(layout, box.width() * kFontOversampling, true, Qt::AlignLeft) / kFontOversampling;
+        // A word longer than the line runs past it rather than break.
+        for (int i = 0; i < layout.lineCount(); ++i)
+            if (layout.lineAt(i).naturalTextWidth() > box.width() * kFontOversampling)
+                return false;
+        return height <= box.height();
+    };
+    if (text.isEmpty() || fits(font.pointSize))
+        return font.pointSize;
+    // Half a point at a time down to the smallest; a text that fits not even
+    // then prints at the smallest size.
+    for (double points = std::floor(font.pointSize * 2) / 2 - 0.5; points > smallest; points -= 0.5)
+        if (fits(points))
+            return points;
+    if (wrap || fits(smallest))
+        return smallest;
+    // One line too long even then still prints whole, as small as it takes.
+    FontSpec f = font;
+    f.pointSize = smallest;
+    return smallest * box.width() / textWidth(f, text) * 0.98;
 }
 
 } // namespace report

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QFont>
+#include <QSizeF>
 #include <QString>
+
+class QTextLayout;
 
 namespace report {
 
@@ -43,5 +46,20 @@ QFont oversampledFont(const FontSpec& requested);
 
 // The advance width of a single line of text in report units.
 double textWidth(const FontSpec& font, const QString& text);
+
+// A text as the report paints it in a box: one line, or wrapped at word
+// boundaries (line ends in the text kept). `layout` holds the text and the
+// oversampled font; `width` is in oversampled units. Returns the height taken.
+qreal layOutText(QTextLayout& layout, qreal width, bool wrap, Qt::Alignment alignment);
+
+// The height in report units that a text takes wrapped within `width`.
+double wrappedTextHeight(const FontSpec& font, const QString& text, double width);
+
+// The point size at which a text fits a box, never above the font's own size
+// nor below `smallest`: on one line within the box's width, or wrapped within
+// its width and height. One line that fits not even at `smallest` gets the size
+// at which it does: a figure or number is never cut.
+double fittingPointSize(const FontSpec& font, const QString& text, const QSizeF& box, bool wrap,
+                        double smallest);
 
 } // namespace report

@@ -1,10 +1,60 @@
 #include "platform/report/banded_report.h"
 
+#include "platform/report/pdf_text_layer.h"
+
+#include <QGlyphRun>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace report {
 
 namespace {
+
+// Draws the glyphs of one laid-out line word by word (a word: what stands
+// between blanks), telling a PDF's text layer, when one records, what each
+// run of glyphs says.
+void drawLine(QPainter& painter, const QTextLayout& layout, const QTextLine& line, const QPointF& origin,
+              PdfTextLayer* textLayer)
+{
+    const QString& text = layout.text();
+    const int end = line.textStart() + line.textLength();
+    // Plain Latin letters, digits and signs map one glyph to one character, so the
+    // PDF's own mapping is right: the line is drawn in one go (the cheaper way).
+    bool plain = true;
+    for (int c = line.textStart(); c < end && plain; ++c)
+        plain = text[c].unicode() >= 0x20 && text[c].unicode() < 0x7f && text[c] != QLatin1Char('f');
+    if (plain) {
+        for (const QGlyphRun& run : line.glyphRuns()) {
+            const int glyphs = int(run.glyphIndexes().size());
+            if (glyphs == 0)
+                continue;
+            painter.drawGlyphRun(origin, run);
+            if (textLayer)
+                textLayer->addRun(QString(), glyphs, false);
+        }
+        return;
+    }
+    int i = line.textStart();
+    while (i < end) {
+        while (i < end && text[i].isSpace())
+            ++i;
+        const int wordStart = i;
+        while (i < end && !text[i].isSpace())
+            ++i;
+        if (i == wordStart)
+            break;
+        bool first = true;
+        for (const QGlyphRun& run : layout.glyphRuns(wordStart, i - wordStart)) {
+            const int glyphs = int(run.glyphIndexes().size());
+            if (glyphs == 0)
+                continue;
+            painter.drawGlyphRun(origin, run);
+            if (textLayer)
+                textLayer->addRun(first ? text.mid(wordStart, i - wordStart) : QString(), glyphs);
+            first = false;
+        }
+    }
+}
 
 void paintText(const PlacedItem& item, QPainter& painter)
 {
@@ -19,19 +69,19 @@ void paintText(const PlacedItem& item, QPainter& painter)
     // fractional size (see report_font.h).
     const double k = kFontOversampling;
     painter.scale(1.0 / k, 1.0 / k);
-    painter.setFont(oversampledFont(item.font));
     painter.setPen(item.textColor);
+    const QFont font = oversampledFont(item.font);
     const QRectF box(item.rect.x() * k, item.rect.y() * k, item.rect.width() * k, item.rect.height() * k);
-    int flags = int(item.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
-    if (item.wordWrap)
-        flags |= Qt::TextWordWrap;
-    else
-        flags |= Qt::TextSingleLine;
-    // An auto-sized item is exactly as wide as its text; rounding must not wrap or
-    // clip it, so it may draw past its rectangle.
-    if (!item.clip)
-        flags |= Qt::TextDontClip;
-    painter.drawText(box, flags, item.text);
+
+    // Laid out as QPainter::drawText lays out a text in a box, top-aligned; an
+    // auto-sized item is exactly as wide as its text, and rounding must not wrap
+    // it, so a single line may run past its rectangle.
+    QTextLayout layout(item.text, font);
+    layOutText(layout, box.width(), item.wordWrap, item.alignment);
+
+    PdfTextLayer* textLayer = PdfTextLayer::of(painter.device());
+    for (int i = 0; i < layout.lineCount(); ++i)
+        drawLine(painter, layout, layout.lineAt(i), box.topLeft(), textLayer);
     painter.restore();
 }
 

@@ -73,9 +73,10 @@ public:
     {
         return QFileDialog::getOpenFileName(parent, caption);
     }
-    QString saveFileName(QWidget* parent, const QString& caption, const QString& filter) override
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& filter,
+                         const QString& suggestedName) override
     {
-        return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+        return QFileDialog::getSaveFileName(parent, caption, suggestedName, filter);
     }
     int execModal(QDialog* dialog) override { return dialog->exec(); }
     void showAndWait(QWidget* window) override

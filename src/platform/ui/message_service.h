@@ -35,7 +35,9 @@ public:
     // A file-open chooser listing all files; an empty text when cancelled.
     virtual QString openFileName(QWidget* parent, const QString& caption) = 0;
     // A file-save chooser for one kind of file ("PDF files (*.pdf)"); an empty text when cancelled.
-    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& filter) = 0;
+    // suggestedName: the file name the chooser offers first (may be empty).
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& filter,
+                                 const QString& suggestedName = QString()) = 0;
     // Shows a window modally and returns its result (QDialog::Accepted or Rejected).
     virtual int execModal(QDialog* dialog) = 0;
     // Shows a window without blocking the others and returns when it has been closed;
