@@ -11,27 +11,6 @@
 
 namespace printing {
 
-void CheckSellerSettings(const TAppSettings& settings)
-{
-    const TAppSettings samples = BuiltInSettings();
-    auto missing = [](const QString& value, const QString& sample) {
-        return value.trimmed().isEmpty() || value.trimmed() == sample;
-    };
-    QStringList names;
-    if (missing(settings.company_name, samples.company_name))
-        names << QStringLiteral("\"Company Name\"");
-    if (missing(settings.tax_id, samples.tax_id))
-        names << QStringLiteral("\"TAX ID\"");
-    if (names.isEmpty())
-        return;
-    throw db::DbError(QStringLiteral("The company's %1 %2 not entered in the settings (Settings..., tab "
-                                     "\"Company\"). A tax invoice cannot be printed without %3; nothing "
-                                     "was printed.")
-                          .arg(names.join(QStringLiteral(" and ")),
-                               names.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
-                               names.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")));
-}
-
 namespace {
 
 // The last choice of original and copy, offered again at the next print while

@@ -3,14 +3,8 @@
 #include <QString>
 
 class QWidget;
-struct TAppSettings;
 
 namespace printing {
-
-// A tax invoice names its seller and the seller's taxpayer number. Refuses (db::DbError, with a
-// message naming the missing setting) settings whose company name or TAX ID is empty or still
-// the built-in sample text ("Your Company Name", "Your TAX ID"). Every print checks it first.
-void CheckSellerSettings(const TAppSettings& settings);
 
 // The print flows of the receipt/tax invoice. Each makes its own report form and
 // preview, so a second print while a preview is open gets a preview of its own;

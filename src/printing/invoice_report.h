@@ -146,6 +146,11 @@ QString VatCaption(double vatRate);
 
 namespace printing {
 
+// A tax invoice names its seller and the seller's taxpayer number. Refuses (db::DbError, with a
+// message naming the missing setting) settings whose company name or TAX ID is empty or still
+// the built-in sample text ("Your Company Name", "Your TAX ID"). Every print checks it first.
+void CheckSellerSettings(const TAppSettings& settings);
+
 // The report form for the invoice with this number, with the settings' captions
 // and the logo set (print flow steps 1 and 4 to 8; the invoice and its customer
 // are found at every generation). Throws db::DbError when the logo exists but

@@ -3,7 +3,6 @@
 #include "database_target.h"
 #include "platform/db/errors.h"
 #include "platform/report/document_output.h"
-#include "printing/invoice_print_flow.h"
 #include "printing/invoice_report.h"
 #include "tool_commands.h"
 
