@@ -103,7 +103,7 @@ private slots:
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "newer");
             db.setDatabaseName(path);
             QVERIFY(db.open());
-            QSqlQuery(db).exec("PRAGMA user_version = 7");
+            QSqlQuery(db).exec(QString("PRAGMA user_version = %1").arg(data::kSchemaVersion + 1));
         }
         QSqlDatabase::removeDatabase("newer");
         const QByteArray before = testing::fileDigest(path);
@@ -111,10 +111,11 @@ private slots:
         QVERIFY(!window->startupSucceeded());
         QCOMPARE(
             m_messages->texts("warning"),
-            QStringList{QString("'%1' was written by a newer version of Brimvale (schema version 7); this "
-                                "version reads files up to schema version %2. Please use the newer "
+            QStringList{QString("'%1' was written by a newer version of Brimvale (schema version %2); this "
+                                "version reads files up to schema version %3. Please use the newer "
                                 "program; the file is left as it is.")
                             .arg(QDir::toNativeSeparators(path))
+                            .arg(data::kSchemaVersion + 1)
                             .arg(data::kSchemaVersion)});
         QCOMPARE(testing::fileDigest(path), before);
         QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{"dbinvoice.mdb"});

@@ -56,15 +56,15 @@ private slots:
         QFETCH(QString, engine);
         REQUIRE_ENGINE(engine);
         EngineDatabase db(engine);
-        // The database as version 5 left it.
+        // The database as version 6 left it.
         if (db.onServer())
             db.run({"DROP VIEW loadconfig", "ALTER TABLE tconfig DROP COLUMN branch_no",
                     "ALTER TABLE tcustomer DROP COLUMN customer_branch_no",
                     "CREATE VIEW loadconfig AS SELECT * FROM tconfig ORDER BY row_id LIMIT 1",
-                    "UPDATE tbrimvale_meta SET schema_version = 5"});
+                    "UPDATE tbrimvale_meta SET schema_version = 6"});
         else
             db.run({"ALTER TABLE tconfig DROP COLUMN branch_no",
-                    "ALTER TABLE tcustomer DROP COLUMN customer_branch_no", "PRAGMA user_version = 5"});
+                    "ALTER TABLE tcustomer DROP COLUMN customer_branch_no", "PRAGMA user_version = 6"});
         QVERIFY(!QTest::currentTestFailed());
         db.run(
             {"INSERT INTO tconfig (company_name, tax_id, vat_rate) VALUES ('Brimvale', '0105520922941', 7)",

@@ -1050,6 +1050,9 @@ void TestInvoiceEditor::windowCommandsTakeTheTextBeingTyped_data()
 
 void TestInvoiceEditor::windowCommandsTakeTheTextBeingTyped()
 {
+    // A tax invoice names its seller; without it nothing prints.
+    AppSettings.company_name = QStringLiteral("Test Co");
+    AppSettings.tax_id = QStringLiteral("0105559876543");
     QFETCH(QString, command);
     TFInvoice* editor = openInvoice("INV-0000001");
     QString printed = "(not printed)";
@@ -1185,6 +1188,9 @@ void TestInvoiceEditor::datesAreTypedAsTheMaskShowsThem_data()
 
 void TestInvoiceEditor::datesAreTypedAsTheMaskShowsThem()
 {
+    // A tax invoice names its seller; without it nothing prints.
+    AppSettings.company_name = QStringLiteral("Test Co");
+    AppSettings.tax_id = QStringLiteral("0105559876543");
     QFETCH(QString, mask);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
