@@ -2,6 +2,7 @@
 
 #include "data/data_module.h"
 #include "data/tax_branch.h"
+#include "masterdata/record_dialog_close.h"
 #include "platform/db/display_format.h"
 #include "platform/db/errors.h"
 #include "platform/editors/db_lookup_combo_box.h"
@@ -92,39 +93,14 @@ void TFNewCustomer::btn_cancelClick()
 
 void TFNewCustomer::done(int result)
 {
-    // The close box and Escape ask before typed changes go, as the invoice editor
-    // does: Yes saves as "Save Customer" does, No drops them as "Cancel" does, and
-    // Cancel (or the question's own close box) goes back to the dialog. A row left
-    // in editing in the shared dataset would be stored by whatever moved it next,
-    // so every way out but back ends the edit.
     db::DataSet& row = *Dtmd->ADOTbCustomer;
-    if (result != QDialog::Accepted && row.isEditing()) {
-        bool close = true;
-        ui::runCommand([&] {
-            if (!row.isModified() && !editors::hasPendingChanges(this)) {
-                row.cancel();
-                return;
-            }
-            switch (ui::messages().ask(QStringLiteral("Do you want to save this customer?"))) {
-            case ui::Answer::Cancel:
-                close = false;
-                return;
-            case ui::Answer::No:
-                row.cancel();
-                return;
-            case ui::Answer::Yes:
-                close = false;
-                if (!editors::commitEditors(this))
-                    return;
+    if (!masterdata::mayCloseRecordDialog(
+            this, row, QStringLiteral("Do you want to save this customer?"),
+            [&row, this] {
                 CheckDiscount();
                 row.post();
-                close = true;
-                result = QDialog::Accepted;
-                return;
-            }
-        });
-        if (!close)
-            return;
-    }
+            },
+            result))
+        return;
     QDialog::done(result);
 }

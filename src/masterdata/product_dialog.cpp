@@ -1,6 +1,7 @@
 #include "masterdata/product_dialog.h"
 
 #include "data/data_module.h"
+#include "masterdata/record_dialog_close.h"
 #include "platform/editors/data_aware_editor.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/window_placement.h"
@@ -58,38 +59,9 @@ void TFNewProduct::btn_cancelClick()
 
 void TFNewProduct::done(int result)
 {
-    // The close box and Escape ask before typed changes go, as the invoice editor
-    // does: Yes saves as "Save Product" does, No drops them as "Cancel" does, and
-    // Cancel (or the question's own close box) goes back to the dialog. A row left
-    // in editing in the shared dataset would be stored by whatever moved it next,
-    // so every way out but back ends the edit.
     db::DataSet& row = *Dtmd->ADOTbProduct;
-    if (result != QDialog::Accepted && row.isEditing()) {
-        bool close = true;
-        ui::runCommand([&] {
-            if (!row.isModified() && !editors::hasPendingChanges(this)) {
-                row.cancel();
-                return;
-            }
-            switch (ui::messages().ask(QStringLiteral("Do you want to save this product?"))) {
-            case ui::Answer::Cancel:
-                close = false;
-                return;
-            case ui::Answer::No:
-                row.cancel();
-                return;
-            case ui::Answer::Yes:
-                close = false;
-                if (!editors::commitEditors(this))
-                    return;
-                row.post();
-                close = true;
-                result = QDialog::Accepted;
-                return;
-            }
-        });
-        if (!close)
-            return;
-    }
+    if (!masterdata::mayCloseRecordDialog(
+            this, row, QStringLiteral("Do you want to save this product?"), [&row] { row.post(); }, result))
+        return;
     QDialog::done(result);
 }
