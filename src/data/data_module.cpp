@@ -1,6 +1,7 @@
 #include "data/data_module.h"
 
 #include "data/app_settings.h"
+#include "data/bound_query.h"
 #include "data/database_file.h"
 #include "data/desk_coordination.h"
 #include "data/document_number.h"
@@ -289,23 +290,10 @@ bool TDtmd::RunStoredQuery(const QString& name)
 
 namespace {
 
-QSqlQuery runQuery(const db::Connection& connection, const QString& sql, const QVariantList& params)
-{
-    QSqlQuery q(connection.database());
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    ok = ok && q.exec();
-    if (!ok)
-        throw db::DbError(connection.errorText(q.lastError()));
-    return q;
-}
-
 // The width a key column holds, from the type the schema declares for it (VARCHAR(20)).
 int keyColumnSize(const db::Connection& connection, const QString& table, const QString& keyColumn)
 {
-    QSqlQuery q = runQuery(connection, connection.dialect().columnsSql(), {table});
+    QSqlQuery q = RunBoundQuery(connection, connection.dialect().columnsSql(), {table});
     while (q.next())
         if (q.value(0).toString() == keyColumn)
             return db::declaredTextSize(q.value(1).toString());
@@ -341,9 +329,9 @@ QString numberAfterSeriesHighest(const db::Connection& connection, const QString
     const int longest = int(qBound(qsizetype(10), startTemplate.size(), qsizetype(18)));
     std::optional<qint64> highest;
     for (int digits = longest; digits >= 1; --digits) {
-        QSqlQuery q = runQuery(connection, sql,
-                               {int(prefix.size()) + digits, asciiLower(prefix + u'0'),
-                                asciiLower(prefix + u':'), int(prefix.size()) + 1});
+        QSqlQuery q = RunBoundQuery(connection, sql,
+                                    {int(prefix.size()) + digits, asciiLower(prefix + u'0'),
+                                     asciiLower(prefix + u':'), int(prefix.size()) + 1});
         if (!q.next())
             continue;
         const QString running = q.value(0).toString().mid(prefix.size());
@@ -413,7 +401,9 @@ QString TDtmd::nextNumber(const QString& storedQuery, const QString& resultColum
     // Ids compare without regard to letter case, as the key index does.
     const QString takenSql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
                                  .arg(table, ADOConn->dialect().sameKeyCondition(keyColumn));
-    auto isTaken = [&](const QString& candidate) { return runQuery(*ADOConn, takenSql, {candidate}).next(); };
+    auto isTaken = [&](const QString& candidate) {
+        return RunBoundQuery(*ADOConn, takenSql, {candidate}).next();
+    };
     QString number = NextDocumentNumber(highest, prefix, startTemplate, [](const QString&) { return false; });
     if (isTaken(number)) {
         // The rules gave a number in use: the highest id in text order was not the

@@ -1,5 +1,6 @@
 #include "data/desk_coordination.h"
 
+#include "data/bound_query.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 
@@ -15,19 +16,6 @@
 namespace data {
 
 namespace {
-
-QSqlQuery run(db::Connection& connection, const QString& sql, const QVariantList& params)
-{
-    QSqlQuery q(connection.database());
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    ok = ok && q.exec();
-    if (!ok)
-        throw db::DbError(connection.errorText(q.lastError()));
-    return q;
-}
 
 // The embedded file. Every write transaction begins with BEGIN IMMEDIATE, which
 // takes the file's one write lock: the numbering transaction thus already holds
@@ -48,10 +36,11 @@ public:
     {
         const DeskIdentity me = ThisDesk();
         db::Transaction transaction(connection);
-        QSqlQuery holder = run(connection,
-                               QStringLiteral("SELECT user_name, host_name, process_id FROM topen_record "
-                                              "WHERE record_table = ? AND record_key = ?"),
-                               {table, key});
+        QSqlQuery holder =
+            RunBoundQuery(connection,
+                          QStringLiteral("SELECT user_name, host_name, process_id FROM topen_record "
+                                         "WHERE record_table = ? AND record_key = ?"),
+                          {table, key});
         if (holder.next()) {
             const DeskIdentity other{holder.value(0).toString(), holder.value(1).toString(),
                                      holder.value(2).toLongLong()};
@@ -61,7 +50,8 @@ public:
                 return other;
         }
         holder.finish();
-        run(connection,
+        RunBoundQuery(
+            connection,
             QStringLiteral("INSERT OR REPLACE INTO topen_record (record_table, record_key, user_name, "
                            "host_name, process_id, opened_at) VALUES (?, ?, ?, ?, ?, ?)"),
             {table, key, me.user, me.host, me.processId,
@@ -74,10 +64,10 @@ public:
     {
         const DeskIdentity me = ThisDesk();
         db::Transaction transaction(connection);
-        run(connection,
-            QStringLiteral("DELETE FROM topen_record WHERE record_table = ? AND record_key = ? "
-                           "AND host_name = ? AND process_id = ?"),
-            {table, key, me.host, me.processId});
+        RunBoundQuery(connection,
+                      QStringLiteral("DELETE FROM topen_record WHERE record_table = ? AND record_key = ? "
+                                     "AND host_name = ? AND process_id = ?"),
+                      {table, key, me.host, me.processId});
         transaction.commit();
     }
 };
@@ -93,10 +83,10 @@ public:
     void lockSeries(db::Connection& connection, const QString& series) override
     {
         // As long as the file waits for its write lock, and no longer.
-        run(connection, QStringLiteral("SELECT set_config('lock_timeout', '5s', true)"), {});
+        RunBoundQuery(connection, QStringLiteral("SELECT set_config('lock_timeout', '5s', true)"), {});
         try {
-            run(connection, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
-                {QStringLiteral("brimvale numbering ") + series.toLower()});
+            RunBoundQuery(connection, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
+                          {QStringLiteral("brimvale numbering ") + series.toLower()});
         } catch (const db::DbError& e) {
             if (e.text().contains(QLatin1String("lock timeout")))
                 throw db::DbError(db::Connection::busyText());
@@ -109,20 +99,22 @@ public:
     {
         const DeskIdentity me = ThisDesk();
         QSqlQuery locked =
-            run(connection, QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))"),
-                {lockName(table), key.toLower()});
+            RunBoundQuery(connection, QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))"),
+                          {lockName(table), key.toLower()});
         if (!locked.next() || !locked.value(0).toBool()) {
-            QSqlQuery holder = run(connection,
-                                   QStringLiteral("SELECT user_name, host_name, process_id FROM topen_record "
-                                                  "WHERE record_table = ? AND record_key = ?"),
-                                   {table, key});
+            QSqlQuery holder =
+                RunBoundQuery(connection,
+                              QStringLiteral("SELECT user_name, host_name, process_id FROM topen_record "
+                                             "WHERE record_table = ? AND record_key = ?"),
+                              {table, key});
             if (holder.next())
                 return DeskIdentity{holder.value(0).toString(), holder.value(1).toString(),
                                     holder.value(2).toLongLong()};
             return DeskIdentity{};
         }
         db::Transaction transaction(connection);
-        run(connection,
+        RunBoundQuery(
+            connection,
             QStringLiteral(
                 "INSERT INTO topen_record (record_table, record_key, user_name, host_name, process_id, "
                 "opened_at) VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (record_table, record_key) DO UPDATE "
@@ -139,14 +131,14 @@ public:
         const DeskIdentity me = ThisDesk();
         {
             db::Transaction transaction(connection);
-            run(connection,
-                QStringLiteral("DELETE FROM topen_record WHERE record_table = ? AND record_key = ? "
-                               "AND host_name = ? AND process_id = ?"),
-                {table, key, me.host, me.processId});
+            RunBoundQuery(connection,
+                          QStringLiteral("DELETE FROM topen_record WHERE record_table = ? AND record_key = ? "
+                                         "AND host_name = ? AND process_id = ?"),
+                          {table, key, me.host, me.processId});
             transaction.commit();
         }
-        run(connection, QStringLiteral("SELECT pg_advisory_unlock(hashtext(?), hashtext(?))"),
-            {lockName(table), key.toLower()});
+        RunBoundQuery(connection, QStringLiteral("SELECT pg_advisory_unlock(hashtext(?), hashtext(?))"),
+                      {lockName(table), key.toLower()});
     }
 
 private:

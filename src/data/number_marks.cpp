@@ -1,5 +1,6 @@
 #include "data/number_marks.h"
 
+#include "data/bound_query.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 
@@ -10,18 +11,6 @@
 namespace data {
 
 namespace {
-
-QSqlQuery run(db::Connection& connection, const QString& sql, const QVariantList& params)
-{
-    QSqlQuery q(connection.database());
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    if (!ok || !q.exec())
-        throw db::DbError(connection.errorText(q.lastError()));
-    return q;
-}
 
 // Running numbers are whole numbers that fit in 64 bits.
 constexpr qsizetype kLongestRunningNumber = 18;
@@ -43,10 +32,10 @@ std::optional<qint64> RunningNumberUnder(const QString& id, const QString& prefi
 
 std::optional<qint64> NumberMark(db::Connection& connection, const QString& series, const QString& prefix)
 {
-    QSqlQuery q = run(connection,
-                      QStringLiteral("SELECT MAX(last_number) FROM tnumber_mark "
-                                     "WHERE series = ? AND lower(prefix) = lower(?)"),
-                      {series, prefix});
+    QSqlQuery q = RunBoundQuery(connection,
+                                QStringLiteral("SELECT MAX(last_number) FROM tnumber_mark "
+                                               "WHERE series = ? AND lower(prefix) = lower(?)"),
+                                {series, prefix});
     if (!q.next() || q.value(0).isNull())
         return std::nullopt;
     return q.value(0).toLongLong();
@@ -58,12 +47,13 @@ void RaiseNumberMark(db::Connection& connection, const QString& series, const QS
     const std::optional<qint64> running = RunningNumberUnder(id, prefix);
     if (!running)
         return;
-    QSqlQuery mark = run(
+    QSqlQuery mark = RunBoundQuery(
         connection, QStringLiteral("SELECT last_number FROM tnumber_mark WHERE series = ? AND prefix = ?"),
         {series, prefix});
     if (!mark.next()) {
         mark.finish();
-        run(connection,
+        RunBoundQuery(
+            connection,
             QStringLiteral("INSERT INTO tnumber_mark (series, prefix, last_number) VALUES (?, ?, ?)"),
             {series, prefix, *running});
         return;
@@ -71,16 +61,17 @@ void RaiseNumberMark(db::Connection& connection, const QString& series, const QS
     const qint64 last = mark.value(0).toLongLong();
     mark.finish();
     if (*running > last)
-        run(connection,
+        RunBoundQuery(
+            connection,
             QStringLiteral("UPDATE tnumber_mark SET last_number = ? WHERE series = ? AND prefix = ?"),
             {*running, series, prefix});
 }
 
 void GiveBackNumber(db::Connection& connection, const QString& series, const QString& id)
 {
-    QSqlQuery marks =
-        run(connection, QStringLiteral("SELECT prefix, last_number FROM tnumber_mark WHERE series = ?"),
-            {series});
+    QSqlQuery marks = RunBoundQuery(
+        connection, QStringLiteral("SELECT prefix, last_number FROM tnumber_mark WHERE series = ?"),
+        {series});
     QString prefix;
     qint64 last = -1;
     while (marks.next()) {
@@ -96,10 +87,10 @@ void GiveBackNumber(db::Connection& connection, const QString& series, const QSt
         return;
     // Only while it is still the last number: the condition is checked by the
     // statement itself, so a desk that went past it meanwhile keeps it used.
-    run(connection,
-        QStringLiteral("UPDATE tnumber_mark SET last_number = last_number - 1 "
-                       "WHERE series = ? AND prefix = ? AND last_number = ?"),
-        {series, prefix, last});
+    RunBoundQuery(connection,
+                  QStringLiteral("UPDATE tnumber_mark SET last_number = last_number - 1 "
+                                 "WHERE series = ? AND prefix = ? AND last_number = ?"),
+                  {series, prefix, last});
 }
 
 } // namespace data
