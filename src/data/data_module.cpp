@@ -293,7 +293,7 @@ namespace {
 // The width a key column holds, from the type the schema declares for it (VARCHAR(20)).
 int keyColumnSize(const db::Connection& connection, const QString& table, const QString& keyColumn)
 {
-    QSqlQuery q = RunBoundQuery(connection, connection.dialect().columnsSql(), {table});
+    QSqlQuery q = data::RunBoundQuery(connection, connection.dialect().columnsSql(), {table});
     while (q.next())
         if (q.value(0).toString() == keyColumn)
             return db::declaredTextSize(q.value(1).toString());
@@ -329,9 +329,9 @@ QString numberAfterSeriesHighest(const db::Connection& connection, const QString
     const int longest = int(qBound(qsizetype(10), startTemplate.size(), qsizetype(18)));
     std::optional<qint64> highest;
     for (int digits = longest; digits >= 1; --digits) {
-        QSqlQuery q = RunBoundQuery(connection, sql,
-                                    {int(prefix.size()) + digits, asciiLower(prefix + u'0'),
-                                     asciiLower(prefix + u':'), int(prefix.size()) + 1});
+        QSqlQuery q = data::RunBoundQuery(connection, sql,
+                                          {int(prefix.size()) + digits, asciiLower(prefix + u'0'),
+                                           asciiLower(prefix + u':'), int(prefix.size()) + 1});
         if (!q.next())
             continue;
         const QString running = q.value(0).toString().mid(prefix.size());
@@ -402,7 +402,7 @@ QString TDtmd::nextNumber(const QString& storedQuery, const QString& resultColum
     const QString takenSql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
                                  .arg(table, ADOConn->dialect().sameKeyCondition(keyColumn));
     auto isTaken = [&](const QString& candidate) {
-        return RunBoundQuery(*ADOConn, takenSql, {candidate}).next();
+        return data::RunBoundQuery(*ADOConn, takenSql, {candidate}).next();
     };
     QString number = NextDocumentNumber(highest, prefix, startTemplate, [](const QString&) { return false; });
     if (isTaken(number)) {
