@@ -41,7 +41,7 @@ QString productId(int number)
 
 void prepareFile(const QString& path)
 {
-    data::CreateDatabaseFile(path);
+    data::createDatabaseFile(path);
     const QString name = QStringLiteral("crash-fill");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -84,35 +84,35 @@ bool locateExact(db::DataSet& set, const QString& field, const QString& key)
 void saveLine(bool separate)
 {
     if (!separate) {
-        invoice::SaveInvoiceLine();
+        invoice::saveInvoiceLine();
         return;
     }
-    Dtmd->ADOTbInvoiceDetail->post();
-    StoreInvoiceTotals(*Dtmd->ADOTbInvoice);
+    Dtmd->invoiceLines->post();
+    storeInvoiceTotals(*Dtmd->invoices);
 }
 
 void deleteLine(bool separate)
 {
     if (!separate) {
-        invoice::DeleteInvoiceLine();
+        invoice::deleteInvoiceLine();
         return;
     }
-    Dtmd->ADOTbInvoiceDetail->deleteRecord();
-    StoreInvoiceTotals(*Dtmd->ADOTbInvoice);
+    Dtmd->invoiceLines->deleteRecord();
+    storeInvoiceTotals(*Dtmd->invoices);
 }
 
 // The child: saves lines until it is killed.
 int runChild(const QString& path, quint32 seed, bool separate)
 {
-    TDtmd module;
+    DataModule module;
     Dtmd = &module;
-    module.ADOConn->setConnectionString(QStringLiteral("Data Source=") + path);
-    module.ADOConn->open();
-    LoadDefaultSettings();
-    LoadSettings();
-    db::DataSet& invoices = *module.ADOTbInvoice;
-    db::DataSet& lines = *module.ADOTbInvoiceDetail;
-    db::DataSet& products = *module.ADOTbProduct;
+    module.connection->setConnectionString(QStringLiteral("Data Source=") + path);
+    module.connection->open();
+    loadDefaultSettings();
+    loadSettings();
+    db::DataSet& invoices = *module.invoices;
+    db::DataSet& lines = *module.invoiceLines;
+    db::DataSet& products = *module.products;
     invoices.open();
     lines.open();
     products.open();
@@ -135,16 +135,16 @@ int runChild(const QString& path, quint32 seed, bool separate)
                 continue;
             }
             locateExact(products, "product_id", product);
-            if (invoices.state() == db::DataSetState::Browse && invoice::LocateLine(lines, product)) {
+            if (invoices.state() == db::DataSetState::Browse && invoice::locateLine(lines, product)) {
                 lines.edit(); // the product is on the invoice: change that line
                 lines.setValue("item_qty", 1 + random.bounded(50));
                 lines.setValue("item_shipping", random.bounded(100) / 4.0);
-                RecalcLine(lines, lines.asBoolean("item_vat"));
+                recalcLine(lines, lines.asBoolean("item_vat"));
             } else {
                 lines.insert();
-                ApplyProductToLine(lines, products, random.bounded(3) * 5);
+                applyProductToLine(lines, products, random.bounded(3) * 5);
                 lines.setValue("item_qty", 1 + random.bounded(50));
-                RecalcLine(lines, lines.asBoolean("item_vat"));
+                recalcLine(lines, lines.asBoolean("item_vat"));
             }
             saveLine(separate);
         } catch (const db::DbError& e) {

@@ -18,10 +18,10 @@ int main(int argc, char* argv[])
     // The data layer has no windows; its warnings appear in our message boxes.
     ui::routeDataLayerWarnings();
 
-    auto dataModule = std::make_unique<TDtmd>();
+    auto dataModule = std::make_unique<DataModule>();
     Dtmd = dataModule.get();
-    auto mainWindow = std::make_unique<TFMain>();
-    FMain = mainWindow.get();
+    auto mainWindow = std::make_unique<MainWindow>();
+    g_mainWindow = mainWindow.get();
     if (!mainWindow->startupSucceeded())
         return 1;
     mainWindow->show();

@@ -75,19 +75,19 @@ const QStringList kLineKey = {QStringLiteral("item_id")};
 
 void exec(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q(Dtmd->ADOConn->database());
+    QSqlQuery q(Dtmd->connection->database());
     q.prepare(sql);
     for (const QVariant& p : params)
         q.addBindValue(p);
     if (!q.exec())
-        throw db::DbError(Dtmd->ADOConn->errorText(q.lastError()));
+        throw db::DbError(Dtmd->connection->errorText(q.lastError()));
 }
 
 bool invoiceNumberTaken(const QString& number, const QString& ownStoredNumber)
 {
-    QSqlQuery q(Dtmd->ADOConn->database());
+    QSqlQuery q(Dtmd->connection->database());
     // Two invoices whose numbers differ only in letter case would be taken for one.
-    const QString sameNumber = Dtmd->ADOConn->dialect().sameKeyCondition(QStringLiteral("invoice_id"));
+    const QString sameNumber = Dtmd->connection->dialect().sameKeyCondition(QStringLiteral("invoice_id"));
     if (ownStoredNumber.isNull()) {
         q.prepare(QStringLiteral("SELECT 1 FROM tinvoice_master WHERE %1 LIMIT 1").arg(sameNumber));
         q.addBindValue(number);
@@ -98,20 +98,20 @@ bool invoiceNumberTaken(const QString& number, const QString& ownStoredNumber)
         q.addBindValue(ownStoredNumber);
     }
     if (!q.exec())
-        throw db::DbError(Dtmd->ADOConn->errorText(q.lastError()));
+        throw db::DbError(Dtmd->connection->errorText(q.lastError()));
     return q.next();
 }
 
 } // namespace
 
-void WriteInvoiceAndLines(const std::function<void()>& work)
+void writeInvoiceAndLines(const std::function<void()>& work)
 {
-    db::DataSet& invoice = *Dtmd->ADOTbInvoice;
-    db::DataSet& lines = *Dtmd->ADOTbInvoiceDetail;
+    db::DataSet& invoice = *Dtmd->invoices;
+    db::DataSet& lines = *Dtmd->invoiceLines;
     const RowSnapshot invoiceBefore = takeSnapshot(invoice, kInvoiceKey);
     const RowSnapshot lineBefore = takeSnapshot(lines, kLineKey);
     try {
-        db::Transaction transaction(*Dtmd->ADOConn);
+        db::Transaction transaction(*Dtmd->connection);
         work();
         transaction.commit();
     } catch (...) {
@@ -134,18 +134,18 @@ void WriteInvoiceAndLines(const std::function<void()>& work)
     }
 }
 
-QString StoredInvoiceNumber(const db::DataSet& invoice)
+QString storedInvoiceNumber(const db::DataSet& invoice)
 {
     if (invoice.state() == db::DataSetState::Edit && invoice.currentRow() >= 0)
         return invoice.storedValue(invoice.currentRow(), invoice.checkedFieldIndex("invoice_id")).toString();
     if (invoice.state() == db::DataSetState::Insert && invoice.storedInsertRowId() >= 0) {
         // A new invoice is stored from the moment it was made, under the number it got then.
-        QSqlQuery q(Dtmd->ADOConn->database());
+        QSqlQuery q(Dtmd->connection->database());
         q.prepare(QStringLiteral("SELECT invoice_id FROM tinvoice_master WHERE %1 = ?")
-                      .arg(Dtmd->ADOConn->dialect().rowIdColumn()));
+                      .arg(Dtmd->connection->dialect().rowIdColumn()));
         q.addBindValue(invoice.storedInsertRowId());
         if (!q.exec())
-            throw db::DbError(Dtmd->ADOConn->errorText(q.lastError()));
+            throw db::DbError(Dtmd->connection->errorText(q.lastError()));
         if (q.next())
             return q.value(0).toString();
     }
@@ -163,7 +163,7 @@ bool isStoredInvoice(const db::DataSet& invoice)
 
 } // namespace
 
-void CheckInvoiceNumber(const db::DataSet& invoice)
+void checkInvoiceNumber(const db::DataSet& invoice)
 {
     if (!invoice.isEditing())
         return;
@@ -171,13 +171,13 @@ void CheckInvoiceNumber(const db::DataSet& invoice)
     if (number.trimmed().isEmpty())
         throw db::DbError(QStringLiteral("Enter an invoice number."));
     const bool isNew = !isStoredInvoice(invoice);
-    const QString stored = isNew ? QString() : StoredInvoiceNumber(invoice);
+    const QString stored = isNew ? QString() : storedInvoiceNumber(invoice);
     if ((isNew || number != stored) && invoiceNumberTaken(number, stored))
         throw db::DbError(
             QStringLiteral("Invoice No. %1 is already in use. Enter another number.").arg(number));
 }
 
-QString DueDateProblem(const QDate& issued, const QDate& due, const QString& dateMask)
+QString dueDateProblem(const QDate& issued, const QDate& due, const QString& dateMask)
 {
     if (!issued.isValid() || !due.isValid() || due >= issued)
         return {};
@@ -186,47 +186,47 @@ QString DueDateProblem(const QDate& issued, const QDate& due, const QString& dat
         .arg(db::formatDate(due, dateMask), db::formatDate(issued, dateMask));
 }
 
-void CheckInvoiceDates(const db::DataSet& invoice)
+void checkInvoiceDates(const db::DataSet& invoice)
 {
     if (!invoice.isEditing())
         return;
-    const QString problem = DueDateProblem(invoice.asDate("issue_date"), invoice.asDate("due_date"),
+    const QString problem = dueDateProblem(invoice.asDate("issue_date"), invoice.asDate("due_date"),
                                            invoice.field("due_date").displayFormat);
     if (!problem.isEmpty())
         throw db::DbError(problem);
 }
 
-void PrepareInvoiceForStore(db::DataSet& invoice)
+void prepareInvoiceForStore(db::DataSet& invoice)
 {
-    CheckInvoiceNumber(invoice);
-    CheckInvoiceDates(invoice);
+    checkInvoiceNumber(invoice);
+    checkInvoiceDates(invoice);
     if (!invoice.isEditing() || !isStoredInvoice(invoice))
         return;
     const QString number = invoice.asString("invoice_id");
-    const QString stored = StoredInvoiceNumber(invoice);
+    const QString stored = storedInvoiceNumber(invoice);
     if (number != stored)
         exec(QStringLiteral("UPDATE tinvoice_detail SET invoice_id = ? WHERE %1")
-                 .arg(Dtmd->ADOConn->dialect().sameKeyCondition(QStringLiteral("invoice_id"))),
+                 .arg(Dtmd->connection->dialect().sameKeyCondition(QStringLiteral("invoice_id"))),
              {number, stored});
 }
 
-void StoreInvoice()
+void storeInvoice()
 {
-    db::DataSet& invoice = *Dtmd->ADOTbInvoice;
+    db::DataSet& invoice = *Dtmd->invoices;
     if (!invoice.isEditing())
         return;
-    WriteInvoiceAndLines([&] {
-        PrepareInvoiceForStore(invoice);
+    writeInvoiceAndLines([&] {
+        prepareInvoiceForStore(invoice);
         invoice.post();
     });
 }
 
-void SaveInvoiceLine()
+void saveInvoiceLine()
 {
-    db::DataSet& invoice = *Dtmd->ADOTbInvoice;
-    db::DataSet& lines = *Dtmd->ADOTbInvoiceDetail;
-    WriteInvoiceAndLines([&] {
-        PrepareInvoiceForStore(invoice);
+    db::DataSet& invoice = *Dtmd->invoices;
+    db::DataSet& lines = *Dtmd->invoiceLines;
+    writeInvoiceAndLines([&] {
+        prepareInvoiceForStore(invoice);
         bool lineStored = true;
         if (lines.isEditing()) {
             try {
@@ -237,49 +237,49 @@ void SaveInvoiceLine()
             }
         }
         if (lines.isEditing())
-            CheckLineLimits(ReadInvoiceLine(lines));
-        StoreInvoiceTotals(invoice);
+            checkLineLimits(readInvoiceLine(lines));
+        storeInvoiceTotals(invoice);
         if (!lineStored && lines.isEditing()) {
             lines.post(); // this failure is reported
             // The totals must count the line now stored.
-            StoreInvoiceTotals(invoice);
+            storeInvoiceTotals(invoice);
         }
         // Many lines may add up to more than an invoice holds: the last one is refused.
-        CheckInvoiceTotalLimits(invoice);
+        checkInvoiceTotalLimits(invoice);
     });
     if (!lines.isOpen())
         lines.open();
     lines.refresh();
 }
 
-void DeleteInvoiceLine()
+void deleteInvoiceLine()
 {
-    db::DataSet& invoice = *Dtmd->ADOTbInvoice;
-    db::DataSet& lines = *Dtmd->ADOTbInvoiceDetail;
-    WriteInvoiceAndLines([&] {
-        PrepareInvoiceForStore(invoice);
+    db::DataSet& invoice = *Dtmd->invoices;
+    db::DataSet& lines = *Dtmd->invoiceLines;
+    writeInvoiceAndLines([&] {
+        prepareInvoiceForStore(invoice);
         lines.deleteRecord();
-        StoreInvoiceTotals(invoice);
+        storeInvoiceTotals(invoice);
     });
 }
 
-void StoreRecomputedLine()
+void storeRecomputedLine()
 {
-    db::DataSet& invoice = *Dtmd->ADOTbInvoice;
-    db::DataSet& lines = *Dtmd->ADOTbInvoiceDetail;
+    db::DataSet& invoice = *Dtmd->invoices;
+    db::DataSet& lines = *Dtmd->invoiceLines;
     if (!lines.isEditing())
         return;
-    WriteInvoiceAndLines([&] {
-        PrepareInvoiceForStore(invoice);
-        RecalcLine(lines, lines.asBoolean("item_vat"));
+    writeInvoiceAndLines([&] {
+        prepareInvoiceForStore(invoice);
+        recalcLine(lines, lines.asBoolean("item_vat"));
         lines.post();
-        StoreInvoiceTotals(invoice);
-        CheckInvoiceTotalLimits(invoice);
+        storeInvoiceTotals(invoice);
+        checkInvoiceTotalLimits(invoice);
     });
     invoice.refresh();
 }
 
-bool LocateLine(db::DataSet& lines, const QString& productId)
+bool locateLine(db::DataSet& lines, const QString& productId)
 {
     return !productId.isEmpty() && lines.locateKey(kLineKey, {productId});
 }

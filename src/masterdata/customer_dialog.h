@@ -3,22 +3,22 @@
 #include <QDialog>
 
 namespace Ui {
-class TFNewCustomer;
+class CustomerDialog;
 }
 
 // The entry dialog of one customer. It edits the current row of the shared
 // customer dataset, which its opener has put into editing (a new customer or the
 // current one); saving posts that row, cancelling drops the changes.
-class TFNewCustomer : public QDialog
+class CustomerDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFNewCustomer(QWidget* parent = nullptr);
-    ~TFNewCustomer() override;
+    explicit CustomerDialog(QWidget* parent = nullptr);
+    ~CustomerDialog() override;
 
-    void FormCreate();
-    void btn_saveClick();
-    void btn_cancelClick();
+    void setUpWindow();
+    void save();
+    void cancel();
 
 protected:
     // Cancel drops the row's edit; the close box and Escape ask first when something
@@ -27,6 +27,6 @@ protected:
 
 private:
     // A discount outside 0 to 100 percent is refused with the reason.
-    void CheckDiscount();
-    Ui::TFNewCustomer* ui;
+    void checkDiscount();
+    Ui::CustomerDialog* ui;
 };

@@ -3,22 +3,22 @@
 #include <QDialog>
 
 namespace Ui {
-class TFNewProduct;
+class ProductDialog;
 }
 
 // The entry dialog of one product. It edits the current row of the shared
 // product dataset, which its opener has put into editing; saving posts that row,
 // cancelling drops the changes. Cost and price are whole numbers shown in the
 // money format.
-class TFNewProduct : public QDialog
+class ProductDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFNewProduct(QWidget* parent = nullptr);
-    ~TFNewProduct() override;
+    explicit ProductDialog(QWidget* parent = nullptr);
+    ~ProductDialog() override;
 
-    void btn_saveClick();
-    void btn_cancelClick();
+    void save();
+    void cancel();
 
 protected:
     // Cancel drops the row's edit; the close box and Escape ask first when something
@@ -26,5 +26,5 @@ protected:
     void done(int result) override;
 
 private:
-    Ui::TFNewProduct* ui;
+    Ui::ProductDialog* ui;
 };

@@ -4,4 +4,4 @@
 // shows the settings dialog and, when it was left with "Save Config", loads the
 // settings once more. Returns whether the dialog was saved; after Cancel the
 // built-in defaults stay in force.
-bool RunFirstRunSettings();
+bool runFirstRunSettings();

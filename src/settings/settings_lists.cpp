@@ -8,7 +8,7 @@
 
 namespace settings {
 
-grid::DataGrid* AddListGrid(QWidget* container, db::DataSource* source,
+grid::DataGrid* addListGrid(QWidget* container, db::DataSource* source,
                             const QList<grid::GridColumn>& columns, const QStringList& navigatorHints)
 {
     auto* list = new grid::DataGrid(container);

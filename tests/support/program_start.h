@@ -15,13 +15,13 @@ namespace testing {
 // Starts the program as main() does, on the database below programFolder: a new
 // data module (the global Dtmd, kept in `module`), the settings reset, then the
 // main window's creation with all its start-up steps.
-inline std::unique_ptr<TFMain> startProgram(const QString& programFolder, std::unique_ptr<TDtmd>& module)
+inline std::unique_ptr<MainWindow> startProgram(const QString& programFolder, std::unique_ptr<DataModule>& module)
 {
-    SetProgramFolderForTesting(programFolder);
-    module = std::make_unique<TDtmd>();
+    setProgramFolderForTesting(programFolder);
+    module = std::make_unique<DataModule>();
     Dtmd = module.get();
-    AppSettings = TAppSettings();
-    return std::make_unique<TFMain>();
+    g_settings = AppSettings();
+    return std::make_unique<MainWindow>();
 }
 
 } // namespace testing

@@ -62,7 +62,7 @@ QString connectionStringFor(const QString& path, const QString& fileConnectionSt
 
 TempDatabase::TempDatabase() : m_path(m_dir.filePath(QStringLiteral("database/dbinvoice.mdb")))
 {
-    data::CreateDatabaseFile(m_path);
+    data::createDatabaseFile(m_path);
     if (!testsRunOnServer())
         return;
     if (testServerText().isEmpty()) {
@@ -222,7 +222,7 @@ QStringList remainingRows(QSqlQuery& q)
 
 QStringList rowsOf(const QString& sql)
 {
-    QSqlQuery q(Dtmd->ADOConn->database());
+    QSqlQuery q(Dtmd->connection->database());
     q.exec(sql);
     return remainingRows(q);
 }
@@ -262,7 +262,7 @@ void createVersion1Database(const QString& path, const QStringList& statements)
     if (!schema.open(QIODevice::ReadOnly))
         qFatal("the version 1 schema fixture is missing");
     QDir().mkpath(QFileInfo(path).absolutePath());
-    execOnFile(path, data::SplitSqlScript(QString::fromUtf8(schema.readAll())) + statements);
+    execOnFile(path, data::splitSqlScript(QString::fromUtf8(schema.readAll())) + statements);
 }
 
 QByteArray fileBytes(const QString& path)
@@ -287,15 +287,15 @@ QStringList rowsOfFile(const QString& path, const QString& sql)
     return rows;
 }
 
-std::unique_ptr<TDtmd> openDataModule(const QString& databasePath)
+std::unique_ptr<DataModule> openDataModule(const QString& databasePath)
 {
-    auto module = std::make_unique<TDtmd>();
+    auto module = std::make_unique<DataModule>();
     Dtmd = module.get();
     const QString server = serverForFile().value(databasePath);
-    module->ADOConn->setConnectionString(server.isEmpty() ? QStringLiteral("Data Source=") +
+    module->connection->setConnectionString(server.isEmpty() ? QStringLiteral("Data Source=") +
                                                                 db::Connection::quotedValue(databasePath)
                                                           : server);
-    module->ADOConn->open();
+    module->connection->open();
     return module;
 }
 
@@ -305,7 +305,7 @@ namespace testing {
 
 DataModuleFixture::DataModuleFixture() : module(openDataModule(db.path()))
 {
-    LoadDefaultSettings();
+    loadDefaultSettings();
 }
 
 } // namespace testing
@@ -327,7 +327,7 @@ QString testServerText(const QString& database)
 
 QString testServerConnectionString(const QString& database)
 {
-    return data::ServerConnectionString(testServerText(database));
+    return data::serverConnectionString(testServerText(database));
 }
 
 void execOnServer(const QStringList& statements, const QString& database)
@@ -383,7 +383,7 @@ QString serverTemplate()
         db::Connection connection;
         connection.setConnectionString(testServerConnectionString(name));
         connection.open();
-        data::CreateServerSchema(connection);
+        data::createServerSchema(connection);
     }
     g_template = name;
     qAddPostRoutine(dropTemplate);
@@ -422,18 +422,18 @@ void EngineDatabase::exec(const QStringList& statements) const
         m_file->exec(statements);
 }
 
-std::unique_ptr<TDtmd> openServerDataModule(const QString& connectionString)
+std::unique_ptr<DataModule> openServerDataModule(const QString& connectionString)
 {
-    auto module = std::make_unique<TDtmd>();
+    auto module = std::make_unique<DataModule>();
     Dtmd = module.get();
-    module->ADOConn->setConnectionString(connectionString);
-    module->ADOConn->open();
+    module->connection->setConnectionString(connectionString);
+    module->connection->open();
     return module;
 }
 
 ServerDataModuleFixture::ServerDataModuleFixture() : module(openServerDataModule(db.connectionString()))
 {
-    LoadDefaultSettings();
+    loadDefaultSettings();
 }
 
 } // namespace testing

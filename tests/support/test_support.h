@@ -12,7 +12,7 @@
 
 class QDialog;
 class QWidget;
-class TDtmd;
+class DataModule;
 
 namespace testing {
 
@@ -114,11 +114,11 @@ struct DataModuleFixture
     DataModuleFixture();
     TempDatabase db;
     ScriptedMessages messages;
-    std::unique_ptr<TDtmd> module;
+    std::unique_ptr<DataModule> module;
 };
 
 // The data module on an open database file; the global Dtmd points at it.
-std::unique_ptr<TDtmd> openDataModule(const QString& databasePath);
+std::unique_ptr<DataModule> openDataModule(const QString& databasePath);
 
 // --- the server engine ---------------------------------------------------------
 //
@@ -188,7 +188,7 @@ private:
 };
 
 // The data module open on a server database; the global Dtmd points at it.
-std::unique_ptr<TDtmd> openServerDataModule(const QString& connectionString);
+std::unique_ptr<DataModule> openServerDataModule(const QString& connectionString);
 
 // DataModuleFixture on a server database.
 struct ServerDataModuleFixture
@@ -196,7 +196,7 @@ struct ServerDataModuleFixture
     ServerDataModuleFixture();
     TempServerDatabase db;
     ScriptedMessages messages;
-    std::unique_ptr<TDtmd> module;
+    std::unique_ptr<DataModule> module;
 };
 
 } // namespace testing
