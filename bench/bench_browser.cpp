@@ -165,9 +165,7 @@ int measure(const QString& folder, int invoices)
     QElapsedTimer timer;
     timer.start();
     auto module = std::make_unique<DataModule>();
-    Dtmd = module.get();
-    auto window = std::make_unique<MainWindow>();
-    g_mainWindow = window.get();
+    auto window = std::make_unique<MainWindow>(*module);
     if (!window->startupSucceeded())
         return 1;
     const double createMs = msSince(timer);
@@ -179,12 +177,12 @@ int measure(const QString& folder, int invoices)
     paintGrid(grid);
     const double showMs = msSince(showTimer);
     const double firstPaintMs = msSince(timer);
-    const int statementsAtFirstPaint = Dtmd->summaryGroups->statementsRun();
+    const int statementsAtFirstPaint = module->summaryGroups->statementsRun();
 
     // fillOnFirstShow's share: the four table datasets it opens anew, each timed again.
     double tablesMs = 0;
-    for (db::DataSet* set : std::initializer_list<db::DataSet*>{Dtmd->invoices, Dtmd->invoiceLines,
-                                                                Dtmd->customers, Dtmd->products}) {
+    for (db::DataSet* set : std::initializer_list<db::DataSet*>{module->invoices, module->invoiceLines,
+                                                                module->customers, module->products}) {
         set->close();
         timer.start();
         set->open();
@@ -192,17 +190,17 @@ int measure(const QString& folder, int invoices)
     }
     QElapsedTimer groupsTimer;
     groupsTimer.start();
-    Dtmd->summaryGroups->refresh();
+    module->summaryGroups->refresh();
     const double groupsMs = msSince(groupsTimer);
 
     // A refresh after an invoice was saved (a line added to it), as the editor's
     // closing does it: read anew, the saved invoice focused, painted.
     std::vector<double> refreshes;
     // A file kept from an earlier run (--in) still holds that run's saved lines.
-    Dtmd->connection->exec(QStringLiteral("DELETE FROM tinvoice_detail WHERE item_name = 'Saved'"));
+    module->connection->exec(QStringLiteral("DELETE FROM tinvoice_detail WHERE item_name = 'Saved'"));
     for (int run = 0; run < 3; ++run) {
         const QString invoice = bench::invoiceId(invoices / 2 + run);
-        Dtmd->connection->exec(
+        module->connection->exec(
             QStringLiteral(
                 "INSERT INTO tinvoice_detail (invoice_id, item_id, item_name, item_qty, item_price, "
                 "item_extended, item_shipping, item_vatamt, item_total) VALUES (?, ?, 'Saved', 1, "
@@ -262,7 +260,7 @@ int measure(const QString& folder, int invoices)
 
     out << "groups shown: " << grid->groupCount() << ", lines read at first paint in "
         << statementsAtFirstPaint
-        << " statement(s), lines held in the cache at the end: " << Dtmd->summaryGroups->cachedRowCount()
+        << " statement(s), lines held in the cache at the end: " << module->summaryGroups->cachedRowCount()
         << "\n";
     out << QString::asprintf("start to first painted grid:           %8.1f ms\n", firstPaintMs);
     out << QString::asprintf("  of it: main window made (open file):  %8.1f ms\n", createMs);

@@ -274,7 +274,6 @@ int main(int argc, char* argv[])
     const QString path = dir.filePath("bench.mdb");
     data::createDatabaseFile(path);
     auto module = std::make_unique<DataModule>();
-    Dtmd = module.get();
     module->connection->setConnectionString("Data Source=" + path);
     module->connection->open();
     loadDefaultSettings();
@@ -367,7 +366,8 @@ int main(int argc, char* argv[])
     db::DataSet& summary = *module->lineSummary;
     timer.restart();
     summary.open();
-    report.row("open lineSummary (lines joined to invoices, customers)", msSince(timer), summary.recordCount());
+    report.row("open lineSummary (lines joined to invoices, customers)", msSince(timer),
+               summary.recordCount());
     timer.restart();
     summary.refresh();
     report.row("refresh lineSummary", msSince(timer), summary.recordCount());

@@ -52,12 +52,12 @@ struct Timing
     qint64 pdfBytes = 0;
 };
 
-Timing measure(const QString& invoiceId, const QString& pdf, int runs)
+Timing measure(DataModule& module, const QString& invoiceId, const QString& pdf, int runs)
 {
     Timing best;
     for (int run = 0; run < runs; ++run) {
-        Dtmd->invoices->locate(QStringLiteral("invoice_id"), invoiceId);
-        auto form = printing::prepareInvoiceReport(invoiceId);
+        module.invoices->locate(QStringLiteral("invoice_id"), invoiceId);
+        auto form = printing::prepareInvoiceReport(module, invoiceId);
         QElapsedTimer timer;
         timer.start();
         form->generate();
@@ -85,7 +85,6 @@ int main(int argc, char* argv[])
     const QString file = dir.filePath(QStringLiteral("bench.mdb"));
     data::createDatabaseFile(file);
     DataModule module;
-    Dtmd = &module;
     module.connection->setConnectionString(QStringLiteral("Data Source=") + file);
     module.connection->open();
     loadDefaultSettings();
@@ -103,7 +102,7 @@ int main(int argc, char* argv[])
     out << "invoice lines | pages | layout ms | layout + PDF ms | ms per page | PDF bytes\n";
     for (const auto& [id, lines] :
          {std::pair{QStringLiteral("INV-0000001"), 1}, {QStringLiteral("INV-0001000"), 1000}}) {
-        const Timing t = measure(id, dir.filePath(id + QStringLiteral(".pdf")), runs);
+        const Timing t = measure(module, id, dir.filePath(id + QStringLiteral(".pdf")), runs);
         out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6\n")
                    .arg(lines)
                    .arg(t.pages)
@@ -112,6 +111,5 @@ int main(int argc, char* argv[])
                    .arg(t.pdfMs / std::max(1, t.pages), 0, 'f', 2)
                    .arg(t.pdfBytes);
     }
-    Dtmd = nullptr;
     return 0;
 }

@@ -145,7 +145,6 @@ int main(int argc, char* argv[])
     const QString path = dir.filePath("bench.mdb");
     data::createDatabaseFile(path);
     auto module = std::make_unique<DataModule>();
-    Dtmd = module.get();
     module->connection->setConnectionString("Data Source=" + path);
     module->connection->open();
     module->connection->exec(

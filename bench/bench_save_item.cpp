@@ -124,15 +124,14 @@ struct Figures
 Figures timeSaves(const QString& connectionString)
 {
     DataModule module;
-    Dtmd = &module;
     module.connection->setConnectionString(connectionString);
     module.connection->open();
     loadDefaultSettings();
-    loadSettings();
+    loadSettings(module);
     module.invoices->open();
     module.invoiceLines->open();
 
-    InvoiceWindow editor;
+    InvoiceWindow editor(module);
     editor.show();
     QApplication::processEvents();
 
@@ -147,7 +146,7 @@ Figures timeSaves(const QString& connectionString)
             std::exit(1);
         }
         module.invoiceLines->insert();
-        InvoiceLineDialog dialog(&editor);
+        InvoiceLineDialog dialog(module, &editor);
         applyProductToLine(*module.invoiceLines, *module.products, 0);
         module.invoiceLines->setValue("item_qty", 3);
         recalcLine(*module.invoiceLines, module.invoiceLines->asBoolean("item_vat"));
@@ -164,7 +163,6 @@ Figures timeSaves(const QString& connectionString)
         }
         QApplication::processEvents(); // the editor repaints between saves, as on screen
     }
-    Dtmd = nullptr;
 
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());

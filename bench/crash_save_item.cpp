@@ -81,35 +81,34 @@ bool locateExact(db::DataSet& set, const QString& field, const QString& key)
 }
 
 // The editor's writes: in one transaction, or as two separate writes.
-void saveLine(bool separate)
+void saveLine(DataModule& module, bool separate)
 {
     if (!separate) {
-        invoice::saveInvoiceLine();
+        invoice::saveInvoiceLine(module);
         return;
     }
-    Dtmd->invoiceLines->post();
-    storeInvoiceTotals(*Dtmd->invoices);
+    module.invoiceLines->post();
+    storeInvoiceTotals(module, *module.invoices);
 }
 
-void deleteLine(bool separate)
+void deleteLine(DataModule& module, bool separate)
 {
     if (!separate) {
-        invoice::deleteInvoiceLine();
+        invoice::deleteInvoiceLine(module);
         return;
     }
-    Dtmd->invoiceLines->deleteRecord();
-    storeInvoiceTotals(*Dtmd->invoices);
+    module.invoiceLines->deleteRecord();
+    storeInvoiceTotals(module, *module.invoices);
 }
 
 // The child: saves lines until it is killed.
 int runChild(const QString& path, quint32 seed, bool separate)
 {
     DataModule module;
-    Dtmd = &module;
     module.connection->setConnectionString(QStringLiteral("Data Source=") + path);
     module.connection->open();
     loadDefaultSettings();
-    loadSettings();
+    loadSettings(module);
     db::DataSet& invoices = *module.invoices;
     db::DataSet& lines = *module.invoiceLines;
     db::DataSet& products = *module.products;
@@ -131,7 +130,7 @@ int runChild(const QString& path, quint32 seed, bool separate)
             const QString product = productId(1 + random.bounded(kProducts));
             if (choice >= 85 && !lines.isEmpty() && invoices.state() == db::DataSetState::Browse) {
                 lines.setCurrentRow(random.bounded(lines.recordCount()));
-                deleteLine(separate);
+                deleteLine(module, separate);
                 continue;
             }
             locateExact(products, "product_id", product);
@@ -146,7 +145,7 @@ int runChild(const QString& path, quint32 seed, bool separate)
                 lines.setValue("item_qty", 1 + random.bounded(50));
                 recalcLine(lines, lines.asBoolean("item_vat"));
             }
-            saveLine(separate);
+            saveLine(module, separate);
         } catch (const db::DbError& e) {
             std::fprintf(stderr, "child: %s\n", qPrintable(e.text()));
             return 2;

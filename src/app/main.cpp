@@ -19,9 +19,7 @@ int main(int argc, char* argv[])
     ui::routeDataLayerWarnings();
 
     auto dataModule = std::make_unique<DataModule>();
-    Dtmd = dataModule.get();
-    auto mainWindow = std::make_unique<MainWindow>();
-    g_mainWindow = mainWindow.get();
+    auto mainWindow = std::make_unique<MainWindow>(*dataModule);
     if (!mainWindow->startupSucceeded())
         return 1;
     mainWindow->show();

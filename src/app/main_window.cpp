@@ -30,8 +30,6 @@
 #include <QStyle>
 #include <QTimer>
 
-MainWindow* g_mainWindow = nullptr;
-
 namespace {
 
 // The five sums of the browser, in the order in which their masks are given.
@@ -85,7 +83,8 @@ QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle*
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+MainWindow::MainWindow(DataModule& data, QWidget* parent)
+    : QMainWindow(parent), m_data(data), ui(new Ui::MainWindow)
 {
     useIconTheme(); // before any icon is looked up: misses are remembered
     ui->setupUi(this);
@@ -104,8 +103,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
 
 MainWindow::~MainWindow()
 {
-    if (g_mainWindow == this)
-        g_mainWindow = nullptr;
     delete ui;
 }
 
@@ -145,7 +142,7 @@ void MainWindow::setUpInvoiceGrid()
     // The grid reads what it shows: the invoices with their sums at once, an
     // invoice's lines when they come into view. lineSummary holds the focused
     // invoice's lines with the focused line current, for the commands.
-    grid->setGroupedSource(Dtmd->summaryGroups);
+    grid->setGroupedSource(m_data.summaryGroups);
     connect(grid, &grid::DataGrid::focusedRowChanged, this,
             [this] { ui::runCommand([this] { followFocusedLine(); }); });
 }
@@ -155,13 +152,13 @@ void MainWindow::followFocusedLine()
     grid::DataGrid* grid = ui->invoiceGrid;
     const int row = grid->focusedRow();
     if (row < 0) {
-        Dtmd->openSummaryOfInvoice(std::nullopt);
+        m_data.openSummaryOfInvoice(std::nullopt);
         return;
     }
     // A group row stands for its first line.
     const grid::GridModel* model = grid->model();
-    Dtmd->openSummaryOfInvoice(model->lineValue(row, QStringLiteral("invoice_id")).toString(),
-                               qMax(0, model->lineStatementPosition(row)));
+    m_data.openSummaryOfInvoice(model->lineValue(row, QStringLiteral("invoice_id")).toString(),
+                                qMax(0, model->lineStatementPosition(row)));
 }
 
 void MainWindow::applySummaryFormats()
@@ -177,7 +174,7 @@ void MainWindow::applySummaryFormats()
 void MainWindow::refreshInvoiceGrid()
 {
     // Read anew; the grid keeps its focused invoice and line, and lineSummary follows them.
-    db::GroupedSource* summary = Dtmd->summaryGroups;
+    db::GroupedSource* summary = m_data.summaryGroups;
     if (summary->isOpen())
         summary->refresh();
     else
@@ -186,8 +183,7 @@ void MainWindow::refreshInvoiceGrid()
 
 void MainWindow::setUpPrinting()
 {
-    m_reportLink =
-        new report::GridReportLink(ui->invoiceGrid, invoiceSummaryPrintDefinition(), this);
+    m_reportLink = new report::GridReportLink(ui->invoiceGrid, invoiceSummaryPrintDefinition(), this);
     m_reportLink->setObjectName(QStringLiteral("m_reportLink"));
 }
 
@@ -252,8 +248,10 @@ void MainWindow::setUpMenuIcons()
     ui->expandAllAction->setIcon(themeIcon("go-down", QStyle::SP_ArrowDown, s));
     ui->collapseAllAction->setIcon(themeIcon("go-up", QStyle::SP_ArrowUp, s));
     ui->printReportMenu->setIcon(themeIcon("document-print-preview", QStyle::SP_FileDialogContentsView, s));
-    ui->printWithDetailsAction->setIcon(themeIcon("format-justify-fill", QStyle::SP_FileDialogDetailedView, s));
-    ui->printWithoutDetailsAction->setIcon(themeIcon("format-justify-left", QStyle::SP_FileDialogListView, s));
+    ui->printWithDetailsAction->setIcon(
+        themeIcon("format-justify-fill", QStyle::SP_FileDialogDetailedView, s));
+    ui->printWithoutDetailsAction->setIcon(
+        themeIcon("format-justify-left", QStyle::SP_FileDialogListView, s));
 }
 
 void MainWindow::connectCommands()
@@ -286,8 +284,7 @@ void MainWindow::connectCommands()
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* open = new QShortcut(QKeySequence(key), ui->invoiceGrid->view());
         open->setContext(Qt::WidgetShortcut);
-        connect(open, &QShortcut::activated, this,
-                [this] { ui::runCommand([this] { editInvoice(); }); });
+        connect(open, &QShortcut::activated, this, [this] { ui::runCommand([this] { editInvoice(); }); });
     }
 }
 
@@ -357,22 +354,22 @@ void MainWindow::openDatabase()
                      QDir::toNativeSeparators(path)));
         return;
     }
-    if (Dtmd->connection->isOpen())
-        Dtmd->connection->close();
+    if (m_data.connection->isOpen())
+        m_data.connection->close();
     // A file that names a server is only the pointer to it: the program works on
     // the server alone (the file is neither migrated nor read further), and ends
     // when the server cannot be reached.
     const QString server = data::serverLinkOfFile(path);
     if (server.isEmpty() && !bringDatabaseUpToDate(path))
         return;
-    Dtmd->connection->setConnectionString(server.isEmpty() ? buildConnectionString(path)
-                                                        : data::serverConnectionString(server));
+    m_data.connection->setConnectionString(server.isEmpty() ? buildConnectionString(path)
+                                                            : data::serverConnectionString(server));
     // A file of a million invoice lines takes the better part of a second to
     // check: the window shows meanwhile, and every write waits for the verdict.
     // (The companion tool checks before it goes on.)
-    Dtmd->connection->setIntegrityCheckedInBackground(true);
+    m_data.connection->setIntegrityCheckedInBackground(true);
     try {
-        Dtmd->connection->open();
+        m_data.connection->open();
     } catch (const db::DbError& e) {
         // A file that is not our database is never written to; the program ends
         // as it does for a missing file, since it could show no data. A server is
@@ -380,21 +377,21 @@ void MainWindow::openDatabase()
         ui::messages().warning(server.isEmpty()
                                    ? warning
                                    : QStringLiteral("Cannot load database '%1', Please restore program.\n%2")
-                                         .arg(Dtmd->connection->databasePath(), e.text().trimmed()));
+                                         .arg(m_data.connection->databasePath(), e.text().trimmed()));
         return;
     }
     m_startupSucceeded = true;
-    connect(Dtmd->connection, &db::Connection::integrityCheckFailed, this, &MainWindow::databaseFoundDamaged,
+    connect(m_data.connection, &db::Connection::integrityCheckFailed, this, &MainWindow::databaseFoundDamaged,
             Qt::UniqueConnection);
     // A file this user cannot write still shows its data; say once, now, that
     // nothing can be saved, rather than at the first refused save.
-    const bool readOnly = Dtmd->connection->isReadOnly();
+    const bool readOnly = m_data.connection->isReadOnly();
     if (readOnly)
-        ui::messages().warning(Dtmd->connection->readOnlyText());
+        ui::messages().warning(m_data.connection->readOnlyText());
     loadDefaultSettings();
     // The first-run settings could not be stored in a read-only file: the
     // defaults stay in force.
-    if (!loadSettings() && !readOnly)
+    if (!loadSettings(m_data) && !readOnly)
         firstRunSettings();
 }
 
@@ -425,7 +422,7 @@ bool MainWindow::bringDatabaseUpToDate(const QString& path)
 void MainWindow::firstRunSettings()
 {
     // No settings row yet: the settings dialog comes before the main window.
-    ui::runCommand([] { runFirstRunSettings(); });
+    ui::runCommand([this] { runFirstRunSettings(m_data); });
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -439,8 +436,8 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::fillOnFirstShow()
 {
-    for (db::DataSet* set : std::initializer_list<db::DataSet*>{Dtmd->invoices, Dtmd->invoiceLines,
-                                                                Dtmd->customers, Dtmd->products}) {
+    for (db::DataSet* set : std::initializer_list<db::DataSet*>{m_data.invoices, m_data.invoiceLines,
+                                                                m_data.customers, m_data.products}) {
         if (set->isOpen())
             set->close();
         set->open();
@@ -448,9 +445,9 @@ void MainWindow::fillOnFirstShow()
     // The formats first: set on a grid of a hundred thousand groups, each would
     // repaint every footer.
     applySummaryFormats();
-    Dtmd->summaryGroups->close();
-    Dtmd->summaryGroups->open();
-    if (!Dtmd->lineSummary->isOpen())
+    m_data.summaryGroups->close();
+    m_data.summaryGroups->open();
+    if (!m_data.lineSummary->isOpen())
         followFocusedLine();
 }
 
@@ -488,21 +485,22 @@ void MainWindow::exitProgram()
 
 void MainWindow::deleteInvoice()
 {
-    db::DataSet* lines = Dtmd->lineSummary;
-    db::DataSet* invoices = Dtmd->invoices;
+    db::DataSet* lines = m_data.lineSummary;
+    db::DataSet* invoices = m_data.invoices;
     // With no focused line there is no invoice to name; the command says so rather
     // than offer whichever invoice row happens to be current.
     if (!lines->isOpen() || lines->currentRow() < 0)
         throw db::DbError(nothingFocused(QStringLiteral("delete")));
     const QString number = lines->asString("invoice_id");
     // A line whose invoice row is missing still names its invoice: its lines go.
-    const bool hasInvoiceRow = Dtmd->locateInvoice(number);
+    const bool hasInvoiceRow = m_data.locateInvoice(number);
     // An invoice open in another desk's editor is not deleted under it: this desk
     // holds it while deleting, and lets go when done.
-    const QString claimKey =
-        hasInvoiceRow && !Dtmd->connection->isReadOnly() ? QString::number(invoices->currentRowId()) : QString();
+    const QString claimKey = hasInvoiceRow && !m_data.connection->isReadOnly()
+                                 ? QString::number(invoices->currentRowId())
+                                 : QString();
     if (!claimKey.isEmpty()) {
-        if (const auto holder = Dtmd->desks().claimRecord(*Dtmd->connection, "tinvoice_master", claimKey)) {
+        if (const auto holder = m_data.desks().claimRecord(*m_data.connection, "tinvoice_master", claimKey)) {
             ui::messages().warning(
                 QStringLiteral("Invoice %1 is open at another desk (user %2 on %3); it cannot be deleted "
                                "until it is closed there.")
@@ -512,18 +510,19 @@ void MainWindow::deleteInvoice()
     }
     struct Release
     {
+        DataModule& data;
         QString key;
         ~Release()
         {
-            if (key.isEmpty() || !Dtmd || !Dtmd->connection->isOpen())
+            if (key.isEmpty() || !data.connection->isOpen())
                 return;
             try {
-                Dtmd->desks().releaseRecord(*Dtmd->connection, "tinvoice_master", key);
+                data.desks().releaseRecord(*data.connection, "tinvoice_master", key);
             } catch (const db::DbError&) {
                 // The mark names this process: another desk sees it as left behind once it ends.
             }
         }
-    } release{claimKey};
+    } release{m_data, claimKey};
     if (!ui::messages().confirm(
             QStringLiteral("This invoice will be permanent delete,Do you want to delete invoice : %1?")
                 .arg(number)))
@@ -532,7 +531,7 @@ void MainWindow::deleteInvoice()
     // The invoice row and its lines go together or not at all.
     bool invoiceRowDropped = false;
     try {
-        db::Transaction transaction(*Dtmd->connection);
+        db::Transaction transaction(*m_data.connection);
         if (hasInvoiceRow) {
             invoices->deleteRecord();
             invoiceRowDropped = true;
@@ -556,7 +555,7 @@ void MainWindow::deleteInvoice()
 
 void MainWindow::deleteInvoiceLines(const QString& invoiceNumber)
 {
-    db::QueryDataSet* query = Dtmd->query;
+    db::QueryDataSet* query = m_data.query;
     if (query->isOpen())
         query->close();
     query->sql().clear();
@@ -580,34 +579,34 @@ void MainWindow::collapseAllInvoices()
 
 void MainWindow::showCustomers()
 {
-    CustomerList list(this);
+    CustomerList list(m_data, this);
     ui::messages().execModal(&list);
 }
 
 void MainWindow::showProducts()
 {
-    ProductList list(this);
+    ProductList list(m_data, this);
     ui::messages().execModal(&list);
 }
 
 void MainWindow::newInvoice()
 {
-    InvoiceWindow editor(this);
-    Dtmd->invoices->insert();
+    InvoiceWindow editor(m_data, this);
+    m_data.invoices->insert();
     ui::messages().execModal(&editor);
     refreshAfterEditor();
 }
 
 void MainWindow::editInvoice()
 {
-    db::DataSet* lines = Dtmd->lineSummary;
+    db::DataSet* lines = m_data.lineSummary;
     // With no focused line there is no invoice to open: the editor never opens on
     // whichever invoice row happens to be current.
     if (!lines->isOpen() || lines->currentRow() < 0)
         throw db::DbError(nothingFocused(QStringLiteral("edit")));
     const QString number = lines->asString("invoice_id");
-    InvoiceWindow editor(this);
-    if (!Dtmd->locateInvoice(number)) {
+    InvoiceWindow editor(m_data, this);
+    if (!m_data.locateInvoice(number)) {
         ui::messages().warning(QStringLiteral("Cannot find invoice : %1.").arg(number));
         return;
     }
@@ -618,8 +617,7 @@ void MainWindow::editInvoice()
 void MainWindow::refreshAfterEditor()
 {
     // The browser shows the invoice as stored and keeps it focused where it can.
-    const QString number =
-        Dtmd->invoices->isOpen() ? Dtmd->invoices->asString("invoice_id") : QString();
+    const QString number = m_data.invoices->isOpen() ? m_data.invoices->asString("invoice_id") : QString();
     refreshInvoiceGrid();
     if (!number.isEmpty())
         ui->invoiceGrid->focusGroup(number);
@@ -629,15 +627,15 @@ void MainWindow::printInvoice()
 {
     // With no focused line there is no invoice to name: the command says so, and
     // nothing prints rather than whichever invoice row happens to be current.
-    db::DataSet* lines = Dtmd->lineSummary;
+    db::DataSet* lines = m_data.lineSummary;
     if (!lines->isOpen() || lines->currentRow() < 0)
         throw db::DbError(nothingFocused(QStringLiteral("print")));
-    printing::printInvoice(lines->asString("invoice_id"), this);
+    printing::printInvoice(m_data, lines->asString("invoice_id"), this);
 }
 
 void MainWindow::showSettings()
 {
-    SettingsDialog dialog(this);
+    SettingsDialog dialog(m_data, this);
     ui::messages().execModal(&dialog);
 }
 

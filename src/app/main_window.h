@@ -7,6 +7,7 @@ class QDialog;
 class QMenu;
 class QTimer;
 
+class DataModule;
 namespace Ui {
 class MainWindow;
 }
@@ -29,7 +30,7 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    explicit MainWindow(DataModule& data, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // False when start-up found no usable database: the program ends unshown.
@@ -47,19 +48,19 @@ public:
 
     // Commands of the main menu and of the grid's pop-up menu. The items of both
     // menus that share a caption run the same command.
-    void exitProgram();                        // Exit
-    void showCustomers();                       // Customers...
-    void showProducts();                       // Products...
-    void newInvoice();            // New Invoice...
-    void editInvoice();           // Edit Invoice... (also a double click on a line)
-    void deleteInvoice();         // Delete Invoice
-    void printInvoice();          // Print Invoice...
-    void showSettings();                        // Settings...
-    void showAbout(); // About...
+    void exitProgram();               // Exit
+    void showCustomers();             // Customers...
+    void showProducts();              // Products...
+    void newInvoice();                // New Invoice...
+    void editInvoice();               // Edit Invoice... (also a double click on a line)
+    void deleteInvoice();             // Delete Invoice
+    void printInvoice();              // Print Invoice...
+    void showSettings();              // Settings...
+    void showAbout();                 // About...
     void expandAllInvoices();         // Expand All...
-    void collapseAllInvoices();                  // Collapse All....
-    void printReportWithDetails();              // Print Report > Show Details....
-    void printReportWithoutDetails();           // Print Report > Not Show Details...
+    void collapseAllInvoices();       // Collapse All....
+    void printReportWithDetails();    // Print Report > Show Details....
+    void printReportWithoutDetails(); // Print Report > Not Show Details...
 
     // The splash timer's tick: it closes the about window at the fourth tick.
     void advanceSplash();
@@ -69,6 +70,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    DataModule& m_data;
     void showSplash();
     void openAboutWindow();
     void setUpPrinting();
@@ -89,12 +91,10 @@ private:
     Ui::MainWindow* ui;
     QMenu* m_popupMenu = nullptr;
     report::GridReportLink* m_reportLink = nullptr; // the printed invoice summary
-    QTimer* m_splashTimer = nullptr;                                   // the splash timer
+    QTimer* m_splashTimer = nullptr;                // the splash timer
     int m_timerTicks = 0;
     QPointer<QDialog> m_openAbout; // the about window on the screen, if any
     bool m_maximizeOnce = false;
     bool m_shown = false;
     bool m_startupSucceeded = false;
 };
-
-extern MainWindow* g_mainWindow;

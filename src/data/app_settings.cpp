@@ -42,10 +42,10 @@ void loadDefaultSettings()
     g_settings = builtInSettings();
 }
 
-bool loadSettings()
+bool loadSettings(DataModule& data)
 {
-    const bool opened = Dtmd->runStoredQuery(QStringLiteral("loadconfig"));
-    db::DataSet* t = Dtmd->storedQuery;
+    const bool opened = data.runStoredQuery(QStringLiteral("loadconfig"));
+    db::DataSet* t = data.storedQuery;
     if (!t->isOpen() || t->isEmpty())
         return false;
     if (!opened)

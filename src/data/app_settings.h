@@ -5,6 +5,8 @@
 // The settings in force: one field per tconfig column, under the column's name,
 // plus the two defaults of a new invoice that have no column. Filled only by
 // loadDefaultSettings and loadSettings; everybody else reads it at the moment of use.
+class DataModule;
+
 struct AppSettings
 {
     QString company_name;
@@ -53,4 +55,4 @@ void loadDefaultSettings();
 
 // Fills the column-backed fields from the settings row (stored query loadconfig).
 // Returns false, leaving g_settings as it was, when there is no row or the query fails.
-bool loadSettings();
+bool loadSettings(DataModule& data);

@@ -16,8 +16,6 @@
 #include <QSqlQuery>
 #include <optional>
 
-DataModule* Dtmd = nullptr;
-
 namespace {
 
 using db::FieldDef;
@@ -230,16 +228,13 @@ DataModule::~DataModule()
 {
     // The datasets are children of this object and go after this body; a new row
     // stored at insert must not outlive the run as an empty row.
-    for (db::DataSet* numbered :
-         std::initializer_list<db::DataSet*>{invoices, customers, products}) {
+    for (db::DataSet* numbered : std::initializer_list<db::DataSet*>{invoices, customers, products}) {
         try {
             numbered->cancel();
         } catch (const db::DbError&) {
             // The connection may be gone; the empty row then stays for check to report.
         }
     }
-    if (Dtmd == this)
-        Dtmd = nullptr;
 }
 
 void DataModule::openTables()
@@ -387,7 +382,7 @@ data::DeskCoordination& DataModule::desks()
 }
 
 QString DataModule::nextNumber(const QString& queryName, const QString& resultColumn, const QString& prefix,
-                          const QString& startTemplate, const QString& table, const QString& keyColumn)
+                               const QString& startTemplate, const QString& table, const QString& keyColumn)
 {
     // Inside the transaction that stores the new row, no other desk numbers this
     // series until it ends: the highest id read here stays the highest.
@@ -395,8 +390,8 @@ QString DataModule::nextNumber(const QString& queryName, const QString& resultCo
         desks().lockSeries(*connection, table);
     // The failure was reported by runStoredQuery; the row that asked gets no number.
     if (!runStoredQuery(queryName))
-        throw db::DbError(
-            QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(storedQuery->objectName()));
+        throw db::DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
+                              .arg(storedQuery->objectName()));
     const QString highest = storedQuery->isEmpty() ? QString() : storedQuery->asString(resultColumn);
     // Ids compare without regard to letter case, as the key index does.
     const QString takenSql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
@@ -593,7 +588,7 @@ void DataModule::prepareSummaryGroups()
 {
     // Lines come in the summary query's own order (the line table's) within an invoice.
     summaryGroups->setRowStatement(summaryStatement().join(u'\n'), kSummaryGroupColumn,
-                                    summaryLineOrder(*connection));
+                                   summaryLineOrder(*connection));
     applySummaryFormats(summaryGroups);
 }
 
@@ -612,7 +607,7 @@ void DataModule::openSummaryOfInvoice(const std::optional<QString>& invoiceId, i
     }
     lineSummary->close();
     lineSummary->setSql(summaryStatement().join(u'\n') + u'\n' + condition + QStringLiteral("\nORDER BY ") +
-                     summaryLineOrder(*connection));
+                        summaryLineOrder(*connection));
     lineSummary->setParameters(parameters);
     lineSummary->open();
     if (line > 0 && line < lineSummary->recordCount())

@@ -118,5 +118,3 @@ private:
     QString nextNumber(const QString& queryName, const QString& resultColumn, const QString& prefix,
                        const QString& startTemplate, const QString& table, const QString& keyColumn);
 };
-
-extern DataModule* Dtmd;

@@ -7,9 +7,9 @@ namespace data {
 QStringList unreadableStoredValues(DataModule& module)
 {
     QStringList found;
-    const std::initializer_list<db::TableDataSet*> tables = {module.config,  module.customers,
+    const std::initializer_list<db::TableDataSet*> tables = {module.config,       module.customers,
                                                              module.paymentTerms, module.products,
-                                                             module.invoices, module.invoiceLines};
+                                                             module.invoices,     module.invoiceLines};
     for (db::TableDataSet* table : tables) {
         // Every table on its own, not as the lines of the current invoice; the
         // settings row too, which the program reads leniently.

@@ -17,14 +17,15 @@ using editors::bindEditor;
 
 namespace {
 
-db::DataSet& lines()
+db::DataSet& lines(DataModule& data)
 {
-    return *Dtmd->invoiceLines;
+    return *data.invoiceLines;
 }
 
 } // namespace
 
-InvoiceLineDialog::InvoiceLineDialog(QWidget* parent) : QDialog(parent), ui(new Ui::InvoiceLineDialog)
+InvoiceLineDialog::InvoiceLineDialog(DataModule& data, QWidget* parent)
+    : QDialog(parent), m_data(data), ui(new Ui::InvoiceLineDialog)
 {
     ui->setupUi(this);
     ui::centreOnFirstShow(this);
@@ -32,9 +33,9 @@ InvoiceLineDialog::InvoiceLineDialog(QWidget* parent) : QDialog(parent), ui(new 
     white.setColor(QPalette::Window, Qt::white);
     ui->itemPanel->setPalette(white);
 
-    db::DataSource* line = Dtmd->invoiceLineSource;
+    db::DataSource* line = m_data.invoiceLineSource;
     bindEditor<editors::DBLookupComboBox>(this, "productLookup", line, "item_id")
-        ->setLookup(Dtmd->productSource, "product_id", "product_name",
+        ->setLookup(m_data.productSource, "product_id", "product_name",
                     {{"Product ID", "product_id", 100},
                      {"Product Name", "product_name", 220},
                      {"Price", "product_price", 100}});
@@ -49,7 +50,7 @@ InvoiceLineDialog::InvoiceLineDialog(QWidget* parent) : QDialog(parent), ui(new 
     bindEditor(this, "productVatamt", line, "item_vatamt");
     bindEditor(this, "amountEdit", line, "item_total");
     connectRules();
-    m_lineProduct = lines().value(QStringLiteral("item_id"));
+    m_lineProduct = lines(m_data).value(QStringLiteral("item_id"));
 
     connect(ui->newProductButton, &QPushButton::clicked, this, [this] { newProduct(); });
     connect(ui->saveButton, &QPushButton::clicked, this, [this] { save(); });
@@ -64,9 +65,9 @@ InvoiceLineDialog::~InvoiceLineDialog()
     delete ui;
 }
 
-int InvoiceLineDialog::customerDiscount()
+int InvoiceLineDialog::customerDiscount() const
 {
-    return g_invoiceWindow ? g_invoiceWindow->customerDiscount : 0;
+    return m_customerDiscount;
 }
 
 bool InvoiceLineDialog::vatChecked() const
@@ -80,7 +81,7 @@ void InvoiceLineDialog::connectRules()
     // and what a rule writes reaches the editors as a change of the row, not of the user.
     connect(ui->productLookup, &editors::DBLookupComboBox::committed, this,
             [this] { ui::runCommand([this] { applyChosenProduct(); }); });
-    auto recalc = [this] { ui::runCommand([this] { recalcLine(lines(), vatChecked()); }); };
+    auto recalc = [this] { ui::runCommand([this] { recalcLine(lines(m_data), vatChecked()); }); };
     // Quantity and shipping go through their rule before they reach the line: a value
     // that makes a line that is refused never stands in the field's column.
     ui->productQty->setRule([this](db::DataSet& line, QString& text) {
@@ -102,12 +103,12 @@ void InvoiceLineDialog::connectRules()
 void InvoiceLineDialog::newProduct()
 {
     ui::runCommand([this] {
-        Dtmd->products->insert();
-        ProductDialog dialog(this);
+        m_data.products->insert();
+        ProductDialog dialog(m_data, this);
         const int result = ui::messages().execModal(&dialog);
         // A product saved here is the line's product, as if chosen in the list. One
         // abandoned changes nothing: the line keeps the product it had.
-        if (result == QDialog::Accepted && lines().isEditing())
+        if (result == QDialog::Accepted && lines(m_data).isEditing())
             applyChosenProduct();
     });
 }
@@ -115,18 +116,18 @@ void InvoiceLineDialog::newProduct()
 void InvoiceLineDialog::applyChosenProduct()
 {
     try {
-        applyProductToLine(lines(), *Dtmd->products, customerDiscount());
+        applyProductToLine(lines(m_data), *m_data.products, customerDiscount());
     } catch (const db::DbError&) {
         // A product the line refuses (a price below 0) is not the line's product: the
         // lookup has already written its id, which goes back to the line's own.
-        if (lines().isEditing() && lines().value(QStringLiteral("item_id")) != m_lineProduct)
-            lines().setValue(QStringLiteral("item_id"), m_lineProduct);
+        if (lines(m_data).isEditing() && lines(m_data).value(QStringLiteral("item_id")) != m_lineProduct)
+            lines(m_data).setValue(QStringLiteral("item_id"), m_lineProduct);
         throw;
     }
-    m_lineProduct = lines().value(QStringLiteral("item_id"));
+    m_lineProduct = lines(m_data).value(QStringLiteral("item_id"));
     // The line keeps only the beginning of a long unit: the user is told now, not on the printout.
-    const QString note = shortenedUnitNote(*Dtmd->products, lines());
-    if (!note.isEmpty() && lines().asString("item_id") == Dtmd->products->asString("product_id"))
+    const QString note = shortenedUnitNote(*m_data.products, lines(m_data));
+    if (!note.isEmpty() && lines(m_data).asString("item_id") == m_data.products->asString("product_id"))
         ui::messages().warning(note);
 }
 
@@ -136,17 +137,17 @@ void InvoiceLineDialog::save()
         // A value typed just before a shortcut key is written (and its rule run) first.
         if (!editors::commitEditors(this))
             return;
-        db::DataSet& line = lines();
+        db::DataSet& line = lines(m_data);
         // A number in use is said first: the lines of that other invoice are none of this one's.
-        invoice::checkInvoiceNumber(*Dtmd->invoices);
+        invoice::checkInvoiceNumber(*m_data.invoices);
         if (line.isEditing()) {
             const QString product = line.asString("item_id");
             if (product.isEmpty())
                 throw db::DbError(QStringLiteral("Choose a product for this line."));
             // The invoice's lines stand under its stored number until the invoice is stored.
-            const QString invoice = invoice::storedInvoiceNumber(*Dtmd->invoices);
+            const QString invoice = invoice::storedInvoiceNumber(*m_data.invoices);
             if (line.state() == db::DataSetState::Insert) {
-                if (Dtmd->productAlreadyOnInvoice(invoice, product) > 0) {
+                if (m_data.productAlreadyOnInvoice(invoice, product) > 0) {
                     const QString question = QStringLiteral("Cannot add item because already have this "
                                                             "product,\nDo you want to edit item:") +
                                              product + QStringLiteral("?");
@@ -160,13 +161,13 @@ void InvoiceLineDialog::save()
             } else {
                 const QString storedProduct =
                     line.storedValue(line.currentRow(), line.checkedFieldIndex("item_id")).toString();
-                if (product != storedProduct && Dtmd->productAlreadyOnInvoice(invoice, product) > 0)
+                if (product != storedProduct && m_data.productAlreadyOnInvoice(invoice, product) > 0)
                     throw db::DbError(QStringLiteral("This invoice already has a line for product %1. Choose "
                                                      "another product, or edit that line instead.")
                                           .arg(product));
             }
         }
-        invoice::saveInvoiceLine();
+        invoice::saveInvoiceLine(m_data);
         accept();
     });
 }
@@ -180,7 +181,7 @@ void InvoiceLineDialog::done(int result)
 {
     // Cancel, Escape and the close box all drop the line's changes: a line left in
     // editing would be stored unseen by whatever moved the line table next.
-    if (result != QDialog::Accepted && lines().isEditing())
-        ui::runCommand([] { lines().cancel(); });
+    if (result != QDialog::Accepted && lines(m_data).isEditing())
+        ui::runCommand([this] { lines(m_data).cancel(); });
     QDialog::done(result);
 }

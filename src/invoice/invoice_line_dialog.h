@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QVariant>
 
+class DataModule;
 namespace Ui {
 class InvoiceLineDialog;
 }
@@ -17,22 +18,26 @@ class InvoiceLineDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit InvoiceLineDialog(QWidget* parent = nullptr);
+    explicit InvoiceLineDialog(DataModule& data, QWidget* parent = nullptr);
     ~InvoiceLineDialog() override;
+    // The discount in percent of the invoice's customer, which a chosen product takes.
+    void setCustomerDiscount(int percent) { m_customerDiscount = percent; }
 
-    void newProduct();     // New Product
-    void save();   // Save Item
-    void cancel(); // Cancel
+    void newProduct(); // New Product
+    void save();       // Save Item
+    void cancel();     // Cancel
 
 protected:
     void done(int result) override;
 
 private:
+    DataModule& m_data;
+    int m_customerDiscount = 0;
     void connectRules();
     // The product chosen in the list (or just made) becomes the line's product.
     void applyChosenProduct();
     bool vatChecked() const;
-    static int customerDiscount();
+    int customerDiscount() const;
 
     Ui::InvoiceLineDialog* ui;
     QVariant m_lineProduct; // the line's product as last applied, to go back to when one is refused

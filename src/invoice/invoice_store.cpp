@@ -73,21 +73,22 @@ void restoreSnapshot(db::DataSet& set, const RowSnapshot& s, const QStringList& 
 const QStringList kInvoiceKey = {QStringLiteral("invoice_id")};
 const QStringList kLineKey = {QStringLiteral("item_id")};
 
-void exec(const QString& sql, const QVariantList& params)
+void exec(const db::Connection& connection, const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q(Dtmd->connection->database());
+    QSqlQuery q(connection.database());
     q.prepare(sql);
     for (const QVariant& p : params)
         q.addBindValue(p);
     if (!q.exec())
-        throw db::DbError(Dtmd->connection->errorText(q.lastError()));
+        throw db::DbError(connection.errorText(q.lastError()));
 }
 
-bool invoiceNumberTaken(const QString& number, const QString& ownStoredNumber)
+bool invoiceNumberTaken(const db::Connection& connection, const QString& number,
+                        const QString& ownStoredNumber)
 {
-    QSqlQuery q(Dtmd->connection->database());
+    QSqlQuery q(connection.database());
     // Two invoices whose numbers differ only in letter case would be taken for one.
-    const QString sameNumber = Dtmd->connection->dialect().sameKeyCondition(QStringLiteral("invoice_id"));
+    const QString sameNumber = connection.dialect().sameKeyCondition(QStringLiteral("invoice_id"));
     if (ownStoredNumber.isNull()) {
         q.prepare(QStringLiteral("SELECT 1 FROM tinvoice_master WHERE %1 LIMIT 1").arg(sameNumber));
         q.addBindValue(number);
@@ -98,20 +99,20 @@ bool invoiceNumberTaken(const QString& number, const QString& ownStoredNumber)
         q.addBindValue(ownStoredNumber);
     }
     if (!q.exec())
-        throw db::DbError(Dtmd->connection->errorText(q.lastError()));
+        throw db::DbError(connection.errorText(q.lastError()));
     return q.next();
 }
 
 } // namespace
 
-void writeInvoiceAndLines(const std::function<void()>& work)
+void writeInvoiceAndLines(DataModule& data, const std::function<void()>& work)
 {
-    db::DataSet& invoice = *Dtmd->invoices;
-    db::DataSet& lines = *Dtmd->invoiceLines;
+    db::DataSet& invoice = *data.invoices;
+    db::DataSet& lines = *data.invoiceLines;
     const RowSnapshot invoiceBefore = takeSnapshot(invoice, kInvoiceKey);
     const RowSnapshot lineBefore = takeSnapshot(lines, kLineKey);
     try {
-        db::Transaction transaction(*Dtmd->connection);
+        db::Transaction transaction(*data.connection);
         work();
         transaction.commit();
     } catch (...) {
@@ -140,12 +141,12 @@ QString storedInvoiceNumber(const db::DataSet& invoice)
         return invoice.storedValue(invoice.currentRow(), invoice.checkedFieldIndex("invoice_id")).toString();
     if (invoice.state() == db::DataSetState::Insert && invoice.storedInsertRowId() >= 0) {
         // A new invoice is stored from the moment it was made, under the number it got then.
-        QSqlQuery q(Dtmd->connection->database());
+        QSqlQuery q(invoice.connection()->database());
         q.prepare(QStringLiteral("SELECT invoice_id FROM tinvoice_master WHERE %1 = ?")
-                      .arg(Dtmd->connection->dialect().rowIdColumn()));
+                      .arg(invoice.connection()->dialect().rowIdColumn()));
         q.addBindValue(invoice.storedInsertRowId());
         if (!q.exec())
-            throw db::DbError(Dtmd->connection->errorText(q.lastError()));
+            throw db::DbError(invoice.connection()->errorText(q.lastError()));
         if (q.next())
             return q.value(0).toString();
     }
@@ -172,7 +173,7 @@ void checkInvoiceNumber(const db::DataSet& invoice)
         throw db::DbError(QStringLiteral("Enter an invoice number."));
     const bool isNew = !isStoredInvoice(invoice);
     const QString stored = isNew ? QString() : storedInvoiceNumber(invoice);
-    if ((isNew || number != stored) && invoiceNumberTaken(number, stored))
+    if ((isNew || number != stored) && invoiceNumberTaken(*invoice.connection(), number, stored))
         throw db::DbError(
             QStringLiteral("Invoice No. %1 is already in use. Enter another number.").arg(number));
 }
@@ -205,27 +206,28 @@ void prepareInvoiceForStore(db::DataSet& invoice)
     const QString number = invoice.asString("invoice_id");
     const QString stored = storedInvoiceNumber(invoice);
     if (number != stored)
-        exec(QStringLiteral("UPDATE tinvoice_detail SET invoice_id = ? WHERE %1")
-                 .arg(Dtmd->connection->dialect().sameKeyCondition(QStringLiteral("invoice_id"))),
+        exec(*invoice.connection(),
+             QStringLiteral("UPDATE tinvoice_detail SET invoice_id = ? WHERE %1")
+                 .arg(invoice.connection()->dialect().sameKeyCondition(QStringLiteral("invoice_id"))),
              {number, stored});
 }
 
-void storeInvoice()
+void storeInvoice(DataModule& data)
 {
-    db::DataSet& invoice = *Dtmd->invoices;
+    db::DataSet& invoice = *data.invoices;
     if (!invoice.isEditing())
         return;
-    writeInvoiceAndLines([&] {
+    writeInvoiceAndLines(data, [&] {
         prepareInvoiceForStore(invoice);
         invoice.post();
     });
 }
 
-void saveInvoiceLine()
+void saveInvoiceLine(DataModule& data)
 {
-    db::DataSet& invoice = *Dtmd->invoices;
-    db::DataSet& lines = *Dtmd->invoiceLines;
-    writeInvoiceAndLines([&] {
+    db::DataSet& invoice = *data.invoices;
+    db::DataSet& lines = *data.invoiceLines;
+    writeInvoiceAndLines(data, [&] {
         prepareInvoiceForStore(invoice);
         bool lineStored = true;
         if (lines.isEditing()) {
@@ -238,11 +240,11 @@ void saveInvoiceLine()
         }
         if (lines.isEditing())
             checkLineLimits(readInvoiceLine(lines));
-        storeInvoiceTotals(invoice);
+        storeInvoiceTotals(data, invoice);
         if (!lineStored && lines.isEditing()) {
             lines.post(); // this failure is reported
             // The totals must count the line now stored.
-            storeInvoiceTotals(invoice);
+            storeInvoiceTotals(data, invoice);
         }
         // Many lines may add up to more than an invoice holds: the last one is refused.
         checkInvoiceTotalLimits(invoice);
@@ -252,28 +254,28 @@ void saveInvoiceLine()
     lines.refresh();
 }
 
-void deleteInvoiceLine()
+void deleteInvoiceLine(DataModule& data)
 {
-    db::DataSet& invoice = *Dtmd->invoices;
-    db::DataSet& lines = *Dtmd->invoiceLines;
-    writeInvoiceAndLines([&] {
+    db::DataSet& invoice = *data.invoices;
+    db::DataSet& lines = *data.invoiceLines;
+    writeInvoiceAndLines(data, [&] {
         prepareInvoiceForStore(invoice);
         lines.deleteRecord();
-        storeInvoiceTotals(invoice);
+        storeInvoiceTotals(data, invoice);
     });
 }
 
-void storeRecomputedLine()
+void storeRecomputedLine(DataModule& data)
 {
-    db::DataSet& invoice = *Dtmd->invoices;
-    db::DataSet& lines = *Dtmd->invoiceLines;
+    db::DataSet& invoice = *data.invoices;
+    db::DataSet& lines = *data.invoiceLines;
     if (!lines.isEditing())
         return;
-    writeInvoiceAndLines([&] {
+    writeInvoiceAndLines(data, [&] {
         prepareInvoiceForStore(invoice);
         recalcLine(lines, lines.asBoolean("item_vat"));
         lines.post();
-        storeInvoiceTotals(invoice);
+        storeInvoiceTotals(data, invoice);
         checkInvoiceTotalLimits(invoice);
     });
     invoice.refresh();

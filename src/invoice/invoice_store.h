@@ -8,12 +8,14 @@
 // the same rows, the same current rows and the same pending edits, so that what
 // the user typed is still on screen and nothing stored disagrees with the totals.
 //
-// They work on the current rows of Dtmd's invoices and invoiceLines.
+// They work on the current rows of the data module's invoices and invoiceLines.
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+class DataModule;
 
 namespace db {
 class DataSet;
@@ -23,7 +25,7 @@ namespace invoice {
 
 // Runs work on the invoice and its lines in one transaction; on any error the
 // file and both datasets are as before, and the error goes on to the caller.
-void writeInvoiceAndLines(const std::function<void()>& work);
+void writeInvoiceAndLines(DataModule& data, const std::function<void()>& work);
 
 // Refuses an invoice number that is empty or that another invoice has; writes nothing.
 void checkInvoiceNumber(const db::DataSet& invoice);
@@ -44,20 +46,20 @@ void prepareInvoiceForStore(db::DataSet& invoice);
 QString storedInvoiceNumber(const db::DataSet& invoice);
 
 // Save Invoice: stores the invoice row when it is being edited.
-void storeInvoice();
+void storeInvoice(DataModule& data);
 
 // Save Item: stores the line being edited, writes the six totals and stores the
 // invoice row, then re-reads the lines. A line the first attempt could not store
 // is tried again once the invoice row is stored; when that fails too, the error
 // goes to the caller with nothing written.
-void saveInvoiceLine();
+void saveInvoiceLine(DataModule& data);
 
 // Delete Item: deletes the current line and writes the totals.
-void deleteInvoiceLine();
+void deleteInvoiceLine(DataModule& data);
 
 // The grid's column-leave rule: recomputes the line being edited with its stored
 // VAT flag, stores it and the totals, and re-reads the invoice table.
-void storeRecomputedLine();
+void storeRecomputedLine(DataModule& data);
 
 // Moves the line table to the line of the invoice with this product.
 bool locateLine(db::DataSet& lines, const QString& productId);

@@ -30,18 +30,16 @@
 
 using editors::bindEditor;
 
-InvoiceWindow* g_invoiceWindow = nullptr;
-
 namespace {
 
-db::DataSet& invoiceRow()
+db::DataSet& invoiceRow(DataModule& data)
 {
-    return *Dtmd->invoices;
+    return *data.invoices;
 }
 
-db::DataSet& lines()
+db::DataSet& lines(DataModule& data)
 {
-    return *Dtmd->invoiceLines;
+    return *data.invoiceLines;
 }
 
 // Moves a master table to the row with this key. The lookups store keys taken
@@ -61,11 +59,11 @@ bool recomputesOnLeave(const QString& field)
 
 } // namespace
 
-InvoiceWindow::InvoiceWindow(QWidget* parent) : QDialog(parent), ui(new Ui::InvoiceWindow)
+InvoiceWindow::InvoiceWindow(DataModule& data, QWidget* parent)
+    : QDialog(parent), m_data(data), ui(new Ui::InvoiceWindow)
 {
     ui->setupUi(this);
     ui::centreOnFirstShow(this);
-    g_invoiceWindow = this;
 
     setUpLook();
     bindHeader();
@@ -116,36 +114,40 @@ void InvoiceWindow::setUpLook()
 
 void InvoiceWindow::bindHeader()
 {
-    db::DataSource* invoice = Dtmd->invoiceSource;
+    db::DataSource* invoice = m_data.invoiceSource;
     bindEditor(this, "invoiceNo", invoice, "invoice_id");
     bindEditor(this, "invoiceIssuedate", invoice, "issue_date");
     bindEditor<editors::DBDateEdit>(this, "invoiceDuedate", invoice, "due_date")
-        ->setDateCheck([](const QDate& due) {
-            const QString problem = invoice::dueDateProblem(invoiceRow().asDate("issue_date"), due,
-                                                            invoiceRow().field("due_date").displayFormat);
+        ->setDateCheck([this](const QDate& due) {
+            const QString problem =
+                invoice::dueDateProblem(invoiceRow(m_data).asDate("issue_date"), due,
+                                        invoiceRow(m_data).field("due_date").displayFormat);
             if (!problem.isEmpty())
                 throw db::DbError(problem);
         });
     bindEditor<editors::DBLookupComboBox>(this, "invoiceCustomer", invoice, "customer_id")
-        ->setLookup(Dtmd->customerSource, "customer_id", "customer_name",
+        ->setLookup(m_data.customerSource, "customer_id", "customer_name",
                     {{"Customer ID", "customer_id", 92}, {"Custmer Name/Company", "customer_name", 202}});
     bindEditor(this, "invoiceContactname", invoice, "contact_name")->setFieldReadOnly(true);
     bindEditor(this, "invoiceOrderno", invoice, "customer_order_no");
     bindEditor<editors::DBLookupComboBox>(this, "invoiceShipmethod", invoice, "method_shipping")
-        ->setLookup(Dtmd->shippingMethodSource, "shipping_name", "shipping_name",
+        ->setLookup(m_data.shippingMethodSource, "shipping_name", "shipping_name",
                     {{"Shipping Method", "shipping_name", 146}});
     bindEditor<editors::DBLookupComboBox>(this, "invoicePaymentterm", invoice, "method_payment")
-        ->setLookup(Dtmd->paymentTermSource, "payment_name", "payment_name",
+        ->setLookup(m_data.paymentTermSource, "payment_name", "payment_name",
                     {{"Payment Term", "payment_name", 156}});
     // Each total has room for the largest amount an invoice may come to, sign and all, in
     // the price mask: a figure on screen is never cut short.
     const QString widest = db::formatNumber(-kLargestAmount, g_settings.format_price);
-    const std::pair<const char*, const char*> totals[] = {
-        {"totalBeforeDiscount", "total_before_discount"}, {"totalDiscount", "total_discount"},
-        {"totalAfterDiscount", "total_after_discount"},   {"totalShipping", "total_shipping"},
-        {"totalTax", "total_tax"},                         {"totalInvoice", "total_invoice"}};
+    const std::pair<const char*, const char*> totals[] = {{"totalBeforeDiscount", "total_before_discount"},
+                                                          {"totalDiscount", "total_discount"},
+                                                          {"totalAfterDiscount", "total_after_discount"},
+                                                          {"totalShipping", "total_shipping"},
+                                                          {"totalTax", "total_tax"},
+                                                          {"totalInvoice", "total_invoice"}};
     for (const auto& [editorName, column] : totals) {
-        auto* editor = bindEditor<editors::DBEdit>(this, QLatin1String(editorName), invoice, QLatin1String(column));
+        auto* editor =
+            bindEditor<editors::DBEdit>(this, QLatin1String(editorName), invoice, QLatin1String(column));
         editor->setFieldReadOnly(true);
         const int frame = editor->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, editor);
         const QMargins text = editor->textMargins();
@@ -161,8 +163,6 @@ InvoiceWindow::~InvoiceWindow()
     } catch (const db::DbError&) {
         // The connection is gone; a mark left behind names this process, which ends.
     }
-    if (g_invoiceWindow == this)
-        g_invoiceWindow = nullptr;
     delete ui;
 }
 
@@ -201,7 +201,7 @@ void InvoiceWindow::setUpLineGrid()
     grid->view()->header()->setSectionsClickable(false);
     grid->view()->header()->setSortIndicatorShown(false);
     grid->view()->header()->setSectionsMovable(false);
-    grid->setDataSource(Dtmd->invoiceLineSource);
+    grid->setDataSource(m_data.invoiceLineSource);
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenuItem"));
@@ -214,8 +214,7 @@ void InvoiceWindow::setUpLineGrid()
     grid->setPopupMenu(m_popupMenu);
     connect(newItem, &QAction::triggered, this, [this] { ui::runCommand([this] { newLine(); }); });
     connect(editItem, &QAction::triggered, this, [this] { ui::runCommand([this] { editLine(); }); });
-    connect(deleteItem, &QAction::triggered, this,
-            [this] { ui::runCommand([this] { deleteLine(); }); });
+    connect(deleteItem, &QAction::triggered, this, [this] { ui::runCommand([this] { deleteLine(); }); });
 
     connect(grid->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this, grid](const QModelIndex& current, const QModelIndex& previous) {
@@ -255,8 +254,8 @@ void InvoiceWindow::setUpWindow()
 {
     // The lookups show what the database holds now.
     for (db::DataSet* set :
-         std::initializer_list<db::DataSet*>{Dtmd->customers, Dtmd->contacts, Dtmd->paymentTerms,
-                                             Dtmd->shippingMethods, Dtmd->products}) {
+         std::initializer_list<db::DataSet*>{m_data.customers, m_data.contacts, m_data.paymentTerms,
+                                             m_data.shippingMethods, m_data.products}) {
         if (set->isOpen())
             set->close();
         set->open();
@@ -286,9 +285,9 @@ void InvoiceWindow::showEvent(QShowEvent* event)
 void InvoiceWindow::claimInvoice()
 {
     m_claimed = true;
-    db::DataSet& invoice = invoiceRow();
+    db::DataSet& invoice = invoiceRow(m_data);
     // A file this desk cannot write is only read here anyway.
-    if (!invoice.isOpen() || Dtmd->connection->isReadOnly())
+    if (!invoice.isOpen() || m_data.connection->isReadOnly())
         return;
     const qint64 rowId =
         invoice.storedInsertRowId() >= 0 ? invoice.storedInsertRowId() : invoice.currentRowId();
@@ -296,7 +295,7 @@ void InvoiceWindow::claimInvoice()
         return;
     const QString key = QString::number(rowId);
     const std::optional<data::DeskIdentity> holder =
-        Dtmd->desks().claimRecord(*Dtmd->connection, QStringLiteral("tinvoice_master"), key);
+        m_data.desks().claimRecord(*m_data.connection, QStringLiteral("tinvoice_master"), key);
     if (!holder) {
         m_claimedKey = key;
         return;
@@ -315,8 +314,9 @@ void InvoiceWindow::showReadOnly()
     for (QWidget* child : findChildren<QWidget*>())
         if (auto* editor = dynamic_cast<editors::DataAwareEditor*>(child))
             editor->setFieldReadOnly(true);
-    for (QWidget* command : std::initializer_list<QWidget*>{ui->saveInvoiceButton, ui->newCustomerButton, ui->newLineButton,
-                                                            ui->editLineButton, ui->deleteLineButton})
+    for (QWidget* command :
+         std::initializer_list<QWidget*>{ui->saveInvoiceButton, ui->newCustomerButton, ui->newLineButton,
+                                         ui->editLineButton, ui->deleteLineButton})
         command->setEnabled(false);
     for (QAction* action : m_popupMenu->actions())
         action->setEnabled(false);
@@ -328,8 +328,8 @@ void InvoiceWindow::releaseInvoice()
         return;
     const QString key = m_claimedKey;
     m_claimedKey.clear();
-    if (Dtmd && Dtmd->connection->isOpen())
-        Dtmd->desks().releaseRecord(*Dtmd->connection, QStringLiteral("tinvoice_master"), key);
+    if (m_data.connection->isOpen())
+        m_data.desks().releaseRecord(*m_data.connection, QStringLiteral("tinvoice_master"), key);
 }
 
 void InvoiceWindow::fitToScreen()
@@ -344,12 +344,12 @@ void InvoiceWindow::fitToScreen()
 
 void InvoiceWindow::setDueDateFromPaymentTerm()
 {
-    db::DataSet& invoice = invoiceRow();
+    db::DataSet& invoice = invoiceRow(m_data);
     // No term named (or one no longer in the list): the due date stays as it is
     // rather than take another term's days.
-    if (!findExact(*Dtmd->paymentTerms, "payment_name", invoice.asString("method_payment")))
+    if (!findExact(*m_data.paymentTerms, "payment_name", invoice.asString("method_payment")))
         return;
-    const int days = Dtmd->paymentTerms->asInteger("payment_day");
+    const int days = m_data.paymentTerms->asInteger("payment_day");
     const QDate issued = invoice.asDate("issue_date");
     if (!issued.isValid())
         return;
@@ -358,10 +358,10 @@ void InvoiceWindow::setDueDateFromPaymentTerm()
 
 void InvoiceWindow::customerChosen()
 {
-    db::DataSet& invoice = invoiceRow();
+    db::DataSet& invoice = invoiceRow(m_data);
     if (!invoice.isEditing())
         return;
-    db::DataSet& customers = *Dtmd->customers;
+    db::DataSet& customers = *m_data.customers;
     if (!findExact(customers, "customer_id", invoice.asString("customer_id")))
         return;
     invoice.setValue("contact_name", customers.value("customer_person"));
@@ -371,7 +371,7 @@ void InvoiceWindow::customerChosen()
 
 void InvoiceWindow::paymentTermChosen()
 {
-    if (invoiceRow().isEditing())
+    if (invoiceRow(m_data).isEditing())
         setDueDateFromPaymentTerm();
 }
 
@@ -379,16 +379,16 @@ void InvoiceWindow::newCustomer()
 {
     if (m_readOnly)
         return;
-    Dtmd->customers->insert();
-    CustomerDialog dialog(this);
+    m_data.customers->insert();
+    CustomerDialog dialog(m_data, this);
     // A customer made here is the invoice's customer, as if chosen in the list; an
     // abandoned entry leaves the invoice's customer as it was.
     if (ui::messages().execModal(&dialog) != QDialog::Accepted)
         return;
-    db::DataSet& invoice = invoiceRow();
+    db::DataSet& invoice = invoiceRow(m_data);
     if (!invoice.isEditing())
         invoice.edit();
-    invoice.setValue("customer_id", Dtmd->customers->value("customer_id"));
+    invoice.setValue("customer_id", m_data.customers->value("customer_id"));
     customerChosen();
 }
 
@@ -398,15 +398,16 @@ void InvoiceWindow::takeCustomerDiscount()
 {
     // An invoice without a customer, or with one no longer stored, has no customer
     // discount: another customer's must not apply.
-    db::DataSet& customers = *Dtmd->customers;
-    customerDiscount = findExact(customers, "customer_id", invoiceRow().asString("customer_id"))
+    db::DataSet& customers = *m_data.customers;
+    customerDiscount = findExact(customers, "customer_id", invoiceRow(m_data).asString("customer_id"))
                            ? customers.asInteger("customer_discount")
                            : 0;
 }
 
 void InvoiceWindow::showLineDialog()
 {
-    InvoiceLineDialog dialog(this);
+    InvoiceLineDialog dialog(m_data, this);
+    dialog.setCustomerDiscount(customerDiscount);
     ui::messages().execModal(&dialog);
 }
 
@@ -417,7 +418,7 @@ void InvoiceWindow::newLine()
     if (!editors::commitEditors(this))
         return;
     takeCustomerDiscount();
-    lines().insert();
+    lines(m_data).insert();
     showLineDialog();
 }
 
@@ -428,7 +429,7 @@ void InvoiceWindow::editLine()
     if (!editors::commitEditors(this))
         return;
     takeCustomerDiscount();
-    lines().edit();
+    lines(m_data).edit();
     showLineDialog();
 }
 
@@ -438,7 +439,7 @@ void InvoiceWindow::lineDoubleClicked()
         return;
     if (!editors::commitEditors(this))
         return;
-    lines().edit();
+    lines(m_data).edit();
     showLineDialog();
 }
 
@@ -448,17 +449,17 @@ void InvoiceWindow::deleteLine()
         return;
     if (!editors::commitEditors(this))
         return;
-    const QString item = lines().isOpen() ? lines().asString("item_id") : QString();
+    const QString item = lines(m_data).isOpen() ? lines(m_data).asString("item_id") : QString();
     if (!ui::messages().confirm(QStringLiteral("Do you want to delete item : %1?").arg(item)))
         return;
-    invoice::deleteInvoiceLine();
+    invoice::deleteInvoiceLine(m_data);
 }
 
 void InvoiceWindow::focusedFieldChanged(const QString& previousField)
 {
-    if (!recomputesOnLeave(previousField) || !lines().isEditing())
+    if (!recomputesOnLeave(previousField) || !lines(m_data).isEditing())
         return;
-    invoice::storeRecomputedLine();
+    invoice::storeRecomputedLine(m_data);
 }
 
 // --- the toolbar ------------------------------------------------------------------
@@ -470,7 +471,7 @@ void InvoiceWindow::saveInvoice()
     if (!editors::commitEditors(this))
         return;
     checkDates();
-    invoice::storeInvoice();
+    invoice::storeInvoice(m_data);
 }
 
 void InvoiceWindow::checkDates()
@@ -478,7 +479,7 @@ void InvoiceWindow::checkDates()
     // An issue date moved past the due date is said on saving, with the due date
     // ready to be typed over.
     try {
-        invoice::checkInvoiceDates(invoiceRow());
+        invoice::checkInvoiceDates(invoiceRow(m_data));
     } catch (const db::DbError&) {
         ui->invoiceDuedate->setFocus(Qt::OtherFocusReason);
         ui->invoiceDuedate->selectAll();
@@ -491,10 +492,10 @@ void InvoiceWindow::refresh()
     // What is being typed counts as a change: the question below must know of it.
     if (!editors::commitEditors(this))
         return;
-    db::DataSet& invoice = invoiceRow();
+    db::DataSet& invoice = invoiceRow(m_data);
     if (invoice.state() == db::DataSetState::Insert) {
         // A new invoice not yet stored has nothing to read back but its lines.
-        lines().refresh();
+        lines(m_data).refresh();
         return;
     }
     if (invoice.isEditing()) {
@@ -513,7 +514,7 @@ void InvoiceWindow::printInvoice()
     // the field is never left); the preview does not block, and nothing is stored.
     if (!m_readOnly && !editors::commitEditors(this))
         return;
-    printing::printCurrentInvoice(this);
+    printing::printCurrentInvoice(m_data, this);
 }
 
 // --- closing ------------------------------------------------------------------------
@@ -522,7 +523,7 @@ void InvoiceWindow::done(int result)
 {
     bool close = true;
     ui::runCommand([&] {
-        db::DataSet& invoice = invoiceRow();
+        db::DataSet& invoice = invoiceRow(m_data);
         if (m_readOnly || !invoice.isOpen() || !invoice.isEditing())
             return;
         switch (ui::messages().ask(QStringLiteral("Do you want to save this invoice?"))) {
@@ -536,7 +537,7 @@ void InvoiceWindow::done(int result)
             if (!editors::commitEditors(this))
                 return;
             checkDates();
-            invoice::storeInvoice();
+            invoice::storeInvoice(m_data);
             close = true;
             return;
         case ui::Answer::No:

@@ -4,6 +4,7 @@
 
 class QMenu;
 
+class DataModule;
 namespace Ui {
 class InvoiceWindow;
 }
@@ -21,7 +22,7 @@ class InvoiceWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit InvoiceWindow(QWidget* parent = nullptr);
+    explicit InvoiceWindow(DataModule& data, QWidget* parent = nullptr);
     ~InvoiceWindow() override;
 
     // The whole-percent discount of the invoice's customer, for a product chosen in
@@ -34,13 +35,13 @@ public:
     void fitToScreen();
     void customerChosen();    // a customer was chosen
     void paymentTermChosen(); // a payment term was chosen
-    void newCustomer();                   // New Customer
-    void newLine();               // New Item
-    void editLine();              // Edit Item
+    void newCustomer();       // New Customer
+    void newLine();           // New Item
+    void editLine();          // Edit Item
     void lineDoubleClicked();
-    void deleteLine();    // Delete Item
-    void saveInvoice();        // Save Invoice
-    void refresh();       // Refresh Data
+    void deleteLine();   // Delete Item
+    void saveInvoice();  // Save Invoice
+    void refresh();      // Refresh Data
     void printInvoice(); // Print Invoice
     // The grid's focus left a column: the column-leave rule of the line grid.
     void focusedFieldChanged(const QString& previousField);
@@ -59,6 +60,7 @@ protected:
     void done(int result) override;
 
 private:
+    DataModule& m_data;
     void setUpLook();
     void bindHeader();
     void setUpLineGrid();
@@ -78,5 +80,3 @@ private:
     bool m_readOnly = false; // another desk has the invoice open
     QString m_claimedKey;    // the row this desk has marked open, while it has
 };
-
-extern InvoiceWindow* g_invoiceWindow;

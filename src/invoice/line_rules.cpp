@@ -185,7 +185,7 @@ void checkInvoiceTotalLimits(const db::DataSet& invoice)
                                invoice.value(QLatin1String(t.column)).toDouble());
 }
 
-void storeInvoiceTotals(db::DataSet& invoice)
+void storeInvoiceTotals(DataModule& data, db::DataSet& invoice)
 {
     // The header's pending changes are stored first (a new invoice becomes a stored
     // row here); the totals are then written by one statement from the stored lines,
@@ -196,7 +196,7 @@ void storeInvoiceTotals(db::DataSet& invoice)
         invoice.edit(); // an empty table: a new invoice, as editing one always did
     if (invoice.isEditing())
         invoice.post();
-    Dtmd->writeInvoiceTotals(invoice.asString("invoice_id"));
+    data.writeInvoiceTotals(invoice.asString("invoice_id"));
     transaction.commit();
     invoice.refreshCurrentRow();
 }

@@ -7,6 +7,8 @@
 
 #include "invoice/line_arithmetic.h"
 
+class DataModule;
+
 namespace db {
 class DataSet;
 }
@@ -33,4 +35,4 @@ void checkInvoiceTotalLimits(const db::DataSet& invoice);
 
 // Stores the current invoice row (a new invoice is written as a stored row here),
 // then writes its six totals from its stored lines by one statement.
-void storeInvoiceTotals(db::DataSet& invoice);
+void storeInvoiceTotals(DataModule& data, db::DataSet& invoice);

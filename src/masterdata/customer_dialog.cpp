@@ -12,7 +12,8 @@
 
 using editors::bindEditor;
 
-CustomerDialog::CustomerDialog(QWidget* parent) : QDialog(parent), ui(new Ui::CustomerDialog)
+CustomerDialog::CustomerDialog(DataModule& data, QWidget* parent)
+    : QDialog(parent), m_data(data), ui(new Ui::CustomerDialog)
 {
     ui->setupUi(this);
     ui::centreOnFirstShow(this);
@@ -20,7 +21,7 @@ CustomerDialog::CustomerDialog(QWidget* parent) : QDialog(parent), ui(new Ui::Cu
     white.setColor(QPalette::Window, Qt::white);
     ui->customerPanel->setPalette(white);
 
-    db::DataSource* customer = Dtmd->customerSource;
+    db::DataSource* customer = m_data.customerSource;
     bindEditor(this, "customerId", customer, "customer_id")->setFieldReadOnly(true);
     bindEditor(this, "customerName", customer, "customer_name");
     bindEditor(this, "customerAddress", customer, "customer_address1");
@@ -28,14 +29,14 @@ CustomerDialog::CustomerDialog(QWidget* parent) : QDialog(parent), ui(new Ui::Cu
     // A tax ID that is not a Thai one is said at once, and kept: foreign buyers have others.
     connect(bindEditor<editors::DBEdit>(this, "customerTaxID", customer, "customer_tax_id"),
             &editors::DBEdit::committed, this,
-            [] { warnAboutTaxId(Dtmd->customers->asString("customer_tax_id")); });
+            [this] { warnAboutTaxId(m_data.customers->asString("customer_tax_id")); });
     bindEditor(this, "customerBranch", customer, "customer_branch_no");
     bindEditor(this, "customerEmail", customer, "customer_email");
     bindEditor(this, "customerPhone", customer, "customer_phone");
     bindEditor(this, "customerFax", customer, "customer_fax");
     bindEditor(this, "customerDiscount", customer, "customer_discount");
     bindEditor<editors::DBLookupComboBox>(this, "customerPayment", customer, "customer_payment")
-        ->setLookup(Dtmd->paymentTermSource, "payment_name", "payment_name",
+        ->setLookup(m_data.paymentTermSource, "payment_name", "payment_name",
                     {{"Payment Term", "payment_name", 156}});
 
     connect(ui->saveButton, &QPushButton::clicked, this, [this] { save(); });
@@ -52,9 +53,9 @@ void CustomerDialog::setUpWindow()
 {
     // The payment terms may have changed in the settings since the table was opened,
     // and the invoice editor opens this dialog without the customer list.
-    if (Dtmd->paymentTerms->isOpen())
-        Dtmd->paymentTerms->close();
-    Dtmd->paymentTerms->open();
+    if (m_data.paymentTerms->isOpen())
+        m_data.paymentTerms->close();
+    m_data.paymentTerms->open();
 }
 
 void CustomerDialog::save()
@@ -63,10 +64,10 @@ void CustomerDialog::save()
         // A value typed just before a shortcut key is written first; a refused one stops the save.
         if (!editors::commitEditors(this))
             return;
-        if (Dtmd->customers->isEditing()) {
+        if (m_data.customers->isEditing()) {
             checkDiscount();
-            data::normalizeBranchField(*Dtmd->customers, QStringLiteral("customer_branch_no"));
-            Dtmd->customers->post();
+            data::normalizeBranchField(*m_data.customers, QStringLiteral("customer_branch_no"));
+            m_data.customers->post();
         }
         accept();
     });
@@ -75,7 +76,7 @@ void CustomerDialog::save()
 void CustomerDialog::checkDiscount()
 {
     // Above 100 % every line of the customer's invoices would come out negative.
-    const double discount = Dtmd->customers->asDouble(QStringLiteral("customer_discount"));
+    const double discount = m_data.customers->asDouble(QStringLiteral("customer_discount"));
     if (discount < 0 || discount > 100)
         throw db::DbError(QStringLiteral("A discount of %1 % is not possible: type a percent from 0 to 100 "
                                          "(0 is no discount).")
@@ -85,15 +86,15 @@ void CustomerDialog::checkDiscount()
 void CustomerDialog::cancel()
 {
     ui::runCommand([this] {
-        if (Dtmd->customers->isEditing())
-            Dtmd->customers->cancel();
+        if (m_data.customers->isEditing())
+            m_data.customers->cancel();
         reject();
     });
 }
 
 void CustomerDialog::done(int result)
 {
-    db::DataSet& row = *Dtmd->customers;
+    db::DataSet& row = *m_data.customers;
     if (!masterdata::mayCloseRecordDialog(
             this, row, QStringLiteral("Do you want to save this customer?"),
             [&row, this] {

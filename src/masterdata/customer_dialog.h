@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class DataModule;
 namespace Ui {
 class CustomerDialog;
 }
@@ -13,7 +14,7 @@ class CustomerDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CustomerDialog(QWidget* parent = nullptr);
+    explicit CustomerDialog(DataModule& data, QWidget* parent = nullptr);
     ~CustomerDialog() override;
 
     void setUpWindow();
@@ -26,6 +27,7 @@ protected:
     void done(int result) override;
 
 private:
+    DataModule& m_data;
     // A discount outside 0 to 100 percent is refused with the reason.
     void checkDiscount();
     Ui::CustomerDialog* ui;

@@ -29,12 +29,13 @@ report::GridPrintDefinition customerListPrintDefinition()
 
 } // namespace
 
-CustomerList::CustomerList(QWidget* parent)
+CustomerList::CustomerList(DataModule& data, QWidget* parent)
     : MasterListWindow({QStringLiteral("Customer"), QStringLiteral("Customers"),
                         QStringLiteral("New Customer"), QStringLiteral("Edit Customer"),
                         QStringLiteral("Delete Customer"), QStringLiteral("Print Customer"),
                         QIcon::fromTheme(QStringLiteral("system-users"))},
-                       parent)
+                       parent),
+      m_data(data)
 {
     grid::DataGrid* g = grid();
     g->setObjectName(QStringLiteral("customerGrid"));
@@ -59,17 +60,17 @@ CustomerList::CustomerList(QWidget* parent)
     m_reportLink->setObjectName(QStringLiteral("m_reportLink"));
 
     connectCommands([this] { addRecord(); }, [this] { editRecord(); }, [this] { deleteRecord(); },
-                    [this] { refresh(); }, [this] { search(); },
-                    [this] { printList(); }, [this] { customerDoubleClicked(); });
+                    [this] { refresh(); }, [this] { search(); }, [this] { printList(); },
+                    [this] { customerDoubleClicked(); });
     ui::runCommand([this] { setUpWindow(); });
-    g->setDataSource(Dtmd->customerSource);
+    g->setDataSource(m_data.customerSource);
 }
 
 void CustomerList::setUpWindow()
 {
     for (db::DataSet* set :
-         {static_cast<db::DataSet*>(Dtmd->customers), static_cast<db::DataSet*>(Dtmd->contacts),
-          static_cast<db::DataSet*>(Dtmd->paymentTerms)}) {
+         {static_cast<db::DataSet*>(m_data.customers), static_cast<db::DataSet*>(m_data.contacts),
+          static_cast<db::DataSet*>(m_data.paymentTerms)}) {
         if (set->isOpen())
             set->close();
         set->open();
@@ -78,13 +79,13 @@ void CustomerList::setUpWindow()
 
 void CustomerList::showCustomerDialog()
 {
-    CustomerDialog dialog(this);
+    CustomerDialog dialog(m_data, this);
     ui::messages().execModal(&dialog);
 }
 
 void CustomerList::addRecord()
 {
-    Dtmd->customers->insert();
+    m_data.customers->insert();
     showCustomerDialog();
 }
 
@@ -93,11 +94,11 @@ void CustomerList::editRecord()
     // A filter that lists no customer leaves nothing to edit: the user is told so
     // rather than handed a new customer unasked. An empty table starts a new one.
     if (grid()->showCurrentRowOrFirst())
-        Dtmd->customers->edit();
-    else if (!Dtmd->customers->isEmpty())
+        m_data.customers->edit();
+    else if (!m_data.customers->isEmpty())
         throw db::DbError(QStringLiteral("No customer is listed, so there is nothing to edit."));
     else
-        Dtmd->customers->insert();
+        m_data.customers->insert();
     showCustomerDialog();
 }
 
@@ -108,21 +109,21 @@ void CustomerList::customerDoubleClicked()
 
 void CustomerList::deleteRecord()
 {
-    if (!grid()->showCurrentRowOrFirst() && !Dtmd->customers->isEmpty())
+    if (!grid()->showCurrentRowOrFirst() && !m_data.customers->isEmpty())
         throw db::DbError(QStringLiteral("No customer is listed, so there is nothing to delete."));
-    const QString name = Dtmd->customers->asString(QStringLiteral("customer_name"));
+    const QString name = m_data.customers->asString(QStringLiteral("customer_name"));
     // A customer on issued invoices is refused before the question; the deletion
     // itself counts again, in its own transaction.
-    if (!Dtmd->customers->isEmpty())
-        refuseDeletingUsedCustomer(*Dtmd->connection,
-                                   Dtmd->customers->asString(QStringLiteral("customer_id")), name);
+    if (!m_data.customers->isEmpty())
+        refuseDeletingUsedCustomer(*m_data.connection,
+                                   m_data.customers->asString(QStringLiteral("customer_id")), name);
     if (ui::messages().confirm(QStringLiteral("Do you want to delete customer : %1?").arg(name)))
-        Dtmd->customers->deleteRecord();
+        m_data.customers->deleteRecord();
 }
 
 void CustomerList::refresh()
 {
-    Dtmd->customers->refresh();
+    m_data.customers->refresh();
 }
 
 void CustomerList::search()

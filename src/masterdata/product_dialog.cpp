@@ -9,7 +9,8 @@
 
 using editors::bindEditor;
 
-ProductDialog::ProductDialog(QWidget* parent) : QDialog(parent), ui(new Ui::ProductDialog)
+ProductDialog::ProductDialog(DataModule& data, QWidget* parent)
+    : QDialog(parent), m_data(data), ui(new Ui::ProductDialog)
 {
     ui->setupUi(this);
     ui::centreOnFirstShow(this);
@@ -17,7 +18,7 @@ ProductDialog::ProductDialog(QWidget* parent) : QDialog(parent), ui(new Ui::Prod
     white.setColor(QPalette::Window, Qt::white);
     ui->productPanel->setPalette(white);
 
-    db::DataSource* product = Dtmd->productSource;
+    db::DataSource* product = m_data.productSource;
     bindEditor(this, "productId", product, "product_id")->setFieldReadOnly(true);
     bindEditor(this, "productName", product, "product_name");
     bindEditor(this, "productDesc", product, "product_desc");
@@ -42,8 +43,8 @@ void ProductDialog::save()
         // (a cost of 12.5, say) stops the save with the row still being edited.
         if (!editors::commitEditors(this))
             return;
-        if (Dtmd->products->isEditing())
-            Dtmd->products->post();
+        if (m_data.products->isEditing())
+            m_data.products->post();
         accept();
     });
 }
@@ -51,15 +52,15 @@ void ProductDialog::save()
 void ProductDialog::cancel()
 {
     ui::runCommand([this] {
-        if (Dtmd->products->isEditing())
-            Dtmd->products->cancel();
+        if (m_data.products->isEditing())
+            m_data.products->cancel();
         reject();
     });
 }
 
 void ProductDialog::done(int result)
 {
-    db::DataSet& row = *Dtmd->products;
+    db::DataSet& row = *m_data.products;
     if (!masterdata::mayCloseRecordDialog(
             this, row, QStringLiteral("Do you want to save this product?"), [&row] { row.post(); }, result))
         return;

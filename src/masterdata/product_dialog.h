@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class DataModule;
 namespace Ui {
 class ProductDialog;
 }
@@ -14,7 +15,7 @@ class ProductDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ProductDialog(QWidget* parent = nullptr);
+    explicit ProductDialog(DataModule& data, QWidget* parent = nullptr);
     ~ProductDialog() override;
 
     void save();
@@ -26,5 +27,6 @@ protected:
     void done(int result) override;
 
 private:
+    DataModule& m_data;
     Ui::ProductDialog* ui;
 };

@@ -27,12 +27,13 @@ report::GridPrintDefinition productListPrintDefinition()
 
 } // namespace
 
-ProductList::ProductList(QWidget* parent)
+ProductList::ProductList(DataModule& data, QWidget* parent)
     : MasterListWindow({QStringLiteral("Product"), QStringLiteral("Products"), QStringLiteral("New Product"),
                         QStringLiteral("Edit Product"), QStringLiteral("Delete Product"),
                         QStringLiteral("Print Product"),
                         QIcon::fromTheme(QStringLiteral("package-x-generic"))},
-                       parent)
+                       parent),
+      m_data(data)
 {
     grid::DataGrid* g = grid();
     g->setObjectName(QStringLiteral("productGrid"));
@@ -52,29 +53,29 @@ ProductList::ProductList(QWidget* parent)
     m_reportLink->setObjectName(QStringLiteral("m_reportLink"));
 
     connectCommands([this] { addRecord(); }, [this] { editRecord(); }, [this] { deleteRecord(); },
-                    [this] { refresh(); }, [this] { search(); },
-                    [this] { printList(); }, [this] { productDoubleClicked(); });
+                    [this] { refresh(); }, [this] { search(); }, [this] { printList(); },
+                    [this] { productDoubleClicked(); });
     ui::runCommand([this] { setUpWindow(); });
-    g->setDataSource(Dtmd->productSource);
+    g->setDataSource(m_data.productSource);
 }
 
 void ProductList::setUpWindow()
 {
     // Reopening applies the money format of the settings in force.
-    if (Dtmd->products->isOpen())
-        Dtmd->products->close();
-    Dtmd->products->open();
+    if (m_data.products->isOpen())
+        m_data.products->close();
+    m_data.products->open();
 }
 
 void ProductList::showProductDialog()
 {
-    ProductDialog dialog(this);
+    ProductDialog dialog(m_data, this);
     ui::messages().execModal(&dialog);
 }
 
 void ProductList::addRecord()
 {
-    Dtmd->products->insert();
+    m_data.products->insert();
     showProductDialog();
 }
 
@@ -83,11 +84,11 @@ void ProductList::editRecord()
     // A filter that lists no product leaves nothing to edit: the user is told so
     // rather than handed a new product unasked. An empty table starts a new one.
     if (grid()->showCurrentRowOrFirst())
-        Dtmd->products->edit();
-    else if (!Dtmd->products->isEmpty())
+        m_data.products->edit();
+    else if (!m_data.products->isEmpty())
         throw db::DbError(QStringLiteral("No product is listed, so there is nothing to edit."));
     else
-        Dtmd->products->insert();
+        m_data.products->insert();
     showProductDialog();
 }
 
@@ -98,16 +99,16 @@ void ProductList::productDoubleClicked()
 
 void ProductList::deleteRecord()
 {
-    if (!grid()->showCurrentRowOrFirst() && !Dtmd->products->isEmpty())
+    if (!grid()->showCurrentRowOrFirst() && !m_data.products->isEmpty())
         throw db::DbError(QStringLiteral("No product is listed, so there is nothing to delete."));
-    const QString name = Dtmd->products->asString(QStringLiteral("product_name"));
+    const QString name = m_data.products->asString(QStringLiteral("product_name"));
     if (ui::messages().confirm(QStringLiteral("Do you want to delete product : %1?").arg(name)))
-        Dtmd->products->deleteRecord();
+        m_data.products->deleteRecord();
 }
 
 void ProductList::refresh()
 {
-    Dtmd->products->refresh();
+    m_data.products->refresh();
 }
 
 void ProductList::search()

@@ -2,6 +2,8 @@
 
 #include "masterdata/master_list_window.h"
 
+class DataModule;
+
 namespace report {
 class GridReportLink;
 }
@@ -12,7 +14,7 @@ class ProductList : public MasterListWindow
 {
     Q_OBJECT
 public:
-    explicit ProductList(QWidget* parent = nullptr);
+    explicit ProductList(DataModule& data, QWidget* parent = nullptr);
 
     void setUpWindow();
     void addRecord();
@@ -24,6 +26,7 @@ public:
     void printList();
 
 private:
+    DataModule& m_data;
     report::GridReportLink* m_reportLink = nullptr; // the printed list
     void showProductDialog();
 };

@@ -17,10 +17,10 @@ namespace {
 // the program runs.
 InvoiceCopies g_lastCopies = InvoiceCopies::Original;
 
-void previewInvoice(const QString& invoiceId, QWidget* parent)
+void previewInvoice(DataModule& data, const QString& invoiceId, QWidget* parent)
 {
     checkSellerSettings(g_settings);
-    std::unique_ptr<InvoiceDocument> form = prepareInvoiceReport(invoiceId);
+    std::unique_ptr<InvoiceDocument> form = prepareInvoiceReport(data, invoiceId);
     form->setCopies(g_lastCopies);
     InvoiceDocument* document = form.get();
     // The preview owns the form and lays it out once at its creation; when that
@@ -48,25 +48,25 @@ void previewInvoice(const QString& invoiceId, QWidget* parent)
 
 } // namespace
 
-void printInvoice(const QString& invoiceId, QWidget* parent)
+void printInvoice(DataModule& data, const QString& invoiceId, QWidget* parent)
 {
     ui::runCommand([&] {
         if (invoiceId.isEmpty())
             return;
-        if (!Dtmd->locateInvoice(invoiceId))
+        if (!data.locateInvoice(invoiceId))
             throw db::DbError(
                 QStringLiteral("Invoice %1 no longer exists; there is nothing to print.").arg(invoiceId));
-        previewInvoice(invoiceId, parent);
+        previewInvoice(data, invoiceId, parent);
     });
 }
 
-void printCurrentInvoice(QWidget* parent)
+void printCurrentInvoice(DataModule& data, QWidget* parent)
 {
     ui::runCommand([&] {
-        db::DataSet* invoices = Dtmd->invoices;
+        db::DataSet* invoices = data.invoices;
         if (!invoices->isOpen() || (!invoices->isEditing() && invoices->currentRow() < 0))
             return;
-        previewInvoice(invoices->asString("invoice_id"), parent);
+        previewInvoice(data, invoices->asString("invoice_id"), parent);
     });
 }
 

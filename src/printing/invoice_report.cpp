@@ -125,11 +125,11 @@ QString vatCaption(double vatRate)
     return QStringLiteral("VAT ภาษีมูลค่าเพิ่ม(") + db::shortestDecimalText(vatRate) + QStringLiteral("%):");
 }
 
-InvoiceDocument::InvoiceDocument()
+InvoiceDocument::InvoiceDocument(DataModule& data) : m_data(data)
 {
     bandedReport.setTitle(QStringLiteral("Receipt/Tax Invoice"));
     // A4 portrait, 10 mm margins all round (the report's default page).
-    bandedReport.setDetailDataSet(Dtmd ? Dtmd->invoiceLines : nullptr);
+    bandedReport.setDetailDataSet(m_data.invoiceLines);
     bandedReport.beforePrint = [this] { prepareForPrint(); };
     buildPageHeader();
     buildTitle();
@@ -145,8 +145,8 @@ void InvoiceDocument::buildPageHeader()
 {
     Band& band = bandedReport.addBand(BandKind::PageHeader, QStringLiteral("pageHeaderBand"), 266);
     pageHeaderBand = &band;
-    db::DataSet* invoice = Dtmd ? Dtmd->invoices : nullptr;
-    db::DataSet* customer = Dtmd ? Dtmd->customers : nullptr;
+    db::DataSet* invoice = m_data.invoices;
+    db::DataSet* customer = m_data.customers;
 
     // Company block, top left.
     Element logo;
@@ -273,7 +273,7 @@ void InvoiceDocument::buildDetail()
     detailBand = &band;
     band.frame.left = band.frame.right = true;
     band.frame.color = kRuleColour;
-    db::DataSet* lines = Dtmd ? Dtmd->invoiceLines : nullptr;
+    db::DataSet* lines = m_data.invoiceLines;
 
     Element number = label("line_number", -28, 0, 59, 24, 14, false);
     number.kind = ElementKind::LineNumber;
@@ -315,7 +315,7 @@ void InvoiceDocument::buildSummary()
     Band& band = bandedReport.addBand(BandKind::Summary, QStringLiteral("summaryBand"), 90);
     summaryBand = &band;
     band.frame = {true, true, true, true, kRuleColour};
-    db::DataSet* invoice = Dtmd ? Dtmd->invoices : nullptr;
+    db::DataSet* invoice = m_data.invoices;
 
     m_amountBox = &band.add(box(604, 0, 114, 90, kRuleColour));
     // The rows of the totals, top to bottom; those that do not apply to an
@@ -400,7 +400,7 @@ void InvoiceDocument::prepareForPrint()
     printedLineCount = 0;
     m_printedHeight = 0;
     findInvoiceAndCustomer();
-    expectedLineCount = Dtmd->invoiceLines->recordCount();
+    expectedLineCount = m_data.invoiceLines->recordCount();
     setAmountInWords();
     placeTotalRows();
 }
@@ -413,7 +413,7 @@ void InvoiceDocument::afterDetailLine()
 bool InvoiceDocument::beforeDetailLine(Band& band)
 {
     // The line about to print is the one after those printed.
-    const db::DataSet* lines = Dtmd->invoiceLines;
+    const db::DataSet* lines = m_data.invoiceLines;
     const int row = printedLineCount;
     auto stored = [&](const char* column) {
         return lines->storedValue(row, lines->checkedFieldIndex(QString::fromLatin1(column))).toDouble();
@@ -462,7 +462,7 @@ void InvoiceDocument::placeTotalRows()
 {
     // Exempt and taxable values apart, when any line is without VAT, so that the
     // VAT is seen to be the rate of the taxable value.
-    const db::DataSet* lines = Dtmd->invoiceLines;
+    const db::DataSet* lines = m_data.invoiceLines;
     const int vat = lines->checkedFieldIndex(QStringLiteral("item_vat"));
     const int extended = lines->checkedFieldIndex(QStringLiteral("item_extended"));
     double exempt = 0;
@@ -477,7 +477,7 @@ void InvoiceDocument::placeTotalRows()
             anyExempt = true;
         }
     }
-    db::DataSet* invoice = Dtmd->invoices;
+    db::DataSet* invoice = m_data.invoices;
     const bool shipping = invoice->asDouble("total_shipping") != 0;
     m_totalRows[1].value->text = db::formatNumber(exempt, g_settings.format_price);
     m_totalRows[2].value->text = db::formatNumber(taxable, g_settings.format_price);
@@ -503,9 +503,9 @@ void InvoiceDocument::placeTotalRows()
 
 void InvoiceDocument::findInvoiceAndCustomer()
 {
-    db::DataSet* invoices = Dtmd->invoices;
-    db::DataSet* customers = Dtmd->customers;
-    for (db::DataSet* set : {invoices, static_cast<db::DataSet*>(Dtmd->invoiceLines), customers})
+    db::DataSet* invoices = m_data.invoices;
+    db::DataSet* customers = m_data.customers;
+    for (db::DataSet* set : {invoices, static_cast<db::DataSet*>(m_data.invoiceLines), customers})
         if (!set->isOpen())
             set->open();
 
@@ -566,14 +566,15 @@ void InvoiceDocument::placeCustomerTaxId(const QString& taxId, const QString& br
 
 void InvoiceDocument::setAmountInWords()
 {
-    amountInWordsText->text = amountInWords(Dtmd->invoices->value("total_invoice"), g_settings.format_price);
+    amountInWordsText->text = amountInWords(m_data.invoices->value("total_invoice"), g_settings.format_price);
     // The strip holds one line. Words of a total beyond a hundred million baht
     // are longer than that, and print smaller rather than be cut.
     amountInWordsText->font.pointSize = kAmountInWordsPoints;
     const double width = report::textWidth(amountInWordsText->font, amountInWordsText->text);
     const double room = amountInWordsText->rect.width() - 2;
     if (width > room)
-        amountInWordsText->font.pointSize = std::max(kSmallestWordsPoints, kAmountInWordsPoints * room / width);
+        amountInWordsText->font.pointSize =
+            std::max(kSmallestWordsPoints, kAmountInWordsPoints * room / width);
 }
 
 QStringList copyMarks(InvoiceCopies copies)
@@ -642,9 +643,9 @@ void checkSellerSettings(const AppSettings& settings)
                                names.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")));
 }
 
-std::unique_ptr<InvoiceDocument> prepareInvoiceReport(const QString& invoiceId)
+std::unique_ptr<InvoiceDocument> prepareInvoiceReport(DataModule& data, const QString& invoiceId)
 {
-    auto form = std::make_unique<InvoiceDocument>();
+    auto form = std::make_unique<InvoiceDocument>(data);
     form->setInvoiceId(invoiceId);
     // The preview's caption and the PDF's title name the invoice.
     form->bandedReport.setTitle(QStringLiteral("Receipt/Tax Invoice %1").arg(invoiceId));

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct AppSettings;
+class DataModule;
 
 // Which pages a print makes: the original the buyer gets, the copy the seller
 // keeps, or both in one go, each page marked.
@@ -34,7 +35,7 @@ QStringList copyMarks(InvoiceCopies copies);
 class InvoiceDocument : public report::PagedDocument
 {
 public:
-    InvoiceDocument();
+    explicit InvoiceDocument(DataModule& data);
     ~InvoiceDocument() override;
 
     report::BandedReport bandedReport;
@@ -123,6 +124,7 @@ private:
         double valueOffset = 0; // of the figure below its caption's top
     };
 
+    DataModule& m_data;
     QString m_invoiceId;
     InvoiceCopies m_copies = InvoiceCopies::Original;
     QVector<report::LaidOutPage> m_pages;
@@ -155,6 +157,6 @@ void checkSellerSettings(const AppSettings& settings);
 // and the logo set (print flow steps 1 and 4 to 8; the invoice and its customer
 // are found at every generation). Throws db::DbError when the logo exists but
 // cannot be read. Generating it throws when the invoice does not exist.
-std::unique_ptr<InvoiceDocument> prepareInvoiceReport(const QString& invoiceId);
+std::unique_ptr<InvoiceDocument> prepareInvoiceReport(DataModule& data, const QString& invoiceId);
 
 } // namespace printing

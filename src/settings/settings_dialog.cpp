@@ -75,7 +75,7 @@ int narrowestIdColumn(std::initializer_list<std::pair<db::DataSet*, const char*>
 
 // Refuses numbering the ids cannot follow: a beginning number that is not
 // digits, or a prefix and beginning number too long for the id columns.
-void checkNumbering(const db::DataSet& config)
+void checkNumbering(DataModule& data, const db::DataSet& config)
 {
     struct Series
     {
@@ -88,11 +88,11 @@ void checkNumbering(const db::DataSet& config)
     // those columns bound them too.
     const Series series[] = {
         {QStringLiteral("invoice"), "invoice_prefix", "startinvoice_no",
-         narrowestIdColumn({{Dtmd->invoices, "invoice_id"}, {Dtmd->invoiceLines, "invoice_id"}})},
+         narrowestIdColumn({{data.invoices, "invoice_id"}, {data.invoiceLines, "invoice_id"}})},
         {QStringLiteral("product"), "product_prefix", "startproduct_no",
-         narrowestIdColumn({{Dtmd->products, "product_id"}, {Dtmd->invoiceLines, "item_id"}})},
+         narrowestIdColumn({{data.products, "product_id"}, {data.invoiceLines, "item_id"}})},
         {QStringLiteral("customer"), "customer_prefix", "startcustomer_no",
-         narrowestIdColumn({{Dtmd->customers, "customer_id"}, {Dtmd->invoices, "customer_id"}})},
+         narrowestIdColumn({{data.customers, "customer_id"}, {data.invoices, "customer_id"}})},
     };
     for (const Series& s : series) {
         const QString problem =
@@ -116,7 +116,8 @@ void checkLogo(const db::DataSet& config)
 
 using editors::bindEditor;
 
-SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent), ui(new Ui::SettingsDialog)
+SettingsDialog::SettingsDialog(DataModule& data, QWidget* parent)
+    : QDialog(parent), m_data(data), ui(new Ui::SettingsDialog)
 {
     ui->setupUi(this);
     ui::centreOnFirstShow(this);
@@ -127,11 +128,11 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent), ui(new Ui::Se
         page->setPalette(white);
     }
 
-    db::DataSource* config = Dtmd->configSource;
+    db::DataSource* config = m_data.configSource;
     bindEditor(this, "companyName", config, "company_name");
     bindEditor(this, "companyAddress", config, "address1");
-    connect(bindEditor<editors::DBEdit>(this, "companyTaxid", config, "tax_id"),
-            &editors::DBEdit::committed, this, [] { warnAboutTaxId(Dtmd->config->asString("tax_id")); });
+    connect(bindEditor<editors::DBEdit>(this, "companyTaxid", config, "tax_id"), &editors::DBEdit::committed,
+            this, [this] { warnAboutTaxId(m_data.config->asString("tax_id")); });
     bindEditor(this, "companyBranch", config, "branch_no");
     bindEditor(this, "companyEmail", config, "email");
     // What belongs in the company's fields is shown in them while they are empty, and
@@ -155,12 +156,12 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent), ui(new Ui::Se
 
     // A path typed by hand shows its picture as well, quietly, as at opening.
     connect(logo, &editors::DBEdit::committed, this,
-            [this] { showLogoIfPresent(Dtmd->config->asString("invoice_logo")); });
-    settings::addListGrid(ui->shippingGridFrame, Dtmd->shippingMethodSource,
+            [this] { showLogoIfPresent(m_data.config->asString("invoice_logo")); });
+    settings::addListGrid(ui->shippingGridFrame, m_data.shippingMethodSource,
                           {{QStringLiteral("Shipping Name"), "shipping_name", 200}},
                           {"New", "Delete", "Edit", "Save", "Cancel", "Refresh"});
     settings::addListGrid(
-        ui->paymentGridFrame, Dtmd->paymentTermSource,
+        ui->paymentGridFrame, m_data.paymentTermSource,
         {{QStringLiteral("Payment Name"), "payment_name", 150}, {QStringLiteral("Day"), "payment_day", 50}},
         {"Insert", "Delete", "Edit", "Save", "Cancel", "Refresh"});
 
@@ -189,12 +190,12 @@ void SettingsDialog::setUpWindow()
 {
     ui->settingsPages->setCurrentWidget(ui->companyPage);
     // Reopening drops whatever an earlier visit left unsaved; the dialog shows the tables.
-    for (db::DataSet* set : {Dtmd->config, Dtmd->paymentTerms, Dtmd->shippingMethods}) {
+    for (db::DataSet* set : {m_data.config, m_data.paymentTerms, m_data.shippingMethods}) {
         if (set->isOpen())
             set->close();
         set->open();
     }
-    db::DataSet* config = Dtmd->config;
+    db::DataSet* config = m_data.config;
     if (config->isEmpty()) {
         config->insert();
         fillWithBuiltInSettings(*config);
@@ -213,8 +214,8 @@ void SettingsDialog::done(int result)
     // can put it right. Cancel, Escape and the close box drop it instead: the user
     // has seen the refusal and chose to leave. A new row into which nothing was
     // typed is dropped, as when the grid leaves it.
-    for (db::DataSet* list :
-         {static_cast<db::DataSet*>(Dtmd->shippingMethods), static_cast<db::DataSet*>(Dtmd->paymentTerms)}) {
+    for (db::DataSet* list : {static_cast<db::DataSet*>(m_data.shippingMethods),
+                              static_cast<db::DataSet*>(m_data.paymentTerms)}) {
         if (list->isUntouchedInsert())
             list->cancel();
         if (!list->isEditing())
@@ -240,7 +241,7 @@ void SettingsDialog::fillFormatExamples()
     ui->priceformatLabel->setText(QStringLiteral("Ex:") + db::formatNumber(1000, g_settings.format_price));
     ui->numformatLabel->setText(QStringLiteral("Ex:") + db::formatNumber(1000, g_settings.format_qty));
     ui->dateformatLabel->setText(QStringLiteral("Ex:") +
-                              db::formatDate(QDate::currentDate(), g_settings.format_date));
+                                 db::formatDate(QDate::currentDate(), g_settings.format_date));
 }
 
 void SettingsDialog::showLogoIfPresent(const QString& fileName)
@@ -267,9 +268,9 @@ void SettingsDialog::chooseLogo()
         // A file that is no picture is refused when it is chosen, with the reason, and the
         // setting keeps its logo; stored, it would stop every print of an invoice later.
         const QImage picture = report::loadPicture(chosen);
-        if (!Dtmd->config->isEditing())
-            Dtmd->config->edit();
-        Dtmd->config->setValue("invoice_logo", QFileInfo(chosen).absoluteFilePath());
+        if (!m_data.config->isEditing())
+            m_data.config->edit();
+        m_data.config->setValue("invoice_logo", QFileInfo(chosen).absoluteFilePath());
         ui->logoPicture->setPixmap(QPixmap::fromImage(picture));
     });
 }
@@ -281,15 +282,15 @@ void SettingsDialog::save()
     ui::runCommand([this] {
         if (!editors::commitEditors(this))
             return;
-        if (Dtmd->config->isEditing()) {
-            checkNumbering(*Dtmd->config);
-            checkLogo(*Dtmd->config);
-            data::normalizeBranchField(*Dtmd->config, QStringLiteral("branch_no"));
-            Dtmd->config->post();
+        if (m_data.config->isEditing()) {
+            checkNumbering(m_data, *m_data.config);
+            checkLogo(*m_data.config);
+            data::normalizeBranchField(*m_data.config, QStringLiteral("branch_no"));
+            m_data.config->post();
         }
-        loadSettings();
+        loadSettings(m_data);
         // Reopened, the invoice datasets take the new display formats.
-        for (db::DataSet* set : {Dtmd->invoices, Dtmd->invoiceLines}) {
+        for (db::DataSet* set : {m_data.invoices, m_data.invoiceLines}) {
             if (set->isOpen())
                 set->close();
             set->open();
@@ -301,8 +302,8 @@ void SettingsDialog::save()
 void SettingsDialog::cancel()
 {
     ui::runCommand([this] {
-        if (Dtmd->config->isEditing())
-            Dtmd->config->cancel();
+        if (m_data.config->isEditing())
+            m_data.config->cancel();
         reject();
     });
 }

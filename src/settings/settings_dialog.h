@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class DataModule;
 namespace Ui {
 class SettingsDialog;
 }
@@ -15,7 +16,7 @@ class SettingsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit SettingsDialog(QWidget* parent = nullptr);
+    explicit SettingsDialog(DataModule& data, QWidget* parent = nullptr);
     ~SettingsDialog() override;
 
     void setUpWindow();
@@ -34,6 +35,7 @@ protected:
     void done(int result) override;
 
 private:
+    DataModule& m_data;
     void showLogoIfPresent(const QString& fileName);
     void fillFormatExamples();
 

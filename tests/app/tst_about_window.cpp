@@ -64,7 +64,6 @@ class TestAboutWindow : public QObject
     std::unique_ptr<MainWindow> start(const QString& programFolder)
     {
         auto window = testing::startProgram(programFolder, m_module);
-        g_mainWindow = window.get();
         return window;
     }
 

@@ -113,7 +113,6 @@ void TestInvoiceCommands::openWindow(const QStringList& extra)
 {
     m_db->exec(kFixture + extra);
     m_window = testing::startProgram(m_db->folder(), m_module);
-    g_mainWindow = m_window.get();
     QVERIFY(m_window->startupSucceeded());
     QCOMPARE(m_opened, QStringList{"AboutWindow"}); // the splash of every start
     m_opened.clear();
@@ -161,7 +160,8 @@ void TestInvoiceCommands::typicalInvoiceFromTheBrowser()
     };
     m_window->findChild<QAction*>("newInvoiceAction")->trigger();
 
-    QCOMPARE(m_opened, (QStringList{"InvoiceWindow", "CustomerDialog", "InvoiceLineDialog", "InvoiceLineDialog"}));
+    QCOMPARE(m_opened,
+             (QStringList{"InvoiceWindow", "CustomerDialog", "InvoiceLineDialog", "InvoiceLineDialog"}));
     QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join('\n')));
     QCOMPARE(rowsOf("SELECT invoice_id, customer_id, contact_name, method_payment, "
                     "julianday(due_date) - julianday(issue_date) FROM tinvoice_master"),
@@ -178,7 +178,7 @@ void TestInvoiceCommands::typicalInvoiceFromTheBrowser()
     // The browser was read again: the invoice is there, focused, with its sums.
     grid::DataGrid* browser = m_window->invoiceGrid();
     QCOMPARE(browser->groupCount(), 1);
-    QCOMPARE(Dtmd->lineSummary->asString("invoice_id"), QStringLiteral("INV-0000001"));
+    QCOMPARE(testData().lineSummary->asString("invoice_id"), QStringLiteral("INV-0000001"));
     QCOMPARE(browser->summaryText(SummaryPlace::GroupFooter, 4, 0), QStringLiteral("2,826.00"));
     QCOMPARE(browser->summaryText(SummaryPlace::GroupFooter, 2, 0), QStringLiteral("35.00"));
     QCOMPARE(browser->summaryText(SummaryPlace::Footer, 0), QStringLiteral("7"));
@@ -233,7 +233,7 @@ void TestInvoiceCommands::editInvoiceOpensTheFocusedInvoice()
     grid::GridTreeView* view = browser->view();
     const QModelIndex line = browser->model()->index(0, 1, browser->model()->groupIndex(group));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(line).center());
-    QCOMPARE(Dtmd->lineSummary->asString("invoice_id"), invoice);
+    QCOMPARE(testData().lineSummary->asString("invoice_id"), invoice);
     if (how == "double click") {
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(line).center());
@@ -249,7 +249,7 @@ void TestInvoiceCommands::editInvoiceOpensTheFocusedInvoice()
     QCOMPARE(rowsOf("SELECT invoice_id FROM tinvoice_master WHERE customer_order_no = 'PO-1'"),
              QStringList{invoice});
     // Read again, the browser keeps the edited invoice focused.
-    QCOMPARE(Dtmd->lineSummary->asString("invoice_id"), invoice);
+    QCOMPARE(testData().lineSummary->asString("invoice_id"), invoice);
 }
 
 void TestInvoiceCommands::editInvoiceWithoutAnInvoiceRowOpensNothing()
@@ -257,8 +257,8 @@ void TestInvoiceCommands::editInvoiceWithoutAnInvoiceRowOpensNothing()
     openWindow();
     // An empty browser: each command says there is nothing to do, and does nothing.
     m_messages->confirmAnswers = {true};
-    for (const char* command : {"editInvoiceAction", "editInvoicePopupAction", "deleteInvoiceAction", "deleteInvoicePopupAction",
-                                "printInvoiceAction", "printInvoicePopupAction"})
+    for (const char* command : {"editInvoiceAction", "editInvoicePopupAction", "deleteInvoiceAction",
+                                "deleteInvoicePopupAction", "printInvoiceAction", "printInvoicePopupAction"})
         m_window->findChild<QAction*>(command)->trigger();
     QVERIFY(m_opened.isEmpty());
     QCOMPARE(m_messages->texts("error"),
@@ -275,7 +275,7 @@ void TestInvoiceCommands::editInvoiceWithoutAnInvoiceRowOpensNothing()
     // A line whose invoice row is missing: said so, and no other invoice opened.
     m_db->exec({"INSERT INTO tinvoice_master (invoice_id) VALUES ('INV-1')",
                 "INSERT INTO tinvoice_detail (invoice_id, item_id) VALUES ('INV-9', 'PRD-0000001')"});
-    Dtmd->invoices->refresh();
+    testData().invoices->refresh();
     m_window->refreshInvoiceGrid();
     m_window->findChild<QAction*>("editInvoiceAction")->trigger();
     QVERIFY(m_opened.isEmpty());
@@ -294,7 +294,7 @@ void TestInvoiceCommands::newInvoiceClosedWithNoLeavesNoTrace()
     QCOMPARE(m_opened, QStringList{"InvoiceWindow"});
     QCOMPARE(m_messages->texts("confirm"), QStringList{"Do you want to save this invoice?"});
     QCOMPARE(rowsOf("SELECT COUNT(*) FROM tinvoice_master"), QStringList{"0"});
-    QCOMPARE(Dtmd->invoices->state(), db::DataSetState::Browse);
+    QCOMPARE(testData().invoices->state(), db::DataSetState::Browse);
     QCOMPARE(m_window->invoiceGrid()->groupCount(), 0);
 }
 
@@ -350,14 +350,14 @@ void TestInvoiceCommands::anInvoiceStoredAtAnotherDeskIsEditedAndDeletedFromTheB
     };
     // The user focuses the invoice's first line in the browser.
     QVERIFY(m_window->invoiceGrid()->focusGroup("INV-0000002", 0));
-    QCOMPARE(Dtmd->lineSummary->asString("invoice_id"), QStringLiteral("INV-0000002"));
+    QCOMPARE(testData().lineSummary->asString("invoice_id"), QStringLiteral("INV-0000002"));
     m_window->findChild<QAction*>("editInvoiceAction")->trigger();
     QCOMPARE(m_messages->texts("warning"), QStringList());
     QCOMPARE(shownNumber, QStringLiteral("INV-0000002"));
 
     // Deleting it takes the invoice row as well as its lines.
     QVERIFY(m_window->invoiceGrid()->focusGroup("INV-0000003", 0));
-    QCOMPARE(Dtmd->lineSummary->asString("invoice_id"), QStringLiteral("INV-0000003"));
+    QCOMPARE(testData().lineSummary->asString("invoice_id"), QStringLiteral("INV-0000003"));
     m_messages->confirmAnswers = {true};
     m_window->findChild<QAction*>("deleteInvoiceAction")->trigger();
     QCOMPARE(rowsOf("SELECT invoice_id FROM tinvoice_master ORDER BY invoice_id"),

@@ -138,9 +138,8 @@ private slots:
         m_messages = std::make_unique<testing::ScriptedMessages>();
         setProgramFolderForTesting(m_db->folder());
         m_module = std::make_unique<DataModule>();
-        Dtmd = m_module.get();
-        m_window = std::make_unique<MainWindow>();
-        g_mainWindow = m_window.get();
+        setTestData(m_module.get());
+        m_window = std::make_unique<MainWindow>(testData());
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         QCOMPARE(grid()->groupCount(), kInvoices);
@@ -264,12 +263,11 @@ private slots:
         m_module.reset();
         m_db->exec({"UPDATE tconfig SET format_date = 'DD/MM/BBBB'"});
         m_module = std::make_unique<DataModule>();
-        Dtmd = m_module.get();
-        m_window = std::make_unique<MainWindow>();
-        g_mainWindow = m_window.get();
+        setTestData(m_module.get());
+        m_window = std::make_unique<MainWindow>(testData());
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        QCOMPARE(Dtmd->lineSummary->displayText("issue_date"), QStringLiteral("01/01/2567"));
+        QCOMPARE(testData().lineSummary->displayText("issue_date"), QStringLiteral("01/01/2567"));
         const Preview preview = print("printWithDetailsAction");
         QStringList cells;
         for (const PrintedRow& row : preview.pages.value(0))

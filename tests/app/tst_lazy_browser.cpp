@@ -137,14 +137,13 @@ void TestLazyBrowser::openWindow(const QStringList& extra)
     m_db->exec(kFixture + extra);
     linkToServerInServerRuns(m_db->path());
     m_window = testing::startProgram(m_db->folder(), m_module);
-    g_mainWindow = m_window.get();
     QVERIFY(m_window->startupSucceeded());
     m_window->show();
 }
 
 std::unique_ptr<grid::DataGrid> TestLazyBrowser::fullyReadGrid()
 {
-    m_fullModule = std::make_unique<DataModule>(); // Dtmd stays the program's
+    m_fullModule = std::make_unique<DataModule>(); // &testData() stays the program's
     // The same database as the program's: the file, or the server standing in for it.
     m_fullModule->connection->setConnectionString(
         testing::connectionStringFor(m_db->path(), buildConnectionString(databasePath(m_db->folder()))));
@@ -158,8 +157,9 @@ std::unique_ptr<grid::DataGrid> TestLazyBrowser::fullyReadGrid()
     full->setDataSource(m_fullModule->lineSummarySource);
     // Every line in the order it is stored, which the file gives by itself and a
     // server only when asked.
-    m_fullModule->lineSummary->setSql(DataModule::summaryStatement().join(u'\n') + QStringLiteral("\nORDER BY a.") +
-                                   m_fullModule->connection->dialect().rowIdColumn());
+    m_fullModule->lineSummary->setSql(DataModule::summaryStatement().join(u'\n') +
+                                      QStringLiteral("\nORDER BY a.") +
+                                      m_fullModule->connection->dialect().rowIdColumn());
     m_fullModule->lineSummary->open();
     full->setAlwaysExpanded(true);
     return full;
@@ -181,7 +181,7 @@ void TestLazyBrowser::showsWhatAFullyReadGridShows()
     QFETCH(QString, sortField);
     QFETCH(int, cacheLimit);
     openWindow();
-    Dtmd->summaryGroups->setCacheLimit(cacheLimit);
+    testData().summaryGroups->setCacheLimit(cacheLimit);
     grid::DataGrid* lazy = browser();
     m_window->expandAllInvoices();
     if (!sortField.isEmpty()) {
@@ -209,12 +209,12 @@ void TestLazyBrowser::refreshKeepsTheFocusedLineAndTheCommandsReadIt()
     openWindow();
     grid::DataGrid* grid = browser();
     // At start the first invoice's group row is focused, and lineSummary holds its first line.
-    QCOMPARE(Dtmd->lineSummary->recordCount(), 2);
+    QCOMPARE(testData().lineSummary->recordCount(), 2);
     m_window->expandAllInvoices();
     QVERIFY(grid->focusGroup("INV-2", 2));
     QCOMPARE(grid->focusedValue("product").toString(), QString("P4 - Tape"));
-    QCOMPARE(Dtmd->lineSummary->asString("invoice_id"), QString("INV-2"));
-    QCOMPARE(Dtmd->lineSummary->asString("product"), QString("P4 - Tape"));
+    QCOMPARE(testData().lineSummary->asString("invoice_id"), QString("INV-2"));
+    QCOMPARE(testData().lineSummary->asString("product"), QString("P4 - Tape"));
 
     // Another desk adds an invoice that comes first, and a line to INV-2; the
     // refresh keeps INV-2's third line focused.
@@ -226,13 +226,13 @@ void TestLazyBrowser::refreshKeepsTheFocusedLineAndTheCommandsReadIt()
     QCOMPARE(grid->focusedValue("product").toString(), QString("P4 - Tape"));
     QCOMPARE(grid->model()->groupCaption(grid->model()->groupOf(grid->view()->currentIndex())),
              QString("Invoice No. : INV-2"));
-    QCOMPARE(Dtmd->lineSummary->asString("product"), QString("P4 - Tape"));
+    QCOMPARE(testData().lineSummary->asString("product"), QString("P4 - Tape"));
 
     // Sorted by a header click, the focused line is still read right.
     grid->setSortColumn("item_qty", Qt::DescendingOrder);
     QVERIFY(grid->focusGroup("INV-2", 0));
     QCOMPARE(grid->focusedValue("product").toString(), QString("P4 - Tape")); // quantity 7, the largest
-    QCOMPARE(Dtmd->lineSummary->asString("product"), QString("P4 - Tape"));
+    QCOMPARE(testData().lineSummary->asString("product"), QString("P4 - Tape"));
 
     // Delete Invoice takes the focused invoice; the focus goes to the one in its place.
     m_messages->confirmAnswers = {true};
@@ -243,12 +243,12 @@ void TestLazyBrowser::refreshKeepsTheFocusedLineAndTheCommandsReadIt()
              QStringList{"0"});
     QCOMPARE(grid->groupCount(), 7);
     QCOMPARE(grid->focusedValue("invoice_id").toString(), QString("INV-3"));
-    QCOMPARE(Dtmd->lineSummary->asString("invoice_id"), QString("INV-3"));
+    QCOMPARE(testData().lineSummary->asString("invoice_id"), QString("INV-3"));
 
     // Collapse All: the group row is focused and stands for its first line.
     m_window->collapseAllInvoices();
     QCOMPARE(grid->model()->rowKind(grid->view()->currentIndex()), grid::GridModel::RowKind::Group);
-    QCOMPARE(Dtmd->lineSummary->asString("invoice_id"), QString("INV-3"));
+    QCOMPARE(testData().lineSummary->asString("invoice_id"), QString("INV-3"));
 }
 
 void TestLazyBrowser::expandAllReadsNoLineAndTheModelStaysSound()
@@ -257,15 +257,15 @@ void TestLazyBrowser::expandAllReadsNoLineAndTheModelStaysSound()
     linkToServerInServerRuns(m_db->path());
     setProgramFolderForTesting(m_db->folder());
     m_module = std::make_unique<DataModule>();
-    Dtmd = m_module.get();
-    m_window = std::make_unique<MainWindow>();
+    setTestData(m_module.get());
+    m_window = std::make_unique<MainWindow>(testData());
     QAbstractItemModelTester tester(browser()->model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     m_window->show();
-    const int before = Dtmd->summaryGroups->statementsRun();
+    const int before = testData().summaryGroups->statementsRun();
     m_window->expandAllInvoices();
     // The group sizes come from the aggregate: expanding reads no line (painting does).
-    QCOMPARE(Dtmd->summaryGroups->statementsRun(), before);
+    QCOMPARE(testData().summaryGroups->statementsRun(), before);
     QCOMPARE(browser()->model()->rowCount(browser()->model()->groupIndex(browser()->groupCount() - 1)), 1);
     m_window->refreshInvoiceGrid();
     browser()->setSortColumn("item_total", Qt::AscendingOrder);

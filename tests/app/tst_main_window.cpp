@@ -47,7 +47,7 @@ const QStringList kFixture = {
 
 int count(const QString& sql, const QString& param = {})
 {
-    QSqlQuery q(Dtmd->connection->database());
+    QSqlQuery q(testData().connection->database());
     q.prepare(sql);
     if (sql.contains(u'?'))
         q.addBindValue(param);
@@ -132,10 +132,9 @@ void TestMainWindow::openWindow(const QStringList& extraFixture)
 {
     m_db->exec(kFixture + extraFixture);
     m_window = testing::startProgram(m_db->folder(), m_module);
-    g_mainWindow = m_window.get();
     QVERIFY(m_window->startupSucceeded());
     m_window->show();
-    QVERIFY(Dtmd->lineSummary->isOpen());
+    QVERIFY(testData().lineSummary->isOpen());
 }
 
 int TestMainWindow::groupOf(const QString& invoiceId) const
@@ -159,7 +158,7 @@ void TestMainWindow::focusInvoice(const QString& invoiceId)
     QVERIFY(group >= 0);
     grid::DataGrid* grid = m_window->invoiceGrid();
     grid->view()->setCurrentIndex(grid->model()->groupIndex(group));
-    QCOMPARE(Dtmd->lineSummary->asString("invoice_id"), invoiceId);
+    QCOMPARE(testData().lineSummary->asString("invoice_id"), invoiceId);
 }
 
 void TestMainWindow::trigger(const char* actionName)
@@ -267,8 +266,8 @@ void TestMainWindow::gridModelPassesTesterThroughRefreshExpandAndCollapse()
     m_db->exec(kFixture);
     setProgramFolderForTesting(m_db->folder());
     m_module = std::make_unique<DataModule>();
-    Dtmd = m_module.get();
-    m_window = std::make_unique<MainWindow>();
+    setTestData(m_module.get());
+    m_window = std::make_unique<MainWindow>(testData());
     QAbstractItemModelTester tester(m_window->invoiceGrid()->model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     m_window->show(); // opens the query
@@ -334,8 +333,9 @@ void TestMainWindow::popupMenuOrder()
     QStringList items;
     for (QAction* a : popup->actions())
         items.append(a->isSeparator() ? QString("-") : a->objectName());
-    QCOMPARE(items, QStringList({"expandAllAction", "collapseAllAction", "-", "newInvoicePopupAction", "editInvoicePopupAction",
-                                 "deleteInvoicePopupAction", "-", "printInvoicePopupAction", "printReportMenu"}));
+    QCOMPARE(items, QStringList({"expandAllAction", "collapseAllAction", "-", "newInvoicePopupAction",
+                                 "editInvoicePopupAction", "deleteInvoicePopupAction", "-",
+                                 "printInvoicePopupAction", "printReportMenu"}));
     QMenu* printReport = m_window->findChild<QAction*>("printReportMenu")->menu();
     QVERIFY(printReport);
     QCOMPARE(printReport->actions().size(), 2);
@@ -393,7 +393,7 @@ void TestMainWindow::deleteInvoice()
     QCOMPARE(count("SELECT COUNT(*) FROM tinvoice_master"), mastersBefore - gone);
     QCOMPARE(count("SELECT COUNT(*) FROM tinvoice_detail"), allLinesBefore - (answer ? linesBefore : 0));
     QCOMPARE(groupOf(invoice) >= 0, !answer);
-    QCOMPARE(Dtmd->invoices->recordCount(), mastersBefore - gone);
+    QCOMPARE(testData().invoices->recordCount(), mastersBefore - gone);
 }
 
 void TestMainWindow::deleteInvoiceWithoutInvoiceRowDeletesItsLines()
@@ -420,10 +420,10 @@ void TestMainWindow::deleteFailureBetweenTheTwoDeletionsLosesNothing()
     QCOMPARE(m_messages->texts("error"), QStringList({"boom"}));
     QCOMPARE(masterRows("INV-2"), 1);
     QCOMPARE(lineRows("INV-2"), 2);
-    QCOMPARE(Dtmd->connection->transactionDepth(), 0);
+    QCOMPARE(testData().connection->transactionDepth(), 0);
     // The invoice table shows the truth again, and the browser still lists the invoice.
-    QCOMPARE(Dtmd->invoices->recordCount(), 6);
-    QVERIFY(Dtmd->invoices->locate("invoice_id", "INV-2"));
+    QCOMPARE(testData().invoices->recordCount(), 6);
+    QVERIFY(testData().invoices->locate("invoice_id", "INV-2"));
     QVERIFY(groupOf("INV-2") >= 0);
 }
 
@@ -455,8 +455,8 @@ void TestMainWindow::deletingEveryInvoiceDownToTheLast()
         QVERIFY(++deleted < 20);
     }
     QCOMPARE(count("SELECT COUNT(*) FROM tinvoice_detail"), 0);
-    QCOMPARE(Dtmd->lineSummary->recordCount(), 0);
-    QCOMPARE(Dtmd->invoiceLines->recordCount(), 0);
+    QCOMPARE(testData().lineSummary->recordCount(), 0);
+    QCOMPARE(testData().invoiceLines->recordCount(), 0);
     const int asked = m_messages->texts("confirm").size();
     trigger("deleteInvoicePopupAction");
     QCOMPARE(m_messages->texts("confirm").size(), asked);

@@ -55,7 +55,7 @@ private slots:
                 group = g;
         QVERIFY(group >= 0);
         grid->view()->setCurrentIndex(grid->model()->groupIndex(group));
-        QCOMPARE(Dtmd->lineSummary->asString("invoice_id"), QStringLiteral("INV-1"));
+        QCOMPARE(testData().lineSummary->asString("invoice_id"), QStringLiteral("INV-1"));
 
         QStringList printed;
         m_messages->onShowAndWait = [&](QWidget* window) {
@@ -94,9 +94,8 @@ private:
             fixture);
         setProgramFolderForTesting(m_db->folder());
         m_module = std::make_unique<DataModule>();
-        Dtmd = m_module.get();
-        m_window = std::make_unique<MainWindow>();
-        g_mainWindow = m_window.get();
+        setTestData(m_module.get());
+        m_window = std::make_unique<MainWindow>(testData());
         QVERIFY(m_window->startupSucceeded());
         m_window->show();
     }

@@ -40,9 +40,9 @@ int runChild(const QString& folder)
     };
     setProgramFolderForTesting(folder);
     auto module = std::make_unique<DataModule>();
-    Dtmd = module.get();
+    setTestData(module.get());
     {
-        auto window = std::make_unique<MainWindow>();
+        auto window = std::make_unique<MainWindow>(testData());
         if (window->startupSucceeded()) {
             window->show();
             // Delete Invoice on the focused line, answered Yes.
@@ -50,9 +50,9 @@ int runChild(const QString& folder)
             window->findChild<QAction*>("deleteInvoiceAction")->trigger();
             // A new customer stored as the customer dialog stores it.
             ui::runCommand([] {
-                Dtmd->customers->insert();
-                Dtmd->customers->setValue("customer_name", QStringLiteral("ร้านใหม่"));
-                Dtmd->customers->post();
+                testData().customers->insert();
+                testData().customers->setValue("customer_name", QStringLiteral("ร้านใหม่"));
+                testData().customers->post();
             });
         }
     }
@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(
             output.split('\n', Qt::SkipEmptyParts),
             (QStringList{
-                "window\tTFAbout", // the start-up splash
+                "window\tAboutWindow", // the start-up splash
                 "warning\t" + reason,
                 "confirm\tThis invoice will be permanent delete,Do you want to delete invoice : INV-0000001?",
                 "error\t" + reason,

@@ -122,11 +122,11 @@ private slots:
         data::createDatabaseFile(path);
         auto window = start(folder);
         QVERIFY2(window->startupSucceeded(), qPrintable(m_messages->texts().join('\n')));
-        QCOMPARE(Dtmd->connection->databasePath(), path);
+        QCOMPARE(testData().connection->databasePath(), path);
         // A first run: the settings dialog comes, nothing else is said.
         QCOMPARE(m_messages->texts(), QStringList());
         window->show();
-        QVERIFY(Dtmd->invoices->isOpen());
+        QVERIFY(testData().invoices->isOpen());
         QCOMPARE(testing::rowsOf("SELECT shipping_name FROM tshipping"), QStringList{"TRUCK"});
     }
 
@@ -158,7 +158,7 @@ private slots:
             QStringList{QString("Cannot load database '%1', Please restore program.").arg(db.path())});
         QVERIFY(!window->isVisible());
         try {
-            Dtmd->connection->exec("INSERT INTO tshipping (shipping_name) VALUES ('VAN')");
+            testData().connection->exec("INSERT INTO tshipping (shipping_name) VALUES ('VAN')");
             QFAIL("a write reached a damaged file");
         } catch (const db::DbError& e) {
             QCOMPARE(e.text(), QString("'%1' is damaged (integrity check failed).").arg(db.path()));
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(m_messages->texts(),
                  QStringList{QString("Cannot load database '%1', Please restore program.").arg(path)});
         QVERIFY(!window->startupSucceeded());
-        QVERIFY(!Dtmd->connection->isOpen());
+        QVERIFY(!testData().connection->isOpen());
         window.reset();
         m_module.reset();
         QCOMPARE(testing::fileDigest(path), before);
@@ -267,10 +267,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QTRY_VERIFY(window->isMaximized());
         for (db::DataSet* set :
-             {static_cast<db::DataSet*>(Dtmd->invoices),
-              static_cast<db::DataSet*>(Dtmd->invoiceLines),
-              static_cast<db::DataSet*>(Dtmd->customers), static_cast<db::DataSet*>(Dtmd->products),
-              static_cast<db::DataSet*>(Dtmd->lineSummary)})
+             {static_cast<db::DataSet*>(testData().invoices),
+              static_cast<db::DataSet*>(testData().invoiceLines),
+              static_cast<db::DataSet*>(testData().customers), static_cast<db::DataSet*>(testData().products),
+              static_cast<db::DataSet*>(testData().lineSummary)})
             QVERIFY2(set->isOpen(), qPrintable(set->objectName()));
         window->showNormal();
         window->resize(700, 500);
@@ -291,8 +291,8 @@ private slots:
         };
         for (const char* item : {"customersAction", "productsAction", "settingsAction"})
             window->findChild<QAction*>(item)->trigger();
-        QCOMPARE(modals,
-                 (QStringList{"CustomerList \"Customer\"", "ProductList \"Product\"", "SettingsDialog \"Settings\""}));
+        QCOMPARE(modals, (QStringList{"CustomerList \"Customer\"", "ProductList \"Product\"",
+                                      "SettingsDialog \"Settings\""}));
         QVERIFY(m_messages->texts("error").isEmpty());
     }
 

@@ -60,8 +60,8 @@ private slots:
         QCOMPARE(testing::rowsOf("SELECT COUNT(*) FROM tinvoice_detail a JOIN tinvoice_master b "
                                  "ON a.invoice_id = b.invoice_id"),
                  QStringList{"1"});
-        QCOMPARE(Dtmd->lineSummary->recordCount(), 1);
-        QCOMPARE(Dtmd->invoiceLines->recordCount(), 1);
+        QCOMPARE(testData().lineSummary->recordCount(), 1);
+        QCOMPARE(testData().invoiceLines->recordCount(), 1);
     }
 
     void aSettingsRowWithABadValueIsStillUsedAtStartUp()

@@ -90,7 +90,7 @@ private slots:
             qPrintable(warnings.first()));
         QVERIFY2(!warnings.first().contains("lost"), qPrintable(warnings.first()));
         // Never a fall-back to the file's own tables, and the file untouched.
-        QVERIFY(!Dtmd->connection->isOpen());
+        QVERIFY(!testData().connection->isOpen());
         window.reset();
         QCOMPARE(testing::fileDigest(file.path()), before);
     }
@@ -125,12 +125,12 @@ private slots:
         auto window = testing::startProgram(file.folder(), m_module);
         QVERIFY2(window->startupSucceeded(), qPrintable(m_messages->texts().join('\n')));
         QCOMPARE(m_messages->texts(), QStringList());
-        QCOMPARE(Dtmd->connection->dialect().engine(), db::SqlDialect::Engine::Postgres);
+        QCOMPARE(testData().connection->dialect().engine(), db::SqlDialect::Engine::Postgres);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QVERIFY(Dtmd->lineSummary->isOpen());
-        QCOMPARE(Dtmd->lineSummary->recordCount(), 1);
-        QCOMPARE(Dtmd->lineSummary->asString("invoice_id"), QString("INV-0000001"));
+        QVERIFY(testData().lineSummary->isOpen());
+        QCOMPARE(testData().lineSummary->recordCount(), 1);
+        QCOMPARE(testData().lineSummary->asString("invoice_id"), QString("INV-0000001"));
         QCOMPARE(testing::rowsOf("SELECT company_name FROM loadconfig"), QStringList{"Server shop"});
         window.reset();
         m_module.reset();
@@ -159,7 +159,7 @@ private slots:
         // The file is the program's own again.
         auto window = testing::startProgram(file.folder(), m_module);
         QVERIFY(window->startupSucceeded());
-        QCOMPARE(Dtmd->connection->dialect().engine(), db::SqlDialect::Engine::Sqlite);
+        QCOMPARE(testData().connection->dialect().engine(), db::SqlDialect::Engine::Sqlite);
     }
 };
 

@@ -57,8 +57,8 @@ int makeInvoices(const QStringList& args)
     const int cancelEvery = args.value(1).toInt();
     const QString tag = args.value(2);
     const QString product = args.value(3);
-    db::DataSet& invoices = *Dtmd->invoices;
-    db::DataSet& lines = *Dtmd->invoiceLines;
+    db::DataSet& invoices = *testData().invoices;
+    db::DataSet& lines = *testData().invoiceLines;
     invoices.open();
     lines.open();
     int saved = 0;
@@ -78,7 +78,7 @@ int makeInvoices(const QStringList& args)
         lines.setValue("item_shipping", round % 4 * 1.5);
         lines.setValue("item_vat", round % 2 == 0);
         recalcLine(lines, lines.asBoolean("item_vat"));
-        invoice::saveInvoiceLine(); // Save Item
+        invoice::saveInvoiceLine(testData()); // Save Item
         ++saved;
     }
     say(QStringLiteral("saved %1").arg(saved));
@@ -87,7 +87,7 @@ int makeInvoices(const QStringList& args)
 
 int holdLock()
 {
-    db::DataSet& invoices = *Dtmd->invoices;
+    db::DataSet& invoices = *testData().invoices;
     invoices.open();
     const auto numbering = invoices.afterInsertHandler;
     invoices.afterInsertHandler = [&] {
@@ -103,13 +103,13 @@ int holdLock()
 
 int openInvoice(const QString& invoiceId)
 {
-    Dtmd->invoices->open();
-    Dtmd->invoiceLines->open();
-    if (!Dtmd->invoices->locateKey(QStringLiteral("invoice_id"), invoiceId)) {
+    testData().invoices->open();
+    testData().invoiceLines->open();
+    if (!testData().invoices->locateKey(QStringLiteral("invoice_id"), invoiceId)) {
         say(QStringLiteral("no invoice %1").arg(invoiceId));
         return 1;
     }
-    InvoiceWindow editor;
+    InvoiceWindow editor(testData());
     editor.show();
     QApplication::processEvents();
     say(editor.isReadOnly() ? QStringLiteral("read-only") : QStringLiteral("open"));
@@ -122,7 +122,7 @@ int openInvoice(const QString& invoiceId)
 
 int saveCustomer(const QString& customerId, const QString& name)
 {
-    db::DataSet& customers = *Dtmd->customers;
+    db::DataSet& customers = *testData().customers;
     customers.open();
     if (!customers.locateKey(QStringLiteral("customer_id"), customerId)) {
         say(QStringLiteral("no customer %1").arg(customerId));
@@ -160,14 +160,14 @@ int main(int argc, char** argv)
         std::unique_ptr<DataModule> module;
         if (args[1].contains(u'=')) {
             module = std::make_unique<DataModule>();
-            Dtmd = module.get();
+            setTestData(module.get());
             module->connection->setConnectionString(args[1]);
             module->connection->open();
         } else {
             module = testing::openDataModule(args[1]);
         }
         loadDefaultSettings();
-        loadSettings();
+        loadSettings(testData());
         const QString command = args[0];
         const QStringList rest = args.mid(2);
         if (command == QLatin1String("invoices"))

@@ -91,7 +91,7 @@ class TestConcurrency : public QObject
     std::unique_ptr<testing::TempDatabase> m_db;
     std::unique_ptr<testing::ScriptedMessages> m_messages;
     std::unique_ptr<DataModule> m_module; // this desk
-    QString m_target;                // what the other desks are given to open
+    QString m_target;                     // what the other desks are given to open
 
     void fixture(const QStringList& statements) { m_db->exec(statements); }
     // The rows a statement yields, read by this desk.
@@ -225,22 +225,22 @@ private slots:
         // gives up after the timeout with a message, and leaves no half-made row.
         Desk hanging({"hold-lock", m_target});
         QCOMPARE(hanging.nextLine(), QStringLiteral("holding INV-0000001"));
-        Dtmd->invoices->open();
+        testData().invoices->open();
         QString refused;
         try {
-            Dtmd->invoices->insert();
+            testData().invoices->insert();
         } catch (const db::DbError& e) {
             refused = e.text();
         }
         QCOMPARE(refused,
                  QStringLiteral("The database is busy at another desk and did not become free within 5 "
                                 "seconds; nothing was saved. Try again."));
-        QCOMPARE(Dtmd->invoices->state(), db::DataSetState::Browse);
+        QCOMPARE(testData().invoices->state(), db::DataSetState::Browse);
         hanging.killHard();
         // Free again: the number the hanging desk held is given out here.
-        Dtmd->invoices->insert();
-        QCOMPARE(Dtmd->invoices->asString("invoice_id"), QStringLiteral("INV-0000001"));
-        Dtmd->invoices->post();
+        testData().invoices->insert();
+        QCOMPARE(testData().invoices->asString("invoice_id"), QStringLiteral("INV-0000001"));
+        testData().invoices->post();
         QCOMPARE(rows("SELECT invoice_id, customer_order_no FROM tinvoice_master"),
                  QStringList{"INV-0000001|"});
     }
@@ -261,16 +261,16 @@ private slots:
         QCOMPARE(desk->nextLine(), QStringLiteral("open"));
 
         auto openHere = [&] {
-            Dtmd->invoices->close();
-            Dtmd->invoices->open();
-            Dtmd->invoiceLines->open();
+            testData().invoices->close();
+            testData().invoices->open();
+            testData().invoiceLines->open();
             QVERIFY(
-                Dtmd->invoices->locateKey(QStringLiteral("invoice_id"), QStringLiteral("INV-0000001")));
+                testData().invoices->locateKey(QStringLiteral("invoice_id"), QStringLiteral("INV-0000001")));
         };
         openHere();
         {
             m_messages->shown.clear();
-            InvoiceWindow editor;
+            InvoiceWindow editor(testData());
             editor.show();
             QVERIFY(QTest::qWaitForWindowExposed(&editor));
             QVERIFY(editor.isReadOnly());
@@ -286,17 +286,17 @@ private slots:
             number->setFocus();
             QTest::keyClicks(number, "INV-9");
             QTest::keyClick(number, Qt::Key_Tab);
-            for (const char* name :
-                 {"invoiceOrderno", "invoiceCustomer", "invoiceIssuedate"}) {
+            for (const char* name : {"invoiceOrderno", "invoiceCustomer", "invoiceIssuedate"}) {
                 auto* field = editor.findChild<QWidget*>(name);
                 QVERIFY(field);
                 testing::typeText(field, "9");
                 QTest::keyClick(field, Qt::Key_Return);
             }
             QTest::keySequence(&editor, QKeySequence::Save);
-            for (const char* name : {"saveInvoiceButton", "newLineButton", "editLineButton", "deleteLineButton", "newCustomerButton"})
+            for (const char* name : {"saveInvoiceButton", "newLineButton", "editLineButton",
+                                     "deleteLineButton", "newCustomerButton"})
                 QVERIFY2(!editor.findChild<QWidget*>(name)->isEnabled(), name);
-            QCOMPARE(Dtmd->invoices->state(), db::DataSetState::Browse);
+            QCOMPARE(testData().invoices->state(), db::DataSetState::Browse);
             QTest::keyClick(&editor, Qt::Key_Escape);
             QVERIFY(!editor.isVisible());
             QCOMPARE(m_messages->texts("confirm"), QStringList()); // nothing to save, nothing asked
@@ -310,7 +310,7 @@ private slots:
         QVERIFY(desk->finish());
         {
             m_messages->shown.clear();
-            InvoiceWindow editor;
+            InvoiceWindow editor(testData());
             editor.show();
             QVERIFY(!editor.isReadOnly());
             QCOMPARE(m_messages->shown.size(), 0);
@@ -329,7 +329,7 @@ private slots:
         desk->killHard();
         {
             m_messages->shown.clear();
-            InvoiceWindow editor;
+            InvoiceWindow editor(testData());
             editor.show();
             QVERIFY(!editor.isReadOnly());
             QCOMPARE(m_messages->shown.size(), 0);
@@ -341,10 +341,10 @@ private slots:
 
     void theSecondOfTwoSavesOfOneCustomerIsRefused()
     {
-        Dtmd->customers->open();
-        Dtmd->paymentTerms->open();
-        Dtmd->customers->edit();
-        CustomerDialog dialog;
+        testData().customers->open();
+        testData().paymentTerms->open();
+        testData().customers->edit();
+        CustomerDialog dialog(testData());
         dialog.show();
         auto* name = dialog.findChild<QWidget*>("customerName");
         testing::retype(name, "Typed here");
@@ -363,17 +363,17 @@ private slots:
                         "were not saved; the other desk's values stay. Cancel, then open the record again "
                         "to see them."});
         QVERIFY(dialog.isVisible()); // the typing stays on screen
-        QCOMPARE(Dtmd->customers->asString("customer_name"), QStringLiteral("Typed here"));
+        QCOMPARE(testData().customers->asString("customer_name"), QStringLiteral("Typed here"));
         QCOMPARE(rows("SELECT customer_id, customer_name, row_version FROM tcustomer"),
                  QStringList{"CUS-0000001|Saved at the other desk|1"});
 
         // Cancel, open again: the other desk's value, and now this desk's save goes through.
         QTest::mouseClick(dialog.findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
-        Dtmd->customers->refresh();
-        QCOMPARE(Dtmd->customers->asString("customer_name"), QStringLiteral("Saved at the other desk"));
-        Dtmd->customers->edit();
-        Dtmd->customers->setValue("customer_name", "Typed here");
-        Dtmd->customers->post();
+        testData().customers->refresh();
+        QCOMPARE(testData().customers->asString("customer_name"), QStringLiteral("Saved at the other desk"));
+        testData().customers->edit();
+        testData().customers->setValue("customer_name", "Typed here");
+        testData().customers->post();
         QCOMPARE(rows("SELECT customer_id, customer_name, row_version FROM tcustomer"),
                  QStringList{"CUS-0000001|Typed here|2"});
     }

@@ -43,7 +43,7 @@ private slots:
     void anEmptySettingsTableKeepsTheDefaults()
     {
         openModule();
-        QVERIFY(!loadSettings());
+        QVERIFY(!loadSettings(testData()));
         QCOMPARE(g_settings.invoice_prefix, QString("INV-"));
         QCOMPARE(g_settings.startinvoice_no, QString("0000001"));
         QCOMPARE(g_settings.vat_rate, 7.0);
@@ -55,7 +55,7 @@ private slots:
     {
         m_db->exec({"DROP VIEW loadconfig"});
         openModule();
-        QVERIFY(!loadSettings());
+        QVERIFY(!loadSettings(testData()));
         QCOMPARE(m_messages->texts(), QStringList{"Cannot load 'loadconfig'."});
         QCOMPARE(g_settings.company_name, QString("Your Company Name"));
     }
@@ -66,7 +66,7 @@ private slots:
                     "startproduct_no, invoice_prefix, font_size, uses_tax_all) "
                     "VALUES ('Siam Trading', NULL, '0001', '0000001', '0000001', 'INV-', 14, TRUE)"});
         openModule();
-        QVERIFY(loadSettings());
+        QVERIFY(loadSettings(testData()));
         QCOMPARE(g_settings.company_name, QString("Siam Trading"));
         QCOMPARE(g_settings.vat_rate, 0.0); // a null rate reads as 0
         QCOMPARE(g_settings.font_size, 14);
@@ -308,7 +308,7 @@ private slots:
                     "VALUES ('Siam Trading', 7, 14, TRUE, 'IV')",
                     QString("UPDATE tconfig SET %1 = %2").arg(column, value)});
         openModule();
-        QVERIFY(loadSettings());
+        QVERIFY(loadSettings(testData()));
         QVERIFY(m_messages->shown.isEmpty());
         QCOMPARE(g_settings.company_name, QString("Siam Trading")); // the rest of the row is used
         QCOMPARE(g_settings.invoice_prefix, QString("IV"));
@@ -528,7 +528,7 @@ private slots:
         QCOMPARE(otherSet->asString(key), number(5));
         otherSet->post();
         other.reset();
-        Dtmd = m_module.get();
+        setTestData(m_module.get());
         set->cancel();
         set->insert();
         QCOMPARE(set->asString(key), number(6));

@@ -139,7 +139,7 @@ private slots:
         testing::ScriptedMessages messages;
         auto module = testing::openDataModule(m_path);
         loadDefaultSettings();
-        QVERIFY(loadSettings());
+        QVERIFY(loadSettings(testData()));
         QCOMPARE(g_settings.company_name, QString("Siam Trading"));
         DataModule::InvoiceTotals totals;
         QVERIFY(module->recalcInvoiceTotals("INV-0000001", totals));

@@ -32,7 +32,7 @@ struct EngineFixture : testing::EngineDatabase
     {
         module.reset();
         module = std::make_unique<DataModule>();
-        Dtmd = module.get();
+        setTestData(module.get());
         module->connection->setConnectionString(connectionString());
         module->connection->open();
     }

@@ -183,7 +183,7 @@ struct Desk
             connectionString = QStringLiteral("Data Source=") + db::Connection::quotedValue(path);
         }
         module = std::make_unique<DataModule>();
-        Dtmd = module.get();
+        setTestData(module.get());
         module->connection->setConnectionString(connectionString);
         module->connection->open();
         loadDefaultSettings();
@@ -294,7 +294,7 @@ private slots:
 
         desk.breakTheNextSave();
         try {
-            invoice::saveInvoiceLine();
+            invoice::saveInvoiceLine(testData());
             QFAIL("the save was reported as done");
         } catch (const db::DbError& e) {
             QVERIFY2(e.text().contains(desk.expectedError()), qPrintable(e.text()));
@@ -312,8 +312,8 @@ private slots:
         QCOMPARE(lines.asString("item_id"), QStringLiteral("PRO-0000001"));
         QCOMPARE(lines.asInteger("item_qty"), 3);
 
-        invoice::saveInvoiceLine(); // the same save, once the fault is gone
-        invoice::storeInvoice();
+        invoice::saveInvoiceLine(testData()); // the same save, once the fault is gone
+        invoice::storeInvoice(testData());
         QCOMPARE(testing::rowsOf("SELECT invoice_id, item_id, item_qty FROM tinvoice_detail"),
                  QStringList{"INV-0000001|PRO-0000001|3"});
         checkEveryRow();
@@ -336,8 +336,8 @@ private slots:
         desk.module->connection->exec(
             "INSERT INTO tproduct (product_id, product_name, product_price, product_uom, "
             "product_taxable) VALUES ('PRD-0000001', 'Teak chair', 1000, 'piece', TRUE)");
-        auto editor = std::make_unique<InvoiceWindow>();
-        Dtmd->invoices->insert(); // New Invoice
+        auto editor = std::make_unique<InvoiceWindow>(testData());
+        testData().invoices->insert(); // New Invoice
         editor->show();
         QVERIFY(QTest::qWaitForWindowActive(editor.get()));
         QStringList typedAfterFailure;
@@ -354,8 +354,8 @@ private slots:
             dialog->findChild<QAbstractButton*>("saveButton")->click();
             desk.mendTheFault();
             stillOpen = dialog->isVisible() && dialog->result() != QDialog::Accepted;
-            typedAfterFailure = QStringList{Dtmd->invoiceLines->asString("item_qty"),
-                                            Dtmd->invoiceLines->asString("item_id")};
+            typedAfterFailure = QStringList{testData().invoiceLines->asString("item_qty"),
+                                            testData().invoiceLines->asString("item_id")};
             dialog->findChild<QAbstractButton*>("saveButton")->click(); // again, the fault gone
             return dialog->result();
         };
@@ -396,14 +396,14 @@ private slots:
         invoices.insert();
         typeLine(*desk.module->invoiceLines, QStringLiteral("PRO-0000007"), 2);
         desk.breakTheNextSave();
-        QVERIFY_THROWS_EXCEPTION(db::DbError, invoice::saveInvoiceLine());
+        QVERIFY_THROWS_EXCEPTION(db::DbError, invoice::saveInvoiceLine(testData()));
         desk.mendTheFault();
 
         if (deskEnds) {
             // The program ends: the data module drops the invoice on its way out.
             desk.module.reset();
             desk.module = std::make_unique<DataModule>();
-            Dtmd = desk.module.get();
+            setTestData(desk.module.get());
             desk.module->connection->setConnectionString(desk.connectionString);
             desk.module->connection->open();
         } else {

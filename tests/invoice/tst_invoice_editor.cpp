@@ -243,8 +243,8 @@ void TestInvoiceEditor::init()
         "('PRD-0000001', 'INV-0000001', 'Teak chair', 1, 1000, 0, 1000, 1000, 0, 1, 70, 'piece', 1070, 0), "
         "('PRD-0000002', 'INV-0000001', 'Rice 5 kg', 2, 200, 0, 200, 400, 0, 0, 0, 'bag', 400, 0)",
     });
-    Dtmd->invoices->open();
-    Dtmd->invoiceLines->open();
+    testData().invoices->open();
+    testData().invoiceLines->open();
 }
 
 void TestInvoiceEditor::cleanup()
@@ -265,16 +265,16 @@ void TestInvoiceEditor::showEditor()
 
 InvoiceWindow* TestInvoiceEditor::openNewInvoice()
 {
-    m_editor = std::make_unique<InvoiceWindow>();
-    Dtmd->invoices->insert();
+    m_editor = std::make_unique<InvoiceWindow>(testData());
+    testData().invoices->insert();
     showEditor();
     return m_editor.get();
 }
 
 InvoiceWindow* TestInvoiceEditor::openInvoice(const QString& id)
 {
-    m_editor = std::make_unique<InvoiceWindow>();
-    Dtmd->invoices->locate("invoice_id", id);
+    m_editor = std::make_unique<InvoiceWindow>(testData());
+    testData().invoices->locate("invoice_id", id);
     showEditor();
     return m_editor.get();
 }
@@ -311,9 +311,9 @@ void TestInvoiceEditor::editorShowsEveryControlAndOpensMaximized()
     QTRY_VERIFY(editor->windowState() & Qt::WindowMaximized);
 
     const QList<QPair<QString, QString>> buttons = {
-        {"saveInvoiceButton", "Save Invoice"},    {"printButton", "Print Invoice"},
-        {"refreshButton", "Refresh Data"},   {"newCustomerButton", "New Customer"},
-        {"newLineButton", "New Item"},       {"editLineButton", "Edit Item"},
+        {"saveInvoiceButton", "Save Invoice"}, {"printButton", "Print Invoice"},
+        {"refreshButton", "Refresh Data"},     {"newCustomerButton", "New Customer"},
+        {"newLineButton", "New Item"},         {"editLineButton", "Edit Item"},
         {"deleteLineButton", "Delete Item"},
     };
     for (const auto& [name, caption] : buttons) {
@@ -374,9 +374,8 @@ void TestInvoiceEditor::editorTabOrder()
 {
     InvoiceWindow* editor = openNewInvoice();
     editor->findChild<QWidget*>("invoiceNo")->setFocus();
-    for (const char* next :
-         {"invoiceIssuedate", "invoiceDuedate", "invoiceCustomer", "invoiceOrderno",
-          "invoiceShipmethod", "invoicePaymentterm", "newCustomerButton"}) {
+    for (const char* next : {"invoiceIssuedate", "invoiceDuedate", "invoiceCustomer", "invoiceOrderno",
+                             "invoiceShipmethod", "invoicePaymentterm", "newCustomerButton"}) {
         tab();
         QCOMPARE(focusedName(), QString::fromLatin1(next));
     }
@@ -386,8 +385,8 @@ void TestInvoiceEditor::lineDialogShowsFieldsReadOnlyLookAndTabOrder()
 {
     InvoiceWindow* editor = openInvoice("INV-0000001");
     Q_UNUSED(editor);
-    Dtmd->invoiceLines->edit();
-    InvoiceLineDialog dialog;
+    testData().invoiceLines->edit();
+    InvoiceLineDialog dialog(testData());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Invoice Item"));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     QVERIFY(dialog.width() >= 513 && dialog.height() >= 272);
@@ -400,8 +399,7 @@ void TestInvoiceEditor::lineDialogShowsFieldsReadOnlyLookAndTabOrder()
     QCOMPARE(text(&dialog, "productLookup"), QStringLiteral("Teak chair"));
     QCOMPARE(text(&dialog, "productPrice"), QStringLiteral("1,000.00"));
     QCOMPARE(text(&dialog, "amountEdit"), QStringLiteral("1,070.00"));
-    for (const char* shownOnly :
-         {"productPrice", "productUom", "productNetprice", "amountEdit"}) {
+    for (const char* shownOnly : {"productPrice", "productUom", "productNetprice", "amountEdit"}) {
         auto* e = dialog.findChild<editors::DBEdit*>(shownOnly);
         QVERIFY2(e->isReadOnly() && e->focusPolicy() == Qt::NoFocus, shownOnly);
     }
@@ -430,8 +428,7 @@ void TestInvoiceEditor::workedExampleReachesTheStoredRowBitForBit()
     QStringList seen;
     onLineDialog([&](QDialog* dialog) {
         enterLine(dialog, {"Teak", "", "", "", "", false});
-        seen << text(dialog, "productDiscount") << text(dialog, "ruleEdit")
-             << text(dialog, "amountEdit");
+        seen << text(dialog, "productDiscount") << text(dialog, "ruleEdit") << text(dialog, "amountEdit");
         enterLine(dialog, {"", "2", "100", "", "30", true});
         click(dialog, "saveButton");
     });
@@ -439,7 +436,7 @@ void TestInvoiceEditor::workedExampleReachesTheStoredRowBitForBit()
     QCOMPARE(seen, (QStringList{"50.00", "05.00", "1,016.50"}));
     QVERIFY(m_fixture->messages.shown.isEmpty());
 
-    QSqlQuery q(Dtmd->connection->database());
+    QSqlQuery q(testData().connection->database());
     QVERIFY(q.exec("SELECT " + kLineColumns + " FROM tinvoice_detail WHERE invoice_id = 'INV-0000002'"));
     QVERIFY(q.next());
     const double price = 1000, perUnit = 100, qty = 2;
@@ -512,7 +509,7 @@ void TestInvoiceEditor::duplicateProductQuestion()
         enterLine(dialog, {"Rice", "5", "", "", "", false});
         click(dialog, "saveButton");
         openAfter = dialog->isVisible();
-        stateAfter = Dtmd->invoiceLines->state() == db::DataSetState::Insert ? "insert" : "edit";
+        stateAfter = testData().invoiceLines->state() == db::DataSetState::Insert ? "insert" : "edit";
         productAfter = text(dialog, "productLookup") + "|" + text(dialog, "productQty");
         if (yes) {
             retype(dialog->findChild<QWidget*>("productQty"), "7");
@@ -538,7 +535,7 @@ void TestInvoiceEditor::duplicateProductQuestion()
 void TestInvoiceEditor::existingLineChangedToAnotherLinesProductIsRefused()
 {
     InvoiceWindow* editor = openInvoice("INV-0000001");
-    Dtmd->invoiceLines->first(); // the teak chair line
+    testData().invoiceLines->first(); // the teak chair line
     bool openAfter = false;
     QString shown;
     onLineDialog([&](QDialog* dialog) {
@@ -591,11 +588,11 @@ void TestInvoiceEditor::leavingTheLineDialogWithoutSaving()
             QVERIFY(!dialog->isVisible());
         });
         click(editor, button);
-        QCOMPARE(Dtmd->invoiceLines->state(), db::DataSetState::Browse);
+        QCOMPARE(testData().invoiceLines->state(), db::DataSetState::Browse);
         QCOMPARE(editor->lineGrid()->model()->rowCount(), 2);
         // Moving about the lines stores nothing left behind.
-        Dtmd->invoiceLines->last();
-        Dtmd->invoiceLines->first();
+        testData().invoiceLines->last();
+        testData().invoiceLines->first();
         QCOMPARE(rowsOf("SELECT * FROM tinvoice_detail ORDER BY rowid"), linesBefore);
         QCOMPARE(rowsOf("SELECT * FROM tinvoice_master"), invoiceBefore);
     }
@@ -689,7 +686,7 @@ void TestInvoiceEditor::decimalCommaIsRefused()
 void TestInvoiceEditor::customerChosenFillsContactPaymentAndDueDate()
 {
     // The editor reads the customers afresh: one added since the table was opened is offered.
-    Dtmd->customers->open();
+    testData().customers->open();
     m_fixture->db.exec(
         {"INSERT INTO tcustomer (customer_id, customer_name, customer_person, customer_payment) "
          "VALUES ('CUS-0000004', 'Chiang Rai Tea', 'Niran', 'CASH')"});
@@ -701,7 +698,7 @@ void TestInvoiceEditor::customerChosenFillsContactPaymentAndDueDate()
     tab();
     QCOMPARE(text(editor, "invoiceContactname"), QStringLiteral("Anong"));
     QCOMPARE(text(editor, "invoicePaymentterm"), QStringLiteral("CREDIT 60"));
-    QCOMPARE(Dtmd->invoices->asDate("due_date"), QDate(2024, 4, 30));
+    QCOMPARE(testData().invoices->asDate("due_date"), QDate(2024, 4, 30));
     click(editor, "saveInvoiceButton");
     QCOMPARE(rowsOf("SELECT customer_id, contact_name, method_payment, due_date FROM tinvoice_master"),
              QStringList{"CUS-0000003|Anong|CREDIT 60|2024-04-30"});
@@ -710,8 +707,8 @@ void TestInvoiceEditor::customerChosenFillsContactPaymentAndDueDate()
 void TestInvoiceEditor::newCustomerSavedCountsAsChosen()
 {
     InvoiceWindow* editor = openInvoice("INV-0000001");
-    Dtmd->invoices->edit();
-    Dtmd->invoices->setValue("issue_date", QDate(2024, 3, 1));
+    testData().invoices->edit();
+    testData().invoices->setValue("issue_date", QDate(2024, 3, 1));
     m_fixture->messages.onModal = [](QDialog* dialog) {
         dialog->show();
         dialog->activateWindow();
@@ -736,7 +733,7 @@ void TestInvoiceEditor::newCustomerSavedCountsAsChosen()
         return dialog->result();
     };
     click(editor, "newCustomerButton");
-    QCOMPARE(Dtmd->invoices->state(), db::DataSetState::Browse);
+    QCOMPARE(testData().invoices->state(), db::DataSetState::Browse);
     QCOMPARE(rowsOf("SELECT customer_id FROM tinvoice_master"), QStringList{"CUS-0000004"});
     QVERIFY(m_fixture->messages.shown.isEmpty());
 }
@@ -756,8 +753,8 @@ void TestInvoiceEditor::dueDateFromPaymentTerm()
     QFETCH(QString, term);
     QFETCH(QDate, due);
     InvoiceWindow* editor = openNewInvoice();
-    Dtmd->invoices->setValue("issue_date", QDate(2024, 3, 1));
-    Dtmd->invoices->setValue("due_date", QDate(2024, 12, 24));
+    testData().invoices->setValue("issue_date", QDate(2024, 3, 1));
+    testData().invoices->setValue("due_date", QDate(2024, 12, 24));
     if (term == "CASH") // already the default: pick another first, as a person would
     {
         retype(editor->findChild<QWidget*>("invoicePaymentterm"), "PREPAID");
@@ -765,7 +762,7 @@ void TestInvoiceEditor::dueDateFromPaymentTerm()
     }
     retype(editor->findChild<QWidget*>("invoicePaymentterm"), term);
     tab();
-    QCOMPARE(Dtmd->invoices->asDate("due_date"), due);
+    QCOMPARE(testData().invoices->asDate("due_date"), due);
     QCOMPARE(editor->findChild<editors::DBDateEdit*>("invoiceDuedate")->shownDate(), due);
 }
 
@@ -774,7 +771,7 @@ void TestInvoiceEditor::dueDateFromPaymentTerm()
 void TestInvoiceEditor::deleteItemAsksThenRewritesTotals()
 {
     InvoiceWindow* editor = openInvoice("INV-0000001");
-    Dtmd->invoiceLines->first();
+    testData().invoiceLines->first();
     m_fixture->messages.confirmAnswers = {false, true, true};
     click(editor, "deleteLineButton"); // No: nothing
     QCOMPARE(rowsOf("SELECT COUNT(*) FROM tinvoice_detail"), QStringList{"2"});
@@ -819,7 +816,7 @@ void TestInvoiceEditor::closeQuestion()
     editor->close();
     QVERIFY(!editor->isVisible());
     QCOMPARE(m_fixture->messages.texts("confirm"), QStringList{"Do you want to save this invoice?"});
-    QCOMPARE(Dtmd->invoices->state(), db::DataSetState::Browse);
+    QCOMPARE(testData().invoices->state(), db::DataSetState::Browse);
     QCOMPARE(rowsOf("SELECT invoice_id, customer_order_no FROM tinvoice_master ORDER BY rowid"), stored);
     // Stored lines are never lost by No.
     QCOMPARE(rowsOf("SELECT COUNT(*) FROM tinvoice_detail"), QStringList{"2"});
@@ -854,7 +851,7 @@ void TestInvoiceEditor::invoiceNumberInUseIsRefusedAndNothingIsLost()
             dialogOpen = dialog->isVisible();
             // What the user typed is still there and still being entered.
             if (text(dialog, "productQty") != "04" ||
-                Dtmd->invoiceLines->state() != db::DataSetState::Insert)
+                testData().invoiceLines->state() != db::DataSetState::Insert)
                 dialogOpen = false;
             click(dialog, "cancelButton");
         });
@@ -864,7 +861,7 @@ void TestInvoiceEditor::invoiceNumberInUseIsRefusedAndNothingIsLost()
     QCOMPARE(m_fixture->messages.texts("error"),
              QStringList{"Invoice No. inv-0000001 is already in use. Enter another number."});
     QVERIFY(editor->isVisible());
-    QCOMPARE(Dtmd->invoices->state(), db::DataSetState::Insert);
+    QCOMPARE(testData().invoices->state(), db::DataSetState::Insert);
     QCOMPARE(text(editor, "invoiceNo"), QStringLiteral("inv-0000001"));
     QCOMPARE(text(editor, "invoiceOrderno"), QStringLiteral("PO-88"));
     QCOMPARE(rowsOf("SELECT * FROM tinvoice_master") + rowsOf("SELECT * FROM tinvoice_detail"), tablesBefore);
@@ -921,7 +918,7 @@ void TestInvoiceEditor::lineThatCannotBeStoredLeavesFileAndTotalsAsTheyWere()
         enterLine(dialog, {"Bamboo", "500", "", "", "", false});
         click(dialog, "saveButton");
         open = dialog->isVisible() && text(dialog, "productQty") == "500" &&
-               Dtmd->invoiceLines->state() == db::DataSetState::Insert;
+               testData().invoiceLines->state() == db::DataSetState::Insert;
         fileAsBefore =
             before == rowsOf("SELECT * FROM tinvoice_master") + rowsOf("SELECT * FROM tinvoice_detail");
         retype(dialog->findChild<QWidget*>("productQty"), "50");
@@ -933,7 +930,7 @@ void TestInvoiceEditor::lineThatCannotBeStoredLeavesFileAndTotalsAsTheyWere()
     QVERIFY(fileAsBefore);
     QCOMPARE(rowsOf("SELECT item_qty FROM tinvoice_detail ORDER BY rowid"), quantities);
     QCOMPARE(rowsOf("SELECT invoice_id, total_invoice FROM tinvoice_master ORDER BY rowid"), totals);
-    QCOMPARE(Dtmd->invoices->state(), db::DataSetState::Browse);
+    QCOMPARE(testData().invoices->state(), db::DataSetState::Browse);
 }
 
 void TestInvoiceEditor::columnLeaveRuleStoresLineAndTotals()
@@ -941,19 +938,19 @@ void TestInvoiceEditor::columnLeaveRuleStoresLineAndTotals()
     InvoiceWindow* editor = openInvoice("INV-0000001");
     grid::DataGrid* grid = editor->lineGrid();
     QAbstractItemView* view = grid->view();
-    Dtmd->invoiceLines->first();
+    testData().invoiceLines->first();
     // A line changed by code outside the dialog, as the grid's rule expects.
-    Dtmd->invoiceLines->edit();
-    Dtmd->invoiceLines->setValue("item_qty", 3);
+    testData().invoiceLines->edit();
+    testData().invoiceLines->setValue("item_qty", 3);
     view->setCurrentIndex(grid->model()->index(0, 1)); // onto Product Name: no rule
     view->setCurrentIndex(grid->model()->index(0, 0));
-    QCOMPARE(Dtmd->invoiceLines->state(), db::DataSetState::Edit);
+    QCOMPARE(testData().invoiceLines->state(), db::DataSetState::Edit);
     view->setCurrentIndex(grid->model()->index(0, 2)); // Qty
     view->setFocus();
     // A click on the next cell leaves Qty.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       view->visualRect(grid->model()->index(0, 3)).center());
-    QCOMPARE(Dtmd->invoiceLines->state(), db::DataSetState::Browse);
+    QCOMPARE(testData().invoiceLines->state(), db::DataSetState::Browse);
     QCOMPARE(rowsOf("SELECT item_qty, item_extended, round(item_vatamt, 6), item_total FROM tinvoice_detail "
                     "ORDER BY rowid")
                  .first(),
@@ -970,8 +967,8 @@ void TestInvoiceEditor::customerDiscountAfterDoubleClickAndNewItem()
                         "VALUES ('INV-0000002', '2024-03-02', '2024-04-01', 'CUS-0000001')",
                         "INSERT INTO tinvoice_detail (item_id, invoice_id, item_name, item_qty, item_price) "
                         "VALUES ('PRD-0000003', 'INV-0000002', 'Bamboo mat', 1, 150)"});
-    Dtmd->invoices->close();
-    Dtmd->invoices->open();
+    testData().invoices->close();
+    testData().invoices->open();
     InvoiceWindow* editor = openInvoice("INV-0000002");
     QStringList percents;
     auto changeProduct = [&](QDialog* dialog) {
@@ -1006,11 +1003,11 @@ void TestInvoiceEditor::refreshDataAsksBeforeDroppingChanges()
     m_fixture->messages.confirmAnswers = {false};
     click(editor, "refreshButton");
     QCOMPARE(text(editor, "invoiceOrderno"), QStringLiteral("PO-TYPED"));
-    QCOMPARE(Dtmd->invoices->state(), db::DataSetState::Edit);
+    QCOMPARE(testData().invoices->state(), db::DataSetState::Edit);
     m_fixture->messages.confirmAnswers = {true};
     click(editor, "refreshButton");
     QCOMPARE(text(editor, "invoiceOrderno"), QStringLiteral("PO-FROM-ELSEWHERE"));
-    QCOMPARE(Dtmd->invoices->asString("invoice_id"), QStringLiteral("INV-0000001"));
+    QCOMPARE(testData().invoices->asString("invoice_id"), QStringLiteral("INV-0000001"));
     QCOMPARE(m_fixture->messages.texts("confirm").size(), 2);
     QCOMPARE(rowsOf("SELECT customer_order_no FROM tinvoice_master"), QStringList{"PO-FROM-ELSEWHERE"});
 }
@@ -1123,7 +1120,7 @@ void TestInvoiceEditor::saveQuestionAnsweredByKeys()
     QCOMPARE(!editor->isVisible(), closed);
     if (!closed) {
         QCOMPARE(text(editor, "invoiceOrderno"), QStringLiteral("PO-KEPT"));
-        QCOMPARE(Dtmd->invoices->state(), db::DataSetState::Edit);
+        QCOMPARE(testData().invoices->state(), db::DataSetState::Edit);
     }
     QCOMPARE(rowsOf("SELECT COALESCE(customer_order_no, '') FROM tinvoice_master"), QStringList{stored});
     QCOMPARE(rowsOf("SELECT COUNT(*) FROM tinvoice_detail"), QStringList{"2"});
@@ -1196,8 +1193,8 @@ void TestInvoiceEditor::datesAreTypedAsTheMaskShowsThem()
     QFETCH(QString, shown);
     QFETCH(QString, refusal);
     g_settings.format_date = mask;
-    Dtmd->invoices->close();
-    Dtmd->invoices->open();
+    testData().invoices->close();
+    testData().invoices->open();
     InvoiceWindow* editor = openInvoice("INV-0000001");
     auto* due = editor->findChild<QLineEdit*>("invoiceDuedate");
     // The stored date reads in the mask, the Buddhist era included.
@@ -1346,7 +1343,7 @@ void TestInvoiceEditor::customerLookupFromTheKeyboard()
     }
     tab();
     QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
-    QCOMPARE(Dtmd->invoices->asString("customer_id"), wanted);
+    QCOMPARE(testData().invoices->asString("customer_id"), wanted);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
     const QStringList stored =
         rowsOf("SELECT customer_id, contact_name FROM tinvoice_master WHERE invoice_id "
@@ -1360,7 +1357,7 @@ void TestInvoiceEditor::lineEnteredWithTheKeyboardAlone()
 {
     // Alt+Down and Return choose the first product; Return in Quantity saves the line.
     InvoiceWindow* editor = openInvoice("INV-0000001");
-    Dtmd->invoiceLines->refresh();
+    testData().invoiceLines->refresh();
     bool saved = false;
     QString firstId;
     onLineDialog([&](QDialog* dialog) {
@@ -1383,7 +1380,7 @@ void TestInvoiceEditor::lineEnteredWithTheKeyboardAlone()
     // New Item by its Alt letter. The invoice has the first two products already:
     // the first of the list is stored anew with quantity 3 after the question.
     m_fixture->db.exec({"DELETE FROM tinvoice_detail WHERE item_id = 'PRD-0000001'"});
-    Dtmd->invoiceLines->refresh();
+    testData().invoiceLines->refresh();
     QTest::keyClick(editor->findChild<QWidget*>("invoiceOrderno"), Qt::Key_I, Qt::AltModifier);
     QTRY_VERIFY(saved);
     QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
@@ -1395,8 +1392,8 @@ void TestInvoiceEditor::lineEnteredWithTheKeyboardAlone()
 void TestInvoiceEditor::everyCommandAndFieldHasItsOwnAltLetter()
 {
     InvoiceWindow* editor = openInvoice("INV-0000001");
-    Dtmd->invoiceLines->edit();
-    InvoiceLineDialog lineDialog;
+    testData().invoiceLines->edit();
+    InvoiceLineDialog lineDialog(testData());
     for (QWidget* window : {static_cast<QWidget*>(editor), static_cast<QWidget*>(&lineDialog)}) {
         QMap<QChar, QString> taken;
         for (const auto& [name, letter] : altLettersOf(window)) {
@@ -1425,7 +1422,7 @@ void TestInvoiceEditor::everyCommandAndFieldHasItsOwnAltLetter()
 void TestInvoiceEditor::refusedQuantityKeepsTheFocus()
 {
     InvoiceWindow* editor = openInvoice("INV-0000001");
-    Dtmd->invoiceLines->refresh();
+    testData().invoiceLines->refresh();
     onLineDialog([&](QDialog* dialog) {
         retype(dialog->findChild<QWidget*>("productLookup"), "Bamboo");
         tab();

@@ -94,8 +94,8 @@ void TestLineLimits::init()
         "item_total, item_discountpercent) VALUES "
         "('PRD-0000001', 'INV-0000001', 'Teak chair', 1, 1000, 0, 1000, 1000, 0, 1, 70, 'piece', 1070, 0)",
     });
-    Dtmd->invoices->open();
-    Dtmd->invoiceLines->open();
+    testData().invoices->open();
+    testData().invoiceLines->open();
 }
 
 void TestLineLimits::cleanup()
@@ -106,8 +106,8 @@ void TestLineLimits::cleanup()
 
 InvoiceWindow* TestLineLimits::openInvoice(const QString& id)
 {
-    m_editor = std::make_unique<InvoiceWindow>();
-    Dtmd->invoices->locate("invoice_id", id);
+    m_editor = std::make_unique<InvoiceWindow>(testData());
+    testData().invoices->locate("invoice_id", id);
     m_editor->show();
     if (!QTest::qWaitFor([&] { return bool(m_editor->windowState() & Qt::WindowMaximized); }) ||
         !QTest::qWaitForWindowActive(m_editor.get()))

@@ -133,7 +133,7 @@ private slots:
         // it was made, without totals): storing its totals writes them and ends the insert.
         QCOMPARE(invoice.state(), db::DataSetState::Insert);
         QCOMPARE(storedTotals("INV-0000001"), QString("NULL|NULL|NULL|NULL|NULL|NULL"));
-        storeInvoiceTotals(invoice);
+        storeInvoiceTotals(testData(), invoice);
         QCOMPARE(invoice.state(), db::DataSetState::Browse);
         QCOMPARE(storedTotals("INV-0000001"), QString("2000.00|200.00|1800.00|30.00|0.00|1830.00"));
 
@@ -145,7 +145,7 @@ private slots:
         recalcLine(line, line.asBoolean("item_vat"));
         QCOMPARE(lineFigures(line), QString("3|250.00|0.00|0.00|250.00|750.00|0.00|750.00"));
         line.post();
-        storeInvoiceTotals(invoice);
+        storeInvoiceTotals(testData(), invoice);
         QCOMPARE(sqlNumber("SELECT COUNT(*) FROM tinvoice_master"), 1.0);
         QCOMPARE(storedTotals("INV-0000001"), QString("2750.00|200.00|2550.00|30.00|0.00|2580.00"));
         QCOMPARE(sqlNumber("SELECT total_invoice FROM tinvoice_master"),
@@ -155,7 +155,7 @@ private slots:
         // A second new invoice becomes a row of its own, with its own number.
         invoice.insert();
         QCOMPARE(invoice.asString("invoice_id"), QString("INV-0000002"));
-        storeInvoiceTotals(invoice);
+        storeInvoiceTotals(testData(), invoice);
         QCOMPARE(sqlNumber("SELECT COUNT(*) FROM tinvoice_master"), 2.0);
         QCOMPARE(storedTotals("INV-0000002"), QString("0.00|0.00|0.00|0.00|0.00|0.00"));
         QCOMPARE(storedTotals("INV-0000001"), QString("2750.00|200.00|2550.00|30.00|0.00|2580.00"));
@@ -266,7 +266,7 @@ private slots:
             statements << fixture;
         m_db->exec(statements);
         openModule();
-        storeInvoiceTotals(*m_module->invoices);
+        storeInvoiceTotals(testData(), *m_module->invoices);
         QCOMPARE(storedTotals("INV-0000001"), QString("0.00|0.00|0.00|0.00|0.00|0.00"));
         QCOMPARE(m_module->invoices->state(), db::DataSetState::Browse);
         QVERIFY(m_messages->shown.isEmpty());

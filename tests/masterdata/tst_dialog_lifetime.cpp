@@ -22,15 +22,15 @@ namespace {
 
 db::DataSet* dataSetOf(const QString& kind)
 {
-    return kind == "customer" ? static_cast<db::DataSet*>(Dtmd->customers)
-                              : static_cast<db::DataSet*>(Dtmd->products);
+    return kind == "customer" ? static_cast<db::DataSet*>(testData().customers)
+                              : static_cast<db::DataSet*>(testData().products);
 }
 
 std::unique_ptr<QDialog> makeDialog(const QString& kind)
 {
     if (kind == "customer")
-        return std::make_unique<CustomerDialog>();
-    return std::make_unique<ProductDialog>();
+        return std::make_unique<CustomerDialog>(testData());
+    return std::make_unique<ProductDialog>(testData());
 }
 
 QString nameEditorOf(const QString& kind)
@@ -90,8 +90,8 @@ void TestDialogLifetime::init()
         "VALUES ('CUS-0000001', 'บริษัท สยามเทรดดิ้ง จำกัด', 'CASH')",
         "INSERT INTO tproduct VALUES ('PRD-0000001', 'Teak chair', 'Solid teak', 900, 1250, 'piece', 1, 0)",
     });
-    Dtmd->customers->open();
-    Dtmd->products->open();
+    testData().customers->open();
+    testData().products->open();
 }
 
 void TestDialogLifetime::cleanup()
@@ -153,7 +153,7 @@ void TestDialogLifetime::datasetsChangeSafelyAfterWindowsAreGone()
 {
     // Each window follows datasets that outlive it; after it has gone a change of
     // those datasets must reach nothing of it.
-    Dtmd->paymentTerms->open();
+    testData().paymentTerms->open();
     m_fixture->messages.onModal = [](QDialog* dialog) {
         dialog->show();
         if (!QTest::qWaitForWindowActive(dialog))
@@ -162,22 +162,22 @@ void TestDialogLifetime::datasetsChangeSafelyAfterWindowsAreGone()
         return dialog->result();
     };
     {
-        CustomerList customers;
+        CustomerList customers(testData());
         customers.show();
         QVERIFY(QTest::qWaitForWindowActive(&customers));
         customers.findChild<QToolButton*>("addButton")->click();
         customers.findChild<QToolButton*>("editButton")->click();
     }
     {
-        ProductList products;
+        ProductList products(testData());
         products.show();
         QVERIFY(QTest::qWaitForWindowActive(&products));
         products.findChild<QToolButton*>("addButton")->click();
         products.findChild<QToolButton*>("editButton")->click();
     }
     {
-        Dtmd->customers->edit();
-        CustomerDialog dialog;
+        testData().customers->edit();
+        CustomerDialog dialog(testData());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         dialog.findChild<QWidget*>("customerPayment")->setFocus();
@@ -185,10 +185,10 @@ void TestDialogLifetime::datasetsChangeSafelyAfterWindowsAreGone()
     }
     QCOMPARE(m_fixture->messages.texts("error"), QStringList{});
 
-    stirDataSet(Dtmd->customers, "customer_name");
-    stirDataSet(Dtmd->products, "product_name");
-    stirDataSet(Dtmd->paymentTerms, "payment_name");
-    stirDataSet(Dtmd->contacts, "contact_name");
+    stirDataSet(testData().customers, "customer_name");
+    stirDataSet(testData().products, "product_name");
+    stirDataSet(testData().paymentTerms, "payment_name");
+    stirDataSet(testData().contacts, "contact_name");
     QCOMPARE(m_fixture->messages.texts("error"), QStringList{});
 }
 

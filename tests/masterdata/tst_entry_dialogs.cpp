@@ -79,8 +79,8 @@ void TestEntryDialogs::init()
         "'00012')",
         "INSERT INTO tproduct VALUES ('PRD-0000001', 'Teak chair', 'Solid teak', 900, 1250, 'piece', 1, 0)",
     });
-    Dtmd->customers->open();
-    Dtmd->products->open();
+    testData().customers->open();
+    testData().products->open();
 }
 
 void TestEntryDialogs::cleanup()
@@ -90,8 +90,8 @@ void TestEntryDialogs::cleanup()
 
 void TestEntryDialogs::customerDialogShowsCaptionsAndTheRow()
 {
-    Dtmd->customers->edit();
-    CustomerDialog dialog;
+    testData().customers->edit();
+    CustomerDialog dialog(testData());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Customer"));
     QCOMPARE(dialog.size(), QSize(521, 348));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
@@ -137,8 +137,8 @@ void TestEntryDialogs::customerDialogShowsCaptionsAndTheRow()
 
 void TestEntryDialogs::customerTabOrderSkipsTheNumber()
 {
-    Dtmd->customers->edit();
-    CustomerDialog dialog;
+    testData().customers->edit();
+    CustomerDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     auto* id = dialog.findChild<editors::DBEdit*>("customerId");
@@ -146,12 +146,9 @@ void TestEntryDialogs::customerTabOrderSkipsTheNumber()
     QVERIFY(id->isReadOnly());
 
     dialog.findChild<QWidget*>("customerName")->setFocus();
-    const QStringList order = {"customerAddress", "customerContact",
-                               "customerTaxID",   "customerBranch",
-                               "customerEmail",   "customerPhone",
-                               "customerFax",     "customerDiscount",
-                               "customerPayment", "saveButton",
-                               "cancelButton",           "customerName"};
+    const QStringList order = {"customerAddress", "customerContact", "customerTaxID", "customerBranch",
+                               "customerEmail",   "customerPhone",   "customerFax",   "customerDiscount",
+                               "customerPayment", "saveButton",      "cancelButton",  "customerName"};
     for (const QString& next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(focusedName(), next);
@@ -178,9 +175,9 @@ void TestEntryDialogs::customerSaveOrCancel()
     QFETCH(bool, save);
     QFETCH(QStringList, storedRows);
     if (newCustomer)
-        Dtmd->customers->insert(); // numbered as the list's "New Customer" does
+        testData().customers->insert(); // numbered as the list's "New Customer" does
     else
-        Dtmd->customers->edit();
+        testData().customers->edit();
 
     m_fixture->messages.onModal = [&](QDialog* dialog) {
         dialog->show();
@@ -191,19 +188,20 @@ void TestEntryDialogs::customerSaveOrCancel()
         retype(dialog->findChild<QWidget*>("customerDiscount"), "10");
         retype(dialog->findChild<QWidget*>("customerPayment"), "cr");
         // A click moves the focus onto the button, which finishes the last entry.
-        QTest::mouseClick(dialog->findChild<QPushButton*>(save ? "saveButton" : "cancelButton"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(save ? "saveButton" : "cancelButton"),
+                          Qt::LeftButton);
         return dialog->result();
     };
-    CustomerDialog dialog;
+    CustomerDialog dialog(testData());
     const int result = ui::messages().execModal(&dialog);
 
     QCOMPARE(result, save ? int(QDialog::Accepted) : int(QDialog::Rejected));
-    QCOMPARE(Dtmd->customers->state(), db::DataSetState::Browse);
+    QCOMPARE(testData().customers->state(), db::DataSetState::Browse);
     QCOMPARE(rowsOf("SELECT customer_id, customer_name, customer_person, customer_discount, customer_payment "
                     "FROM tcustomer ORDER BY rowid"),
              storedRows);
     // The list would now show the saved or restored row.
-    QCOMPARE(Dtmd->customers->asString("customer_name"),
+    QCOMPARE(testData().customers->asString("customer_name"),
              save ? QStringLiteral("ร้านใหม่") : QStringLiteral("บริษัท สยามเทรดดิ้ง จำกัด"));
     QVERIFY(m_fixture->messages.shown.isEmpty());
 }
@@ -212,8 +210,8 @@ void TestEntryDialogs::customerSaveWritesValueTypedJustBefore()
 {
     // Saving by a command that does not take the focus (a shortcut key) still
     // stores what is in the field.
-    Dtmd->customers->edit();
-    CustomerDialog dialog;
+    testData().customers->edit();
+    CustomerDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     retype(dialog.findChild<QWidget*>("customerFax"), "02-999-9999");
@@ -226,10 +224,10 @@ void TestEntryDialogs::customerPaymentTermsAreCurrentWhenOpenedAlone()
 {
     // The invoice editor opens the dialog without the list: the payment table may
     // be closed, or open on rows that have changed since.
-    Dtmd->paymentTerms->open();
+    testData().paymentTerms->open();
     m_fixture->db.exec({"INSERT INTO tpayment VALUES ('PROMPTPAY', 0)"});
-    Dtmd->customers->insert();
-    CustomerDialog dialog;
+    testData().customers->insert();
+    CustomerDialog dialog(testData());
     auto* payment = dialog.findChild<editors::DBLookupComboBox*>("customerPayment");
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -238,12 +236,12 @@ void TestEntryDialogs::customerPaymentTermsAreCurrentWhenOpenedAlone()
     dialog.findChild<QPushButton*>("saveButton")->click();
     QCOMPARE(rowsOf("SELECT customer_payment FROM tcustomer WHERE customer_id = 'CUS-0000002'"),
              QStringList{"PROMPTPAY"});
-    QCOMPARE(Dtmd->paymentTerms->asString("payment_name"), QStringLiteral("PROMPTPAY"));
+    QCOMPARE(testData().paymentTerms->asString("payment_name"), QStringLiteral("PROMPTPAY"));
 
-    Dtmd->paymentTerms->close();
-    Dtmd->customers->edit();
-    CustomerDialog again;
-    QVERIFY(Dtmd->paymentTerms->isOpen());
+    testData().paymentTerms->close();
+    testData().customers->edit();
+    CustomerDialog again(testData());
+    QVERIFY(testData().paymentTerms->isOpen());
     QCOMPARE(again.findChild<QComboBox*>("customerPayment")->currentText(), QStringLiteral("PROMPTPAY"));
 }
 
@@ -251,9 +249,9 @@ void TestEntryDialogs::customerPostFailureKeepsDialogAndRow()
 {
     // A number taken meanwhile: the database refuses the row, the user reads why,
     // and nothing typed is lost.
-    Dtmd->customers->insert();
-    Dtmd->customers->setValue("customer_id", "CUS-0000001");
-    CustomerDialog dialog;
+    testData().customers->insert();
+    testData().customers->setValue("customer_id", "CUS-0000001");
+    CustomerDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     retype(dialog.findChild<QWidget*>("customerName"), "Duplicate Co");
@@ -261,8 +259,8 @@ void TestEntryDialogs::customerPostFailureKeepsDialogAndRow()
     QCOMPARE(m_fixture->messages.texts("error").size(), 1);
     QVERIFY(m_fixture->messages.texts("error").first().contains("UNIQUE"));
     QVERIFY(dialog.isVisible());
-    QCOMPARE(Dtmd->customers->state(), db::DataSetState::Insert);
-    QCOMPARE(Dtmd->customers->asString("customer_name"), QStringLiteral("Duplicate Co"));
+    QCOMPARE(testData().customers->state(), db::DataSetState::Insert);
+    QCOMPARE(testData().customers->asString("customer_name"), QStringLiteral("Duplicate Co"));
     // Beside the first customer only the new row as New stored it, with its own number.
     QCOMPARE(rowsOf("SELECT customer_id, customer_name FROM tcustomer WHERE customer_name IS NULL "
                     "OR customer_name = 'Duplicate Co'"),
@@ -271,8 +269,8 @@ void TestEntryDialogs::customerPostFailureKeepsDialogAndRow()
 
 void TestEntryDialogs::productDialogShowsMoneyFormatAndTax()
 {
-    Dtmd->products->edit();
-    ProductDialog dialog;
+    testData().products->edit();
+    ProductDialog dialog(testData());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Product"));
     QCOMPARE(dialog.size(), QSize(527, 267));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
@@ -288,7 +286,7 @@ void TestEntryDialogs::productDialogShowsMoneyFormatAndTax()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     dialog.findChild<QWidget*>("productName")->setFocus();
     const QStringList order = {"productDesc", "productCost", "productPrice", "vatCheckBox",
-                               "productUom",  "saveButton",         "cancelButton"};
+                               "productUom",  "saveButton",  "cancelButton"};
     for (const QString& next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(focusedName(), next);
@@ -303,8 +301,8 @@ void TestEntryDialogs::productDialogShowsMoneyFormatAndTax()
 
 void TestEntryDialogs::productCostThatIsNotWholeIsRefused()
 {
-    Dtmd->products->insert();
-    ProductDialog dialog;
+    testData().products->insert();
+    ProductDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     auto* cost = dialog.findChild<editors::DBNumberEdit*>("productCost");
@@ -320,8 +318,8 @@ void TestEntryDialogs::productCostThatIsNotWholeIsRefused()
         QCOMPARE(e, QStringLiteral("'12.5' is not a whole number. Enter a number without decimals."));
     QVERIFY(dialog.isVisible());
     QCOMPARE(cost->text(), QStringLiteral("12.5"));
-    QCOMPARE(Dtmd->products->state(), db::DataSetState::Insert);
-    QVERIFY(Dtmd->products->isNull("product_cost"));
+    QCOMPARE(testData().products->state(), db::DataSetState::Insert);
+    QVERIFY(testData().products->isNull("product_cost"));
     // Only the new row as New stored it: its number, nothing typed.
     QCOMPARE(rowsOf("SELECT product_id, product_name, product_cost FROM tproduct ORDER BY rowid").mid(1),
              QStringList{"PRD-0000002||"});
@@ -335,16 +333,16 @@ void TestEntryDialogs::productCostThatIsNotWholeIsRefused()
 
 void TestEntryDialogs::productCancelLeavesNoTrace()
 {
-    Dtmd->products->insert();
-    ProductDialog dialog;
+    testData().products->insert();
+    ProductDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     retype(dialog.findChild<QWidget*>("productName"), "Never saved");
     retype(dialog.findChild<QWidget*>("productDesc"), QStringLiteral("ไม่บันทึก"));
     QTest::mouseClick(dialog.findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QCOMPARE(Dtmd->products->state(), db::DataSetState::Browse);
-    QCOMPARE(Dtmd->products->asString("product_id"), QStringLiteral("PRD-0000001"));
+    QCOMPARE(testData().products->state(), db::DataSetState::Browse);
+    QCOMPARE(testData().products->asString("product_id"), QStringLiteral("PRD-0000001"));
     QCOMPARE(rowsOf("SELECT COUNT(*) FROM tproduct"), QStringList{"1"});
 }
 
@@ -402,11 +400,11 @@ void TestEntryDialogs::wrongNumbersAreRefusedAndNothingIsStored()
     const bool customer = editor.startsWith("customer");
     std::unique_ptr<QDialog> dialog;
     if (customer) {
-        Dtmd->customers->edit();
-        dialog = std::make_unique<CustomerDialog>();
+        testData().customers->edit();
+        dialog = std::make_unique<CustomerDialog>(testData());
     } else {
-        Dtmd->products->edit();
-        dialog = std::make_unique<ProductDialog>();
+        testData().products->edit();
+        dialog = std::make_unique<ProductDialog>(testData());
     }
     dialog->show();
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
@@ -446,11 +444,11 @@ void TestEntryDialogs::enterInAFieldSaves()
     QFETCH(bool, customer);
     std::unique_ptr<QDialog> dialog;
     if (customer) {
-        Dtmd->customers->edit();
-        dialog = std::make_unique<CustomerDialog>();
+        testData().customers->edit();
+        dialog = std::make_unique<CustomerDialog>(testData());
     } else {
-        Dtmd->products->edit();
-        dialog = std::make_unique<ProductDialog>();
+        testData().products->edit();
+        dialog = std::make_unique<ProductDialog>(testData());
     }
     dialog->show();
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
@@ -474,9 +472,9 @@ void TestEntryDialogs::aPaymentTermNotListedKeepsTheStoredOne()
 {
     QFETCH(QString, typed);
     m_fixture->db.exec({"UPDATE tcustomer SET customer_payment = 'CREDIT 60'"});
-    Dtmd->customers->refresh();
-    Dtmd->customers->edit();
-    CustomerDialog dialog;
+    testData().customers->refresh();
+    testData().customers->edit();
+    CustomerDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     auto* payment = dialog.findChild<editors::DBLookupComboBox*>("customerPayment");
@@ -495,7 +493,7 @@ void TestEntryDialogs::aPaymentTermNotListedKeepsTheStoredOne()
     for (const QString& e : m_fixture->messages.texts("error"))
         QCOMPARE(e, error);
     QVERIFY(dialog.isVisible());
-    QCOMPARE(Dtmd->customers->asString("customer_payment"), QStringLiteral("CREDIT 60"));
+    QCOMPARE(testData().customers->asString("customer_payment"), QStringLiteral("CREDIT 60"));
     QCOMPARE(rowsOf("SELECT customer_payment FROM tcustomer"), QStringList{"CREDIT 60"});
 
     // Escape takes the refused typing back and leaves the dialog open; it saves the stored term.
@@ -539,13 +537,13 @@ void TestEntryDialogs::closeBoxAndEscapeAskBeforeTypingIsLost()
     QFETCH(bool, stored);
     QFETCH(bool, stillOpen);
     const bool customer = entity == "customer";
-    db::DataSet* table = customer ? Dtmd->customers : Dtmd->products;
+    db::DataSet* table = customer ? testData().customers : testData().products;
     table->edit();
     std::unique_ptr<QDialog> dialog;
     if (customer)
-        dialog = std::make_unique<CustomerDialog>();
+        dialog = std::make_unique<CustomerDialog>(testData());
     else
-        dialog = std::make_unique<ProductDialog>();
+        dialog = std::make_unique<ProductDialog>(testData());
     dialog->show();
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
     auto* name = dialog->findChild<QLineEdit*>(customer ? "customerName" : "productName");
@@ -580,9 +578,9 @@ void TestEntryDialogs::closeBoxAndEscapeAskBeforeTypingIsLost()
     table->edit();
     std::unique_ptr<QDialog> untouched;
     if (customer)
-        untouched = std::make_unique<CustomerDialog>();
+        untouched = std::make_unique<CustomerDialog>(testData());
     else
-        untouched = std::make_unique<ProductDialog>();
+        untouched = std::make_unique<ProductDialog>(testData());
     untouched->show();
     QVERIFY(QTest::qWaitForWindowActive(untouched.get()));
     untouched->close();
@@ -593,8 +591,8 @@ void TestEntryDialogs::closeBoxAndEscapeAskBeforeTypingIsLost()
 
 void TestEntryDialogs::aRefusedPaymentTermKeepsTheFocus()
 {
-    Dtmd->customers->edit();
-    CustomerDialog dialog;
+    testData().customers->edit();
+    CustomerDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     auto* payment = dialog.findChild<editors::DBLookupComboBox*>("customerPayment");
@@ -645,8 +643,8 @@ void TestEntryDialogs::customerBranchAndTaxId()
     QFETCH(QString, branch);
     QFETCH(bool, warned);
     QFETCH(QString, stored);
-    Dtmd->customers->edit();
-    CustomerDialog dialog;
+    testData().customers->edit();
+    CustomerDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     retype(dialog.findChild<QWidget*>("customerTaxID"), taxId);

@@ -122,9 +122,9 @@ private slots:
         QFETCH(QStringList, ids);
         std::unique_ptr<MasterListWindow> window;
         if (kind == "customer")
-            window = std::make_unique<CustomerList>();
+            window = std::make_unique<CustomerList>(testData());
         else
-            window = std::make_unique<ProductList>();
+            window = std::make_unique<ProductList>(testData());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QVERIFY(window->grid()->model()->footerText(0).startsWith("Count = "));
@@ -149,7 +149,7 @@ private slots:
 
     void theCustomerListPrintsAsFilteredAndSorted()
     {
-        CustomerList window;
+        CustomerList window(testData());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // Sorted by a click on the "Customer ID" heading, then filtered.
@@ -172,7 +172,7 @@ private slots:
                             "Bangkok 10260, Thailand', customer_tax_id = '0105547012345', "
                             "customer_fax = '053-451-2851', customer_email = 'purchasing@kruakhunyai.com' "
                             "WHERE customer_id = 'CUS-0000003'"});
-        CustomerList window;
+        CustomerList window(testData());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const Preview preview = clickPrint(m_fixture->messages, window);
@@ -198,7 +198,7 @@ private slots:
     void anEmptyListPrintsItsTitleAndHeadingsOnOnePage()
     {
         m_fixture->db.exec({"DELETE FROM tproduct"});
-        ProductList window;
+        ProductList window(testData());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const Preview preview = clickPrint(m_fixture->messages, window);
@@ -210,7 +210,7 @@ private slots:
 
     void theTaxColumnPrintsItsCheckBoxes()
     {
-        ProductList window;
+        ProductList window(testData());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const Preview preview = clickPrint(m_fixture->messages, window);

@@ -54,8 +54,8 @@ bool isCustomer(const QString& kind)
 
 db::DataSet* dataSetOf(const QString& kind)
 {
-    return isCustomer(kind) ? static_cast<db::DataSet*>(Dtmd->customers)
-                            : static_cast<db::DataSet*>(Dtmd->products);
+    return isCustomer(kind) ? static_cast<db::DataSet*>(testData().customers)
+                            : static_cast<db::DataSet*>(testData().products);
 }
 
 // 800 x 600, the lists' size; on a screen no wider than that, narrowed by the window's
@@ -70,8 +70,8 @@ QSize listSize(const QWidget& window)
 std::unique_ptr<MasterListWindow> makeList(const QString& kind)
 {
     if (isCustomer(kind))
-        return std::make_unique<CustomerList>();
-    return std::make_unique<ProductList>();
+        return std::make_unique<CustomerList>(testData());
+    return std::make_unique<ProductList>(testData());
 }
 
 // The ids of the listed rows, top to bottom.
@@ -263,7 +263,8 @@ void TestMasterLists::windowShowsCaptionsAndColumns()
     QVERIFY(window->screen()->availableGeometry().contains(window->frameGeometry()));
     QCOMPARE(window->findChild<QLabel*>("titleLabel")->text(), title);
     QVERIFY(!window->findChild<QLabel*>("headerImage")->pixmap().isNull());
-    const char* names[] = {"addButton", "editButton", "deleteButton", "refreshButton", "searchButton", "printButton"};
+    const char* names[] = {"addButton",     "editButton",   "deleteButton",
+                           "refreshButton", "searchButton", "printButton"};
     for (int i = 0; i < 6; ++i) {
         QCOMPARE(button(*window, names[i])->text(), buttons[i]);
         QVERIFY(button(*window, names[i])->isEnabled());
@@ -334,17 +335,15 @@ void TestMasterLists::newRowIsNumberedAndTakesItsPlace_data()
 
     // Telephone 06 stands between 08 and 05.
     QTest::newRow("customer saved") << "customer"
-                                    << QStringList{"customerName=ร้านใหม่",
-                                                   "customerPhone=06-000-0000"}
-                                    << true << "CUS-0000004"
+                                    << QStringList{"customerName=ร้านใหม่", "customerPhone=06-000-0000"} << true
+                                    << "CUS-0000004"
                                     << QStringList{"CUS-0000002", "CUS-0000004", "CUS-0000003", "CUS-0000001"}
                                     << "CUS-0000004|ร้านใหม่|06-000-0000";
     QTest::newRow("customer cancelled")
         << "customer" << QStringList{"customerName=Never"} << false << "CUS-0000004"
         << QStringList{"CUS-0000002", "CUS-0000003", "CUS-0000001"} << "";
     // Unsorted, a new product comes last.
-    QTest::newRow("product saved") << "product"
-                                   << QStringList{"productName=Bamboo mat", "productPrice=99"}
+    QTest::newRow("product saved") << "product" << QStringList{"productName=Bamboo mat", "productPrice=99"}
                                    << true << "PRD-0000003"
                                    << QStringList{"PRD-0000002", "PRD-0000001", "PRD-0000003"}
                                    << "PRD-0000003|Bamboo mat|99";

@@ -26,7 +26,7 @@ private slots:
         m_fixture = std::make_unique<testing::DataModuleFixture>();
         m_fixture->db.exec({"INSERT INTO tproduct (product_id, product_name, product_desc, product_uom) "
                             "VALUES ('PRD-0000001', 'Teak chair', 'Solid teak', 'piece')"});
-        Dtmd->products->open();
+        testData().products->open();
     }
     void cleanup() { m_fixture.reset(); }
 
@@ -67,8 +67,8 @@ void TestTextLimits::pasteLongerThanTheFieldIsRefused()
     QFETCH(int, pasted);
     QFETCH(QString, said);
     const QStringList before = rowsOf("SELECT * FROM tproduct");
-    Dtmd->products->edit();
-    ProductDialog dialog;
+    testData().products->edit();
+    ProductDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     auto* editor = dialog.findChild<QWidget*>(field);
@@ -97,7 +97,7 @@ void TestTextLimits::pasteLongerThanTheFieldIsRefused()
     QCOMPARE(m_fixture->messages.texts().size(), 1);
     const QString column = field == "productName"   ? "product_name"
                            : field == "productDesc" ? "product_desc"
-                                                         : "product_uom";
+                                                    : "product_uom";
     QCOMPARE(rowsOf("SELECT " + column + " FROM tproduct"), QStringList{kept + " (oak)"});
     QCOMPARE(rowsOf("SELECT COUNT(*) FROM tproduct"), QStringList{QString::number(before.size())});
 }
@@ -105,8 +105,8 @@ void TestTextLimits::pasteLongerThanTheFieldIsRefused()
 void TestTextLimits::typingBeyondTheLimitIsRefusedAtTheFirstCharacterTooMany()
 {
     // The product's name holds 50 characters: the 51st typed is refused at once.
-    Dtmd->products->edit();
-    ProductDialog dialog;
+    testData().products->edit();
+    ProductDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     auto* name = dialog.findChild<QLineEdit*>("productName");
@@ -130,8 +130,8 @@ void TestTextLimits::typingBeyondTheLimitIsRefusedAtTheFirstCharacterTooMany()
 void TestTextLimits::wholeNumberBeyondItsRangeNamesTheLimit()
 {
     // The price column holds 32-bit whole numbers: "not a valid integer value" did not say why.
-    Dtmd->products->edit();
-    ProductDialog dialog;
+    testData().products->edit();
+    ProductDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     testing::retype(dialog.findChild<QWidget*>("productPrice"), "3,000,000,000");

@@ -20,7 +20,7 @@ const double kMargin = 10 / 25.4 * 96;
 
 std::unique_ptr<InvoiceDocument> generated(const QString& invoiceId)
 {
-    auto form = printing::prepareInvoiceReport(invoiceId);
+    auto form = printing::prepareInvoiceReport(testData(), invoiceId);
     form->generate();
     return form;
 }
@@ -335,9 +335,9 @@ private slots:
         m_fixture->addInvoice("INV-0000001", customerOfInvoice, 1);
         m_fixture->openTables();
         // The customer list left another customer current.
-        Dtmd->customers->last();
+        testData().customers->last();
         if (customerOfInvoice == "CUS-0000002")
-            Dtmd->customers->first();
+            testData().customers->first();
         auto form = generated("INV-0000001");
         const LaidOutPage& page = form->bandedReport.pages().first();
         QCOMPARE(testing::itemNamed(page, "customer_name")->text, name);
@@ -353,7 +353,7 @@ private slots:
             QVERIFY(inBand(page, *testing::itemNamed(page, "customer_tax_id")).right() < 473);
         }
         if (customerOfInvoice != "CUS-0000009")
-            QCOMPARE(Dtmd->customers->asString("customer_id"), customerOfInvoice.toUpper());
+            QCOMPARE(testData().customers->asString("customer_id"), customerOfInvoice.toUpper());
     }
 
     void theVatCaptionShowsTheRateAsWritten_data()
@@ -457,7 +457,7 @@ private slots:
     {
         m_fixture->addInvoice("INV-0000001", "CUS-0000001", 1);
         m_fixture->openTables();
-        auto form = printing::prepareInvoiceReport("INV-0000002");
+        auto form = printing::prepareInvoiceReport(testData(), "INV-0000002");
         QVERIFY(throwsDbError([&] { form->generate(); }));
         QCOMPARE(form->pageCount(), 0);
     }
@@ -484,7 +484,7 @@ private slots:
         bad.write("not a picture");
         bad.close();
         g_settings.invoice_logo = bad.fileName();
-        QVERIFY(throwsDbError([&] { printing::prepareInvoiceReport("INV-0000001"); }));
+        QVERIFY(throwsDbError([&] { printing::prepareInvoiceReport(testData(), "INV-0000001"); }));
         // A file that does not exist: no logo, no message.
         g_settings.invoice_logo = m_fixture->db.folder() + "/missing.png";
         form = generated("INV-0000001");

@@ -128,7 +128,7 @@ private slots:
             return; // makes its own invoice
         m_fixture->addInvoice("INV-0000001", "CUS-0000001", 1, "1070.5");
         m_fixture->openTables();
-        auto form = printing::prepareInvoiceReport("INV-0000001");
+        auto form = printing::prepareInvoiceReport(testData(), "INV-0000001");
         report::exportPdf(*form, m_pdf);
     }
     void cleanup() { m_fixture.reset(); }
@@ -217,7 +217,7 @@ private slots:
 
     void everyThaiTextFitsItsBox()
     {
-        InvoiceDocument form;
+        InvoiceDocument form(testData());
         form.setCaptions(g_settings);
         int checked = 0;
         for (const report::Band* band :
@@ -350,7 +350,7 @@ private slots:
                           .arg(customerAddress, branch.isEmpty() ? "NULL" : "'" + branch + "'");
         m_fixture->db.exec(statements);
         m_fixture->openTables();
-        auto form = printing::prepareInvoiceReport("INV-9");
+        auto form = printing::prepareInvoiceReport(testData(), "INV-9");
         report::exportPdf(*form, m_pdf);
         QCOMPARE(form->pageCount(), 1);
         PageWords page{wordsOf(m_pdf)};

@@ -56,16 +56,16 @@ private slots:
 
     void theMainWindowFlowPrintsTheNamedInvoice()
     {
-        Dtmd->invoices->last();
-        Dtmd->customers->last();
-        printing::printInvoice("INV-0000001", nullptr);
+        testData().invoices->last();
+        testData().customers->last();
+        printing::printInvoice(testData(), "INV-0000001", nullptr);
         QVERIFY2(m_fixture->messages.texts().isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
         QCOMPARE(m_previews.size(), 1);
         // The preview and its report form are gone once the preview was closed.
         QVERIFY(m_previews.first().isNull());
         // The invoice and its customer stay current.
-        QCOMPARE(Dtmd->invoices->asString("invoice_id"), QStringLiteral("INV-0000001"));
-        QCOMPARE(Dtmd->customers->asString("customer_id"), QStringLiteral("CUS-0000001"));
+        QCOMPARE(testData().invoices->asString("invoice_id"), QStringLiteral("INV-0000001"));
+        QCOMPARE(testData().customers->asString("customer_id"), QStringLiteral("CUS-0000001"));
     }
 
     void aTaxInvoiceWithoutItsSellerIsNotPrinted_data()
@@ -97,10 +97,10 @@ private slots:
         QFETCH(QString, said);
         g_settings.company_name = companyName;
         g_settings.tax_id = taxId;
-        printing::printInvoice("INV-0000001", nullptr);
-        Dtmd->invoices->edit();
-        printing::printCurrentInvoice(nullptr);
-        Dtmd->invoices->cancel();
+        printing::printInvoice(testData(), "INV-0000001", nullptr);
+        testData().invoices->edit();
+        printing::printCurrentInvoice(testData(), nullptr);
+        testData().invoices->cancel();
         QCOMPARE(m_fixture->messages.texts("error"), QStringList({said, said}));
         QVERIFY(m_previews.isEmpty());
     }
@@ -133,8 +133,8 @@ private slots:
             file.write("BM damaged");
             g_settings.invoice_logo = file.fileName();
         }
-        Dtmd->invoices->first();
-        printing::printInvoice(invoiceId, nullptr);
+        testData().invoices->first();
+        printing::printInvoice(testData(), invoiceId, nullptr);
         QCOMPARE(m_previews.size(), 0);
         const QStringList errors = m_fixture->messages.texts(QStringLiteral("error"));
         QCOMPARE(errors.size(), error.isEmpty() ? 0 : 1);
@@ -147,11 +147,11 @@ private slots:
     {
         m_whilePreviewOpen = [this](report::PrintPreviewWindow* first) {
             QCOMPARE(shown(first, "invoice_id"), QStringLiteral("INV-0000001"));
-            printing::printInvoice("INV-0000002", nullptr);
+            printing::printInvoice(testData(), "INV-0000002", nullptr);
             QCOMPARE(m_previews.size(), 2);
             QVERIFY(m_previews[1].isNull()); // the second closed, the first is still open
             QVERIFY(!m_previews[0].isNull());
-            QCOMPARE(Dtmd->invoices->asString("invoice_id"), QStringLiteral("INV-0000002"));
+            QCOMPARE(testData().invoices->asString("invoice_id"), QStringLiteral("INV-0000002"));
             // Printing from the first preview lays it out again: still its own invoice.
             const QString pdf = m_fixture->db.folder() + "/again.pdf";
             report::exportPdf(first->document(), pdf);
@@ -159,33 +159,33 @@ private slots:
             QCOMPARE(shown(first, "customer_name"), QStringLiteral("Siam Office Solutions"));
             QCOMPARE(static_cast<InvoiceDocument&>(first->document()).expectedLineCount, 2);
         };
-        printing::printInvoice("INV-0000001", nullptr);
+        printing::printInvoice(testData(), "INV-0000001", nullptr);
         QVERIFY2(m_fixture->messages.texts().isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
         QCOMPARE(m_previews.size(), 2);
     }
 
     void theEditorFlowShowsUnsavedHeaderChanges()
     {
-        QVERIFY(Dtmd->invoices->locate("invoice_id", "INV-0000002"));
-        Dtmd->invoices->edit();
-        Dtmd->invoices->setValue("contact_name", "Khun Malee");
+        QVERIFY(testData().invoices->locate("invoice_id", "INV-0000002"));
+        testData().invoices->edit();
+        testData().invoices->setValue("contact_name", "Khun Malee");
         m_whilePreviewOpen = [](report::PrintPreviewWindow* preview) {
             QCOMPARE(shown(preview, "contact_name"), QStringLiteral("Khun Malee"));
             QCOMPARE(shown(preview, "customer_name"), QStringLiteral("ร้านสมใจ"));
         };
-        printing::printCurrentInvoice(nullptr);
+        printing::printCurrentInvoice(testData(), nullptr);
         QCOMPARE(m_previews.size(), 1);
         // Printing stores nothing and leaves the edit as it was.
-        QVERIFY(Dtmd->invoices->isEditing());
+        QVERIFY(testData().invoices->isEditing());
         QCOMPARE(testing::rowsOf("SELECT contact_name FROM tinvoice_master WHERE invoice_id = 'INV-0000002'"),
                  QStringList({"Somchai"}));
     }
 
     void aNewInvoiceWithoutTotalsPrintsWithoutWords()
     {
-        Dtmd->invoices->insert();
-        Dtmd->invoices->setValue("customer_id", "CUS-0000002");
-        const QString number = Dtmd->invoices->asString("invoice_id");
+        testData().invoices->insert();
+        testData().invoices->setValue("customer_id", "CUS-0000002");
+        const QString number = testData().invoices->asString("invoice_id");
         QVERIFY(!number.isEmpty());
         m_whilePreviewOpen = [&](report::PrintPreviewWindow* preview) {
             QCOMPARE(shown(preview, "invoice_id"), number);
@@ -194,10 +194,10 @@ private slots:
             QCOMPARE(shown(preview, "amountInWordsText"), QString());
             QCOMPARE(preview->pageCount(), 1);
         };
-        printing::printCurrentInvoice(nullptr);
+        printing::printCurrentInvoice(testData(), nullptr);
         QVERIFY2(m_fixture->messages.texts().isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
         QCOMPARE(m_previews.size(), 1);
-        QCOMPARE(Dtmd->invoices->state(), db::DataSetState::Insert);
+        QCOMPARE(testData().invoices->state(), db::DataSetState::Insert);
     }
 
     // Original and copy in one go, chosen in the preview with the keyboard and
@@ -226,7 +226,7 @@ private slots:
             QCOMPARE(m_fixture->messages.suggestedNames, QStringList{"INV-0000001.pdf"});
             QVERIFY(QFile::exists(pdf));
         };
-        printing::printInvoice("INV-0000001", nullptr);
+        printing::printInvoice(testData(), "INV-0000001", nullptr);
         QVERIFY2(m_fixture->messages.texts().isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
         // The next print offers the same choice.
         m_whilePreviewOpen = [](report::PrintPreviewWindow* preview) {
@@ -237,7 +237,7 @@ private slots:
             QTest::keyClick(preview->findChild<QComboBox*>("copiesChoice"), Qt::Key_Home);
             QCOMPARE(preview->pageCount(), 1);
         };
-        printing::printInvoice("INV-0000002", nullptr);
+        printing::printInvoice(testData(), "INV-0000002", nullptr);
         QCOMPARE(m_previews.size(), 2);
     }
 

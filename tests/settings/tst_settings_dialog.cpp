@@ -120,12 +120,12 @@ void TestSettingsDialog::addSettingsRow()
                  "'sales@brimvale.example', 'x@y', 'Your invoice', '587', 'smtp.example', 1, 'user', "
                  "'secret')")
              .arg(kColumnsWithoutEditor)});
-    QVERIFY(loadSettings());
+    QVERIFY(loadSettings(testData()));
 }
 
 void TestSettingsDialog::dialogHasItsTabsEditorsAndCaptions()
 {
-    SettingsDialog dialog;
+    SettingsDialog dialog(testData());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Settings"));
     QCOMPARE(dialog.size(), QSize(579, 418));
     auto* tabs = dialog.findChild<QTabWidget*>("settingsPages");
@@ -151,9 +151,8 @@ void TestSettingsDialog::dialogHasItsTabsEditorsAndCaptions()
     // The Buddhist era is one of the choices, and the list says what BBBB is.
     const QStringList dateMasks = {"MM/DD/YYYY", "DD/MM/YYYY", "MM/DD/YY",
                                    "DD/MM/YY",   "DD/MM/BBBB", "MM/DD/BBBB"};
-    QVERIFY(dialog.findChild<QComboBox*>("defaultFormatdate")
-                ->toolTip()
-                .contains("BBBB the Buddhist-era year"));
+    QVERIFY(
+        dialog.findChild<QComboBox*>("defaultFormatdate")->toolTip().contains("BBBB the Buddhist-era year"));
     auto itemsOf = [&](const char* name) {
         auto* list = dialog.findChild<QComboBox*>(name);
         QStringList items;
@@ -170,7 +169,7 @@ void TestSettingsDialog::dialogHasItsTabsEditorsAndCaptions()
     QCOMPARE(dialog.findChild<QPushButton*>("saveButton")->text(), QStringLiteral("Save Config"));
     QCOMPARE(dialog.findChild<QPushButton*>("cancelButton")->text(), QStringLiteral("Cancel"));
     // The lists' grids go into these, each with its navigator bar.
-    QCOMPARE(dialog.shippingGridContainer()->objectName(), QStringLiteral("lineGrid"));
+    QCOMPARE(dialog.shippingGridContainer()->objectName(), QStringLiteral("shippingGridFrame"));
     QCOMPARE(dialog.paymentGridContainer()->objectName(), QStringLiteral("paymentGridFrame"));
     QVERIFY(dialog.shippingGridContainer()->layout());
     QVERIFY(dialog.paymentGridContainer()->layout());
@@ -180,14 +179,13 @@ void TestSettingsDialog::emptySettingsTableStartsTheRowFromTheBuiltInSettings()
 {
     // A first run that changes only the company name keeps every other built-in
     // setting: VAT 7 %, the masks, the numbering.
-    SettingsDialog dialog;
+    SettingsDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    QCOMPARE(Dtmd->config->state(), db::DataSetState::Insert);
+    QCOMPARE(testData().config->state(), db::DataSetState::Insert);
     const QList<std::pair<const char*, QString>> shown = {
-        {"companyName", ""},        {"defaultTax", "7"},
-        {"invoicePrefix", "INV-"},  {"invoicenoBegin", "0000001"},
-        {"customerPrefix", "CUS-"}, {"productnoBegin", "0000001"},
+        {"companyName", ""},           {"defaultTax", "7"},        {"invoicePrefix", "INV-"},
+        {"invoicenoBegin", "0000001"}, {"customerPrefix", "CUS-"}, {"productnoBegin", "0000001"},
     };
     for (const auto& [name, text] : shown)
         QCOMPARE(dialog.findChild<QLineEdit*>(name)->text(), text);
@@ -206,14 +204,14 @@ void TestSettingsDialog::emptySettingsTableStartsTheRowFromTheBuiltInSettings()
         QStringList{"บริษัท บริมเวล จำกัด|7|#,#00.00|#,#00|dd/mm/yyyy|INV-|CUS-|PRD-|0000001|0000001|0000001"});
     QCOMPARE(g_settings.company_name, QStringLiteral("บริษัท บริมเวล จำกัด"));
     QCOMPARE(g_settings.vat_rate, 7.0);
-    QCOMPARE(Dtmd->nextCustomerId(), QStringLiteral("CUS-0000001"));
+    QCOMPARE(testData().nextCustomerId(), QStringLiteral("CUS-0000001"));
     QVERIFY(m_fixture->messages.shown.isEmpty());
 }
 
 void TestSettingsDialog::keyboardStartsInTheFirstFieldAndEnterSaves()
 {
     addSettingsRow();
-    SettingsDialog dialog;
+    SettingsDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QCOMPARE(QApplication::focusWidget(), dialog.findChild<QLineEdit*>("companyName"));
@@ -288,7 +286,7 @@ void TestSettingsDialog::numberingThatCannotMakeIdsIsRefused()
     QFETCH(QString, error);
     addSettingsRow();
     const QStringList before = rowsOf("SELECT * FROM tconfig");
-    SettingsDialog dialog;
+    SettingsDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     for (const auto& [editor, text] : {std::pair{prefixEditor, prefix}, std::pair{startEditor, start}}) {
@@ -315,22 +313,22 @@ void TestSettingsDialog::saveWithoutChangeReloadsSettingsAndReopensInvoices()
 {
     addSettingsRow();
     g_settings.company_name = "stale";
-    Dtmd->invoices->open();
-    QSignalSpy invoiceOpened(Dtmd->invoices, &db::DataSet::opened);
-    QSignalSpy invoiceClosed(Dtmd->invoices, &db::DataSet::closed);
-    QSignalSpy linesOpened(Dtmd->invoiceLines, &db::DataSet::opened);
+    testData().invoices->open();
+    QSignalSpy invoiceOpened(testData().invoices, &db::DataSet::opened);
+    QSignalSpy invoiceClosed(testData().invoices, &db::DataSet::closed);
+    QSignalSpy linesOpened(testData().invoiceLines, &db::DataSet::opened);
 
     m_fixture->messages.onModal = [](QDialog* dialog) {
         dialog->findChild<QPushButton*>("saveButton")->click();
         return dialog->result();
     };
-    SettingsDialog dialog;
+    SettingsDialog dialog(testData());
     QCOMPARE(ui::messages().execModal(&dialog), int(QDialog::Accepted));
     QCOMPARE(g_settings.company_name, QStringLiteral("บริษัท บริมเวล จำกัด"));
     QCOMPARE(invoiceClosed.count(), 1);
     QCOMPARE(invoiceOpened.count(), 1);
     QCOMPARE(linesOpened.count(), 1); // opened even though it was closed
-    QVERIFY(Dtmd->invoiceLines->isOpen());
+    QVERIFY(testData().invoiceLines->isOpen());
     QCOMPARE(rowsOf("SELECT COUNT(*) FROM tconfig"), QStringList{"1"});
 }
 
@@ -342,33 +340,33 @@ void TestSettingsDialog::openThenCancelKeepsOldLogo()
     logo.fill(Qt::darkCyan);
     QVERIFY(logo.save(picture));
 
-    SettingsDialog dialog;
+    SettingsDialog dialog(testData());
     auto* preview = dialog.findChild<QLabel*>("logoPicture");
     QVERIFY(preview->pixmap().isNull()); // the stored logo names no file: no picture, no message
 
     // A chooser left with Cancel changes nothing.
     dialog.findChild<QPushButton*>("chooseLogoButton")->click();
-    QCOMPARE(Dtmd->config->state(), db::DataSetState::Browse);
+    QCOMPARE(testData().config->state(), db::DataSetState::Browse);
 
     m_fixture->messages.fileNames << picture;
     dialog.findChild<QPushButton*>("chooseLogoButton")->click();
-    QCOMPARE(Dtmd->config->state(), db::DataSetState::Edit);
+    QCOMPARE(testData().config->state(), db::DataSetState::Edit);
     QCOMPARE(dialog.findChild<QLineEdit*>("companyLogo")->text(), picture);
     QVERIFY(!preview->pixmap().isNull());
 
     dialog.findChild<QPushButton*>("cancelButton")->click();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(rowsOf("SELECT invoice_logo FROM tconfig"), QStringList{"/nowhere/old-logo.png"});
-    QCOMPARE(Dtmd->config->asString("invoice_logo"), QStringLiteral("/nowhere/old-logo.png"));
+    QCOMPARE(testData().config->asString("invoice_logo"), QStringLiteral("/nowhere/old-logo.png"));
     QVERIFY(m_fixture->messages.shown.isEmpty());
 
     // Saved, the new logo shows the next time the dialog opens.
-    SettingsDialog again;
+    SettingsDialog again(testData());
     m_fixture->messages.fileNames << picture;
     again.findChild<QPushButton*>("chooseLogoButton")->click();
     again.findChild<QPushButton*>("saveButton")->click();
     QCOMPARE(g_settings.invoice_logo, picture);
-    SettingsDialog third;
+    SettingsDialog third(testData());
     QVERIFY(!third.findChild<QLabel*>("logoPicture")->pixmap().isNull());
 }
 
@@ -381,7 +379,7 @@ void TestSettingsDialog::openFileThatIsNoPictureReportsLoaderError()
     file.write("just some text");
     file.close();
 
-    SettingsDialog dialog;
+    SettingsDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     retype(&dialog, "companyEmail", "new@brimvale.example");
@@ -394,8 +392,8 @@ void TestSettingsDialog::openFileThatIsNoPictureReportsLoaderError()
              qPrintable(errors.first()));
     // Refused when chosen: the setting keeps its logo (stored, the file would stop every
     // print later), and nothing typed is lost.
-    QCOMPARE(Dtmd->config->asString("invoice_logo"), QStringLiteral("/nowhere/old-logo.png"));
-    QCOMPARE(Dtmd->config->asString("email"), QStringLiteral("new@brimvale.example"));
+    QCOMPARE(testData().config->asString("invoice_logo"), QStringLiteral("/nowhere/old-logo.png"));
+    QCOMPARE(testData().config->asString("email"), QStringLiteral("new@brimvale.example"));
     QVERIFY(dialog.findChild<QLabel*>("logoPicture")->pixmap().isNull());
     QVERIFY(dialog.isVisible());
 
@@ -413,7 +411,7 @@ void TestSettingsDialog::firstRunFieldsStartEmptyWithTheSamplesAsPlaceholders()
 {
     // The first typing replaces nothing: "Acme", not "Your Company NameAcme", and the
     // samples are never stored as the company's data (they printed on tax invoices).
-    SettingsDialog dialog;
+    SettingsDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     const QList<std::pair<const char*, QString>> samples = {
@@ -449,11 +447,11 @@ void TestSettingsDialog::savedFormatReachesReopenedDatasetsButExampleWaitsForReo
                         "VALUES ('IV0001', '2024-03-01', 1234.5)",
                         "INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty, item_price) "
                         "VALUES ('IV0001', 'PR000001', 1200, 1234.5)"});
-    Dtmd->invoices->open();
-    Dtmd->invoiceLines->open();
-    QCOMPARE(Dtmd->invoices->displayText("total_invoice"), QStringLiteral("1,234.50"));
+    testData().invoices->open();
+    testData().invoiceLines->open();
+    QCOMPARE(testData().invoices->displayText("total_invoice"), QStringLiteral("1,234.50"));
 
-    SettingsDialog dialog;
+    SettingsDialog dialog(testData());
     QCOMPARE(label(&dialog, "priceformatLabel"), QStringLiteral("Ex:1,000.00"));
     QCOMPARE(label(&dialog, "numformatLabel"), QStringLiteral("Ex:1,000"));
     QCOMPARE(label(&dialog, "dateformatLabel"),
@@ -461,16 +459,17 @@ void TestSettingsDialog::savedFormatReachesReopenedDatasetsButExampleWaitsForReo
     choose(&dialog, "defaultFormatprice", "#0");
     choose(&dialog, "defaultFormatnumber", "#0");
     choose(&dialog, "defaultFormatdate", "MM/DD/YY");
-    QCOMPARE(label(&dialog, "priceformatLabel"), QStringLiteral("Ex:1,000.00")); // choosing does not change it
+    QCOMPARE(label(&dialog, "priceformatLabel"),
+             QStringLiteral("Ex:1,000.00")); // choosing does not change it
     dialog.findChild<QPushButton*>("saveButton")->click();
     QCOMPARE(label(&dialog, "priceformatLabel"), QStringLiteral("Ex:1,000.00"));
 
-    QCOMPARE(Dtmd->invoices->displayText("total_invoice"), QStringLiteral("1235"));
-    QCOMPARE(Dtmd->invoices->displayText("issue_date"), QStringLiteral("03/01/24"));
-    QCOMPARE(Dtmd->invoiceLines->displayText("item_qty"), QStringLiteral("1200"));
-    QCOMPARE(Dtmd->invoiceLines->displayText("item_price"), QStringLiteral("1235"));
+    QCOMPARE(testData().invoices->displayText("total_invoice"), QStringLiteral("1235"));
+    QCOMPARE(testData().invoices->displayText("issue_date"), QStringLiteral("03/01/24"));
+    QCOMPARE(testData().invoiceLines->displayText("item_qty"), QStringLiteral("1200"));
+    QCOMPARE(testData().invoiceLines->displayText("item_price"), QStringLiteral("1235"));
 
-    SettingsDialog reopened;
+    SettingsDialog reopened(testData());
     QCOMPARE(label(&reopened, "priceformatLabel"), QStringLiteral("Ex:1000"));
     QCOMPARE(label(&reopened, "numformatLabel"), QStringLiteral("Ex:1000"));
     QCOMPARE(label(&reopened, "dateformatLabel"),
@@ -482,7 +481,7 @@ void TestSettingsDialog::columnsWithoutEditorsKeepTheirValuesThroughSaves()
     addSettingsRow();
     QStringList before;
     for (const char* field : {"companyName", "companyEmail"}) {
-        SettingsDialog dialog;
+        SettingsDialog dialog(testData());
         // Changed behind the open dialog: a save that wrote the columns it did not
         // edit would put back what it read.
         m_fixture->db.exec({"UPDATE tconfig SET ad_info = ad_info || '+', font_size = font_size + 1"});
@@ -502,7 +501,7 @@ void TestSettingsDialog::columnsWithoutEditorsKeepTheirValuesThroughSaves()
 void TestSettingsDialog::failedWriteKeepsDialogOpenWithTheEdit()
 {
     addSettingsRow();
-    SettingsDialog dialog;
+    SettingsDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     retype(&dialog, "companyName", "Unsaved Co");
@@ -511,8 +510,8 @@ void TestSettingsDialog::failedWriteKeepsDialogOpenWithTheEdit()
     click(&dialog, "saveButton");
     QCOMPARE(m_fixture->messages.texts("error").size(), 1);
     QVERIFY(dialog.isVisible());
-    QCOMPARE(Dtmd->config->state(), db::DataSetState::Edit);
-    QCOMPARE(Dtmd->config->asString("company_name"), QStringLiteral("Unsaved Co"));
+    QCOMPARE(testData().config->state(), db::DataSetState::Edit);
+    QCOMPARE(testData().config->asString("company_name"), QStringLiteral("Unsaved Co"));
     QCOMPARE(g_settings.company_name, QStringLiteral("บริษัท บริมเวล จำกัด"));
 }
 
@@ -530,11 +529,11 @@ void TestSettingsDialog::listRowThatCannotBeStoredKeepsDialogOpen()
     // closes. When its name is already listed, "Save Config" says so and the dialog
     // stays open on it; Cancel and the close box drop the entry and close.
     addSettingsRow();
-    SettingsDialog dialog;
+    SettingsDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    Dtmd->shippingMethods->insert();
-    Dtmd->shippingMethods->setValue("shipping_name", "truck");
+    testData().shippingMethods->insert();
+    testData().shippingMethods->setValue("shipping_name", "truck");
     QFETCH(QString, closedBy);
     auto close = [&] {
         if (closedBy.isEmpty())
@@ -546,18 +545,18 @@ void TestSettingsDialog::listRowThatCannotBeStoredKeepsDialogOpen()
     if (closedBy != "saveButton") {
         QVERIFY(!dialog.isVisible());
         QVERIFY(m_fixture->messages.shown.isEmpty());
-        QCOMPARE(Dtmd->shippingMethods->state(), db::DataSetState::Browse);
+        QCOMPARE(testData().shippingMethods->state(), db::DataSetState::Browse);
         QCOMPARE(rowsOf("SELECT shipping_name FROM tshipping ORDER BY rowid"), QStringList{"TRUCK"});
         return;
     }
     QCOMPARE(m_fixture->messages.texts("error"),
              QStringList{"A shipping method named truck already exists."});
     QVERIFY(dialog.isVisible());
-    QCOMPARE(Dtmd->shippingMethods->state(), db::DataSetState::Insert);
-    QCOMPARE(Dtmd->shippingMethods->asString("shipping_name"), QStringLiteral("truck"));
+    QCOMPARE(testData().shippingMethods->state(), db::DataSetState::Insert);
+    QCOMPARE(testData().shippingMethods->asString("shipping_name"), QStringLiteral("truck"));
 
     // Once the entry is put right the dialog closes.
-    Dtmd->shippingMethods->setValue("shipping_name", "SHIP");
+    testData().shippingMethods->setValue("shipping_name", "SHIP");
     close();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(rowsOf("SELECT shipping_name FROM tshipping ORDER BY rowid"), QStringList({"TRUCK", "SHIP"}));
@@ -570,16 +569,16 @@ void TestSettingsDialog::openedTwiceThenDatasetsChangeSafely()
     // reach nothing of it.
     addSettingsRow();
     for (int i = 0; i < 2; ++i) {
-        SettingsDialog dialog;
+        SettingsDialog dialog(testData());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         retype(&dialog, "companyName", "Closed by its box");
         dialog.findChild<QTabWidget*>("settingsPages")->setCurrentIndex(2);
         dialog.close();
     }
-    for (db::DataSet* set :
-         {static_cast<db::DataSet*>(Dtmd->shippingMethods), static_cast<db::DataSet*>(Dtmd->paymentTerms)}) {
-        const QString field = set == Dtmd->shippingMethods ? "shipping_name" : "payment_name";
+    for (db::DataSet* set : {static_cast<db::DataSet*>(testData().shippingMethods),
+                             static_cast<db::DataSet*>(testData().paymentTerms)}) {
+        const QString field = set == testData().shippingMethods ? "shipping_name" : "payment_name";
         set->insert();
         set->setValue(field, "NEW ENTRY");
         set->post();
@@ -589,12 +588,12 @@ void TestSettingsDialog::openedTwiceThenDatasetsChangeSafely()
         set->close();
         set->open();
     }
-    Dtmd->config->cancel();
-    Dtmd->config->edit();
-    Dtmd->config->setValue("company_name", "Changed later");
-    Dtmd->config->post();
-    Dtmd->config->close();
-    Dtmd->config->open();
+    testData().config->cancel();
+    testData().config->edit();
+    testData().config->setValue("company_name", "Changed later");
+    testData().config->post();
+    testData().config->close();
+    testData().config->open();
     QCOMPARE(m_fixture->messages.texts("error"), QStringList{});
 }
 
@@ -607,14 +606,14 @@ void TestSettingsDialog::openLogoFromThaiNamedFolder()
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QVERIFY(picture.save(path, "PNG"));
-    SettingsDialog dialog;
+    SettingsDialog dialog(testData());
     m_fixture->messages.fileNames = {path};
     click(&dialog, "chooseLogoButton");
     click(&dialog, "saveButton");
     QCOMPARE(m_fixture->messages.texts("error"), QStringList{});
     QCOMPARE(rowsOf("SELECT invoice_logo FROM tconfig"), QStringList{path});
     QCOMPARE(g_settings.invoice_logo, path);
-    SettingsDialog again; // the saved logo shows when the dialog opens
+    SettingsDialog again(testData()); // the saved logo shows when the dialog opens
     QVERIFY(!again.findChild<QLabel*>("logoPicture")->pixmap().isNull());
 }
 
@@ -628,7 +627,7 @@ void TestSettingsDialog::firstRunCancelKeepsDefaults()
         }
         return dialog->result();
     };
-    QVERIFY(!runFirstRunSettings());
+    QVERIFY(!runFirstRunSettings(testData()));
     QCOMPARE(g_settings.company_name, QStringLiteral("Your Company Name"));
     QCOMPARE(g_settings.invoice_prefix, QStringLiteral("INV-"));
     QCOMPARE(g_settings.vat_rate, 7.0);
@@ -653,14 +652,14 @@ void TestSettingsDialog::firstRunSaveLoadsTheRow()
         }
         return dialog->result();
     };
-    QVERIFY(runFirstRunSettings());
+    QVERIFY(runFirstRunSettings(testData()));
     QCOMPARE(shown, 1);
     QCOMPARE(g_settings.company_name, QStringLiteral("ร้านแรก"));
     QCOMPARE(g_settings.vat_rate, 10.0);
     QCOMPARE(g_settings.startinvoice_no, QStringLiteral("0001"));
     // What the first run did not change keeps its built-in value.
     QCOMPARE(g_settings.customer_prefix, QStringLiteral("CUS-"));
-    QCOMPARE(Dtmd->nextInvoiceId(), QStringLiteral("INV-0001"));
+    QCOMPARE(testData().nextInvoiceId(), QStringLiteral("INV-0001"));
 }
 
 void TestSettingsDialog::buddhistEraChosenReachesScreenAndBrowser()
@@ -670,15 +669,15 @@ void TestSettingsDialog::buddhistEraChosenReachesScreenAndBrowser()
                         "VALUES ('IV0001', '2026-01-20', '2026-02-19', 100)",
                         "INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty, item_price) "
                         "VALUES ('IV0001', 'PR000001', 1, 100)"});
-    Dtmd->invoices->open();
-    SettingsDialog dialog;
+    testData().invoices->open();
+    SettingsDialog dialog(testData());
     choose(&dialog, "defaultFormatdate", "DD/MM/BBBB");
     click(&dialog, "saveButton");
     QCOMPARE(g_settings.format_date, QStringLiteral("DD/MM/BBBB"));
-    QCOMPARE(Dtmd->invoices->displayText("issue_date"), QStringLiteral("20/01/2569"));
-    Dtmd->lineSummary->close();
-    Dtmd->lineSummary->open();
-    QCOMPARE(Dtmd->lineSummary->displayText("due_date"), QStringLiteral("19/02/2569"));
+    QCOMPARE(testData().invoices->displayText("issue_date"), QStringLiteral("20/01/2569"));
+    testData().lineSummary->close();
+    testData().lineSummary->open();
+    QCOMPARE(testData().lineSummary->displayText("due_date"), QStringLiteral("19/02/2569"));
     // The file keeps the ISO dates.
     QCOMPARE(rowsOf("SELECT issue_date, due_date FROM tinvoice_master"),
              QStringList{"2026-01-20|2026-02-19"});
@@ -688,10 +687,11 @@ void TestSettingsDialog::buddhistEraChosenReachesScreenAndBrowser()
 void TestSettingsDialog::refusedVatKeepsTheFocus()
 {
     addSettingsRow();
-    SettingsDialog dialog;
+    SettingsDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    dialog.findChild<QTabWidget*>("settingsPages")->setCurrentWidget(dialog.findChild<QWidget*>("preferencePage"));
+    dialog.findChild<QTabWidget*>("settingsPages")
+        ->setCurrentWidget(dialog.findChild<QWidget*>("preferencePage"));
     auto* vat = dialog.findChild<QLineEdit*>("defaultTax");
     vat->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(vat, Qt::Key_A, Qt::ControlModifier);

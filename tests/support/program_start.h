@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "data/app_settings.h"
 #include "data/data_module.h"
+#include "test_support.h"
 
 #include <QString>
 #include <memory>
@@ -13,15 +14,16 @@
 namespace testing {
 
 // Starts the program as main() does, on the database below programFolder: a new
-// data module (the global Dtmd, kept in `module`), the settings reset, then the
+// data module (kept in `module`, and testData()), the settings reset, then the
 // main window's creation with all its start-up steps.
-inline std::unique_ptr<MainWindow> startProgram(const QString& programFolder, std::unique_ptr<DataModule>& module)
+inline std::unique_ptr<MainWindow> startProgram(const QString& programFolder,
+                                                std::unique_ptr<DataModule>& module)
 {
     setProgramFolderForTesting(programFolder);
     module = std::make_unique<DataModule>();
-    Dtmd = module.get();
+    setTestData(module.get());
     g_settings = AppSettings();
-    return std::make_unique<MainWindow>();
+    return std::make_unique<MainWindow>(*module);
 }
 
 } // namespace testing

@@ -5,6 +5,7 @@
 #include "data/database_file.h"
 #include "data/server_database.h"
 #include "platform/db/connection.h"
+#include <stdexcept>
 
 #include <QApplication>
 #include <QComboBox>
@@ -222,7 +223,7 @@ QStringList remainingRows(QSqlQuery& q)
 
 QStringList rowsOf(const QString& sql)
 {
-    QSqlQuery q(Dtmd->connection->database());
+    QSqlQuery q(testData().connection->database());
     q.exec(sql);
     return remainingRows(q);
 }
@@ -287,14 +288,30 @@ QStringList rowsOfFile(const QString& path, const QString& sql)
     return rows;
 }
 
+namespace {
+DataModule* g_testData = nullptr;
+}
+
+DataModule& testData()
+{
+    if (!g_testData)
+        throw std::logic_error("no data module is open in this test");
+    return *g_testData;
+}
+
+void setTestData(DataModule* module)
+{
+    g_testData = module;
+}
+
 std::unique_ptr<DataModule> openDataModule(const QString& databasePath)
 {
     auto module = std::make_unique<DataModule>();
-    Dtmd = module.get();
+    setTestData(module.get());
     const QString server = serverForFile().value(databasePath);
     module->connection->setConnectionString(server.isEmpty() ? QStringLiteral("Data Source=") +
-                                                                db::Connection::quotedValue(databasePath)
-                                                          : server);
+                                                                   db::Connection::quotedValue(databasePath)
+                                                             : server);
     module->connection->open();
     return module;
 }
@@ -425,7 +442,7 @@ void EngineDatabase::exec(const QStringList& statements) const
 std::unique_ptr<DataModule> openServerDataModule(const QString& connectionString)
 {
     auto module = std::make_unique<DataModule>();
-    Dtmd = module.get();
+    setTestData(module.get());
     module->connection->setConnectionString(connectionString);
     module->connection->open();
     return module;

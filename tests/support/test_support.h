@@ -107,7 +107,7 @@ QStringList rowsOfFile(const QString& path, const QString& sql);
 QByteArray fileBytes(const QString& path);
 
 // What most window tests stand on: a fresh database from the real schema, the
-// scripted message boxes, the data module open on the file (the global Dtmd) and
+// scripted message boxes, the data module open on the file (testData()) and
 // the built-in settings in force. Torn down in reverse order.
 struct DataModuleFixture
 {
@@ -117,8 +117,14 @@ struct DataModuleFixture
     std::unique_ptr<DataModule> module;
 };
 
-// The data module on an open database file; the global Dtmd points at it.
+// The data module on an open database file; testData() gives it from now on.
 std::unique_ptr<DataModule> openDataModule(const QString& databasePath);
+
+// The data module a test works on: the one opened last (openDataModule,
+// openServerDataModule, startProgram) or named by setTestData. The program has no
+// such thing: its windows are given their data module; tests hand this one over.
+DataModule& testData();
+void setTestData(DataModule* module);
 
 // --- the server engine ---------------------------------------------------------
 //
@@ -187,7 +193,7 @@ private:
     QString m_connectionString;
 };
 
-// The data module open on a server database; the global Dtmd points at it.
+// The data module open on a server database; testData() gives it from now on.
 std::unique_ptr<DataModule> openServerDataModule(const QString& connectionString);
 
 // DataModuleFixture on a server database.
@@ -200,3 +206,6 @@ struct ServerDataModuleFixture
 };
 
 } // namespace testing
+
+using testing::setTestData;
+using testing::testData;

@@ -92,7 +92,7 @@ int runDemo(const QStringList& args, QTextStream& out)
     try {
         auto module = std::make_unique<DataModule>();
         module->connection->setConnectionString(QStringLiteral("Data Source=") +
-                                             db::Connection::quotedValue(parsed.file));
+                                                db::Connection::quotedValue(parsed.file));
         module->connection->open();
         summary = fillDemoData(*module, parsed.options);
     } catch (const db::DbError&) {

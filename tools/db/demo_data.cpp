@@ -44,20 +44,6 @@ bool holdsInvoices(const DataModule& module)
     return q.value(0).toBool();
 }
 
-// Points the global data module at the one being filled, for the rules that reach it
-// through Dtmd, and puts the previous one back afterwards.
-class dataModuleInUse
-{
-public:
-    explicit dataModuleInUse(DataModule& module) : m_previous(Dtmd) { Dtmd = &module; }
-    ~dataModuleInUse() { Dtmd = m_previous; }
-    dataModuleInUse(const dataModuleInUse&) = delete;
-    dataModuleInUse& operator=(const dataModuleInUse&) = delete;
-
-private:
-    DataModule* m_previous;
-};
-
 class DemoGenerator
 {
 public:
@@ -146,7 +132,7 @@ private:
             config.post();
         }
         loadDefaultSettings();
-        if (!loadSettings())
+        if (!loadSettings(m_module))
             throw db::DbError(QStringLiteral("The settings row of '%1' cannot be read.")
                                   .arg(m_module.connection->databasePath()));
         return write;
@@ -321,7 +307,7 @@ private:
                 addLine(line, product, customer.discount, shipped && n == 0);
                 ++lines;
             }
-            storeInvoiceTotals(invoice); // writes the totals and the new invoice row
+            storeInvoiceTotals(m_module, invoice); // writes the totals and the new invoice row
         }
         return lines;
     }
@@ -387,7 +373,6 @@ DemoSummary fillDemoData(DataModule& module, const DemoOptions& options)
                            "without invoices.")
                 .arg(module.connection->databasePath()));
 
-    dataModuleInUse inUse(module);
     db::Transaction transaction(*module.connection);
     const DemoSummary summary = DemoGenerator(module, options).run();
     transaction.commit();

@@ -222,8 +222,8 @@ QStringList staleInvoiceTotals(DataModule& module, const QSet<QString>& spoilt)
         "total_shipping",        "total_tax",      "total_invoice"};
     QSqlQuery query =
         runQuery(*module.connection, QStringLiteral("SELECT invoice_id, %1 FROM tinvoice_master "
-                                                 "ORDER BY invoice_id")
-                                      .arg(QStringList({columns.begin(), columns.end()}).join(u',')));
+                                                    "ORDER BY invoice_id")
+                                         .arg(QStringList({columns.begin(), columns.end()}).join(u',')));
     QStringList problems;
     while (query.next()) {
         const QString invoice = query.value(0).toString();
@@ -398,16 +398,13 @@ int runCheck(const QStringList& args, QTextStream& out)
     openTarget(*module.connection, target);
     QSet<QString> spoilt;
     const QStringList noNumbers = cellsThatAreNoNumbers(*module.connection, spoilt);
-    const QStringList problems = linesWithoutInvoice(*module.connection) + noNumbers +
-                                 staleInvoiceTotals(module, spoilt) + staleLineSums(*module.connection, spoilt) +
-                                 data::unreadableStoredValues(module);
+    const QStringList problems =
+        linesWithoutInvoice(*module.connection) + noNumbers + staleInvoiceTotals(module, spoilt) +
+        staleLineSums(*module.connection, spoilt) + data::unreadableStoredValues(module);
     const QStringList emptyInvoices = invoicesWithoutLines(*module.connection);
     // The series as the settings row names them (the built-in ones without it).
-    DataModule* const previous = Dtmd;
-    Dtmd = &module;
     loadDefaultSettings();
-    loadSettings();
-    Dtmd = previous;
+    loadSettings(module);
     const QStringList gaps = numberGaps(*module.connection);
     auto writeGaps = [&] {
         if (!gaps.isEmpty()) {
@@ -430,8 +427,8 @@ int runCheck(const QStringList& args, QTextStream& out)
         writeGaps();
         return 1;
     }
-    out << module.connection->databasePath() << ": a Brimvale database, schema version " << data::kSchemaVersion
-        << ", intact\n";
+    out << module.connection->databasePath() << ": a Brimvale database, schema version "
+        << data::kSchemaVersion << ", intact\n";
     writeGaps();
     return 0;
 }
