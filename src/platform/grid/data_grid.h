@@ -19,6 +19,8 @@ class GroupedSource;
 
 namespace grid {
 
+class FilterBar;
+
 class ColumnFitter;
 class FooterBar;
 class GridModel;
@@ -152,8 +154,7 @@ private:
     FooterBar* m_footer;
     NavigatorBar* m_navigator;
     ColumnFitter* m_fitter;
-    QWidget* m_filterBar;
-    QLabel* m_filterText;
+    FilterBar* m_filterBar;
     QPointer<QMenu> m_popup;
     QList<QMetaObject::Connection> m_dataSetConnections;
     QSet<QString> m_expandedKeys; // the expanded groups, kept over a reset
