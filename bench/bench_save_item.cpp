@@ -4,6 +4,11 @@
 // totals query, the invoice row stored and the invoice's lines read again, all
 // in one transaction. Reports the median, mean and worst save; with --server, the
 // same on a PostgreSQL database beside the file, in the same run. See bench/README.md.
+//
+// --latency MS puts the benchmark's delaying proxy between the desk and the server
+// (each message held MS ms each way, as on a slow network) and counts the desk's
+// round trips per save; --server-log FILE (the server's log, with
+// log_statement=all) counts the statements each save sent.
 
 #include "data/app_settings.h"
 #include "data/data_module.h"
@@ -12,11 +17,15 @@
 #include "invoice/invoice_line_dialog.h"
 #include "invoice/invoice_window.h"
 #include "invoice/line_rules.h"
+#include "latency_proxy.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_dialect.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -118,10 +127,53 @@ struct Figures
     double mean;
     double p90;
     double worst;
+    double roundTrips = -1; // per save, as the proxy saw them
+    double statements = -1; // per save, as the server logged them
+};
+
+// What the benchmark watches of the saves on a server: the proxy's count of the
+// desk's round trips, and the stretches of the server's log each save wrote.
+struct Watch
+{
+    const bench::LatencyProxy* proxy = nullptr;
+    QString serverLog;
+    long long turns = 0;
+    QList<QPair<qint64, qint64>> logStretches;
+    qint64 logStart = 0;
+    long long turnsStart = 0;
+
+    void begin()
+    {
+        if (proxy)
+            turnsStart = proxy->deskTurns();
+        if (!serverLog.isEmpty())
+            logStart = QFileInfo(serverLog).size();
+    }
+    void end()
+    {
+        if (proxy)
+            turns += proxy->deskTurns() - turnsStart;
+        if (!serverLog.isEmpty())
+            logStretches.append({logStart, QFileInfo(serverLog).size()});
+    }
+    // The statements logged in the stretches (simple ones and the runs of prepared ones).
+    long long statements() const
+    {
+        QFile log(serverLog);
+        if (!log.open(QIODevice::ReadOnly))
+            return -1;
+        long long count = 0;
+        for (const auto& [from, to] : logStretches) {
+            log.seek(from);
+            const QByteArray text = log.read(to - from);
+            count += text.count("LOG:  statement: ") + text.count("LOG:  execute ");
+        }
+        return count;
+    }
 };
 
 // 200 saves through the line dialog on the database of this connection string.
-Figures timeSaves(const QString& connectionString)
+Figures timeSaves(const QString& connectionString, Watch* watch = nullptr)
 {
     TDtmd module;
     Dtmd = &module;
@@ -152,10 +204,14 @@ Figures timeSaves(const QString& connectionString)
         module.ADOTbInvoiceDetail->setValue("item_qty", 3);
         RecalcLine(*module.ADOTbInvoiceDetail, module.ADOTbInvoiceDetail->asBoolean("item_vat"));
 
+        if (watch)
+            watch->begin();
         QElapsedTimer t;
         t.start();
         dialog.btn_saveClick();
         times.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (watch)
+            watch->end();
 
         if (dialog.result() != QDialog::Accepted || module.ADOTbInvoiceDetail->isEditing() ||
             module.ADOTbInvoiceDetail->recordCount() != kLinesPerInvoice + 1) {
@@ -168,9 +224,14 @@ Figures timeSaves(const QString& connectionString)
 
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
-    return {(sorted[kSaves / 2 - 1] + sorted[kSaves / 2]) / 2,
-            std::accumulate(times.begin(), times.end(), 0.0) / kSaves, sorted[kSaves * 9 / 10],
-            sorted.back()};
+    Figures figures{(sorted[kSaves / 2 - 1] + sorted[kSaves / 2]) / 2,
+                    std::accumulate(times.begin(), times.end(), 0.0) / kSaves, sorted[kSaves * 9 / 10],
+                    sorted.back()};
+    if (watch && watch->proxy)
+        figures.roundTrips = double(watch->turns) / kSaves;
+    if (watch && !watch->serverLog.isEmpty())
+        figures.statements = double(watch->statements()) / kSaves;
+    return figures;
 }
 
 void printFigures(const char* where, const Figures& f)
@@ -178,6 +239,19 @@ void printFigures(const char* where, const Figures& f)
     std::printf(
         "Save Item, %s, %d saves: median %.2f ms, mean %.2f ms, 90th percentile %.2f ms, worst %.2f ms\n",
         where, kSaves, f.median, f.mean, f.p90, f.worst);
+    if (f.roundTrips >= 0)
+        std::printf("  round trips per save (the proxy's count): %.2f\n", f.roundTrips);
+    if (f.statements >= 0)
+        std::printf("  statements per save (the server's log): %.2f\n", f.statements);
+}
+
+// The same server at the proxy's port.
+QString throughProxy(const QString& server, int port)
+{
+    QString text = server;
+    static const QRegularExpression portPart(QStringLiteral("(^|;)\\s*port\\s*=[^;]*"));
+    text.replace(portPart, QStringLiteral("\\1port=%1").arg(port));
+    return text;
 }
 
 } // namespace
@@ -198,6 +272,10 @@ int main(int argc, char** argv)
     // (host=...;port=...;database=...;user=...;password=...;sslmode=...), after the file.
     const int serverAt = int(args.indexOf(QStringLiteral("--server")));
     const QString server = serverAt > 0 && serverAt + 1 < args.size() ? args[serverAt + 1] : QString();
+    const int latencyAt = int(args.indexOf(QStringLiteral("--latency")));
+    const int latencyMs = latencyAt > 0 && latencyAt + 1 < args.size() ? args[latencyAt + 1].toInt() : -1;
+    const int logAt = int(args.indexOf(QStringLiteral("--server-log")));
+    const QString serverLog = logAt > 0 && logAt + 1 < args.size() ? args[logAt + 1] : QString();
 
     const QString fileString = QStringLiteral("Data Source=") + path;
     {
@@ -228,7 +306,19 @@ int main(int argc, char** argv)
         std::printf("server database made: %d lines, in %lld ms, %s\n", kInvoices * kLinesPerInvoice,
                     fillTimer.elapsed(), qPrintable(connection.databasePath()));
         connection.close();
-        printFigures("PostgreSQL server", timeSaves(serverString));
+        Watch watch;
+        watch.serverLog = serverLog;
+        if (latencyMs < 0) {
+            printFigures("PostgreSQL server", timeSaves(serverString, &watch));
+            return 0;
+        }
+        const QString portText = db::Connection::valueOf(server, QStringLiteral("port"));
+        const int port = portText.isEmpty() ? 5432 : portText.toInt();
+        bench::LatencyProxy proxy(port, std::chrono::milliseconds(latencyMs));
+        watch.proxy = &proxy;
+        std::printf("through the proxy, each message held %d ms each way\n", latencyMs);
+        printFigures("PostgreSQL server",
+                     timeSaves(data::ServerConnectionString(throughProxy(server, proxy.port())), &watch));
     }
     return 0;
 }

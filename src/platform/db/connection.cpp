@@ -370,6 +370,13 @@ Statement Connection::prepared(const QString& sql) const
     return Statement(*this, std::move(query));
 }
 
+Statement Connection::query(const QString& sql, const QVariantList& params) const
+{
+    Statement statement = prepared(sql);
+    statement.run(params);
+    return statement;
+}
+
 void Connection::forgetPreparedStatements() const
 {
     m_statements.clear();

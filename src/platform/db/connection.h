@@ -108,6 +108,8 @@ public:
     // The statement of this text, prepared on the first use and lent again on
     // every later one. Throws DbError when it cannot be prepared.
     Statement prepared(const QString& sql) const;
+    // A kept statement run with its positional parameters, lent with what it read.
+    Statement query(const QString& sql, const QVariantList& params = {}) const;
     // A statement sent as it is, not prepared: schema changes and settings. The
     // statements kept so far are prepared anew after it.
     void execDirect(const QString& sql);
