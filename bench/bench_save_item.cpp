@@ -25,7 +25,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -245,15 +244,6 @@ void printFigures(const char* where, const Figures& f)
         std::printf("  statements per save (the server's log): %.2f\n", f.statements);
 }
 
-// The same server at the proxy's port.
-QString throughProxy(const QString& server, int port)
-{
-    QString text = server;
-    static const QRegularExpression portPart(QStringLiteral("(^|;)\\s*port\\s*=[^;]*"));
-    text.replace(portPart, QStringLiteral("\\1port=%1").arg(port));
-    return text;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -317,8 +307,9 @@ int main(int argc, char** argv)
         bench::LatencyProxy proxy(port, std::chrono::milliseconds(latencyMs));
         watch.proxy = &proxy;
         std::printf("through the proxy, each message held %d ms each way\n", latencyMs);
-        printFigures("PostgreSQL server",
-                     timeSaves(data::ServerConnectionString(throughProxy(server, proxy.port())), &watch));
+        printFigures(
+            "PostgreSQL server",
+            timeSaves(data::ServerConnectionString(bench::serverAtPort(server, proxy.port())), &watch));
     }
     return 0;
 }

@@ -10,6 +10,9 @@
 // It also counts the desk's turns: each time the desk sends after it has heard
 // from the server (or first), which is a round trip of the desk's protocol.
 
+#include <QRegularExpression>
+#include <QString>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -204,5 +207,16 @@ private:
     std::mutex m_mutex;
     std::vector<std::unique_ptr<Link>> m_links;
 };
+
+// A server text (host=...;port=...;...) naming the same server at another port of 127.0.0.1.
+inline QString serverAtPort(const QString& server, int port)
+{
+    QString text = server;
+    static const QRegularExpression portPart(QStringLiteral("(^|;)\\s*port\\s*=[^;]*"));
+    text.replace(portPart, QStringLiteral("\\1port=%1").arg(port));
+    if (!text.contains(QStringLiteral("port=%1").arg(port)))
+        text += QStringLiteral(";port=%1").arg(port);
+    return text;
+}
 
 } // namespace bench
