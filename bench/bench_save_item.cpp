@@ -20,6 +20,7 @@
 #include "latency_proxy.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_dialect.h"
+#include "platform/ui/message_service.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -40,6 +42,7 @@ constexpr int kInvoices = 10000;
 constexpr int kLinesPerInvoice = 10;
 constexpr int kProducts = 20;
 constexpr int kSaves = 200;
+constexpr int kNewInvoices = 20;
 
 QString invoiceId(int number)
 {
@@ -128,7 +131,31 @@ struct Figures
     double worst;
     double roundTrips = -1; // per save, as the proxy saw them
     double statements = -1; // per save, as the server logged them
+    // New Invoice, Save Item on it and the editor closed, medians, and their round trips.
+    double newInvoice = 0, firstItem = 0, closeEditor = 0;
+    double newTrips = -1, firstItemTrips = -1, closeTrips = -1;
 };
+
+// Answers the editor's question on closing with Yes, as a user who keeps the invoice.
+class YesMessages : public ui::MessageService
+{
+public:
+    void warning(const QString& text) override { std::fprintf(stderr, "warning: %s\n", qPrintable(text)); }
+    bool confirm(const QString&) override { return true; }
+    ui::Answer ask(const QString&) override { return ui::Answer::Yes; }
+    void error(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
+    QString openFileName(QWidget*, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    int execModal(QDialog*) override { return 0; }
+    void showAndWait(QWidget*) override {}
+};
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 // What the benchmark watches of the saves on a server: the proxy's count of the
 // desk's round trips, and the stretches of the server's log each save wrote.
@@ -219,6 +246,61 @@ Figures timeSaves(const QString& connectionString, Watch* watch = nullptr)
         }
         QApplication::processEvents(); // the editor repaints between saves, as on screen
     }
+    editor.close();
+    QApplication::processEvents();
+
+    // New Invoice as the main window makes it (the editor made, the new row
+    // inserted with its number, the editor shown), one Save Item on it, and the
+    // editor closed with its question answered Yes.
+    YesMessages yes;
+    ui::setMessageService(&yes);
+    std::vector<double> news, firstItems, closes;
+    long long turns[3] = {0, 0, 0};
+    const auto deskTurns = [&] { return watch && watch->proxy ? watch->proxy->deskTurns() : 0; };
+    for (int i = 0; i < kNewInvoices; ++i) {
+        long long before = deskTurns();
+        QElapsedTimer t;
+        t.start();
+        auto newEditor = std::make_unique<TFInvoice>();
+        module.ADOTbInvoice->insert();
+        newEditor->show();
+        QApplication::processEvents();
+        news.push_back(double(t.nsecsElapsed()) / 1e6);
+        turns[0] += deskTurns() - before;
+
+        if (!locateExact(*module.ADOTbProduct, "product_id", productId(1 + i % kProducts))) {
+            std::fprintf(stderr, "cannot find a product\n");
+            std::exit(1);
+        }
+        module.ADOTbInvoiceDetail->insert();
+        {
+            TFInvoiceDetail dialog(newEditor.get());
+            ApplyProductToLine(*module.ADOTbInvoiceDetail, *module.ADOTbProduct, 0);
+            module.ADOTbInvoiceDetail->setValue("item_qty", 2);
+            RecalcLine(*module.ADOTbInvoiceDetail, module.ADOTbInvoiceDetail->asBoolean("item_vat"));
+            before = deskTurns();
+            t.restart();
+            dialog.btn_saveClick();
+            firstItems.push_back(double(t.nsecsElapsed()) / 1e6);
+            turns[1] += deskTurns() - before;
+            if (dialog.result() != QDialog::Accepted) {
+                std::fprintf(stderr, "the first line of a new invoice was not stored\n");
+                std::exit(1);
+            }
+        }
+        QApplication::processEvents();
+        before = deskTurns();
+        t.restart();
+        newEditor->close();
+        QApplication::processEvents();
+        closes.push_back(double(t.nsecsElapsed()) / 1e6);
+        turns[2] += deskTurns() - before;
+        if (newEditor->isVisible()) {
+            std::fprintf(stderr, "the editor of a new invoice did not close\n");
+            std::exit(1);
+        }
+    }
+    ui::setMessageService(nullptr);
     Dtmd = nullptr;
 
     std::vector<double> sorted = times;
@@ -230,6 +312,14 @@ Figures timeSaves(const QString& connectionString, Watch* watch = nullptr)
         figures.roundTrips = double(watch->turns) / kSaves;
     if (watch && !watch->serverLog.isEmpty())
         figures.statements = double(watch->statements()) / kSaves;
+    figures.newInvoice = medianOf(news);
+    figures.firstItem = medianOf(firstItems);
+    figures.closeEditor = medianOf(closes);
+    if (watch && watch->proxy) {
+        figures.newTrips = double(turns[0]) / kNewInvoices;
+        figures.firstItemTrips = double(turns[1]) / kNewInvoices;
+        figures.closeTrips = double(turns[2]) / kNewInvoices;
+    }
     return figures;
 }
 
@@ -242,6 +332,12 @@ void printFigures(const char* where, const Figures& f)
         std::printf("  round trips per save (the proxy's count): %.2f\n", f.roundTrips);
     if (f.statements >= 0)
         std::printf("  statements per save (the server's log): %.2f\n", f.statements);
+    std::printf("%s, %d new invoices, medians: New Invoice %.2f ms, Save Item of its first line %.2f ms, "
+                "closing the editor (saved) %.2f ms\n",
+                where, kNewInvoices, f.newInvoice, f.firstItem, f.closeEditor);
+    if (f.newTrips >= 0)
+        std::printf("  round trips each (the proxy's count): %.2f / %.2f / %.2f\n", f.newTrips,
+                    f.firstItemTrips, f.closeTrips);
 }
 
 } // namespace
