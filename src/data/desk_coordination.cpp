@@ -33,7 +33,7 @@ public:
     std::optional<DeskIdentity> claimRecord(db::Connection& connection, const QString& table,
                                             const QString& key) override
     {
-        const DeskIdentity me = ThisDesk();
+        const DeskIdentity me = thisDesk();
         db::Transaction transaction(connection);
         db::Statement holder =
             connection.query(QStringLiteral("SELECT user_name, host_name, process_id FROM topen_record "
@@ -43,7 +43,7 @@ public:
             const DeskIdentity other{holder->value(0).toString(), holder->value(1).toString(),
                                      holder->value(2).toLongLong()};
             const bool isMe = other.host == me.host && other.processId == me.processId;
-            const bool leftBehind = other.host == me.host && !ProcessIsAlive(other.processId);
+            const bool leftBehind = other.host == me.host && !processIsAlive(other.processId);
             if (!isMe && !leftBehind)
                 return other;
         }
@@ -59,7 +59,7 @@ public:
 
     void releaseRecord(db::Connection& connection, const QString& table, const QString& key) override
     {
-        const DeskIdentity me = ThisDesk();
+        const DeskIdentity me = thisDesk();
         db::Transaction transaction(connection);
         connection.query(QStringLiteral("DELETE FROM topen_record WHERE record_table = ? AND record_key = ? "
                                         "AND host_name = ? AND process_id = ?"),
@@ -122,7 +122,7 @@ public:
 
     void releaseRecord(db::Connection& connection, const QString& table, const QString& key) override
     {
-        const DeskIdentity me = ThisDesk();
+        const DeskIdentity me = thisDesk();
         {
             db::Transaction transaction(connection);
             connection.query(
@@ -144,7 +144,7 @@ private:
 
 } // namespace
 
-DeskIdentity ThisDesk()
+DeskIdentity thisDesk()
 {
     DeskIdentity desk;
     if (const passwd* entry = getpwuid(geteuid()))
@@ -156,7 +156,7 @@ DeskIdentity ThisDesk()
     return desk;
 }
 
-bool ProcessIsAlive(qint64 processId)
+bool processIsAlive(qint64 processId)
 {
     if (processId <= 0)
         return false;
@@ -164,14 +164,14 @@ bool ProcessIsAlive(qint64 processId)
     return ::kill(pid_t(processId), 0) == 0 || errno == EPERM;
 }
 
-std::unique_ptr<DeskCoordination> CoordinationFor(const db::Connection& connection)
+std::unique_ptr<DeskCoordination> coordinationFor(const db::Connection& connection)
 {
     if (connection.isOpen() && connection.database().driverName() == QLatin1String("QPSQL"))
         return std::make_unique<ServerCoordination>();
     return std::make_unique<SqliteCoordination>();
 }
 
-QString InvoiceOpenElsewhereText(const QString& invoiceId, const DeskIdentity& holder)
+QString invoiceOpenElsewhereText(const QString& invoiceId, const DeskIdentity& holder)
 {
     return QStringLiteral("Invoice %1 is open at another desk (user %2 on %3). It opens here read-only; "
                           "changes can be made once it is closed there.")

@@ -16,7 +16,7 @@ constexpr qsizetype kLongestRunningNumber = 18;
 
 } // namespace
 
-std::optional<qint64> RunningNumberUnder(const QString& id, const QString& prefix)
+std::optional<qint64> runningNumberUnder(const QString& id, const QString& prefix)
 {
     if (!id.startsWith(prefix))
         return std::nullopt;
@@ -29,7 +29,7 @@ std::optional<qint64> RunningNumberUnder(const QString& id, const QString& prefi
     return digits.toLongLong();
 }
 
-std::optional<qint64> NumberMark(db::Connection& connection, const QString& series, const QString& prefix)
+std::optional<qint64> numberMark(db::Connection& connection, const QString& series, const QString& prefix)
 {
     db::Statement q = connection.query(QStringLiteral("SELECT MAX(last_number) FROM tnumber_mark "
                                                       "WHERE series = ? AND lower(prefix) = lower(?)"),
@@ -39,10 +39,10 @@ std::optional<qint64> NumberMark(db::Connection& connection, const QString& seri
     return q->value(0).toLongLong();
 }
 
-void RaiseNumberMark(db::Connection& connection, const QString& series, const QString& prefix,
+void raiseNumberMark(db::Connection& connection, const QString& series, const QString& prefix,
                      const QString& id)
 {
-    const std::optional<qint64> running = RunningNumberUnder(id, prefix);
+    const std::optional<qint64> running = runningNumberUnder(id, prefix);
     if (!running)
         return;
     db::Statement mark = connection.query(
@@ -63,7 +63,7 @@ void RaiseNumberMark(db::Connection& connection, const QString& series, const QS
             {*running, series, prefix});
 }
 
-void GiveBackNumber(db::Connection& connection, const QString& series, const QString& id)
+void giveBackNumber(db::Connection& connection, const QString& series, const QString& id)
 {
     db::Statement marks = connection.query(
         QStringLiteral("SELECT prefix, last_number FROM tnumber_mark WHERE series = ?"), {series});
