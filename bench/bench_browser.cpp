@@ -400,7 +400,7 @@ int main(int argc, char* argv[])
                               std::chrono::milliseconds(latencyMs));
     QTemporaryDir slowFolder;
     try {
-        const QString linked = DatabasePath(slowFolder.path());
+        const QString linked = databasePath(slowFolder.path());
         data::createDatabaseFile(linked);
         data::writeServerLink(linked, bench::serverAtPort(server, proxy.port()));
     } catch (const std::exception& error) {

@@ -93,7 +93,7 @@ public:
     std::optional<DeskIdentity> claimRecord(db::Connection& connection, const QString& table,
                                             const QString& key) override
     {
-        const DeskIdentity me = ThisDesk();
+        const DeskIdentity me = thisDesk();
         db::Statement locked =
             connection.query(QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))"),
                              {lockName(table), key.toLower()});

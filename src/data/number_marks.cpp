@@ -70,7 +70,7 @@ void giveBackNumber(db::Connection& connection, const QString& series, const QSt
     QString prefix;
     qint64 last = -1;
     while (marks->next()) {
-        const std::optional<qint64> running = RunningNumberUnder(id, marks->value(0).toString());
+        const std::optional<qint64> running = runningNumberUnder(id, marks->value(0).toString());
         if (running && *running == marks->value(1).toLongLong()) {
             prefix = marks->value(0).toString();
             last = *running;
