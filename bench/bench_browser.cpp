@@ -14,6 +14,10 @@
 // program, so that its peak memory is the browser's alone. For the server, that
 // process starts in a folder of its own whose file names the server, as a desk's
 // does.
+//
+// --latency MS measures the server a second time through the benchmark's delaying
+// proxy (each message held MS ms each way, as on a slow network). --server-made
+// takes the server database as an earlier run left it (filled, not made again).
 
 #include "app/database_location.h"
 #include "app/main_window.h"
@@ -21,6 +25,7 @@
 #include "data/database_file.h"
 #include "data/server_database.h"
 #include "large_file.h"
+#include "latency_proxy.h"
 #include "platform/db/connection.h"
 #include "platform/db/grouped_source.h"
 #include "platform/grid/data_grid.h"
@@ -305,8 +310,8 @@ int main(int argc, char* argv[])
     const int linesAt = int(args.indexOf(QStringLiteral("--lines")));
     const int lines = linesAt > 0 && linesAt + 1 < args.size() ? parseLines(args[linesAt + 1]) : 100000;
     if (lines < kLinesPerInvoice) {
-        std::fprintf(stderr,
-                     "usage: bench_browser [--lines 10k|100k|300k|1M] [--in FOLDER] [--server SERVER]\n");
+        std::fprintf(stderr, "usage: bench_browser [--lines 10k|100k|300k|1M] [--in FOLDER] [--server SERVER "
+                             "[--server-made] [--latency MS]]\n");
         return 2;
     }
     const int invoices = lines / kLinesPerInvoice;
@@ -362,12 +367,18 @@ int main(int argc, char* argv[])
         db::Connection connection;
         connection.setConnectionString(data::serverConnectionString(server));
         connection.open();
-        data::createServerSchema(connection);
-        timer.start();
-        bench::fillLargeDatabase(connection.database(), shape);
-        std::printf("--- PostgreSQL server\nserver database: %d lines in %d invoices, made in %lld ms, %s\n",
-                    invoices * kLinesPerInvoice, invoices, timer.elapsed(),
-                    qPrintable(connection.databasePath()));
+        if (args.contains(QStringLiteral("--server-made"))) {
+            std::printf("--- PostgreSQL server\nserver database: made before, %s\n",
+                        qPrintable(connection.databasePath()));
+        } else {
+            data::createServerSchema(connection);
+            timer.start();
+            bench::fillLargeDatabase(connection.database(), shape);
+            std::printf(
+                "--- PostgreSQL server\nserver database: %d lines in %d invoices, made in %lld ms, %s\n",
+                invoices * kLinesPerInvoice, invoices, timer.elapsed(),
+                qPrintable(connection.databasePath()));
+        }
         connection.close();
         const QString linked = databasePath(serverFolder.path());
         data::createDatabaseFile(linked);
@@ -377,5 +388,28 @@ int main(int argc, char* argv[])
         return 1;
     }
     std::fflush(stdout);
-    return measureInChild(serverFolder.path());
+    const int serverResult = measureInChild(serverFolder.path());
+    const int latencyAt = int(args.indexOf(QStringLiteral("--latency")));
+    if (serverResult != 0 || latencyAt < 0 || latencyAt + 1 >= args.size())
+        return serverResult;
+
+    // The same server again, the desk's link naming the proxy in front of it.
+    const int latencyMs = args[latencyAt + 1].toInt();
+    const QString portText = db::Connection::valueOf(server, QStringLiteral("port"));
+    bench::LatencyProxy proxy(portText.isEmpty() ? 5432 : portText.toInt(),
+                              std::chrono::milliseconds(latencyMs));
+    QTemporaryDir slowFolder;
+    try {
+        const QString linked = databasePath(slowFolder.path());
+        data::createDatabaseFile(linked);
+        data::writeServerLink(linked, bench::serverAtPort(server, proxy.port()));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "server: %s\n", error.what());
+        return 1;
+    }
+    std::printf("--- PostgreSQL server through the proxy, each message held %d ms each way\n", latencyMs);
+    std::fflush(stdout);
+    const int slowResult = measureInChild(slowFolder.path());
+    std::printf("round trips of the desk through the proxy: %lld\n", proxy.deskTurns());
+    return slowResult;
 }

@@ -4,6 +4,11 @@
 // totals query, the invoice row stored and the invoice's lines read again, all
 // in one transaction. Reports the median, mean and worst save; with --server, the
 // same on a PostgreSQL database beside the file, in the same run. See bench/README.md.
+//
+// --latency MS puts the benchmark's delaying proxy between the desk and the server
+// (each message held MS ms each way, as on a slow network) and counts the desk's
+// round trips per save; --server-log FILE (the server's log, with
+// log_statement=all) counts the statements each save sent.
 
 #include "data/app_settings.h"
 #include "data/data_module.h"
@@ -12,17 +17,22 @@
 #include "invoice/invoice_line_dialog.h"
 #include "invoice/invoice_window.h"
 #include "invoice/line_rules.h"
+#include "latency_proxy.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_dialect.h"
+#include "platform/ui/message_service.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -32,6 +42,7 @@ constexpr int kInvoices = 10000;
 constexpr int kLinesPerInvoice = 10;
 constexpr int kProducts = 20;
 constexpr int kSaves = 200;
+constexpr int kNewInvoices = 20;
 
 QString invoiceId(int number)
 {
@@ -118,10 +129,77 @@ struct Figures
     double mean;
     double p90;
     double worst;
+    double roundTrips = -1; // per save, as the proxy saw them
+    double statements = -1; // per save, as the server logged them
+    // New Invoice, Save Item on it and the editor closed, medians, and their round trips.
+    double newInvoice = 0, firstItem = 0, closeEditor = 0;
+    double newTrips = -1, firstItemTrips = -1, closeTrips = -1;
+};
+
+// Answers the editor's question on closing with Yes, as a user who keeps the invoice.
+class YesMessages : public ui::MessageService
+{
+public:
+    void warning(const QString& text) override { std::fprintf(stderr, "warning: %s\n", qPrintable(text)); }
+    bool confirm(const QString&) override { return true; }
+    ui::Answer ask(const QString&) override { return ui::Answer::Yes; }
+    void error(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
+    QString openFileName(QWidget*, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    int execModal(QDialog*) override { return 0; }
+    void showAndWait(QWidget*) override {}
+};
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// What the benchmark watches of the saves on a server: the proxy's count of the
+// desk's round trips, and the stretches of the server's log each save wrote.
+struct Watch
+{
+    const bench::LatencyProxy* proxy = nullptr;
+    QString serverLog;
+    long long turns = 0;
+    QList<QPair<qint64, qint64>> logStretches;
+    qint64 logStart = 0;
+    long long turnsStart = 0;
+
+    void begin()
+    {
+        if (proxy)
+            turnsStart = proxy->deskTurns();
+        if (!serverLog.isEmpty())
+            logStart = QFileInfo(serverLog).size();
+    }
+    void end()
+    {
+        if (proxy)
+            turns += proxy->deskTurns() - turnsStart;
+        if (!serverLog.isEmpty())
+            logStretches.append({logStart, QFileInfo(serverLog).size()});
+    }
+    // The statements logged in the stretches (simple ones and the runs of prepared ones).
+    long long statements() const
+    {
+        QFile log(serverLog);
+        if (!log.open(QIODevice::ReadOnly))
+            return -1;
+        long long count = 0;
+        for (const auto& [from, to] : logStretches) {
+            log.seek(from);
+            const QByteArray text = log.read(to - from);
+            count += text.count("LOG:  statement: ") + text.count("LOG:  execute ");
+        }
+        return count;
+    }
 };
 
 // 200 saves through the line dialog on the database of this connection string.
-Figures timeSaves(const QString& connectionString)
+Figures timeSaves(const QString& connectionString, Watch* watch = nullptr)
 {
     DataModule module;
     module.connection->setConnectionString(connectionString);
@@ -151,10 +229,14 @@ Figures timeSaves(const QString& connectionString)
         module.invoiceLines->setValue("item_qty", 3);
         recalcLine(*module.invoiceLines, module.invoiceLines->asBoolean("item_vat"));
 
+        if (watch)
+            watch->begin();
         QElapsedTimer t;
         t.start();
         dialog.save();
         times.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (watch)
+            watch->end();
 
         if (dialog.result() != QDialog::Accepted || module.invoiceLines->isEditing() ||
             module.invoiceLines->recordCount() != kLinesPerInvoice + 1) {
@@ -163,12 +245,80 @@ Figures timeSaves(const QString& connectionString)
         }
         QApplication::processEvents(); // the editor repaints between saves, as on screen
     }
+    editor.close();
+    QApplication::processEvents();
+
+    // New Invoice as the main window makes it (the editor made, the new row
+    // inserted with its number, the editor shown), one Save Item on it, and the
+    // editor closed with its question answered Yes.
+    YesMessages yes;
+    ui::setMessageService(&yes);
+    std::vector<double> news, firstItems, closes;
+    long long turns[3] = {0, 0, 0};
+    const auto deskTurns = [&] { return watch && watch->proxy ? watch->proxy->deskTurns() : 0; };
+    for (int i = 0; i < kNewInvoices; ++i) {
+        long long before = deskTurns();
+        QElapsedTimer t;
+        t.start();
+        auto newEditor = std::make_unique<InvoiceWindow>(module);
+        module.invoices->insert();
+        newEditor->show();
+        QApplication::processEvents();
+        news.push_back(double(t.nsecsElapsed()) / 1e6);
+        turns[0] += deskTurns() - before;
+
+        if (!locateExact(*module.products, "product_id", productId(1 + i % kProducts))) {
+            std::fprintf(stderr, "cannot find a product\n");
+            std::exit(1);
+        }
+        module.invoiceLines->insert();
+        {
+            InvoiceLineDialog dialog(module, newEditor.get());
+            applyProductToLine(*module.invoiceLines, *module.products, 0);
+            module.invoiceLines->setValue("item_qty", 2);
+            recalcLine(*module.invoiceLines, module.invoiceLines->asBoolean("item_vat"));
+            before = deskTurns();
+            t.restart();
+            dialog.save();
+            firstItems.push_back(double(t.nsecsElapsed()) / 1e6);
+            turns[1] += deskTurns() - before;
+            if (dialog.result() != QDialog::Accepted) {
+                std::fprintf(stderr, "the first line of a new invoice was not stored\n");
+                std::exit(1);
+            }
+        }
+        QApplication::processEvents();
+        before = deskTurns();
+        t.restart();
+        newEditor->close();
+        QApplication::processEvents();
+        closes.push_back(double(t.nsecsElapsed()) / 1e6);
+        turns[2] += deskTurns() - before;
+        if (newEditor->isVisible()) {
+            std::fprintf(stderr, "the editor of a new invoice did not close\n");
+            std::exit(1);
+        }
+    }
+    ui::setMessageService(nullptr);
 
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
-    return {(sorted[kSaves / 2 - 1] + sorted[kSaves / 2]) / 2,
-            std::accumulate(times.begin(), times.end(), 0.0) / kSaves, sorted[kSaves * 9 / 10],
-            sorted.back()};
+    Figures figures{(sorted[kSaves / 2 - 1] + sorted[kSaves / 2]) / 2,
+                    std::accumulate(times.begin(), times.end(), 0.0) / kSaves, sorted[kSaves * 9 / 10],
+                    sorted.back()};
+    if (watch && watch->proxy)
+        figures.roundTrips = double(watch->turns) / kSaves;
+    if (watch && !watch->serverLog.isEmpty())
+        figures.statements = double(watch->statements()) / kSaves;
+    figures.newInvoice = medianOf(news);
+    figures.firstItem = medianOf(firstItems);
+    figures.closeEditor = medianOf(closes);
+    if (watch && watch->proxy) {
+        figures.newTrips = double(turns[0]) / kNewInvoices;
+        figures.firstItemTrips = double(turns[1]) / kNewInvoices;
+        figures.closeTrips = double(turns[2]) / kNewInvoices;
+    }
+    return figures;
 }
 
 void printFigures(const char* where, const Figures& f)
@@ -176,6 +326,16 @@ void printFigures(const char* where, const Figures& f)
     std::printf(
         "Save Item, %s, %d saves: median %.2f ms, mean %.2f ms, 90th percentile %.2f ms, worst %.2f ms\n",
         where, kSaves, f.median, f.mean, f.p90, f.worst);
+    if (f.roundTrips >= 0)
+        std::printf("  round trips per save (the proxy's count): %.2f\n", f.roundTrips);
+    if (f.statements >= 0)
+        std::printf("  statements per save (the server's log): %.2f\n", f.statements);
+    std::printf("%s, %d new invoices, medians: New Invoice %.2f ms, Save Item of its first line %.2f ms, "
+                "closing the editor (saved) %.2f ms\n",
+                where, kNewInvoices, f.newInvoice, f.firstItem, f.closeEditor);
+    if (f.newTrips >= 0)
+        std::printf("  round trips each (the proxy's count): %.2f / %.2f / %.2f\n", f.newTrips,
+                    f.firstItemTrips, f.closeTrips);
 }
 
 } // namespace
@@ -196,6 +356,10 @@ int main(int argc, char** argv)
     // (host=...;port=...;database=...;user=...;password=...;sslmode=...), after the file.
     const int serverAt = int(args.indexOf(QStringLiteral("--server")));
     const QString server = serverAt > 0 && serverAt + 1 < args.size() ? args[serverAt + 1] : QString();
+    const int latencyAt = int(args.indexOf(QStringLiteral("--latency")));
+    const int latencyMs = latencyAt > 0 && latencyAt + 1 < args.size() ? args[latencyAt + 1].toInt() : -1;
+    const int logAt = int(args.indexOf(QStringLiteral("--server-log")));
+    const QString serverLog = logAt > 0 && logAt + 1 < args.size() ? args[logAt + 1] : QString();
 
     const QString fileString = QStringLiteral("Data Source=") + path;
     {
@@ -226,7 +390,20 @@ int main(int argc, char** argv)
         std::printf("server database made: %d lines, in %lld ms, %s\n", kInvoices * kLinesPerInvoice,
                     fillTimer.elapsed(), qPrintable(connection.databasePath()));
         connection.close();
-        printFigures("PostgreSQL server", timeSaves(serverString));
+        Watch watch;
+        watch.serverLog = serverLog;
+        if (latencyMs < 0) {
+            printFigures("PostgreSQL server", timeSaves(serverString, &watch));
+            return 0;
+        }
+        const QString portText = db::Connection::valueOf(server, QStringLiteral("port"));
+        const int port = portText.isEmpty() ? 5432 : portText.toInt();
+        bench::LatencyProxy proxy(port, std::chrono::milliseconds(latencyMs));
+        watch.proxy = &proxy;
+        std::printf("through the proxy, each message held %d ms each way\n", latencyMs);
+        printFigures(
+            "PostgreSQL server",
+            timeSaves(data::serverConnectionString(bench::serverAtPort(server, proxy.port())), &watch));
     }
     return 0;
 }

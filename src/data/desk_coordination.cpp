@@ -1,6 +1,5 @@
 #include "data/desk_coordination.h"
 
-#include "data/bound_query.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 
@@ -36,22 +35,20 @@ public:
     {
         const DeskIdentity me = thisDesk();
         db::Transaction transaction(connection);
-        QSqlQuery holder =
-            runBoundQuery(connection,
-                          QStringLiteral("SELECT user_name, host_name, process_id FROM topen_record "
-                                         "WHERE record_table = ? AND record_key = ?"),
-                          {table, key});
-        if (holder.next()) {
-            const DeskIdentity other{holder.value(0).toString(), holder.value(1).toString(),
-                                     holder.value(2).toLongLong()};
+        db::Statement holder =
+            connection.query(QStringLiteral("SELECT user_name, host_name, process_id FROM topen_record "
+                                            "WHERE record_table = ? AND record_key = ?"),
+                             {table, key});
+        if (holder->next()) {
+            const DeskIdentity other{holder->value(0).toString(), holder->value(1).toString(),
+                                     holder->value(2).toLongLong()};
             const bool isMe = other.host == me.host && other.processId == me.processId;
             const bool leftBehind = other.host == me.host && !processIsAlive(other.processId);
             if (!isMe && !leftBehind)
                 return other;
         }
-        holder.finish();
-        runBoundQuery(
-            connection,
+        holder->finish();
+        connection.query(
             QStringLiteral("INSERT OR REPLACE INTO topen_record (record_table, record_key, user_name, "
                            "host_name, process_id, opened_at) VALUES (?, ?, ?, ?, ?, ?)"),
             {table, key, me.user, me.host, me.processId,
@@ -64,10 +61,9 @@ public:
     {
         const DeskIdentity me = thisDesk();
         db::Transaction transaction(connection);
-        runBoundQuery(connection,
-                      QStringLiteral("DELETE FROM topen_record WHERE record_table = ? AND record_key = ? "
-                                     "AND host_name = ? AND process_id = ?"),
-                      {table, key, me.host, me.processId});
+        connection.query(QStringLiteral("DELETE FROM topen_record WHERE record_table = ? AND record_key = ? "
+                                        "AND host_name = ? AND process_id = ?"),
+                         {table, key, me.host, me.processId});
         transaction.commit();
     }
 };
@@ -83,10 +79,10 @@ public:
     void lockSeries(db::Connection& connection, const QString& series) override
     {
         // As long as the file waits for its write lock, and no longer.
-        runBoundQuery(connection, QStringLiteral("SELECT set_config('lock_timeout', '5s', true)"), {});
+        connection.query(QStringLiteral("SELECT set_config('lock_timeout', '5s', true)"), {});
         try {
-            runBoundQuery(connection, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
-                          {QStringLiteral("brimvale numbering ") + series.toLower()});
+            connection.query(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
+                             {QStringLiteral("brimvale numbering ") + series.toLower()});
         } catch (const db::DbError& e) {
             if (e.text().contains(QLatin1String("lock timeout")))
                 throw db::DbError(db::Connection::busyText());
@@ -98,23 +94,21 @@ public:
                                             const QString& key) override
     {
         const DeskIdentity me = thisDesk();
-        QSqlQuery locked =
-            runBoundQuery(connection, QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))"),
-                          {lockName(table), key.toLower()});
-        if (!locked.next() || !locked.value(0).toBool()) {
-            QSqlQuery holder =
-                runBoundQuery(connection,
-                              QStringLiteral("SELECT user_name, host_name, process_id FROM topen_record "
-                                             "WHERE record_table = ? AND record_key = ?"),
-                              {table, key});
-            if (holder.next())
-                return DeskIdentity{holder.value(0).toString(), holder.value(1).toString(),
-                                    holder.value(2).toLongLong()};
+        db::Statement locked =
+            connection.query(QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))"),
+                             {lockName(table), key.toLower()});
+        if (!locked->next() || !locked->value(0).toBool()) {
+            db::Statement holder =
+                connection.query(QStringLiteral("SELECT user_name, host_name, process_id FROM topen_record "
+                                                "WHERE record_table = ? AND record_key = ?"),
+                                 {table, key});
+            if (holder->next())
+                return DeskIdentity{holder->value(0).toString(), holder->value(1).toString(),
+                                    holder->value(2).toLongLong()};
             return DeskIdentity{};
         }
         db::Transaction transaction(connection);
-        runBoundQuery(
-            connection,
+        connection.query(
             QStringLiteral(
                 "INSERT INTO topen_record (record_table, record_key, user_name, host_name, process_id, "
                 "opened_at) VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (record_table, record_key) DO UPDATE "
@@ -131,14 +125,14 @@ public:
         const DeskIdentity me = thisDesk();
         {
             db::Transaction transaction(connection);
-            runBoundQuery(connection,
-                          QStringLiteral("DELETE FROM topen_record WHERE record_table = ? AND record_key = ? "
-                                         "AND host_name = ? AND process_id = ?"),
-                          {table, key, me.host, me.processId});
+            connection.query(
+                QStringLiteral("DELETE FROM topen_record WHERE record_table = ? AND record_key = ? "
+                               "AND host_name = ? AND process_id = ?"),
+                {table, key, me.host, me.processId});
             transaction.commit();
         }
-        runBoundQuery(connection, QStringLiteral("SELECT pg_advisory_unlock(hashtext(?), hashtext(?))"),
-                      {lockName(table), key.toLower()});
+        connection.query(QStringLiteral("SELECT pg_advisory_unlock(hashtext(?), hashtext(?))"),
+                         {lockName(table), key.toLower()});
     }
 
 private:

@@ -1,6 +1,5 @@
 #include "data/number_marks.h"
 
-#include "data/bound_query.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 
@@ -32,13 +31,12 @@ std::optional<qint64> runningNumberUnder(const QString& id, const QString& prefi
 
 std::optional<qint64> numberMark(db::Connection& connection, const QString& series, const QString& prefix)
 {
-    QSqlQuery q = runBoundQuery(connection,
-                                QStringLiteral("SELECT MAX(last_number) FROM tnumber_mark "
-                                               "WHERE series = ? AND lower(prefix) = lower(?)"),
-                                {series, prefix});
-    if (!q.next() || q.value(0).isNull())
+    db::Statement q = connection.query(QStringLiteral("SELECT MAX(last_number) FROM tnumber_mark "
+                                                      "WHERE series = ? AND lower(prefix) = lower(?)"),
+                                       {series, prefix});
+    if (!q->next() || q->value(0).isNull())
         return std::nullopt;
-    return q.value(0).toLongLong();
+    return q->value(0).toLongLong();
 }
 
 void raiseNumberMark(db::Connection& connection, const QString& series, const QString& prefix,
@@ -47,50 +45,46 @@ void raiseNumberMark(db::Connection& connection, const QString& series, const QS
     const std::optional<qint64> running = runningNumberUnder(id, prefix);
     if (!running)
         return;
-    QSqlQuery mark = runBoundQuery(
-        connection, QStringLiteral("SELECT last_number FROM tnumber_mark WHERE series = ? AND prefix = ?"),
+    db::Statement mark = connection.query(
+        QStringLiteral("SELECT last_number FROM tnumber_mark WHERE series = ? AND prefix = ?"),
         {series, prefix});
-    if (!mark.next()) {
-        mark.finish();
-        runBoundQuery(
-            connection,
+    if (!mark->next()) {
+        mark->finish();
+        connection.query(
             QStringLiteral("INSERT INTO tnumber_mark (series, prefix, last_number) VALUES (?, ?, ?)"),
             {series, prefix, *running});
         return;
     }
-    const qint64 last = mark.value(0).toLongLong();
-    mark.finish();
+    const qint64 last = mark->value(0).toLongLong();
+    mark->finish();
     if (*running > last)
-        runBoundQuery(
-            connection,
+        connection.query(
             QStringLiteral("UPDATE tnumber_mark SET last_number = ? WHERE series = ? AND prefix = ?"),
             {*running, series, prefix});
 }
 
 void giveBackNumber(db::Connection& connection, const QString& series, const QString& id)
 {
-    QSqlQuery marks = runBoundQuery(
-        connection, QStringLiteral("SELECT prefix, last_number FROM tnumber_mark WHERE series = ?"),
-        {series});
+    db::Statement marks = connection.query(
+        QStringLiteral("SELECT prefix, last_number FROM tnumber_mark WHERE series = ?"), {series});
     QString prefix;
     qint64 last = -1;
-    while (marks.next()) {
-        const std::optional<qint64> running = runningNumberUnder(id, marks.value(0).toString());
-        if (running && *running == marks.value(1).toLongLong()) {
-            prefix = marks.value(0).toString();
+    while (marks->next()) {
+        const std::optional<qint64> running = runningNumberUnder(id, marks->value(0).toString());
+        if (running && *running == marks->value(1).toLongLong()) {
+            prefix = marks->value(0).toString();
             last = *running;
             break;
         }
     }
-    marks.finish();
+    marks->finish();
     if (last < 0)
         return;
     // Only while it is still the last number: the condition is checked by the
     // statement itself, so a desk that went past it meanwhile keeps it used.
-    runBoundQuery(connection,
-                  QStringLiteral("UPDATE tnumber_mark SET last_number = last_number - 1 "
-                                 "WHERE series = ? AND prefix = ? AND last_number = ?"),
-                  {series, prefix, last});
+    connection.query(QStringLiteral("UPDATE tnumber_mark SET last_number = last_number - 1 "
+                                    "WHERE series = ? AND prefix = ? AND last_number = ?"),
+                     {series, prefix, last});
 }
 
 } // namespace data

@@ -10,6 +10,36 @@
 
 namespace db {
 
+namespace {
+
+// A program reads and writes through a few dozen statements; texts made up on the
+// fly (a block of the browser's invoices) are not kept beyond this many.
+constexpr std::size_t kMostStatementsKept = 256;
+
+} // namespace
+
+Statement::Statement(const Connection& connection, std::shared_ptr<QSqlQuery> query)
+    : m_connection(&connection), m_query(std::move(query))
+{
+}
+
+Statement::~Statement()
+{
+    // What it read ends here: SQLite keeps a read open on the file until then.
+    if (m_query)
+        m_query->finish();
+}
+
+void Statement::run(const QVariantList& params)
+{
+    // Placed by position, so a statement given back with values bound and never
+    // run starts from the first parameter again.
+    for (int i = 0; i < params.size(); ++i)
+        m_query->bindValue(i, params[i]);
+    if (!m_query->exec())
+        throw DbError(m_connection->errorText(m_query->lastError()));
+}
+
 Connection::Connection(QObject* parent)
     : QObject(parent), m_dialect(SqlDialect::forConnectionString({})),
       m_name(QStringLiteral("brimvale-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
@@ -254,6 +284,7 @@ void Connection::close()
         m_integrity.wait();
         m_integrity = {};
     }
+    forgetPreparedStatements();
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -299,6 +330,8 @@ QSqlDatabase Connection::database() const
 
 void Connection::reconnectAfterLoss() const
 {
+    // The server forgot this connection's prepared statements with it.
+    forgetPreparedStatements();
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     db.close();
     // The connection was open and is lost; that it cannot be made again yet is the same news.
@@ -316,16 +349,48 @@ void Connection::reconnectAfterLoss() const
 void Connection::exec(const QString& sql, const QVariantList& params)
 {
     awaitIntegrityCheck();
-    QSqlQuery query(database());
-    if (!query.prepare(sql))
-        throw DbError(errorText(query.lastError()));
-    for (const QVariant& p : params)
-        query.addBindValue(p);
-    if (!query.exec())
-        throw DbError(errorText(query.lastError()));
+    prepared(sql).run(params);
+}
+
+Statement Connection::prepared(const QString& sql) const
+{
+    const QSqlDatabase db = database(); // a lost server connection made again forgets the statements
+    const auto kept = m_statements.find(sql);
+    if (kept != m_statements.end() && kept->second.use_count() == 1)
+        return Statement(*this, kept->second);
+    auto query = std::make_shared<QSqlQuery>(db);
+    query->setForwardOnly(m_dialect->readsRowByRow());
+    if (!query->prepare(sql))
+        throw DbError(errorText(query->lastError()));
+    if (kept == m_statements.end()) {
+        if (m_statements.size() >= kMostStatementsKept)
+            std::erase_if(m_statements, [](const auto& entry) { return entry.second.use_count() == 1; });
+        m_statements.emplace(sql, query);
+    }
+    return Statement(*this, std::move(query));
+}
+
+Statement Connection::query(const QString& sql, const QVariantList& params) const
+{
+    Statement statement = prepared(sql);
+    statement.run(params);
+    return statement;
+}
+
+void Connection::forgetPreparedStatements() const
+{
+    m_statements.clear();
+    m_storedQueries.clear();
 }
 
 void Connection::execDirect(const QString& sql)
+{
+    // Sent as it is: a schema change, which may change what a kept statement reads.
+    forgetPreparedStatements();
+    sendDirect(sql);
+}
+
+void Connection::sendDirect(const QString& sql)
 {
     awaitIntegrityCheck();
     QSqlQuery query(database());
@@ -337,7 +402,7 @@ void Connection::beginTransaction()
 {
     if (m_depth == 0) {
         forgetEndedTransaction();
-        execDirect(m_dialect->beginTransactionSql());
+        sendDirect(m_dialect->beginTransactionSql());
     }
     ++m_depth;
 }
@@ -357,7 +422,9 @@ void Connection::commit()
                              : !m_firstFailure.isEmpty() ? m_firstFailure
                                                          : QStringLiteral("The changes were undone because a "
                                                                           "part of them failed.");
-        if (isOpen() && m_dialect->transactionStands(db, nullptr))
+        // The engine's own transaction is ended whatever state it is in (a server
+        // keeps a refused one open until it hears this).
+        if (isOpen())
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         forgetEndedTransaction();
         throw DbError(text);
@@ -377,7 +444,7 @@ void Connection::commit()
         }
     }
     try {
-        execDirect(QStringLiteral("COMMIT"));
+        sendDirect(QStringLiteral("COMMIT"));
     } catch (...) {
         // Leave no half-open transaction behind.
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
@@ -400,7 +467,16 @@ void Connection::rollback()
 
 QString Connection::storedQueryStatement(const QString& name) const
 {
-    return m_dialect->storedQueryStatement(database(), name);
+    // The catalogue is read once per connection: a save on a server would
+    // otherwise ask it for a function's parameters at every call.
+    const QSqlDatabase db = database();
+    const auto kept = m_storedQueries.constFind(name);
+    if (kept != m_storedQueries.constEnd())
+        return *kept;
+    const QString statement = m_dialect->storedQueryStatement(db, name);
+    if (!statement.isEmpty())
+        m_storedQueries.insert(name, statement);
+    return statement;
 }
 
 Transaction::Transaction(Connection& connection) : m_connection(connection)

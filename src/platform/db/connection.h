@@ -1,16 +1,50 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <future>
 #include <memory>
+#include <unordered_map>
 
 class QSqlError;
 
 namespace db {
 
 class SqlDialect;
+class Connection;
+
+// A statement of the connection's cache, lent to one user at a time. On a server
+// every statement prepared anew costs its own round trips (prepare, run, free),
+// so the connection prepares each text once and lends the same statement again;
+// a text already lent out (a statement run inside the reading of another's rows)
+// gets one of its own for the time. Giving it back ends what it read, so no
+// read stays open on the file.
+class Statement
+{
+public:
+    Statement(Statement&& other) noexcept = default;
+    Statement& operator=(Statement&&) = delete;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    QSqlQuery& query() { return *m_query; }
+    QSqlQuery* operator->() { return m_query.get(); }
+
+    // Binds the positional parameters in order and runs the statement; throws
+    // DbError with the connection's text for a failure.
+    void run(const QVariantList& params = {});
+
+private:
+    friend class Connection;
+    Statement(const Connection& connection, std::shared_ptr<QSqlQuery> query);
+
+    const Connection* m_connection;
+    std::shared_ptr<QSqlQuery> m_query;
+};
 
 // The one database connection. Its connection string keeps the shape of the
 // original Jet/ADO string; only "Data Source" matters here, and it names a
@@ -71,7 +105,13 @@ public:
 
     // Statement helpers that raise DbError with the database's own text.
     void exec(const QString& sql, const QVariantList& params = {});
-    // A statement sent as it is, not prepared: transaction control and schema changes.
+    // The statement of this text, prepared on the first use and lent again on
+    // every later one. Throws DbError when it cannot be prepared.
+    Statement prepared(const QString& sql) const;
+    // A kept statement run with its positional parameters, lent with what it read.
+    Statement query(const QString& sql, const QVariantList& params = {}) const;
+    // A statement sent as it is, not prepared: schema changes and settings. The
+    // statements kept so far are prepared anew after it.
     void execDirect(const QString& sql);
 
     // Transactions nest: only the outermost level commits or rolls back.
@@ -104,7 +144,13 @@ signals:
     void integrityCheckFailed(const QString& text);
 
 private:
+    // Forgets the statements and catalogue facts of this connection: the server
+    // forgets its prepared statements with the connection, and a schema change
+    // may change what they read.
+    void forgetPreparedStatements() const;
     void reconnectAfterLoss() const;
+    // A statement sent as it is, the statements kept (transaction control).
+    void sendDirect(const QString& sql);
     void startIntegrityCheck();
     // Notes a failure met inside a transaction, and whether it ended it.
     void noteFailureInTransaction(const QString& text, const QSqlError& error) const;
@@ -128,6 +174,10 @@ private:
     bool m_readOnly = false;
     bool m_checkInBackground = false;
     std::shared_future<QString> m_integrity; // what the check found wrong; empty when sound
+    // Statements prepared once and lent again, by their text; and the stored
+    // queries' statements, by name.
+    mutable std::unordered_map<QString, std::shared_ptr<QSqlQuery>> m_statements;
+    mutable QHash<QString, QString> m_storedQueries;
 };
 
 // Scope guard for a transaction: the work is kept only when commit() is called;

@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <dlfcn.h>
 #include <sqlite3.h>
 
 namespace db {
@@ -135,6 +136,8 @@ public:
     // both write.
     QString beginTransactionSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
 
+    bool readsRowByRow() const override { return true; }
+
     QString rowIdColumn() const override { return QStringLiteral("rowid"); }
     QString insertReturningRowId(const QString& insertSql) const override { return insertSql; }
     qint64 insertedRowId(QSqlQuery& query) const override { return query.lastInsertId().toLongLong(); }
@@ -205,6 +208,32 @@ public:
 // --- a PostgreSQL server ------------------------------------------------------
 
 const QStringList kSslModes = {"disable", "allow", "prefer", "require", "verify-ca", "verify-full"};
+
+// libpq's PQtransactionStatus, taken from the copy the server driver has loaded:
+// libpq knows from the server's last answer whether the transaction still stands,
+// so asking it costs no round trip. Null where it cannot be found (a driver built
+// on another copy); the server is then asked with a statement before each commit.
+using TransactionStatusFunction = int (*)(const void* connection);
+TransactionStatusFunction libpqTransactionStatus()
+{
+    static TransactionStatusFunction found = nullptr;
+    if (!found) {
+        if (void* library = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD))
+            found = reinterpret_cast<TransactionStatusFunction>(dlsym(library, "PQtransactionStatus"));
+    }
+    return found;
+}
+
+// The server connection under an open database of the driver, or null.
+const void* serverConnectionOf(const QSqlDatabase& database)
+{
+    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
+    // libpq's PGconn is its struct pg_conn; the driver's handle carries that name.
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<const void* const*>(handle.constData());
+}
 
 class PostgresDialect : public SqlDialect
 {
@@ -326,8 +355,16 @@ public:
         return QStringLiteral("START TRANSACTION ISOLATION LEVEL READ COMMITTED");
     }
     // After a failed statement PostgreSQL refuses the rest of the transaction and
-    // turns COMMIT into a silent ROLLBACK; this statement fails then instead.
-    QString commitCheckSql() const override { return QStringLiteral("SELECT 1"); }
+    // turns COMMIT into a silent ROLLBACK. libpq tells that without a round trip;
+    // only where it cannot be asked does this statement, which fails then, go first.
+    QString commitCheckSql() const override
+    {
+        return libpqTransactionStatus() ? QString() : QStringLiteral("SELECT 1");
+    }
+
+    // The answer comes whole in the same round trip; read row by row, it would be
+    // lost when a lookup runs while it is being read.
+    bool readsRowByRow() const override { return false; }
 
     QString rowIdColumn() const override { return QStringLiteral("row_id"); }
     QString insertReturningRowId(const QString& insertSql) const override
@@ -424,9 +461,18 @@ public:
     }
 
     // After any failed statement the server refuses the rest of the transaction.
-    bool transactionStands(const QSqlDatabase&, const QSqlError* failure) const override
+    bool transactionStands(const QSqlDatabase& database, const QSqlError* failure) const override
     {
-        return failure == nullptr;
+        if (failure)
+            return false;
+        // A statement whose failure was not reported here ended it too: libpq knows.
+        const TransactionStatusFunction status = libpqTransactionStatus();
+        const void* connection = serverConnectionOf(database);
+        if (!status || !connection)
+            return true;
+        constexpr int kActive = 1, kInTransaction = 2; // PQTRANS_ACTIVE, PQTRANS_INTRANS
+        const int now = status(connection);
+        return now == kActive || now == kInTransaction;
     }
 
     QString openFailureText(const QSqlError& error, const QString& connectionString) const override

@@ -60,6 +60,11 @@ public:
     // longer be committed (empty when the engine needs none).
     virtual QString commitCheckSql() const { return {}; }
 
+    // Whether a kept statement reads its rows one by one as they are asked for.
+    // Where the rows of one statement are lost when another runs meanwhile (a
+    // server's row-by-row answer), the whole answer is read at once instead.
+    virtual bool readsRowByRow() const = 0;
+
     // The column that identifies a stored row, and an INSERT that gives it back.
     virtual QString rowIdColumn() const = 0;
     virtual QString insertReturningRowId(const QString& insertSql) const = 0;

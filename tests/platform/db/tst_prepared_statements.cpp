@@ -1,0 +1,212 @@
+// The statements a connection keeps: prepared once and run again on a server
+// (each statement prepared anew costs its own round trips), given up when the
+// server drops the connection, never holding a read open on the file, and never
+// handed to two readers at once. A commit still refuses a transaction the server
+// ended, though it no longer asks the server before it commits.
+
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+#include "test_support.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace db;
+
+namespace {
+
+void addEngines()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("embedded file") << QStringLiteral("sqlite");
+    QTest::newRow("server") << QStringLiteral("postgresql");
+}
+
+#define REQUIRE_ENGINE(engine)                                                                               \
+    do {                                                                                                     \
+        if ((engine) == QLatin1String("postgresql"))                                                         \
+            BRIMVALE_REQUIRE_SERVER();                                                                       \
+    } while (false)
+
+const QString kAddShipping = QStringLiteral("INSERT INTO tshipping (shipping_name) VALUES (?)");
+
+// Every shipping method stored, in order, as a second connection reads them.
+QStringList shippingOf(const testing::EngineDatabase& database)
+{
+    Connection reader;
+    reader.setConnectionString(database.connectionString());
+    reader.open();
+    QStringList names;
+    QSqlQuery q(reader.database());
+    q.exec(QStringLiteral("SELECT shipping_name FROM tshipping ORDER BY shipping_name"));
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+// The server's prepared statements of this session whose text holds `text`: their prepare times.
+QStringList preparedOnServer(Connection& connection, const QString& text)
+{
+    QSqlQuery q(connection.database());
+    q.prepare(QStringLiteral("SELECT prepare_time::text FROM pg_prepared_statements WHERE statement LIKE ?"));
+    q.addBindValue(QStringLiteral("%") + text + QStringLiteral("%"));
+    q.exec();
+    QStringList times;
+    while (q.next())
+        times << q.value(0).toString();
+    return times;
+}
+
+} // namespace
+
+class PreparedStatementsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Three lines saved one after the other send one statement three times: the
+    // server holds it prepared once, from the first save to the last.
+    void aStatementIsPreparedOnceAndRunAgain()
+    {
+        BRIMVALE_REQUIRE_SERVER();
+        testing::EngineDatabase database(QStringLiteral("postgresql"));
+        Connection c;
+        c.setConnectionString(database.connectionString());
+        c.open();
+        c.exec(kAddShipping, {QStringLiteral("BOAT")});
+        const QStringList first = preparedOnServer(c, QStringLiteral("INSERT INTO tshipping"));
+        QCOMPARE(first.size(), 1);
+        for (const char* name : {"PLANE", "RAIL"}) {
+            Transaction transaction(c);
+            c.exec(kAddShipping, {QString::fromLatin1(name)});
+            transaction.commit();
+        }
+        QCOMPARE(preparedOnServer(c, QStringLiteral("INSERT INTO tshipping")), first);
+        QCOMPARE(shippingOf(database), (QStringList{"BOAT", "PLANE", "RAIL", "TRUCK"}));
+    }
+
+    // The server dropped the desk's session between two saves: the server forgot
+    // its prepared statements with it. The save then fails with the lost
+    // connection's words, and the same save made again works on a new session.
+    void aSaveAfterTheServerDroppedTheConnectionPreparesAgain()
+    {
+        BRIMVALE_REQUIRE_SERVER();
+        testing::EngineDatabase database(QStringLiteral("postgresql"));
+        Connection c;
+        c.setConnectionString(database.connectionString());
+        c.open();
+        c.exec(kAddShipping, {QStringLiteral("BOAT")});
+        testing::execOnServer({QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                              "WHERE datname = '%1' AND pid <> pg_backend_pid()")
+                                   .arg(database.server()->name())});
+        try {
+            Transaction transaction(c);
+            c.exec(kAddShipping, {QStringLiteral("PLANE")});
+            transaction.commit();
+            QFAIL("a save on a dropped connection was reported as done");
+        } catch (const DbError& e) {
+            QVERIFY2(e.text().contains(QLatin1String("was lost")), qPrintable(e.text()));
+        }
+        Transaction transaction(c);
+        c.exec(kAddShipping, {QStringLiteral("PLANE")});
+        transaction.commit();
+        QCOMPARE(shippingOf(database), (QStringList{"BOAT", "PLANE", "TRUCK"}));
+    }
+
+    // A statement failed without a word to the connection (sent past it): the
+    // server refuses the rest of the transaction and would answer COMMIT with a
+    // silent ROLLBACK. The commit says the changes were undone, and nothing of them is kept.
+    void aCommitRefusesATransactionTheEngineEnded_data() { addEngines(); }
+    void aCommitRefusesATransactionTheEngineEnded()
+    {
+        QFETCH(QString, engine);
+        REQUIRE_ENGINE(engine);
+        testing::EngineDatabase database(engine);
+        Connection c;
+        c.setConnectionString(database.connectionString());
+        c.open();
+        Transaction transaction(c);
+        c.exec(kAddShipping, {QStringLiteral("BOAT")});
+        QSqlQuery past(c.database());
+        QVERIFY(!past.exec(QStringLiteral("INSERT INTO tshipping (shipping_name) VALUES ('TRUCK')")));
+        if (engine == QLatin1String("postgresql")) {
+            try {
+                transaction.commit();
+                QFAIL("the commit of a transaction the server had ended was reported as done");
+            } catch (const DbError& e) {
+                QVERIFY(!e.text().isEmpty());
+            }
+            QCOMPARE(shippingOf(database), QStringList{"TRUCK"});
+        } else {
+            // SQLite refuses the one statement and keeps the transaction.
+            transaction.commit();
+            QCOMPARE(shippingOf(database), (QStringList{"BOAT", "TRUCK"}));
+        }
+        // The connection goes on: the next save is stored.
+        c.exec(kAddShipping, {QStringLiteral("RAIL")});
+        QVERIFY(shippingOf(database).contains(QStringLiteral("RAIL")));
+    }
+
+    // A lookup reads the first row of a statement and gives it back. On the file,
+    // a read left open would keep another desk from storing anything (SQLite
+    // gives no writer the file while a read is open on it).
+    void aStatementGivenBackHoldsNoReadOpen()
+    {
+        testing::EngineDatabase database(QStringLiteral("sqlite"));
+        Connection c;
+        c.setConnectionString(database.connectionString());
+        c.open();
+        for (int round = 0; round < 2; ++round) {
+            Statement lookup = c.prepared(QStringLiteral("SELECT payment_name FROM tpayment ORDER BY 1"));
+            lookup.run();
+            QVERIFY(lookup->next());
+            QCOMPARE(lookup->value(0).toString(), QStringLiteral("CASH"));
+        }
+        // Another desk, that waits for nobody.
+        QSqlDatabase other =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-desk"));
+        other.setDatabaseName(database.file()->path());
+        other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        QVERIFY(other.open());
+        {
+            QSqlQuery write(other);
+            QVERIFY2(write.exec(QStringLiteral("INSERT INTO tshipping (shipping_name) VALUES ('BOAT')")),
+                     qPrintable(write.lastError().text()));
+        }
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other-desk"));
+        QCOMPARE(shippingOf(database), (QStringList{"BOAT", "TRUCK"}));
+    }
+
+    // While one reader goes through the payment terms, each one is looked up with
+    // the same statement text: the inner lookups get a statement of their own, and
+    // the outer reader still reads every row.
+    void aStatementInUseIsNotLentTwice_data() { addEngines(); }
+    void aStatementInUseIsNotLentTwice()
+    {
+        QFETCH(QString, engine);
+        REQUIRE_ENGINE(engine);
+        testing::EngineDatabase database(engine);
+        Connection c;
+        c.setConnectionString(database.connectionString());
+        c.open();
+        const QString sql =
+            QStringLiteral("SELECT payment_name FROM tpayment WHERE payment_name >= ? ORDER BY payment_name");
+        Statement outer = c.prepared(sql);
+        outer.run({QStringLiteral("")});
+        QStringList seen;
+        while (outer->next()) {
+            const QString name = outer->value(0).toString();
+            Statement inner = c.prepared(sql);
+            inner.run({name});
+            QVERIFY(inner->next());
+            seen << name + QStringLiteral("=") + inner->value(0).toString();
+        }
+        QCOMPARE(seen, (QStringList{"CASH=CASH", "CREDIT 30=CREDIT 30", "CREDIT 60=CREDIT 60"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(PreparedStatementsTest)
+#include "tst_prepared_statements.moc"
