@@ -1,0 +1,742 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="th_TH" sourcelanguage="en">
+<context>
+    <name>MasterListWindow</name>
+    <message>
+        <source>Refresh Data</source>
+        <translation>โหลดข้อมูลใหม่</translation>
+    </message>
+    <message>
+        <source>Search Data</source>
+        <translation>ค้นหาข้อมูล</translation>
+    </message>
+</context>
+<context>
+    <name>QLineEdit</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>เลิกทำ (&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>ทำซ้ำ (&amp;R)</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>ตัด (&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>คัดลอก (&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>วาง (&amp;P)</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>ลบ</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>เลือกทั้งหมด</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Original</source>
+        <translation>ต้นฉบับ</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>สำเนา</translation>
+    </message>
+    <message>
+        <source>Original and copy</source>
+        <translation>ต้นฉบับและสำเนา</translation>
+    </message>
+    <message>
+        <source>&amp;Pages:</source>
+        <translation>หน้าที่พิมพ์ (&amp;P):</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>ตกลง</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>บันทึก</translation>
+    </message>
+    <message>
+        <source>Save All</source>
+        <translation>บันทึกทั้งหมด</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>เปิด</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>ใช่ (&amp;Y)</translation>
+    </message>
+    <message>
+        <source>Yes to &amp;All</source>
+        <translation>ใช่ทั้งหมด (&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>ไม่ใช่ (&amp;N)</translation>
+    </message>
+    <message>
+        <source>N&amp;o to All</source>
+        <translation>ไม่ใช่ทั้งหมด (&amp;O)</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>ยุติ</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>ลองอีกครั้ง</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>ข้าม</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>ปิด</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>ยกเลิก</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>ไม่บันทึก</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>วิธีใช้</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>นำไปใช้</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>ตั้งค่าใหม่</translation>
+    </message>
+    <message>
+        <source>Restore Defaults</source>
+        <translation>คืนค่าเริ่มต้น</translation>
+    </message>
+</context>
+<context>
+    <name>QWidgetTextControl</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>เลิกทำ (&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>ทำซ้ำ (&amp;R)</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>ตัด (&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>คัดลอก (&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>วาง (&amp;P)</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>ลบ</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>เลือกทั้งหมด</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsBanner</name>
+    <message>
+        <source>Settings</source>
+        <translation>ตั้งค่าระบบ</translation>
+    </message>
+    <message>
+        <source>Company details, display formats and document numbers</source>
+        <translation>ข้อมูลกิจการ รูปแบบการแสดงผล และเลขที่เอกสาร</translation>
+    </message>
+</context>
+<context>
+    <name>TFAbout</name>
+    <message>
+        <source>About BRIMVALE</source>
+        <translation>เกี่ยวกับ BRIMVALE</translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>รุ่น:</translation>
+    </message>
+</context>
+<context>
+    <name>TFConfig</name>
+    <message>
+        <source>Settings</source>
+        <translation>ตั้งค่าระบบ</translation>
+    </message>
+    <message>
+        <source>Company</source>
+        <translation>กิจการ</translation>
+    </message>
+    <message>
+        <source>Company Name</source>
+        <translation>ชื่อกิจการ</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>ที่อยู่</translation>
+    </message>
+    <message>
+        <source>TAX ID</source>
+        <translation>เลขประจำตัวผู้เสียภาษี</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>อีเมล</translation>
+    </message>
+    <message>
+        <source>Company Logo</source>
+        <translation>โลโก้กิจการ</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>เปิด</translation>
+    </message>
+    <message>
+        <source>Branch (00000 is Head Office)</source>
+        <translation>สาขา (00000 คือสำนักงานใหญ่)</translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation>การตั้งค่า</translation>
+    </message>
+    <message>
+        <source>VAT (%)</source>
+        <translation>ภาษีมูลค่าเพิ่ม (%)</translation>
+    </message>
+    <message>
+        <source>Format Price</source>
+        <translation>รูปแบบราคา</translation>
+    </message>
+    <message>
+        <source>#,##0.00</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>#,###.##</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>#,##0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>#0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ex:</source>
+        <translation>ตัวอย่าง:</translation>
+    </message>
+    <message>
+        <source>Format Numeric</source>
+        <translation>รูปแบบจำนวน</translation>
+    </message>
+    <message>
+        <source>Format Date</source>
+        <translation>รูปแบบวันที่</translation>
+    </message>
+    <message>
+        <source>How dates are shown, typed and printed. YYYY is the Christian-era year (2026), BBBB the Buddhist-era year (2569); the file keeps the same date either way.</source>
+        <translation>รูปแบบที่ใช้แสดง พิมพ์ป้อน และพิมพ์วันที่ลงเอกสาร YYYY คือปี ค.ศ. (2026) BBBB คือปี พ.ศ. (2569) ฐานข้อมูลเก็บวันที่เดียวกันไม่ว่าจะเลือกแบบใด</translation>
+    </message>
+    <message>
+        <source>MM/DD/YYYY</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DD/MM/YYYY</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MM/DD/YY</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DD/MM/YY</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DD/MM/BBBB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MM/DD/BBBB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prefix Invoice</source>
+        <translation>อักษรนำหน้าเลขที่ใบกำกับภาษี</translation>
+    </message>
+    <message>
+        <source>Beginning Invoice No.</source>
+        <translation>เลขที่ใบกำกับภาษีเริ่มต้น</translation>
+    </message>
+    <message>
+        <source>Prefix Product</source>
+        <translation>อักษรนำหน้ารหัสสินค้า</translation>
+    </message>
+    <message>
+        <source>Beginning Product No.</source>
+        <translation>รหัสสินค้าเริ่มต้น</translation>
+    </message>
+    <message>
+        <source>Prefix Customer</source>
+        <translation>อักษรนำหน้ารหัสลูกค้า</translation>
+    </message>
+    <message>
+        <source>Beginning Customer No.</source>
+        <translation>รหัสลูกค้าเริ่มต้น</translation>
+    </message>
+    <message>
+        <source>Shipping/Payment</source>
+        <translation>การขนส่ง/การชำระเงิน</translation>
+    </message>
+    <message>
+        <source>Shipping Method</source>
+        <translation>วิธีการขนส่ง</translation>
+    </message>
+    <message>
+        <source>Payment Term</source>
+        <translation>เงื่อนไขการชำระเงิน</translation>
+    </message>
+    <message>
+        <source>Save Config</source>
+        <translation>บันทึกการตั้งค่า</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>ยกเลิก</translation>
+    </message>
+</context>
+<context>
+    <name>TFInvoice</name>
+    <message>
+        <source>Invoice</source>
+        <translation>ใบกำกับภาษี</translation>
+    </message>
+    <message>
+        <source>&amp;Save Invoice</source>
+        <translation>บันทึกใบกำกับภาษี (&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Print Invoice</source>
+        <translation>พิมพ์ใบกำกับภาษี (&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh Data</source>
+        <translation>โหลดข้อมูลใหม่ (&amp;R)</translation>
+    </message>
+    <message>
+        <source>Invoice &amp;No.</source>
+        <translation>เลขที่ใบกำกับภาษี (&amp;N)</translation>
+    </message>
+    <message>
+        <source>color: #1f3fbf; font-weight: bold;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Iss&amp;ue Date</source>
+        <translation>วันที่ออกเอกสาร (&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Due Date</source>
+        <translation>วันครบกำหนดชำระ (&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Customer ID</source>
+        <translation>รหัสลูกค้า (&amp;C)</translation>
+    </message>
+    <message>
+        <source>Ne&amp;w Customer</source>
+        <translation>เพิ่มลูกค้าใหม่ (&amp;W)</translation>
+    </message>
+    <message>
+        <source>Contact Name</source>
+        <translation>ชื่อผู้ติดต่อ</translation>
+    </message>
+    <message>
+        <source>&amp;Order No.</source>
+        <translation>เลขที่ใบสั่งซื้อ (&amp;O)</translation>
+    </message>
+    <message>
+        <source>S&amp;hipping Medthod</source>
+        <translation>วิธีการขนส่ง (&amp;H)</translation>
+    </message>
+    <message>
+        <source>Payment &amp;Term</source>
+        <translation>เงื่อนไขการชำระเงิน (&amp;T)</translation>
+    </message>
+    <message>
+        <source>New &amp;Item</source>
+        <translation>เพิ่มรายการ (&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;Edit Item</source>
+        <translation>แก้ไขรายการ (&amp;E)</translation>
+    </message>
+    <message>
+        <source>De&amp;lete Item</source>
+        <translation>ลบรายการ (&amp;L)</translation>
+    </message>
+    <message>
+        <source>Before Discount</source>
+        <translation>ยอดก่อนหักส่วนลด</translation>
+    </message>
+    <message>
+        <source>Total Discount</source>
+        <translation>ส่วนลดรวม</translation>
+    </message>
+    <message>
+        <source>After Discount</source>
+        <translation>ยอดหลังหักส่วนลด</translation>
+    </message>
+    <message>
+        <source>Shipping/Handling</source>
+        <translation>ค่าขนส่ง</translation>
+    </message>
+    <message>
+        <source>Total VAT</source>
+        <translation>ภาษีมูลค่าเพิ่ม</translation>
+    </message>
+    <message>
+        <source>Total Invoice</source>
+        <translation>ยอดรวมสุทธิ</translation>
+    </message>
+</context>
+<context>
+    <name>TFInvoiceDetail</name>
+    <message>
+        <source>Invoice Item</source>
+        <translation>รายการสินค้า</translation>
+    </message>
+    <message>
+        <source>&amp;Product</source>
+        <translation>สินค้า (&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;New Product</source>
+        <translation>เพิ่มสินค้าใหม่ (&amp;N)</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>ราคา</translation>
+    </message>
+    <message>
+        <source>UOM</source>
+        <translation>หน่วยนับ</translation>
+    </message>
+    <message>
+        <source>&amp;Quantity</source>
+        <translation>จำนวน (&amp;Q)</translation>
+    </message>
+    <message>
+        <source>&amp;Discount/Unit</source>
+        <translation>ส่วนลดต่อหน่วย (&amp;D)</translation>
+    </message>
+    <message>
+        <source>Disc&amp;ount(%)</source>
+        <translation>ส่วนลด % (&amp;O)</translation>
+    </message>
+    <message>
+        <source>Net Price</source>
+        <translation>ราคาสุทธิ</translation>
+    </message>
+    <message>
+        <source>S&amp;hipping</source>
+        <translation>ค่าขนส่ง (&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;VAT</source>
+        <translation>ภาษีมูลค่าเพิ่ม (&amp;V)</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>จำนวนเงิน</translation>
+    </message>
+    <message>
+        <source>&amp;Save Item</source>
+        <translation>บันทึกรายการ (&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>ยกเลิก (&amp;C)</translation>
+    </message>
+</context>
+<context>
+    <name>TFMain</name>
+    <message>
+        <source>Brimvale</source>
+        <translation>Brimvale</translation>
+    </message>
+    <message>
+        <source>&amp;Menu</source>
+        <translation>เมนู (&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Base Data</source>
+        <translation>ข้อมูลหลัก (&amp;B)</translation>
+    </message>
+    <message>
+        <source>&amp;Invoices</source>
+        <translation>ใบกำกับภาษี (&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>ตั้งค่า (&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>ช่วยเหลือ (&amp;H)</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>ออกจากโปรแกรม</translation>
+    </message>
+    <message>
+        <source>Customers...</source>
+        <translation>ลูกค้า...</translation>
+    </message>
+    <message>
+        <source>Products...</source>
+        <translation>สินค้า...</translation>
+    </message>
+    <message>
+        <source>New Invoice...</source>
+        <translation>สร้างใบกำกับภาษี...</translation>
+    </message>
+    <message>
+        <source>Edit Invoice...</source>
+        <translation>แก้ไขใบกำกับภาษี...</translation>
+    </message>
+    <message>
+        <source>Delete Invoice</source>
+        <translation>ลบใบกำกับภาษี</translation>
+    </message>
+    <message>
+        <source>Print Invoice...</source>
+        <translation>พิมพ์ใบกำกับภาษี...</translation>
+    </message>
+    <message>
+        <source>Settings...</source>
+        <translation>ตั้งค่าระบบ...</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>เกี่ยวกับโปรแกรม...</translation>
+    </message>
+    <message>
+        <source>Expand All...</source>
+        <translation>ขยายทั้งหมด...</translation>
+    </message>
+    <message>
+        <source>Collapse All....</source>
+        <translation>ยุบทั้งหมด....</translation>
+    </message>
+    <message>
+        <source>Print Report</source>
+        <translation>พิมพ์รายงาน</translation>
+    </message>
+    <message>
+        <source>Show Details....</source>
+        <translation>แสดงรายละเอียด....</translation>
+    </message>
+    <message>
+        <source>Not Show Details...</source>
+        <translation>ไม่แสดงรายละเอียด...</translation>
+    </message>
+</context>
+<context>
+    <name>TFNewCustomer</name>
+    <message>
+        <source>Customer</source>
+        <translation>ลูกค้า</translation>
+    </message>
+    <message>
+        <source>Customer ID</source>
+        <translation>รหัสลูกค้า</translation>
+    </message>
+    <message>
+        <source>Company / Name</source>
+        <translation>ชื่อบริษัท / ชื่อ</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>ที่อยู่</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>ผู้ติดต่อ</translation>
+    </message>
+    <message>
+        <source>TAX ID</source>
+        <translation>เลขประจำตัวผู้เสียภาษี</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>อีเมล</translation>
+    </message>
+    <message>
+        <source>Telephone</source>
+        <translation>โทรศัพท์</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>โทรสาร</translation>
+    </message>
+    <message>
+        <source>Discount</source>
+        <translation>ส่วนลด</translation>
+    </message>
+    <message>
+        <source>[*** 0 is No Discount]</source>
+        <translation>[*** 0 คือไม่มีส่วนลด]</translation>
+    </message>
+    <message>
+        <source>Payment Term</source>
+        <translation>เงื่อนไขการชำระเงิน</translation>
+    </message>
+    <message>
+        <source>Branch</source>
+        <translation>สาขา</translation>
+    </message>
+    <message>
+        <source>[00000 is Head Office, empty is none]</source>
+        <translation>[00000 คือสำนักงานใหญ่ เว้นว่างคือไม่ระบุ]</translation>
+    </message>
+    <message>
+        <source>Save Customer</source>
+        <translation>บันทึกลูกค้า</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>ยกเลิก</translation>
+    </message>
+</context>
+<context>
+    <name>TFNewProduct</name>
+    <message>
+        <source>Product</source>
+        <translation>สินค้า</translation>
+    </message>
+    <message>
+        <source>Product ID</source>
+        <translation>รหัสสินค้า</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>ชื่อสินค้า</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>รายละเอียด</translation>
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation>ต้นทุน</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>ราคา</translation>
+    </message>
+    <message>
+        <source>TAX</source>
+        <translation>ภาษี</translation>
+    </message>
+    <message>
+        <source>UOM(Unit Of Measure)</source>
+        <translation>หน่วยนับ</translation>
+    </message>
+    <message>
+        <source>Save Product</source>
+        <translation>บันทึกสินค้า</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>ยกเลิก</translation>
+    </message>
+</context>
+<context>
+    <name>report::PrintPreviewWindow</name>
+    <message>
+        <source>Print...</source>
+        <translation>พิมพ์...</translation>
+    </message>
+    <message>
+        <source>Export PDF...</source>
+        <translation>ส่งออก PDF...</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>หน้าแรก</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>ก่อนหน้า</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>ถัดไป</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>หน้าสุดท้าย</translation>
+    </message>
+    <message>
+        <source>Whole Page</source>
+        <translation>ทั้งหน้า</translation>
+    </message>
+    <message>
+        <source>Page Width</source>
+        <translation>เต็มความกว้าง</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>ปิด</translation>
+    </message>
+    <message>
+        <source>of %1</source>
+        <translation>จาก %1</translation>
+    </message>
+    <message>
+        <source>Export PDF</source>
+        <translation>ส่งออก PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>ไฟล์ PDF (*.pdf)</translation>
+    </message>
+</context>
+</TS>
