@@ -242,19 +242,19 @@
     </message>
     <message>
         <source>#,##0.00</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>#,###.##</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>#,##0</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>#0</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Ex:</source>
@@ -274,27 +274,27 @@
     </message>
     <message>
         <source>MM/DD/YYYY</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>DD/MM/YYYY</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>MM/DD/YY</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>DD/MM/YY</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>DD/MM/BBBB</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>MM/DD/BBBB</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Prefix Invoice</source>
@@ -365,7 +365,7 @@
     </message>
     <message>
         <source>color: #1f3fbf; font-weight: bold;</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Iss&amp;ue Date</source>
@@ -689,6 +689,470 @@
     </message>
 </context>
 <context>
+    <name>data</name>
+    <message>
+        <source>'%1' is not a valid floating point value</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'' is not a valid integer value</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' is not a valid integer value</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The database schema is missing from the program.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' already exists; it is left as it is.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cannot create the folder '%1'.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>cannot move the new file into place</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cannot create the database '%1': %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cannot open the folder '%1'.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Invoice %1 is open at another desk (user %2 on %3). It opens here read-only; changes can be made once it is closed there.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>an unknown machine</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cannot make a new number: both the prefix and the start number are empty.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cannot find a free number after '%1'.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Customer %1 (%2) cannot be deleted: %3 invoice(s) are made out to it, and they must keep their buyer.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Payment term %1 cannot be deleted: %2 customer(s) and %3 invoice(s) use it.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Shipping method %1 cannot be deleted: %2 invoice(s) use it.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>VACUUM INTO ?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cannot make a backup copy of '%1' before bringing it up to date: %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cannot make a backup copy of '%1' before bringing it up to date: the copy cannot be put in place at '%2'.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The program has %1 steps to schema version %2 (%3).</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The program has no step to schema version %1.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' was written by a newer version of Brimvale (schema version %2); this version reads files up to schema version %3. Please use the newer program; the file is left as it is.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' has schema version %2 and must be brought up to version %3 before this program can use it, but the file or its folder cannot be written. Open it once where it can be written; the file is left as it is.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cannot bring '%1' up to schema version %2: %3. The file is left at schema version %4; the copy made before is '%5'.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The server is named without its %1 (host=...;port=...;database=...;user=...;password=...;sslmode=...).</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The program has %1 server schema steps to schema version %2 (%3).</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The program has no server schema step to schema version %1.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The database '%1' is not empty; the schema is made only in an empty database. It holds %2. It is left as it is.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' is not a database of this program.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' was written by a newer version of Brimvale (schema version %2); this version works up to schema version %3. It is left as it is.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' has schema version %2, older than any server schema of Brimvale.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cannot make the folder '%1' for the server password.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cannot read the server password file '%1'.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cannot write the server password file '%1': %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The TAX ID %1 is not a Thai taxpayer number (13 digits with a valid check digit). It is kept as typed; check it if the buyer or seller is Thai.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' is not a branch number: type up to five digits (00000 is the head office, 00012 branch 12), or leave it empty.</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>db::Connection</name>
+    <message>
+        <source>The database '%1' is read-only: changes cannot be saved.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The connection to the database server '%1' was lost: the changes were not saved. What you entered is still on screen; save again once the server can be reached.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The disk is full: nothing was saved. Free some space on the disk that holds '%1', then save again; what you entered is still on screen.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The database file '%1' could not be read or written (an input/output error of the disk): nothing was saved.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The computer ran out of memory: nothing was saved.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The save was interrupted: nothing was saved.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The changes were undone because a part of them failed.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The database is busy at another desk and did not become free within 5 seconds; nothing was saved. Try again.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The database driver %1 is not installed.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>No database is open, so nothing can be read or saved.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The database '%1' is not open, so nothing can be read or saved.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>No transaction is active.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The transaction has already ended.</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>db::DisplayFormat</name>
+    <message>
+        <source>'%1' is not a date. Type the date as %2, for example %3.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The year %1 is not a Buddhist-era year: the date mask %2 takes the year of the Buddhist era (%3 for %1). Type the date as %2.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The year %1 is a Buddhist-era year: the date mask %2 takes the year of the Christian era (%3 for %1). Type the date as %2, or choose a Buddhist-era date format in the settings.</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>db::GroupedSource</name>
+    <message>
+        <source>No database is open, so nothing can be read or saved.</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>db::SqlDialect</name>
+    <message>
+        <source>Could not find file '%1'.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cannot read file '%1'.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' is not a database file of this program.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' was written by a newer version of the program (schema version %2); this version reads files up to schema version %3.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' has schema version %2; this program needs version %3.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' is damaged (integrity check failed).</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The database server '%1' is named without its %2.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The database server '%1' has no valid port ('%2').</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The database server '%1' has an unknown SSL mode '%2'.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' is not a database of this program.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' was written by a newer version of the program (schema version %2); this version reads databases up to schema version %3.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' has schema version %2; this program needs version %3 (brimvale-db migrate brings a server up to date).</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>START TRANSACTION ISOLATION LEVEL READ COMMITTED</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The database server '%1' refused the user name or password: check the user and the password the link names.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The database server '%1' has no database named '%2'.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The database server '%1' offers no encrypted connection (TLS), but the link asks for one (sslmode=%2).</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Nobody answers at %1: the database server '%2' is not running there, or cannot be reached from this computer.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cannot connect to the database server '%1': %2</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>editors::DataAwareEditor</name>
+    <message>
+        <source>This field</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 holds at most %2 characters; with what was typed or pasted it would have %3. Nothing was added: shorten the text first.</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>editors::DbDateEdit</name>
+    <message>
+        <source>Choose the date from a calendar (F4)</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>editors::DbEdit</name>
+    <message>
+        <source>'%1' is not a valid integer value</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' is not a valid floating point value</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' is not a whole number. Enter a number without decimals.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' is too large for this field: it holds whole numbers from -2,147,483,648 to 2,147,483,647.</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>editors::DbLookupComboBox</name>
+    <message>
+        <source>There is no %1 "%2" in the list.</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>grid::DataGrid</name>
+    <message>
+        <source>Edit Filter...</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Clear Filter</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Filter: </source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>grid::FilterDialog</name>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Show the rows that meet</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>all of the conditions</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>any of the conditions</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Add Condition</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Remove this condition</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>grid::GridTreeView</name>
+    <message>
+        <source>Click here to add a new row</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>grid::RowFilter</name>
+    <message>
+        <source>equals</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>contains</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>begins with</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>is greater than</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>is less than</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>is empty</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> and </source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> or </source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>report::BandedReport</name>
+    <message>
+        <source>%1: Cannot perform this operation on a closed dataset</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>report::DocumentOutput</name>
+    <message>
+        <source>The document cannot be printed: the printer or file refused it.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The document cannot be printed: a new page was refused.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The document could not be finished on the printer or file.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cannot write '%1': %2</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>report::PictureFile</name>
+    <message>
+        <source>Cannot load the picture '%1': %2.</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
     <name>report::PrintPreviewWindow</name>
     <message>
         <source>Print...</source>
@@ -737,6 +1201,13 @@
     <message>
         <source>PDF files (*.pdf)</source>
         <translation>ไฟล์ PDF (*.pdf)</translation>
+    </message>
+</context>
+<context>
+    <name>ui::MessageService</name>
+    <message>
+        <source>An unexpected error stopped the command.</source>
+        <translation type="unfinished" />
     </message>
 </context>
 </TS>

@@ -11,6 +11,7 @@
 #include "platform/grid/whole_value_widths.h"
 #include "platform/ui/message_service.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -41,11 +42,11 @@ DataGrid::DataGrid(QWidget* parent)
     m_filterText->setObjectName(QStringLiteral("lbFilter"));
     auto* editFilter = new QToolButton(m_filterBar);
     editFilter->setObjectName(QStringLiteral("btnEditFilter"));
-    editFilter->setText(QStringLiteral("Edit Filter..."));
+    editFilter->setText(QCoreApplication::translate("grid::DataGrid", "Edit Filter..."));
     editFilter->setAutoRaise(true);
     auto* removeFilter = new QToolButton(m_filterBar);
     removeFilter->setObjectName(QStringLiteral("btnRemoveFilter"));
-    removeFilter->setText(QStringLiteral("Clear Filter"));
+    removeFilter->setText(QCoreApplication::translate("grid::DataGrid", "Clear Filter"));
     removeFilter->setAutoRaise(true);
     filterLine->addWidget(m_filterText, 1);
     filterLine->addWidget(editFilter);
@@ -371,7 +372,8 @@ void DataGrid::updateFilterBar()
 {
     const FilterCriteria& criteria = m_model->filter();
     m_filterBar->setVisible(!criteria.isEmpty());
-    m_filterText->setText(QStringLiteral("Filter: ") + describeFilter(criteria, m_model->columns()));
+    m_filterText->setText(QCoreApplication::translate("grid::DataGrid", "Filter: ") +
+                          describeFilter(criteria, m_model->columns()));
 }
 
 // --- editing -------------------------------------------------------------------
