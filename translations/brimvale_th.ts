@@ -242,19 +242,19 @@
     </message>
     <message>
         <source>#,##0.00</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>#,###.##</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>#,##0</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>#0</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Ex:</source>
@@ -274,27 +274,27 @@
     </message>
     <message>
         <source>MM/DD/YYYY</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>DD/MM/YYYY</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>MM/DD/YY</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>DD/MM/YY</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>DD/MM/BBBB</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>MM/DD/BBBB</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Prefix Invoice</source>
@@ -365,7 +365,7 @@
     </message>
     <message>
         <source>color: #1f3fbf; font-weight: bold;</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Iss&amp;ue Date</source>
@@ -440,7 +440,7 @@
     <name>TFInvoiceDetail</name>
     <message>
         <source>Invoice Item</source>
-        <translation>รายการสินค้า</translation>
+        <translation>รายการในใบกำกับภาษี</translation>
     </message>
     <message>
         <source>&amp;Product</source>
@@ -691,465 +691,457 @@
 <context>
     <name>data</name>
     <message>
-        <source>'%1' is not a valid floating point value</source>
-        <translation type="unfinished" />
+        <source>&apos;%1&apos; is not a valid floating point value</source>
+        <translation>&apos;%1&apos; ไม่ใช่ตัวเลขที่ถูกต้อง</translation>
     </message>
     <message>
-        <source>'' is not a valid integer value</source>
-        <translation type="unfinished" />
+        <source>&apos;&apos; is not a valid integer value</source>
+        <translation>ค่าว่างไม่ใช่จำนวนเต็มที่ถูกต้อง</translation>
     </message>
     <message>
-        <source>'%1' is not a valid integer value</source>
-        <translation type="unfinished" />
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>&apos;%1&apos; ไม่ใช่จำนวนเต็มที่ถูกต้อง</translation>
     </message>
     <message>
         <source>The database schema is missing from the program.</source>
-        <translation type="unfinished" />
+        <translation>โปรแกรมไม่มีโครงสร้างฐานข้อมูลอยู่ภายใน</translation>
     </message>
     <message>
-        <source>'%1' already exists; it is left as it is.</source>
-        <translation type="unfinished" />
+        <source>&apos;%1&apos; already exists; it is left as it is.</source>
+        <translation>มีไฟล์ &apos;%1&apos; อยู่แล้ว จึงไม่ได้แก้ไขไฟล์นั้น</translation>
     </message>
     <message>
-        <source>Cannot create the folder '%1'.</source>
-        <translation type="unfinished" />
+        <source>Cannot create the folder &apos;%1&apos;.</source>
+        <translation>ไม่สามารถสร้างโฟลเดอร์ &apos;%1&apos; ได้</translation>
     </message>
     <message>
         <source>cannot move the new file into place</source>
-        <translation type="unfinished" />
+        <translation>ไม่สามารถย้ายไฟล์ใหม่ไปไว้ในตำแหน่งที่กำหนดได้</translation>
     </message>
     <message>
-        <source>Cannot create the database '%1': %2</source>
-        <translation type="unfinished" />
+        <source>Cannot create the database &apos;%1&apos;: %2</source>
+        <translation>ไม่สามารถสร้างฐานข้อมูล &apos;%1&apos; ได้: %2</translation>
     </message>
     <message>
-        <source>Cannot open the folder '%1'.</source>
-        <translation type="unfinished" />
+        <source>Cannot open the folder &apos;%1&apos;.</source>
+        <translation>ไม่สามารถเปิดโฟลเดอร์ &apos;%1&apos; ได้</translation>
     </message>
     <message>
         <source>Invoice %1 is open at another desk (user %2 on %3). It opens here read-only; changes can be made once it is closed there.</source>
-        <translation type="unfinished" />
+        <translation>ใบกำกับภาษี %1 เปิดอยู่ที่เครื่องอื่น (ผู้ใช้ %2 ที่เครื่อง %3) จึงเปิดที่นี่ได้เพื่ออ่านอย่างเดียว จะแก้ไขได้เมื่อเครื่องนั้นปิดใบกำกับภาษีนี้แล้ว</translation>
     </message>
     <message>
         <source>an unknown machine</source>
-        <translation type="unfinished" />
+        <translation>เครื่องที่ไม่ทราบชื่อ</translation>
     </message>
     <message>
         <source>Cannot make a new number: both the prefix and the start number are empty.</source>
-        <translation type="unfinished" />
+        <translation>ไม่สามารถสร้างเลขที่ใหม่ได้ เนื่องจากไม่ได้กำหนดทั้งอักษรนำหน้าและเลขที่เริ่มต้น</translation>
     </message>
     <message>
-        <source>Cannot find a free number after '%1'.</source>
-        <translation type="unfinished" />
+        <source>Cannot find a free number after &apos;%1&apos;.</source>
+        <translation>ไม่พบเลขที่ที่ยังว่างถัดจาก &apos;%1&apos;</translation>
     </message>
     <message>
         <source>Customer %1 (%2) cannot be deleted: %3 invoice(s) are made out to it, and they must keep their buyer.</source>
-        <translation type="unfinished" />
+        <translation>ลบลูกค้า %1 (%2) ไม่ได้ เนื่องจากมีใบกำกับภาษี %3 ฉบับออกในนามลูกค้ารายนี้ และต้องคงข้อมูลผู้ซื้อไว้</translation>
     </message>
     <message>
         <source>Payment term %1 cannot be deleted: %2 customer(s) and %3 invoice(s) use it.</source>
-        <translation type="unfinished" />
+        <translation>ลบเงื่อนไขการชำระเงิน %1 ไม่ได้ เนื่องจากมีลูกค้า %2 ราย และใบกำกับภาษี %3 ฉบับใช้อยู่</translation>
     </message>
     <message>
         <source>Shipping method %1 cannot be deleted: %2 invoice(s) use it.</source>
-        <translation type="unfinished" />
+        <translation>ลบวิธีการขนส่ง %1 ไม่ได้ เนื่องจากมีใบกำกับภาษี %2 ฉบับใช้อยู่</translation>
     </message>
     <message>
-        <source>VACUUM INTO ?</source>
-        <translation type="unfinished" />
+        <source>Cannot make a backup copy of &apos;%1&apos; before bringing it up to date: %2</source>
+        <translation>ไม่สามารถสำรองไฟล์ &apos;%1&apos; ก่อนปรับรุ่นฐานข้อมูลได้: %2</translation>
     </message>
     <message>
-        <source>Cannot make a backup copy of '%1' before bringing it up to date: %2</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>Cannot make a backup copy of '%1' before bringing it up to date: the copy cannot be put in place at '%2'.</source>
-        <translation type="unfinished" />
+        <source>Cannot make a backup copy of &apos;%1&apos; before bringing it up to date: the copy cannot be put in place at &apos;%2&apos;.</source>
+        <translation>ไม่สามารถสำรองไฟล์ &apos;%1&apos; ก่อนปรับรุ่นฐานข้อมูลได้ เนื่องจากวางไฟล์สำรองที่ &apos;%2&apos; ไม่ได้</translation>
     </message>
     <message>
         <source>The program has %1 steps to schema version %2 (%3).</source>
-        <translation type="unfinished" />
+        <translation>โปรแกรมมีขั้นตอนปรับโครงสร้างฐานข้อมูลไปเป็นรุ่น %2 อยู่ %1 ขั้นตอน (%3)</translation>
     </message>
     <message>
         <source>The program has no step to schema version %1.</source>
-        <translation type="unfinished" />
+        <translation>โปรแกรมไม่มีขั้นตอนปรับโครงสร้างฐานข้อมูลไปเป็นรุ่น %1</translation>
     </message>
     <message>
-        <source>'%1' was written by a newer version of Brimvale (schema version %2); this version reads files up to schema version %3. Please use the newer program; the file is left as it is.</source>
-        <translation type="unfinished" />
+        <source>&apos;%1&apos; was written by a newer version of Brimvale (schema version %2); this version reads files up to schema version %3. Please use the newer program; the file is left as it is.</source>
+        <translation>&apos;%1&apos; ถูกบันทึกด้วย Brimvale รุ่นที่ใหม่กว่า (โครงสร้างฐานข้อมูลรุ่น %2) โปรแกรมรุ่นนี้อ่านได้ถึงโครงสร้างรุ่น %3 เท่านั้น กรุณาใช้โปรแกรมรุ่นใหม่ ไฟล์ไม่ได้ถูกแก้ไข</translation>
     </message>
     <message>
-        <source>'%1' has schema version %2 and must be brought up to version %3 before this program can use it, but the file or its folder cannot be written. Open it once where it can be written; the file is left as it is.</source>
-        <translation type="unfinished" />
+        <source>&apos;%1&apos; has schema version %2 and must be brought up to version %3 before this program can use it, but the file or its folder cannot be written. Open it once where it can be written; the file is left as it is.</source>
+        <translation>&apos;%1&apos; มีโครงสร้างฐานข้อมูลรุ่น %2 ซึ่งต้องปรับเป็นรุ่น %3 ก่อนโปรแกรมนี้จะใช้ได้ แต่ไม่สามารถเขียนไฟล์หรือโฟลเดอร์ของไฟล์นั้นได้ กรุณาเปิดไฟล์นี้หนึ่งครั้งในที่ที่เขียนได้ ไฟล์ไม่ได้ถูกแก้ไข</translation>
     </message>
     <message>
-        <source>Cannot bring '%1' up to schema version %2: %3. The file is left at schema version %4; the copy made before is '%5'.</source>
-        <translation type="unfinished" />
+        <source>Cannot bring &apos;%1&apos; up to schema version %2: %3. The file is left at schema version %4; the copy made before is &apos;%5&apos;.</source>
+        <translation>ไม่สามารถปรับ &apos;%1&apos; เป็นโครงสร้างฐานข้อมูลรุ่น %2 ได้: %3 ไฟล์ยังคงเป็นรุ่น %4 และไฟล์สำรองที่ทำไว้ก่อนหน้าคือ &apos;%5&apos;</translation>
     </message>
     <message>
         <source>The server is named without its %1 (host=...;port=...;database=...;user=...;password=...;sslmode=...).</source>
-        <translation type="unfinished" />
+        <translation>การระบุเซิร์ฟเวอร์ขาด %1 (host=...;port=...;database=...;user=...;password=...;sslmode=...)</translation>
     </message>
     <message>
         <source>The program has %1 server schema steps to schema version %2 (%3).</source>
-        <translation type="unfinished" />
+        <translation>โปรแกรมมีขั้นตอนปรับโครงสร้างฐานข้อมูลบนเซิร์ฟเวอร์ไปเป็นรุ่น %2 อยู่ %1 ขั้นตอน (%3)</translation>
     </message>
     <message>
         <source>The program has no server schema step to schema version %1.</source>
-        <translation type="unfinished" />
+        <translation>โปรแกรมไม่มีขั้นตอนปรับโครงสร้างฐานข้อมูลบนเซิร์ฟเวอร์ไปเป็นรุ่น %1</translation>
     </message>
     <message>
-        <source>The database '%1' is not empty; the schema is made only in an empty database. It holds %2. It is left as it is.</source>
-        <translation type="unfinished" />
+        <source>The database &apos;%1&apos; is not empty; the schema is made only in an empty database. It holds %2. It is left as it is.</source>
+        <translation>ฐานข้อมูล &apos;%1&apos; ไม่ว่าง จะสร้างโครงสร้างได้เฉพาะในฐานข้อมูลว่างเท่านั้น ฐานข้อมูลนี้มี %2 อยู่ จึงไม่ได้แก้ไข</translation>
     </message>
     <message>
-        <source>'%1' is not a database of this program.</source>
-        <translation type="unfinished" />
+        <source>&apos;%1&apos; is not a database of this program.</source>
+        <translation>&apos;%1&apos; ไม่ใช่ฐานข้อมูลของโปรแกรมนี้</translation>
     </message>
     <message>
-        <source>'%1' was written by a newer version of Brimvale (schema version %2); this version works up to schema version %3. It is left as it is.</source>
-        <translation type="unfinished" />
+        <source>&apos;%1&apos; was written by a newer version of Brimvale (schema version %2); this version works up to schema version %3. It is left as it is.</source>
+        <translation>&apos;%1&apos; ถูกบันทึกด้วย Brimvale รุ่นที่ใหม่กว่า (โครงสร้างฐานข้อมูลรุ่น %2) โปรแกรมรุ่นนี้ใช้ได้ถึงโครงสร้างรุ่น %3 เท่านั้น จึงไม่ได้แก้ไข</translation>
     </message>
     <message>
-        <source>'%1' has schema version %2, older than any server schema of Brimvale.</source>
-        <translation type="unfinished" />
+        <source>&apos;%1&apos; has schema version %2, older than any server schema of Brimvale.</source>
+        <translation>&apos;%1&apos; มีโครงสร้างฐานข้อมูลรุ่น %2 ซึ่งเก่ากว่าโครงสร้างบนเซิร์ฟเวอร์ทุกรุ่นของ Brimvale</translation>
     </message>
     <message>
-        <source>Cannot make the folder '%1' for the server password.</source>
-        <translation type="unfinished" />
+        <source>Cannot make the folder &apos;%1&apos; for the server password.</source>
+        <translation>ไม่สามารถสร้างโฟลเดอร์ &apos;%1&apos; สำหรับเก็บรหัสผ่านเซิร์ฟเวอร์ได้</translation>
     </message>
     <message>
-        <source>Cannot read the server password file '%1'.</source>
-        <translation type="unfinished" />
+        <source>Cannot read the server password file &apos;%1&apos;.</source>
+        <translation>ไม่สามารถอ่านไฟล์รหัสผ่านเซิร์ฟเวอร์ &apos;%1&apos; ได้</translation>
     </message>
     <message>
-        <source>Cannot write the server password file '%1': %2</source>
-        <translation type="unfinished" />
+        <source>Cannot write the server password file &apos;%1&apos;: %2</source>
+        <translation>ไม่สามารถเขียนไฟล์รหัสผ่านเซิร์ฟเวอร์ &apos;%1&apos; ได้: %2</translation>
     </message>
     <message>
         <source>The TAX ID %1 is not a Thai taxpayer number (13 digits with a valid check digit). It is kept as typed; check it if the buyer or seller is Thai.</source>
-        <translation type="unfinished" />
+        <translation>เลขประจำตัวผู้เสียภาษี %1 ไม่ใช่เลขประจำตัวผู้เสียภาษีของไทย (13 หลัก และหลักตรวจสอบถูกต้อง) โปรแกรมเก็บไว้ตามที่พิมพ์ กรุณาตรวจสอบหากผู้ซื้อหรือผู้ขายเป็นผู้เสียภาษีในไทย</translation>
     </message>
     <message>
-        <source>'%1' is not a branch number: type up to five digits (00000 is the head office, 00012 branch 12), or leave it empty.</source>
-        <translation type="unfinished" />
+        <source>&apos;%1&apos; is not a branch number: type up to five digits (00000 is the head office, 00012 branch 12), or leave it empty.</source>
+        <translation>&apos;%1&apos; ไม่ใช่เลขที่สาขา กรุณาพิมพ์ตัวเลขไม่เกินห้าหลัก (00000 คือสำนักงานใหญ่ 00012 คือสาขาที่ 12) หรือเว้นว่างไว้</translation>
     </message>
 </context>
 <context>
     <name>db::Connection</name>
     <message>
-        <source>The database '%1' is read-only: changes cannot be saved.</source>
-        <translation type="unfinished" />
+        <source>The database &apos;%1&apos; is read-only: changes cannot be saved.</source>
+        <translation>ฐานข้อมูล &apos;%1&apos; เปิดได้เพื่ออ่านอย่างเดียว จึงบันทึกการเปลี่ยนแปลงไม่ได้</translation>
     </message>
     <message>
-        <source>The connection to the database server '%1' was lost: the changes were not saved. What you entered is still on screen; save again once the server can be reached.</source>
-        <translation type="unfinished" />
+        <source>The connection to the database server &apos;%1&apos; was lost: the changes were not saved. What you entered is still on screen; save again once the server can be reached.</source>
+        <translation>การเชื่อมต่อกับเซิร์ฟเวอร์ฐานข้อมูล &apos;%1&apos; ขาดหาย การเปลี่ยนแปลงยังไม่ได้บันทึก ข้อมูลที่ป้อนไว้ยังอยู่บนหน้าจอ กรุณาบันทึกอีกครั้งเมื่อติดต่อเซิร์ฟเวอร์ได้แล้ว</translation>
     </message>
     <message>
-        <source>The disk is full: nothing was saved. Free some space on the disk that holds '%1', then save again; what you entered is still on screen.</source>
-        <translation type="unfinished" />
+        <source>The disk is full: nothing was saved. Free some space on the disk that holds &apos;%1&apos;, then save again; what you entered is still on screen.</source>
+        <translation>ดิสก์เต็ม ไม่มีข้อมูลใดถูกบันทึก กรุณาเพิ่มพื้นที่ว่างบนดิสก์ที่เก็บ &apos;%1&apos; แล้วบันทึกอีกครั้ง ข้อมูลที่ป้อนไว้ยังอยู่บนหน้าจอ</translation>
     </message>
     <message>
-        <source>The database file '%1' could not be read or written (an input/output error of the disk): nothing was saved.</source>
-        <translation type="unfinished" />
+        <source>The database file &apos;%1&apos; could not be read or written (an input/output error of the disk): nothing was saved.</source>
+        <translation>อ่านหรือเขียนไฟล์ฐานข้อมูล &apos;%1&apos; ไม่ได้ (ดิสก์อ่านเขียนผิดพลาด) ไม่มีข้อมูลใดถูกบันทึก</translation>
     </message>
     <message>
         <source>The computer ran out of memory: nothing was saved.</source>
-        <translation type="unfinished" />
+        <translation>หน่วยความจำของเครื่องไม่พอ ไม่มีข้อมูลใดถูกบันทึก</translation>
     </message>
     <message>
         <source>The save was interrupted: nothing was saved.</source>
-        <translation type="unfinished" />
+        <translation>การบันทึกถูกขัดจังหวะ ไม่มีข้อมูลใดถูกบันทึก</translation>
     </message>
     <message>
         <source>The changes were undone because a part of them failed.</source>
-        <translation type="unfinished" />
+        <translation>การเปลี่ยนแปลงทั้งหมดถูกยกเลิก เนื่องจากบางส่วนทำไม่สำเร็จ</translation>
     </message>
     <message>
         <source>The database is busy at another desk and did not become free within 5 seconds; nothing was saved. Try again.</source>
-        <translation type="unfinished" />
+        <translation>ฐานข้อมูลกำลังถูกใช้งานที่เครื่องอื่น และไม่ว่างภายใน 5 วินาที ไม่มีข้อมูลใดถูกบันทึก กรุณาลองอีกครั้ง</translation>
     </message>
     <message>
         <source>The database driver %1 is not installed.</source>
-        <translation type="unfinished" />
+        <translation>ไม่ได้ติดตั้งไดรเวอร์ฐานข้อมูล %1</translation>
     </message>
     <message>
         <source>No database is open, so nothing can be read or saved.</source>
-        <translation type="unfinished" />
+        <translation>ยังไม่ได้เปิดฐานข้อมูล จึงอ่านหรือบันทึกข้อมูลไม่ได้</translation>
     </message>
     <message>
-        <source>The database '%1' is not open, so nothing can be read or saved.</source>
-        <translation type="unfinished" />
+        <source>The database &apos;%1&apos; is not open, so nothing can be read or saved.</source>
+        <translation>ฐานข้อมูล &apos;%1&apos; ไม่ได้เปิดอยู่ จึงอ่านหรือบันทึกข้อมูลไม่ได้</translation>
     </message>
     <message>
         <source>No transaction is active.</source>
-        <translation type="unfinished" />
+        <translation>ไม่มีรายการบันทึกข้อมูล (transaction) ที่ดำเนินอยู่</translation>
     </message>
     <message>
         <source>The transaction has already ended.</source>
-        <translation type="unfinished" />
+        <translation>รายการบันทึกข้อมูล (transaction) สิ้นสุดไปแล้ว</translation>
     </message>
 </context>
 <context>
     <name>db::DisplayFormat</name>
     <message>
-        <source>'%1' is not a date. Type the date as %2, for example %3.</source>
-        <translation type="unfinished" />
+        <source>&apos;%1&apos; is not a date. Type the date as %2, for example %3.</source>
+        <translation>&apos;%1&apos; ไม่ใช่วันที่ กรุณาพิมพ์วันที่ในรูปแบบ %2 เช่น %3</translation>
     </message>
     <message>
         <source>The year %1 is not a Buddhist-era year: the date mask %2 takes the year of the Buddhist era (%3 for %1). Type the date as %2.</source>
-        <translation type="unfinished" />
+        <translation>ปี %1 ไม่ใช่ปี พ.ศ. รูปแบบวันที่ %2 ใช้ปี พ.ศ. (%3 สำหรับ ค.ศ. %1) กรุณาพิมพ์วันที่ในรูปแบบ %2</translation>
     </message>
     <message>
         <source>The year %1 is a Buddhist-era year: the date mask %2 takes the year of the Christian era (%3 for %1). Type the date as %2, or choose a Buddhist-era date format in the settings.</source>
-        <translation type="unfinished" />
+        <translation>ปี %1 เป็นปี พ.ศ. แต่รูปแบบวันที่ %2 ใช้ปี ค.ศ. (%3 สำหรับ พ.ศ. %1) กรุณาพิมพ์วันที่ในรูปแบบ %2 หรือเลือกรูปแบบวันที่แบบ พ.ศ. ในหน้าตั้งค่าระบบ</translation>
     </message>
 </context>
 <context>
     <name>db::GroupedSource</name>
     <message>
         <source>No database is open, so nothing can be read or saved.</source>
-        <translation type="unfinished" />
+        <translation>ยังไม่ได้เปิดฐานข้อมูล จึงอ่านหรือบันทึกข้อมูลไม่ได้</translation>
     </message>
 </context>
 <context>
     <name>db::SqlDialect</name>
     <message>
-        <source>Could not find file '%1'.</source>
-        <translation type="unfinished" />
+        <source>Could not find file &apos;%1&apos;.</source>
+        <translation>ไม่พบไฟล์ &apos;%1&apos;</translation>
     </message>
     <message>
-        <source>Cannot read file '%1'.</source>
-        <translation type="unfinished" />
+        <source>Cannot read file &apos;%1&apos;.</source>
+        <translation>ไม่สามารถอ่านไฟล์ &apos;%1&apos; ได้</translation>
     </message>
     <message>
-        <source>'%1' is not a database file of this program.</source>
-        <translation type="unfinished" />
+        <source>&apos;%1&apos; is not a database file of this program.</source>
+        <translation>&apos;%1&apos; ไม่ใช่ไฟล์ฐานข้อมูลของโปรแกรมนี้</translation>
     </message>
     <message>
-        <source>'%1' was written by a newer version of the program (schema version %2); this version reads files up to schema version %3.</source>
-        <translation type="unfinished" />
+        <source>&apos;%1&apos; was written by a newer version of the program (schema version %2); this version reads files up to schema version %3.</source>
+        <translation>&apos;%1&apos; ถูกบันทึกด้วยโปรแกรมรุ่นที่ใหม่กว่า (โครงสร้างฐานข้อมูลรุ่น %2) โปรแกรมรุ่นนี้อ่านไฟล์ได้ถึงโครงสร้างรุ่น %3 เท่านั้น</translation>
     </message>
     <message>
-        <source>'%1' has schema version %2; this program needs version %3.</source>
-        <translation type="unfinished" />
+        <source>&apos;%1&apos; has schema version %2; this program needs version %3.</source>
+        <translation>&apos;%1&apos; มีโครงสร้างฐานข้อมูลรุ่น %2 แต่โปรแกรมนี้ต้องการรุ่น %3</translation>
     </message>
     <message>
-        <source>'%1' is damaged (integrity check failed).</source>
-        <translation type="unfinished" />
+        <source>&apos;%1&apos; is damaged (integrity check failed).</source>
+        <translation>&apos;%1&apos; เสียหาย (ตรวจสอบความถูกต้องของไฟล์ไม่ผ่าน)</translation>
     </message>
     <message>
-        <source>The database server '%1' is named without its %2.</source>
-        <translation type="unfinished" />
+        <source>The database server &apos;%1&apos; is named without its %2.</source>
+        <translation>การระบุเซิร์ฟเวอร์ฐานข้อมูล &apos;%1&apos; ขาด %2</translation>
     </message>
     <message>
-        <source>The database server '%1' has no valid port ('%2').</source>
-        <translation type="unfinished" />
+        <source>The database server &apos;%1&apos; has no valid port (&apos;%2&apos;).</source>
+        <translation>เซิร์ฟเวอร์ฐานข้อมูล &apos;%1&apos; ระบุพอร์ตไม่ถูกต้อง (&apos;%2&apos;)</translation>
     </message>
     <message>
-        <source>The database server '%1' has an unknown SSL mode '%2'.</source>
-        <translation type="unfinished" />
+        <source>The database server &apos;%1&apos; has an unknown SSL mode &apos;%2&apos;.</source>
+        <translation>เซิร์ฟเวอร์ฐานข้อมูล &apos;%1&apos; ระบุโหมด SSL &apos;%2&apos; ที่ไม่รู้จัก</translation>
     </message>
     <message>
-        <source>'%1' is not a database of this program.</source>
-        <translation type="unfinished" />
+        <source>&apos;%1&apos; is not a database of this program.</source>
+        <translation>&apos;%1&apos; ไม่ใช่ฐานข้อมูลของโปรแกรมนี้</translation>
     </message>
     <message>
-        <source>'%1' was written by a newer version of the program (schema version %2); this version reads databases up to schema version %3.</source>
-        <translation type="unfinished" />
+        <source>&apos;%1&apos; was written by a newer version of the program (schema version %2); this version reads databases up to schema version %3.</source>
+        <translation>&apos;%1&apos; ถูกบันทึกด้วยโปรแกรมรุ่นที่ใหม่กว่า (โครงสร้างฐานข้อมูลรุ่น %2) โปรแกรมรุ่นนี้อ่านฐานข้อมูลได้ถึงโครงสร้างรุ่น %3 เท่านั้น</translation>
     </message>
     <message>
-        <source>'%1' has schema version %2; this program needs version %3 (brimvale-db migrate brings a server up to date).</source>
-        <translation type="unfinished" />
+        <source>&apos;%1&apos; has schema version %2; this program needs version %3 (brimvale-db migrate brings a server up to date).</source>
+        <translation>&apos;%1&apos; มีโครงสร้างฐานข้อมูลรุ่น %2 แต่โปรแกรมนี้ต้องการรุ่น %3 (คำสั่ง brimvale-db migrate ใช้ปรับรุ่นฐานข้อมูลบนเซิร์ฟเวอร์)</translation>
     </message>
     <message>
-        <source>START TRANSACTION ISOLATION LEVEL READ COMMITTED</source>
-        <translation type="unfinished" />
+        <source>The database server &apos;%1&apos; refused the user name or password: check the user and the password the link names.</source>
+        <translation>เซิร์ฟเวอร์ฐานข้อมูล &apos;%1&apos; ไม่ยอมรับชื่อผู้ใช้หรือรหัสผ่าน กรุณาตรวจสอบชื่อผู้ใช้และรหัสผ่านที่ระบุในการเชื่อมต่อ</translation>
     </message>
     <message>
-        <source>The database server '%1' refused the user name or password: check the user and the password the link names.</source>
-        <translation type="unfinished" />
+        <source>The database server &apos;%1&apos; has no database named &apos;%2&apos;.</source>
+        <translation>เซิร์ฟเวอร์ฐานข้อมูล &apos;%1&apos; ไม่มีฐานข้อมูลชื่อ &apos;%2&apos;</translation>
     </message>
     <message>
-        <source>The database server '%1' has no database named '%2'.</source>
-        <translation type="unfinished" />
+        <source>The database server &apos;%1&apos; offers no encrypted connection (TLS), but the link asks for one (sslmode=%2).</source>
+        <translation>เซิร์ฟเวอร์ฐานข้อมูล &apos;%1&apos; ไม่รองรับการเชื่อมต่อแบบเข้ารหัส (TLS) แต่การเชื่อมต่อกำหนดให้เข้ารหัส (sslmode=%2)</translation>
     </message>
     <message>
-        <source>The database server '%1' offers no encrypted connection (TLS), but the link asks for one (sslmode=%2).</source>
-        <translation type="unfinished" />
+        <source>Nobody answers at %1: the database server &apos;%2&apos; is not running there, or cannot be reached from this computer.</source>
+        <translation>ไม่มีการตอบรับที่ %1 เซิร์ฟเวอร์ฐานข้อมูล &apos;%2&apos; ไม่ได้ทำงานอยู่ที่นั่น หรือเครื่องนี้ติดต่อไปไม่ถึง</translation>
     </message>
     <message>
-        <source>Nobody answers at %1: the database server '%2' is not running there, or cannot be reached from this computer.</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>Cannot connect to the database server '%1': %2</source>
-        <translation type="unfinished" />
+        <source>Cannot connect to the database server &apos;%1&apos;: %2</source>
+        <translation>ไม่สามารถเชื่อมต่อเซิร์ฟเวอร์ฐานข้อมูล &apos;%1&apos; ได้: %2</translation>
     </message>
 </context>
 <context>
     <name>editors::DataAwareEditor</name>
     <message>
         <source>This field</source>
-        <translation type="unfinished" />
+        <translation>ช่องนี้</translation>
     </message>
     <message>
         <source>%1 holds at most %2 characters; with what was typed or pasted it would have %3. Nothing was added: shorten the text first.</source>
-        <translation type="unfinished" />
+        <translation>%1 เก็บได้ไม่เกิน %2 ตัวอักษร แต่เมื่อรวมกับที่พิมพ์หรือวางแล้วจะมี %3 ตัวอักษร จึงไม่ได้เพิ่มข้อความใด กรุณาตัดข้อความให้สั้นลงก่อน</translation>
     </message>
 </context>
 <context>
     <name>editors::DbDateEdit</name>
     <message>
         <source>Choose the date from a calendar (F4)</source>
-        <translation type="unfinished" />
+        <translation>เลือกวันที่จากปฏิทิน (F4)</translation>
     </message>
 </context>
 <context>
     <name>editors::DbEdit</name>
     <message>
-        <source>'%1' is not a valid integer value</source>
-        <translation type="unfinished" />
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>&apos;%1&apos; ไม่ใช่จำนวนเต็มที่ถูกต้อง</translation>
     </message>
     <message>
-        <source>'%1' is not a valid floating point value</source>
-        <translation type="unfinished" />
+        <source>&apos;%1&apos; is not a valid floating point value</source>
+        <translation>&apos;%1&apos; ไม่ใช่ตัวเลขที่ถูกต้อง</translation>
     </message>
     <message>
-        <source>'%1' is not a whole number. Enter a number without decimals.</source>
-        <translation type="unfinished" />
+        <source>&apos;%1&apos; is not a whole number. Enter a number without decimals.</source>
+        <translation>&apos;%1&apos; ไม่ใช่จำนวนเต็ม กรุณาป้อนตัวเลขที่ไม่มีทศนิยม</translation>
     </message>
     <message>
-        <source>'%1' is too large for this field: it holds whole numbers from -2,147,483,648 to 2,147,483,647.</source>
-        <translation type="unfinished" />
+        <source>&apos;%1&apos; is too large for this field: it holds whole numbers from -2,147,483,648 to 2,147,483,647.</source>
+        <translation>&apos;%1&apos; มากเกินกว่าที่ช่องนี้รับได้ ช่องนี้รับจำนวนเต็มตั้งแต่ -2,147,483,648 ถึง 2,147,483,647</translation>
     </message>
 </context>
 <context>
     <name>editors::DbLookupComboBox</name>
     <message>
-        <source>There is no %1 "%2" in the list.</source>
-        <translation type="unfinished" />
+        <source>There is no %1 &quot;%2&quot; in the list.</source>
+        <translation>ไม่มี%1 &quot;%2&quot; ในรายการ</translation>
     </message>
 </context>
 <context>
     <name>grid::DataGrid</name>
     <message>
         <source>Edit Filter...</source>
-        <translation type="unfinished" />
+        <translation>แก้ไขตัวกรอง...</translation>
     </message>
     <message>
         <source>Clear Filter</source>
-        <translation type="unfinished" />
+        <translation>ล้างตัวกรอง</translation>
     </message>
     <message>
         <source>Filter: </source>
-        <translation type="unfinished" />
+        <translation>ตัวกรอง: </translation>
     </message>
 </context>
 <context>
     <name>grid::FilterDialog</name>
     <message>
         <source>Filter</source>
-        <translation type="unfinished" />
+        <translation>ตัวกรองข้อมูล</translation>
     </message>
     <message>
         <source>Show the rows that meet</source>
-        <translation type="unfinished" />
+        <translation>แสดงแถวที่ตรงกับ</translation>
     </message>
     <message>
         <source>all of the conditions</source>
-        <translation type="unfinished" />
+        <translation>ทุกเงื่อนไข</translation>
     </message>
     <message>
         <source>any of the conditions</source>
-        <translation type="unfinished" />
+        <translation>เงื่อนไขใดเงื่อนไขหนึ่ง</translation>
     </message>
     <message>
         <source>Add Condition</source>
-        <translation type="unfinished" />
+        <translation>เพิ่มเงื่อนไข</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished" />
+        <translation>ล้าง</translation>
     </message>
     <message>
         <source>Remove this condition</source>
-        <translation type="unfinished" />
+        <translation>ลบเงื่อนไขนี้</translation>
     </message>
 </context>
 <context>
     <name>grid::GridTreeView</name>
     <message>
         <source>Click here to add a new row</source>
-        <translation type="unfinished" />
+        <translation>คลิกที่นี่เพื่อเพิ่มแถวใหม่</translation>
     </message>
 </context>
 <context>
     <name>grid::RowFilter</name>
     <message>
         <source>equals</source>
-        <translation type="unfinished" />
+        <translation>เท่ากับ</translation>
     </message>
     <message>
         <source>contains</source>
-        <translation type="unfinished" />
+        <translation>มีคำว่า</translation>
     </message>
     <message>
         <source>begins with</source>
-        <translation type="unfinished" />
+        <translation>ขึ้นต้นด้วย</translation>
     </message>
     <message>
         <source>is greater than</source>
-        <translation type="unfinished" />
+        <translation>มากกว่า</translation>
     </message>
     <message>
         <source>is less than</source>
-        <translation type="unfinished" />
+        <translation>น้อยกว่า</translation>
     </message>
     <message>
         <source>is empty</source>
-        <translation type="unfinished" />
+        <translation>ว่างเปล่า</translation>
     </message>
     <message>
         <source> and </source>
-        <translation type="unfinished" />
+        <translation> และ </translation>
     </message>
     <message>
         <source> or </source>
-        <translation type="unfinished" />
+        <translation> หรือ </translation>
     </message>
 </context>
 <context>
     <name>report::BandedReport</name>
     <message>
         <source>%1: Cannot perform this operation on a closed dataset</source>
-        <translation type="unfinished" />
+        <translation>%1: ทำรายการนี้กับชุดข้อมูลที่ปิดอยู่ไม่ได้</translation>
     </message>
 </context>
 <context>
     <name>report::DocumentOutput</name>
     <message>
         <source>The document cannot be printed: the printer or file refused it.</source>
-        <translation type="unfinished" />
+        <translation>พิมพ์เอกสารไม่ได้ เครื่องพิมพ์หรือไฟล์ปฏิเสธการพิมพ์</translation>
     </message>
     <message>
         <source>The document cannot be printed: a new page was refused.</source>
-        <translation type="unfinished" />
+        <translation>พิมพ์เอกสารไม่ได้ ไม่สามารถขึ้นหน้าใหม่ได้</translation>
     </message>
     <message>
         <source>The document could not be finished on the printer or file.</source>
-        <translation type="unfinished" />
+        <translation>พิมพ์เอกสารลงเครื่องพิมพ์หรือไฟล์ไม่เสร็จสมบูรณ์</translation>
     </message>
     <message>
-        <source>Cannot write '%1': %2</source>
-        <translation type="unfinished" />
+        <source>Cannot write &apos;%1&apos;: %2</source>
+        <translation>ไม่สามารถเขียน &apos;%1&apos; ได้: %2</translation>
     </message>
 </context>
 <context>
     <name>report::PictureFile</name>
     <message>
-        <source>Cannot load the picture '%1': %2.</source>
-        <translation type="unfinished" />
+        <source>Cannot load the picture &apos;%1&apos;: %2.</source>
+        <translation>ไม่สามารถโหลดรูปภาพ &apos;%1&apos; ได้: %2</translation>
     </message>
 </context>
 <context>
@@ -1207,7 +1199,7 @@
     <name>ui::MessageService</name>
     <message>
         <source>An unexpected error stopped the command.</source>
-        <translation type="unfinished" />
+        <translation>เกิดข้อผิดพลาดที่ไม่คาดคิด คำสั่งจึงหยุดทำงาน</translation>
     </message>
 </context>
 </TS>
