@@ -131,7 +131,7 @@ QString DBLookupComboBox::entryName() const
     for (const LookupColumn& c : m_model->columns())
         if (c.field.compare(m_listField, Qt::CaseInsensitive) == 0 && !c.caption.isEmpty())
             return c.caption.toLower();
-    return QStringLiteral("entry");
+    return QCoreApplication::translate("editors::DbLookupComboBox", "entry");
 }
 
 void DBLookupComboBox::showValue()

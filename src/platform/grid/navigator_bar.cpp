@@ -3,6 +3,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/message_service.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
@@ -20,12 +21,17 @@ struct ButtonLook
 };
 
 const ButtonLook kLooks[] = {
-    {"btnInsert", "Insert", "list-add", QStyle::SP_FileDialogNewFolder},
-    {"btnDelete", "Delete", "list-remove", QStyle::SP_TrashIcon},
-    {"btnEdit", "Edit", "document-properties", QStyle::SP_FileDialogDetailedView},
-    {"btnPost", "Save", "document-save", QStyle::SP_DialogSaveButton},
-    {"btnCancel", "Cancel", "edit-undo", QStyle::SP_DialogCancelButton},
-    {"btnRefresh", "Refresh", "view-refresh", QStyle::SP_BrowserReload},
+    {"btnInsert", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Insert"), "list-add",
+     QStyle::SP_FileDialogNewFolder},
+    {"btnDelete", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Delete"), "list-remove", QStyle::SP_TrashIcon},
+    {"btnEdit", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Edit"), "document-properties",
+     QStyle::SP_FileDialogDetailedView},
+    {"btnPost", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Save"), "document-save",
+     QStyle::SP_DialogSaveButton},
+    {"btnCancel", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Cancel"), "edit-undo",
+     QStyle::SP_DialogCancelButton},
+    {"btnRefresh", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Refresh"), "view-refresh",
+     QStyle::SP_BrowserReload},
 };
 
 } // namespace
@@ -39,7 +45,7 @@ NavigatorBar::NavigatorBar(QWidget* parent) : QWidget(parent)
         const ButtonLook& look = kLooks[b];
         auto* button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(look.name));
-        button->setToolTip(QString::fromLatin1(look.hint));
+        button->setToolTip(QCoreApplication::translate("grid::NavigatorBar", look.hint));
         button->setAutoRaise(true);
         button->setIconSize(QSize(16, 16));
         button->setIcon(
