@@ -24,6 +24,7 @@
 #include "command_line.h"
 #include "data/database_file.h"
 #include "data/database_place.h"
+#include "data/display_language.h"
 #include "platform/db/errors.h"
 #include "tool_commands.h"
 
@@ -64,10 +65,12 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
 int main(int argc, char* argv[])
 {
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
+    // Messages in the user's language, as in the program; --help stays English (the man page).
+    data::installTranslations(*app, data::effectiveLanguage(data::storedUiLanguage(), QLocale::system()));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const tools::CommandLine line = tools::ParseCommandLine(
-        app->arguments().mid(1), data::DatabasePathForProgram(QCoreApplication::applicationDirPath()));
+    const tools::CommandLine line = tools::parseCommandLine(
+        app->arguments().mid(1), data::databasePathForProgram(QCoreApplication::applicationDirPath()));
     if (line.action == tools::CommandLine::Action::Show) {
         out << line.text;
         return 0;
@@ -82,17 +85,17 @@ int main(int argc, char* argv[])
         // The user's own database of an installed program may not have its
         // folder yet; the commands that make the file make it too.
         if (line.fileLeftOut && (command == QLatin1String("init") || command == QLatin1String("demo")) &&
-            !data::IsBuildFolder(QCoreApplication::applicationDirPath()))
-            data::MakeUserDatabaseFolder();
+            !data::isBuildFolder(QCoreApplication::applicationDirPath()))
+            data::makeUserDatabaseFolder();
         if (command == QLatin1String("init")) {
             const bool ifMissing = args.removeAll(QStringLiteral("--if-missing")) > 0;
             if (args.size() != 1)
-                throw db::DbError(QStringLiteral("init takes one file"));
+                throw db::DbError(QCoreApplication::translate("brimvale-db", "init takes one file"));
             if (ifMissing && QFileInfo::exists(args[0])) {
                 out << "kept the existing " << args[0] << "\n";
                 return 0;
             }
-            data::CreateDatabaseFile(args[0]);
+            data::createDatabaseFile(args[0]);
             out << "created " << args[0] << "\n";
             return 0;
         }

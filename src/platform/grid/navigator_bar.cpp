@@ -21,16 +21,16 @@ struct ButtonLook
 };
 
 const ButtonLook kLooks[] = {
-    {"btnInsert", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Insert"), "list-add",
+    {"insertButton", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Insert"), "list-add",
      QStyle::SP_FileDialogNewFolder},
-    {"btnDelete", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Delete"), "list-remove", QStyle::SP_TrashIcon},
-    {"btnEdit", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Edit"), "document-properties",
+    {"deleteButton", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Delete"), "list-remove", QStyle::SP_TrashIcon},
+    {"editButton", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Edit"), "document-properties",
      QStyle::SP_FileDialogDetailedView},
-    {"btnPost", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Save"), "document-save",
+    {"postButton", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Save"), "document-save",
      QStyle::SP_DialogSaveButton},
-    {"btnCancel", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Cancel"), "edit-undo",
+    {"cancelButton", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Cancel"), "edit-undo",
      QStyle::SP_DialogCancelButton},
-    {"btnRefresh", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Refresh"), "view-refresh",
+    {"refreshButton", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Refresh"), "view-refresh",
      QStyle::SP_BrowserReload},
 };
 
