@@ -68,7 +68,7 @@
     </message>
     <message>
         <source>[00000 is Head Office, empty is none]</source>
-        <translation>[00000 คือสำนักงานใหญ่ เว้นว่างคือไม่ระบุ]</translation>
+        <translation>[00000 คือสำนักงานใหญ่ ว่างคือไม่ระบุ]</translation>
     </message>
     <message>
         <source>Save Customer</source>
@@ -151,7 +151,7 @@
     </message>
     <message>
         <source>Payment Method</source>
-        <translation>เงื่อนไขการชำระเงิน</translation>
+        <translation>การชำระเงิน</translation>
     </message>
     <message>
         <source>TAX ID</source>
