@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "data/data_module.h"
+#include "data/display_language.h"
 #include "platform/ui/message_service.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // The language each user chose (Settings, "Language"), or the desktop's; before any window.
+    data::installTranslations(app, data::effectiveLanguage(data::storedUiLanguage(), QLocale::system()));
     // The title under which the running program is shown. No display name is set:
     // Qt would add it to the caption of every window ("Settings — Brimvale").
     QApplication::setApplicationName(QStringLiteral("Brimvale"));

@@ -23,6 +23,7 @@
 #include "settings/settings_dialog.h"
 #include "ui_main_window.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -69,9 +70,11 @@ report::GridPrintDefinition invoiceSummaryPrintDefinition()
     definition.orientation = QPageLayout::Landscape;
     definition.titleFont = QFont(QStringLiteral("Tahoma"), 14, QFont::Bold);
     definition.cellFont = QFont(QStringLiteral("Tahoma"), 8);
-    definition.pageFooterLeft = {QStringLiteral("Date&Time printed:"), report::kDateTimePrintedField};
+    definition.pageFooterLeft = {QCoreApplication::translate("MainWindow", "Date&Time printed:"),
+                                 report::kDateTimePrintedField};
     definition.dateMask = g_settings.format_date;
-    definition.pageFooterRight = {QStringLiteral("Page:"), report::kPageOfPagesField};
+    definition.pageFooterRight = {QCoreApplication::translate("MainWindow", "Page:"),
+                                  report::kPageOfPagesField};
     definition.printFooters = true;
     definition.drawingStyle = report::GridDrawingStyle::Flat;
     return definition;
@@ -119,17 +122,17 @@ void MainWindow::setUpInvoiceGrid()
     grid::DataGrid* grid = ui->invoiceGrid;
     grid->view()->setObjectName(QStringLiteral("invoiceGridView"));
     grid->setColumns({
-        {"Invoice No.", "invoice_id", 96, false},
-        {"Issue Date", "issue_date", 67},
-        {"Due Date", "due_date", 70},
-        {"Customer ID", "customer", 165},
-        {"Product ID", "product", 134},
-        {"Price", "item_price", 77},
-        {"Qty", "item_qty", 45},
-        {"Extened", "item_extended", 79},
-        {"Shipping", "item_shipping", 67},
-        {"Vat amt", "item_vatamt", 69},
-        {"Total Sale", "item_total", 67},
+        {QCoreApplication::translate("MainWindow", "Invoice No."), "invoice_id", 96, false},
+        {QCoreApplication::translate("MainWindow", "Issue Date"), "issue_date", 67},
+        {QCoreApplication::translate("MainWindow", "Due Date"), "due_date", 70},
+        {QCoreApplication::translate("MainWindow", "Customer ID"), "customer", 165},
+        {QCoreApplication::translate("MainWindow", "Product ID"), "product", 134},
+        {QCoreApplication::translate("MainWindow", "Price"), "item_price", 77},
+        {QCoreApplication::translate("MainWindow", "Qty"), "item_qty", 45},
+        {QCoreApplication::translate("MainWindow", "Extened"), "item_extended", 79},
+        {QCoreApplication::translate("MainWindow", "Shipping"), "item_shipping", 67},
+        {QCoreApplication::translate("MainWindow", "Vat amt"), "item_vatamt", 69},
+        {QCoreApplication::translate("MainWindow", "Total Sale"), "item_total", 67},
     });
     grid->setColumnsStretched(true);
     grid->setRowHeight(20);
@@ -293,7 +296,7 @@ void MainWindow::connectCommands()
 
 void MainWindow::setUpWindow()
 {
-    setWindowTitle(QStringLiteral("Brimvale"));
+    setWindowTitle(QCoreApplication::translate("MainWindow", "Brimvale"));
     showSplash();
     openDatabase();
     m_maximizeOnce = true;
@@ -343,8 +346,9 @@ void MainWindow::databaseFoundDamaged()
     // The check of the file's structure ran beside the first reads and failed.
     // Nothing was written to the file (every write waits for the check); the
     // program ends as it does for a file it cannot open at start-up.
-    ui::messages().warning(QStringLiteral("Cannot load database '%1', Please restore program.")
-                               .arg(databaseOfThisProgram().path));
+    ui::messages().warning(
+        QCoreApplication::translate("MainWindow", "Cannot load database '%1', Please restore program.")
+            .arg(databaseOfThisProgram().path));
     hide();
     QCoreApplication::exit(1);
 }
@@ -396,14 +400,16 @@ namespace {
 // What the browser's commands say when no invoice line is focused (the browser is empty).
 QString nothingFocused(const QString& command)
 {
-    return QStringLiteral("No invoice is chosen in the list, so there is nothing to %1.").arg(command);
+    return QCoreApplication::translate("MainWindow",
+                                       "No invoice is chosen in the list, so there is nothing to %1.")
+        .arg(command);
 }
 
 } // namespace
 
 void MainWindow::exitProgram()
 {
-    if (ui::messages().confirm(QStringLiteral("Do you sure to exit program?")))
+    if (ui::messages().confirm(QCoreApplication::translate("MainWindow", "Do you sure to exit program?")))
         close();
 }
 
@@ -414,7 +420,7 @@ void MainWindow::deleteInvoice()
     // With no focused line there is no invoice to name; the command says so rather
     // than offer whichever invoice row happens to be current.
     if (!lines->isOpen() || lines->currentRow() < 0)
-        throw db::DbError(nothingFocused(QStringLiteral("delete")));
+        throw db::DbError(nothingFocused(QCoreApplication::translate("MainWindow", "delete")));
     const QString number = lines->asString("invoice_id");
     // A line whose invoice row is missing still names its invoice: its lines go.
     const bool hasInvoiceRow = m_data.locateInvoice(number);
@@ -426,8 +432,9 @@ void MainWindow::deleteInvoice()
     if (!claimKey.isEmpty()) {
         if (const auto holder = m_data.desks().claimRecord(*m_data.connection, "tinvoice_master", claimKey)) {
             ui::messages().warning(
-                QStringLiteral("Invoice %1 is open at another desk (user %2 on %3); it cannot be deleted "
-                               "until it is closed there.")
+                QCoreApplication::translate(
+                    "MainWindow", "Invoice %1 is open at another desk (user %2 on %3); it cannot be deleted "
+                                  "until it is closed there.")
                     .arg(number, holder->user, holder->host));
             return;
         }
@@ -448,7 +455,8 @@ void MainWindow::deleteInvoice()
         }
     } release{m_data, claimKey};
     if (!ui::messages().confirm(
-            QStringLiteral("This invoice will be permanent delete,Do you want to delete invoice : %1?")
+            QCoreApplication::translate(
+                "MainWindow", "This invoice will be permanent delete,Do you want to delete invoice : %1?")
                 .arg(number)))
         return;
 
@@ -527,11 +535,12 @@ void MainWindow::editInvoice()
     // With no focused line there is no invoice to open: the editor never opens on
     // whichever invoice row happens to be current.
     if (!lines->isOpen() || lines->currentRow() < 0)
-        throw db::DbError(nothingFocused(QStringLiteral("edit")));
+        throw db::DbError(nothingFocused(QCoreApplication::translate("MainWindow", "edit")));
     const QString number = lines->asString("invoice_id");
     InvoiceWindow editor(m_data, this);
     if (!m_data.locateInvoice(number)) {
-        ui::messages().warning(QStringLiteral("Cannot find invoice : %1.").arg(number));
+        ui::messages().warning(
+            QCoreApplication::translate("MainWindow", "Cannot find invoice : %1.").arg(number));
         return;
     }
     ui::messages().execModal(&editor);
@@ -553,7 +562,7 @@ void MainWindow::printInvoice()
     // nothing prints rather than whichever invoice row happens to be current.
     db::DataSet* lines = m_data.lineSummary;
     if (!lines->isOpen() || lines->currentRow() < 0)
-        throw db::DbError(nothingFocused(QStringLiteral("print")));
+        throw db::DbError(nothingFocused(QCoreApplication::translate("MainWindow", "print")));
     printing::printInvoice(m_data, lines->asString("invoice_id"), this);
 }
 
@@ -575,7 +584,7 @@ void MainWindow::printReportWithDetails()
     // The grid prints as it is shown, so every invoice is opened first; it stays
     // so after the preview.
     expandAllInvoices();
-    m_reportLink->setReportTitle(QStringLiteral("Invoice Summary Details Report"));
+    m_reportLink->setReportTitle(QCoreApplication::translate("MainWindow", "Invoice Summary Details Report"));
     m_reportLink->setDateMask(g_settings.format_date);
     m_reportLink->preview(this);
 }
@@ -584,7 +593,7 @@ void MainWindow::printReportWithoutDetails()
 {
     // Collapsed, each invoice prints as its group row and its sums.
     collapseAllInvoices();
-    m_reportLink->setReportTitle(QStringLiteral("Invoice Summary Report"));
+    m_reportLink->setReportTitle(QCoreApplication::translate("MainWindow", "Invoice Summary Report"));
     m_reportLink->setDateMask(g_settings.format_date);
     m_reportLink->preview(this);
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/message_service.h"
 #include "settings/first_run_settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -35,7 +36,9 @@ bool openProgramDatabase(DataModule& data)
 {
     const ProgramDatabase database = databaseOfThisProgram();
     const QString& path = database.path;
-    const QString warning = QStringLiteral("Cannot load database '%1', Please restore program.").arg(path);
+    const QString warning =
+        QCoreApplication::translate("MainWindow", "Cannot load database '%1', Please restore program.")
+            .arg(path);
     if (database.madeAtFirstStart && !QFileInfo::exists(path)) {
         // An installed program's first start: the user's own database, which the
         // first-run settings below fill as for any new file.
@@ -50,8 +53,9 @@ bool openProgramDatabase(DataModule& data)
         // A first installation has no database yet: the warning says how to make one.
         ui::messages().warning(
             warning +
-            QStringLiteral("\n\nTo start with a new, empty database, make it "
-                           "with the companion tool and start again:\n%1 init \"%2\"")
+            QCoreApplication::translate("MainWindow",
+                                        "\n\nTo start with a new, empty database, make it "
+                                        "with the companion tool and start again:\n%1 init \"%2\"")
                 .arg(QDir::toNativeSeparators(QDir(programFolder()).filePath(QStringLiteral("brimvale-db"))),
                      QDir::toNativeSeparators(path)));
         return false;
@@ -76,10 +80,11 @@ bool openProgramDatabase(DataModule& data)
         // A file that is not our database is never written to; the program ends
         // as it does for a missing file, since it could show no data. A server is
         // named without its password, with the reason it could not be used.
-        ui::messages().warning(server.isEmpty()
-                                   ? warning
-                                   : QStringLiteral("Cannot load database '%1', Please restore program.\n%2")
-                                         .arg(data.connection->databasePath(), e.text().trimmed()));
+        ui::messages().warning(
+            server.isEmpty() ? warning
+                             : QCoreApplication::translate(
+                                   "MainWindow", "Cannot load database '%1', Please restore program.\n%2")
+                                   .arg(data.connection->databasePath(), e.text().trimmed()));
         return false;
     }
     // A file this user cannot write still shows its data; say once, now, that

@@ -2,6 +2,7 @@
 
 #include "platform/db/errors.h"
 
+#include <QCoreApplication>
 #include <array>
 
 namespace {
@@ -96,7 +97,8 @@ QString groupWords(const QString& group)
 // Where the amount keeps no digit it is not a number; the text names what the caller gave.
 [[noreturn]] void throwNotANumber(const QString& amount)
 {
-    throw db::ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(amount));
+    throw db::ConversionError(
+        QCoreApplication::translate("data", "'%1' is not a valid floating point value").arg(amount));
 }
 
 } // namespace
@@ -111,10 +113,11 @@ QString groupWords(const QString& group)
 QString thaiNumberWords(const QString& digits)
 {
     if (digits.isEmpty())
-        throw db::ConversionError(QStringLiteral("'' is not a valid integer value"));
+        throw db::ConversionError(QCoreApplication::translate("data", "'' is not a valid integer value"));
     for (QChar c : digits)
         if (!isAsciiDigit(c))
-            throw db::ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(digits));
+            throw db::ConversionError(
+                QCoreApplication::translate("data", "'%1' is not a valid integer value").arg(digits));
 
     qsizetype firstSignificant = 0;
     while (firstSignificant < digits.size() && digits.at(firstSignificant) == QLatin1Char('0'))

@@ -11,6 +11,7 @@
 #include "platform/db/sql_dialect.h"
 #include "platform/db/user_warnings.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -277,7 +278,7 @@ bool DataModule::runStoredQuery(const QString& name)
     try {
         storedQuery->open();
     } catch (const db::DbError&) {
-        db::warnUser(QStringLiteral("Cannot load '%1'.").arg(name));
+        db::warnUser(QCoreApplication::translate("DataModule", "Cannot load '%1'.").arg(name));
         return false;
     }
     return true;
@@ -390,8 +391,9 @@ QString DataModule::nextNumber(const QString& queryName, const QString& resultCo
         desks().lockSeries(*connection, table);
     // The failure was reported by runStoredQuery; the row that asked gets no number.
     if (!runStoredQuery(queryName))
-        throw db::DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
-                              .arg(storedQuery->objectName()));
+        throw db::DbError(
+            QCoreApplication::translate("DataModule", "%1: Cannot perform this operation on a closed dataset")
+                .arg(storedQuery->objectName()));
     const QString highest = storedQuery->isEmpty() ? QString() : storedQuery->asString(resultColumn);
     // Ids compare without regard to letter case, as the key index does.
     const QString takenSql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
@@ -421,7 +423,9 @@ QString DataModule::nextNumber(const QString& queryName, const QString& resultCo
             number = seriesId(prefix, startTemplate, next);
             for (int step = 0; isTaken(number); ++step) {
                 if (step == 1'000'000)
-                    throw db::DbError(QStringLiteral("Cannot find a free number after '%1'.").arg(number));
+                    throw db::DbError(
+                        QCoreApplication::translate("DataModule", "Cannot find a free number after '%1'.")
+                            .arg(number));
                 number = seriesId(prefix, startTemplate, ++next);
             }
         }
@@ -429,13 +433,14 @@ QString DataModule::nextNumber(const QString& queryName, const QString& resultCo
     // A number cut to its column would be another number, one most likely in use.
     const int width = keyColumnSize(*connection, table, keyColumn);
     if (width > 0 && number.size() > width)
-        throw db::DbError(
-            QStringLiteral("The new number '%1' has %2 characters, but field '%3' holds at most %4. "
-                           "Choose a shorter prefix or start number in the settings.")
-                .arg(number)
-                .arg(number.size())
-                .arg(keyColumn)
-                .arg(width));
+        throw db::DbError(QCoreApplication::translate(
+                              "DataModule",
+                              "The new number '%1' has %2 characters, but field '%3' holds at most %4. "
+                              "Choose a shorter prefix or start number in the settings.")
+                              .arg(number)
+                              .arg(number.size())
+                              .arg(keyColumn)
+                              .arg(width));
     // Raised in the transaction that stores the row: kept exactly when the row is.
     if (connection->transactionDepth() > 0)
         data::raiseNumberMark(*connection, table, prefix, number);

@@ -2,6 +2,7 @@
 
 #include "platform/db/errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -111,17 +112,20 @@ QStringList schemaStatements()
     initDataResources();
     QFile file(QStringLiteral(":/data/schema.sql"));
     if (!file.open(QIODevice::ReadOnly))
-        throw db::DbError(QStringLiteral("The database schema is missing from the program."));
+        throw db::DbError(
+            QCoreApplication::translate("data", "The database schema is missing from the program."));
     return splitSqlScript(QString::fromUtf8(file.readAll()));
 }
 
 void createDatabaseFile(const QString& path)
 {
     if (QFileInfo::exists(path))
-        throw db::DbError(QStringLiteral("'%1' already exists; it is left as it is.").arg(path));
+        throw db::DbError(
+            QCoreApplication::translate("data", "'%1' already exists; it is left as it is.").arg(path));
     const QFileInfo target(path);
     if (!QDir().mkpath(target.absolutePath()))
-        throw db::DbError(QStringLiteral("Cannot create the folder '%1'.").arg(target.absolutePath()));
+        throw db::DbError(
+            QCoreApplication::translate("data", "Cannot create the folder '%1'.").arg(target.absolutePath()));
     const QString partial = path + QStringLiteral(".creating");
     QFile::remove(partial);
     const QString name = QStringLiteral("create-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -151,10 +155,11 @@ void createDatabaseFile(const QString& path)
     }
     QSqlDatabase::removeDatabase(name);
     if (failure.isEmpty() && !QFile::rename(partial, path))
-        failure = QStringLiteral("cannot move the new file into place");
+        failure = QCoreApplication::translate("data", "cannot move the new file into place");
     if (!failure.isEmpty()) {
         QFile::remove(partial);
-        throw db::DbError(QStringLiteral("Cannot create the database '%1': %2").arg(path, failure));
+        throw db::DbError(
+            QCoreApplication::translate("data", "Cannot create the database '%1': %2").arg(path, failure));
     }
 }
 

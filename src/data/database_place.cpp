@@ -2,6 +2,7 @@
 
 #include "platform/db/errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -49,9 +50,11 @@ void makeUserDatabaseFolder()
         if (!dir.exists(part) &&
             !dir.mkdir(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) &&
             !dir.exists(part))
-            throw db::DbError(QStringLiteral("Cannot create the folder '%1'.").arg(dir.filePath(part)));
+            throw db::DbError(QCoreApplication::translate("data", "Cannot create the folder '%1'.")
+                                  .arg(dir.filePath(part)));
         if (!dir.cd(part))
-            throw db::DbError(QStringLiteral("Cannot open the folder '%1'.").arg(dir.filePath(part)));
+            throw db::DbError(
+                QCoreApplication::translate("data", "Cannot open the folder '%1'.").arg(dir.filePath(part)));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -173,10 +174,11 @@ std::unique_ptr<DeskCoordination> coordinationFor(const db::Connection& connecti
 
 QString invoiceOpenElsewhereText(const QString& invoiceId, const DeskIdentity& holder)
 {
-    return QStringLiteral("Invoice %1 is open at another desk (user %2 on %3). It opens here read-only; "
-                          "changes can be made once it is closed there.")
+    return QCoreApplication::translate(
+               "data", "Invoice %1 is open at another desk (user %2 on %3). It opens here read-only; "
+                       "changes can be made once it is closed there.")
         .arg(invoiceId, holder.user.isEmpty() ? QStringLiteral("unknown") : holder.user,
-             holder.host.isEmpty() ? QStringLiteral("an unknown machine") : holder.host);
+             holder.host.isEmpty() ? QCoreApplication::translate("data", "an unknown machine") : holder.host);
 }
 
 } // namespace data

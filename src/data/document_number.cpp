@@ -2,6 +2,7 @@
 
 #include "platform/db/errors.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -87,8 +88,8 @@ QString nextDocumentNumber(const QString& highestId, const QString& prefix, cons
 {
     QString numberPart = numberPartAfter(highestId, prefix, startTemplate);
     if (prefix.isEmpty() && numberPart.isEmpty())
-        throw db::DbError(
-            QStringLiteral("Cannot make a new number: both the prefix and the start number are empty."));
+        throw db::DbError(QCoreApplication::translate(
+            "data", "Cannot make a new number: both the prefix and the start number are empty."));
 
     // The highest id read back does not always lead to a free number (the prefix may sit inside
     // the running number, old ids may sort above the current prefix, an empty prefix always
@@ -96,7 +97,8 @@ QString nextDocumentNumber(const QString& highestId, const QString& prefix, cons
     QString candidate = prefix + numberPart;
     for (int step = 0; isTaken && isTaken(candidate); ++step) {
         if (step == maximumSteps)
-            throw db::DbError(QStringLiteral("Cannot find a free number after '%1'.").arg(candidate));
+            throw db::DbError(
+                QCoreApplication::translate("data", "Cannot find a free number after '%1'.").arg(candidate));
         numberPart = nextNumberPart(numberPart);
         candidate = prefix + numberPart;
     }

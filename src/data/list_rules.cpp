@@ -5,6 +5,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/sql_dialect.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -49,8 +50,9 @@ void refuseDeletingUsedCustomer(db::Connection& connection, const QString& custo
         return;
     const qint64 invoices = rowsNaming(connection, "tinvoice_master", "customer_id", customerId);
     if (invoices > 0)
-        throw db::DbError(QStringLiteral("Customer %1 (%2) cannot be deleted: %3 invoice(s) are made out to "
-                                         "it, and they must keep their buyer.")
+        throw db::DbError(QCoreApplication::translate(
+                              "data", "Customer %1 (%2) cannot be deleted: %3 invoice(s) are made out to "
+                                      "it, and they must keep their buyer.")
                               .arg(customerId, customerName)
                               .arg(invoices));
 }
@@ -63,7 +65,8 @@ void refuseDeletingUsedPaymentTerm(db::Connection& connection, const QString& na
     const qint64 invoices = rowsNaming(connection, "tinvoice_master", "method_payment", name);
     if (customers > 0 || invoices > 0)
         throw db::DbError(
-            QStringLiteral("Payment term %1 cannot be deleted: %2 customer(s) and %3 invoice(s) use it.")
+            QCoreApplication::translate(
+                "data", "Payment term %1 cannot be deleted: %2 customer(s) and %3 invoice(s) use it.")
                 .arg(name)
                 .arg(customers)
                 .arg(invoices));
@@ -75,7 +78,8 @@ void refuseDeletingUsedShippingMethod(db::Connection& connection, const QString&
         return;
     const qint64 invoices = rowsNaming(connection, "tinvoice_master", "method_shipping", name);
     if (invoices > 0)
-        throw db::DbError(QStringLiteral("Shipping method %1 cannot be deleted: %2 invoice(s) use it.")
-                              .arg(name)
-                              .arg(invoices));
+        throw db::DbError(
+            QCoreApplication::translate("data", "Shipping method %1 cannot be deleted: %2 invoice(s) use it.")
+                .arg(name)
+                .arg(invoices));
 }

@@ -3,6 +3,7 @@
 #include "data/database_file.h"
 #include "platform/db/errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -105,15 +106,16 @@ QString makeBackup(const MigrationConnection& connection, const QString& path, i
         connection.exec(QStringLiteral("VACUUM INTO ?"), {partial});
     } catch (const db::DbError& e) {
         QFile::remove(partial);
-        throw db::DbError(
-            QStringLiteral("Cannot make a backup copy of '%1' before bringing it up to date: %2")
-                .arg(QDir::toNativeSeparators(path), e.text()));
+        throw db::DbError(QCoreApplication::translate(
+                              "data", "Cannot make a backup copy of '%1' before bringing it up to date: %2")
+                              .arg(QDir::toNativeSeparators(path), e.text()));
     }
     // The copy is no more readable than the file itself.
     if (!QFile::setPermissions(partial, QFile::permissions(path)) || !QFile::rename(partial, backup)) {
         QFile::remove(partial);
-        throw db::DbError(QStringLiteral("Cannot make a backup copy of '%1' before bringing it up to date: "
-                                         "the copy cannot be put in place at '%2'.")
+        throw db::DbError(QCoreApplication::translate(
+                              "data", "Cannot make a backup copy of '%1' before bringing it up to date: "
+                                      "the copy cannot be put in place at '%2'.")
                               .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(backup)));
     }
     return backup;
@@ -145,15 +147,18 @@ QStringList migrationStatements(int version)
     // Two steps of one number come from two changes made side by side: one of
     // them must be renumbered, and neither runs until it is.
     if (files.size() > 1)
-        throw db::DbError(QStringLiteral("The program has %1 steps to schema version %2 (%3).")
-                              .arg(files.size())
-                              .arg(version)
-                              .arg(files.join(QStringLiteral(", "))));
+        throw db::DbError(
+            QCoreApplication::translate("data", "The program has %1 steps to schema version %2 (%3).")
+                .arg(files.size())
+                .arg(version)
+                .arg(files.join(QStringLiteral(", "))));
     if (files.isEmpty())
-        throw db::DbError(QStringLiteral("The program has no step to schema version %1.").arg(version));
+        throw db::DbError(QCoreApplication::translate("data", "The program has no step to schema version %1.")
+                              .arg(version));
     QFile file(folder.filePath(files.first()));
     if (!file.open(QIODevice::ReadOnly))
-        throw db::DbError(QStringLiteral("The program has no step to schema version %1.").arg(version));
+        throw db::DbError(QCoreApplication::translate("data", "The program has no step to schema version %1.")
+                              .arg(version));
     return splitSqlScript(QString::fromUtf8(file.readAll()));
 }
 
@@ -178,20 +183,21 @@ QString migrateDatabaseFile(const QString& path)
     if (version <= 0 || version == kSchemaVersion)
         return {};
     if (version > kSchemaVersion)
-        throw db::DbError(
-            QStringLiteral("'%1' was written by a newer version of Brimvale (schema version %2); "
-                           "this version reads files up to schema version %3. Please use the "
-                           "newer program; the file is left as it is.")
-                .arg(shown)
-                .arg(version)
-                .arg(kSchemaVersion));
+        throw db::DbError(QCoreApplication::translate(
+                              "data", "'%1' was written by a newer version of Brimvale (schema version %2); "
+                                      "this version reads files up to schema version %3. Please use the "
+                                      "newer program; the file is left as it is.")
+                              .arg(shown)
+                              .arg(version)
+                              .arg(kSchemaVersion));
     // The journal and the backup copy are written beside the file.
     const QFileInfo info(path);
     if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
-        throw db::DbError(QStringLiteral("'%1' has schema version %2 and must be brought up to version %3 "
-                                         "before this program can use it, but the file or its folder cannot "
-                                         "be written. Open it once where it can be written; the file is left "
-                                         "as it is.")
+        throw db::DbError(QCoreApplication::translate(
+                              "data", "'%1' has schema version %2 and must be brought up to version %3 "
+                                      "before this program can use it, but the file or its folder cannot "
+                                      "be written. Open it once where it can be written; the file is left "
+                                      "as it is.")
                               .arg(shown)
                               .arg(version)
                               .arg(kSchemaVersion));
@@ -207,14 +213,15 @@ QString migrateDatabaseFile(const QString& path)
             QString reason = e.text();
             if (reason.endsWith(u'.'))
                 reason.chop(1); // the sentence goes on
-            throw db::DbError(
-                QStringLiteral("Cannot bring '%1' up to schema version %2: %3. The file is left at "
-                               "schema version %4; the copy made before is '%5'.")
-                    .arg(shown)
-                    .arg(step)
-                    .arg(reason)
-                    .arg(step - 1)
-                    .arg(QDir::toNativeSeparators(backup)));
+            throw db::DbError(QCoreApplication::translate(
+                                  "data",
+                                  "Cannot bring '%1' up to schema version %2: %3. The file is left at "
+                                  "schema version %4; the copy made before is '%5'.")
+                                  .arg(shown)
+                                  .arg(step)
+                                  .arg(reason)
+                                  .arg(step - 1)
+                                  .arg(QDir::toNativeSeparators(backup)));
         }
     }
     return backup;

@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
@@ -110,10 +111,11 @@ void writeServerLink(const QString& path, const QString& serverText)
 {
     for (const char* key : {"host", "database", "user"})
         if (db::Connection::valueOf(serverText, QString::fromLatin1(key)).isEmpty())
-            throw db::DbError(
-                QStringLiteral("The server is named without its %1 (host=...;port=...;database=...;"
-                               "user=...;password=...;sslmode=...).")
-                    .arg(QLatin1String(key)));
+            throw db::DbError(QCoreApplication::translate(
+                                  "data",
+                                  "The server is named without its %1 (host=...;port=...;database=...;"
+                                  "user=...;password=...;sslmode=...).")
+                                  .arg(QLatin1String(key)));
     db::Connection connection;
     openFile(connection, path);
     // The password goes to the password file, never into the database file.
@@ -144,14 +146,16 @@ QStringList serverSchemaStatements(int version)
     const QString prefix = QStringLiteral("%1_").arg(version, 3, 10, QLatin1Char('0'));
     const QStringList files = folder.entryList({prefix + QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
     if (files.size() > 1)
-        throw db::DbError(QStringLiteral("The program has %1 server schema steps to schema version %2 (%3).")
+        throw db::DbError(QCoreApplication::translate(
+                              "data", "The program has %1 server schema steps to schema version %2 (%3).")
                               .arg(files.size())
                               .arg(version)
                               .arg(files.join(QStringLiteral(", "))));
     QFile file(files.size() == 1 ? folder.filePath(files.first()) : QString());
     if (files.size() != 1 || !file.open(QIODevice::ReadOnly))
         throw db::DbError(
-            QStringLiteral("The program has no server schema step to schema version %1.").arg(version));
+            QCoreApplication::translate("data", "The program has no server schema step to schema version %1.")
+                .arg(version));
     return splitSqlScript(QString::fromUtf8(file.readAll()));
 }
 
@@ -229,10 +233,10 @@ void createServerSchema(db::Connection& connection)
         QString named = held.mid(0, kNamed).join(QStringLiteral(", "));
         if (held.size() > kNamed)
             named += QStringLiteral(" and %1 more").arg(held.size() - kNamed);
-        throw db::DbError(
-            QStringLiteral("The database '%1' is not empty; the schema is made only in an empty "
-                           "database. It holds %2. It is left as it is.")
-                .arg(connection.databasePath(), named));
+        throw db::DbError(QCoreApplication::translate(
+                              "data", "The database '%1' is not empty; the schema is made only in an empty "
+                                      "database. It holds %2. It is left as it is.")
+                              .arg(connection.databasePath(), named));
     }
     db::Transaction t(connection);
     for (int version = kFirstServerVersion; version <= kSchemaVersion; ++version) {
@@ -248,22 +252,22 @@ int migrateServerDatabase(db::Connection& connection)
     QSqlQuery q(connection.database());
     if (!q.exec(QStringLiteral("SELECT application_id, schema_version FROM tbrimvale_meta")) || !q.next() ||
         q.value(0).toInt() != kApplicationId)
-        throw db::DbError(
-            QStringLiteral("'%1' is not a database of this program.").arg(connection.databasePath()));
+        throw db::DbError(QCoreApplication::translate("data", "'%1' is not a database of this program.")
+                              .arg(connection.databasePath()));
     const int before = q.value(1).toInt();
     q.finish();
     if (before > kSchemaVersion)
-        throw db::DbError(
-            QStringLiteral("'%1' was written by a newer version of Brimvale (schema version %2); "
-                           "this version works up to schema version %3. It is left as it is.")
-                .arg(connection.databasePath())
-                .arg(before)
-                .arg(kSchemaVersion));
+        throw db::DbError(QCoreApplication::translate(
+                              "data", "'%1' was written by a newer version of Brimvale (schema version %2); "
+                                      "this version works up to schema version %3. It is left as it is.")
+                              .arg(connection.databasePath())
+                              .arg(before)
+                              .arg(kSchemaVersion));
     if (before < kFirstServerVersion)
-        throw db::DbError(
-            QStringLiteral("'%1' has schema version %2, older than any server schema of Brimvale.")
-                .arg(connection.databasePath())
-                .arg(before));
+        throw db::DbError(QCoreApplication::translate(
+                              "data", "'%1' has schema version %2, older than any server schema of Brimvale.")
+                              .arg(connection.databasePath())
+                              .arg(before));
     for (int version = before + 1; version <= kSchemaVersion; ++version) {
         db::Transaction t(connection);
         for (const QString& statement : serverSchemaStatements(version))

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -106,7 +107,9 @@ void storeServerPassword(const QString& serverText)
     const QString path = serverPasswordFile();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        throw db::DbError(QStringLiteral("Cannot make the folder '%1' for the server password.").arg(folder));
+        throw db::DbError(
+            QCoreApplication::translate("data", "Cannot make the folder '%1' for the server password.")
+                .arg(folder));
     QFile::setPermissions(folder, kOwnerOnly | QFileDevice::ExeOwner);
 
     // The other servers' lines stay; this server's older one goes.
@@ -114,7 +117,8 @@ void storeServerPassword(const QString& serverText)
     QFile current(path);
     if (current.exists()) {
         if (!current.open(QIODevice::ReadOnly))
-            throw db::DbError(QStringLiteral("Cannot read the server password file '%1'.").arg(path));
+            throw db::DbError(
+                QCoreApplication::translate("data", "Cannot read the server password file '%1'.").arg(path));
         for (const QString& line : QString::fromUtf8(current.readAll()).split(u'\n', Qt::SkipEmptyParts))
             if (!line.startsWith(server))
                 lines.append(line);
@@ -125,7 +129,8 @@ void storeServerPassword(const QString& serverText)
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kOwnerOnly) ||
         file.write((lines.join(u'\n') + u'\n').toUtf8()) < 0 || !file.commit())
         throw db::DbError(
-            QStringLiteral("Cannot write the server password file '%1': %2").arg(path, file.errorString()));
+            QCoreApplication::translate("data", "Cannot write the server password file '%1': %2")
+                .arg(path, file.errorString()));
 }
 
 } // namespace data

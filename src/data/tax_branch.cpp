@@ -4,6 +4,8 @@
 #include "platform/db/errors.h"
 #include "platform/db/user_warnings.h"
 
+#include <QCoreApplication>
+
 namespace data {
 
 QString normalizedBranch(const QString& typed, bool* ok)
@@ -55,8 +57,9 @@ QString taxIdWarning(const QString& taxId)
     const QString trimmed = taxId.trimmed();
     if (trimmed.isEmpty() || isValidThaiTaxId(trimmed))
         return QString();
-    return QStringLiteral("The TAX ID %1 is not a Thai taxpayer number (13 digits with a valid check digit). "
-                          "It is kept as typed; check it if the buyer or seller is Thai.")
+    return QCoreApplication::translate(
+               "data", "The TAX ID %1 is not a Thai taxpayer number (13 digits with a valid check digit). "
+                       "It is kept as typed; check it if the buyer or seller is Thai.")
         .arg(trimmed);
 }
 
@@ -66,8 +69,9 @@ void normalizeBranchField(db::DataSet& row, const QString& field)
     bool ok = false;
     const QString branch = normalizedBranch(typed, &ok);
     if (!ok)
-        throw db::DbError(QStringLiteral("'%1' is not a branch number: type up to five digits (00000 is the "
-                                         "head office, 00012 branch 12), or leave it empty.")
+        throw db::DbError(QCoreApplication::translate(
+                              "data", "'%1' is not a branch number: type up to five digits (00000 is the "
+                                      "head office, 00012 branch 12), or leave it empty.")
                               .arg(typed.trimmed()));
     if (branch != typed)
         row.setValue(field, branch.isEmpty() ? QVariant() : QVariant(branch));

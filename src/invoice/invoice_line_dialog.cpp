@@ -1,5 +1,7 @@
 #include "invoice/invoice_line_dialog.h"
 
+#include <QCoreApplication>
+
 #include "data/data_module.h"
 #include "invoice/invoice_store.h"
 #include "invoice/invoice_window.h"
@@ -36,9 +38,9 @@ InvoiceLineDialog::InvoiceLineDialog(DataModule& data, QWidget* parent)
     db::DataSource* line = m_data.invoiceLineSource;
     bindEditor<editors::DBLookupComboBox>(this, "productLookup", line, "item_id")
         ->setLookup(m_data.productSource, "product_id", "product_name",
-                    {{"Product ID", "product_id", 100},
-                     {"Product Name", "product_name", 220},
-                     {"Price", "product_price", 100}});
+                    {{QCoreApplication::translate("InvoiceLineDialog", "Product ID"), "product_id", 100},
+                     {QCoreApplication::translate("InvoiceLineDialog", "Product Name"), "product_name", 220},
+                     {QCoreApplication::translate("InvoiceLineDialog", "Price"), "product_price", 100}});
     bindEditor(this, "productPrice", line, "item_price");
     bindEditor(this, "productUom", line, "item_uom");
     bindEditor(this, "productQty", line, "item_qty");
@@ -143,14 +145,17 @@ void InvoiceLineDialog::save()
         if (line.isEditing()) {
             const QString product = line.asString("item_id");
             if (product.isEmpty())
-                throw db::DbError(QStringLiteral("Choose a product for this line."));
+                throw db::DbError(
+                    QCoreApplication::translate("InvoiceLineDialog", "Choose a product for this line."));
             // The invoice's lines stand under its stored number until the invoice is stored.
             const QString invoice = invoice::storedInvoiceNumber(*m_data.invoices);
             if (line.state() == db::DataSetState::Insert) {
                 if (m_data.productAlreadyOnInvoice(invoice, product) > 0) {
-                    const QString question = QStringLiteral("Cannot add item because already have this "
-                                                            "product,\nDo you want to edit item:") +
-                                             product + QStringLiteral("?");
+                    const QString question =
+                        QCoreApplication::translate("InvoiceLineDialog",
+                                                    "Cannot add item because already have this "
+                                                    "product,\nDo you want to edit item:") +
+                        product + QStringLiteral("?");
                     if (ui::messages().confirm(question)) {
                         line.cancel();
                         invoice::locateLine(line, product);
@@ -162,9 +167,11 @@ void InvoiceLineDialog::save()
                 const QString storedProduct =
                     line.storedValue(line.currentRow(), line.checkedFieldIndex("item_id")).toString();
                 if (product != storedProduct && m_data.productAlreadyOnInvoice(invoice, product) > 0)
-                    throw db::DbError(QStringLiteral("This invoice already has a line for product %1. Choose "
-                                                     "another product, or edit that line instead.")
-                                          .arg(product));
+                    throw db::DbError(
+                        QCoreApplication::translate("InvoiceLineDialog",
+                                                    "This invoice already has a line for product %1. Choose "
+                                                    "another product, or edit that line instead.")
+                            .arg(product));
             }
         }
         invoice::saveInvoiceLine(m_data);

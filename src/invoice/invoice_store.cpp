@@ -7,6 +7,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/sql_dialect.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -170,20 +171,23 @@ void checkInvoiceNumber(const db::DataSet& invoice)
         return;
     const QString number = invoice.asString("invoice_id");
     if (number.trimmed().isEmpty())
-        throw db::DbError(QStringLiteral("Enter an invoice number."));
+        throw db::DbError(QCoreApplication::translate("InvoiceWindow", "Enter an invoice number."));
     const bool isNew = !isStoredInvoice(invoice);
     const QString stored = isNew ? QString() : storedInvoiceNumber(invoice);
     if ((isNew || number != stored) && invoiceNumberTaken(*invoice.connection(), number, stored))
-        throw db::DbError(
-            QStringLiteral("Invoice No. %1 is already in use. Enter another number.").arg(number));
+        throw db::DbError(QCoreApplication::translate(
+                              "InvoiceWindow", "Invoice No. %1 is already in use. Enter another number.")
+                              .arg(number));
 }
 
 QString dueDateProblem(const QDate& issued, const QDate& due, const QString& dateMask)
 {
     if (!issued.isValid() || !due.isValid() || due >= issued)
         return {};
-    return QStringLiteral("The due date %1 is before the issue date %2. Enter a due date on or after the "
-                          "issue date.")
+    return QCoreApplication::translate(
+               "InvoiceWindow",
+               "The due date %1 is before the issue date %2. Enter a due date on or after the "
+               "issue date.")
         .arg(db::formatDate(due, dateMask), db::formatDate(issued, dateMask));
 }
 

@@ -22,6 +22,7 @@
 #include "printing/invoice_print_flow.h"
 #include "ui_invoice_window.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QShortcut>
@@ -126,16 +127,19 @@ void InvoiceWindow::bindHeader()
                 throw db::DbError(problem);
         });
     bindEditor<editors::DBLookupComboBox>(this, "invoiceCustomer", invoice, "customer_id")
-        ->setLookup(m_data.customerSource, "customer_id", "customer_name",
-                    {{"Customer ID", "customer_id", 92}, {"Custmer Name/Company", "customer_name", 202}});
+        ->setLookup(
+            m_data.customerSource, "customer_id", "customer_name",
+            {{QCoreApplication::translate("InvoiceWindow", "Customer ID"), "customer_id", 92},
+             {QCoreApplication::translate("InvoiceWindow", "Custmer Name/Company"), "customer_name", 202}});
     bindEditor(this, "invoiceContactname", invoice, "contact_name")->setFieldReadOnly(true);
     bindEditor(this, "invoiceOrderno", invoice, "customer_order_no");
     bindEditor<editors::DBLookupComboBox>(this, "invoiceShipmethod", invoice, "method_shipping")
-        ->setLookup(m_data.shippingMethodSource, "shipping_name", "shipping_name",
-                    {{"Shipping Method", "shipping_name", 146}});
+        ->setLookup(
+            m_data.shippingMethodSource, "shipping_name", "shipping_name",
+            {{QCoreApplication::translate("InvoiceWindow", "Shipping Method"), "shipping_name", 146}});
     bindEditor<editors::DBLookupComboBox>(this, "invoicePaymentterm", invoice, "method_payment")
         ->setLookup(m_data.paymentTermSource, "payment_name", "payment_name",
-                    {{"Payment Term", "payment_name", 156}});
+                    {{QCoreApplication::translate("InvoiceWindow", "Payment Term"), "payment_name", 156}});
     // Each total has room for the largest amount an invoice may come to, sign and all, in
     // the price mask: a figure on screen is never cut short.
     const QString widest = db::formatNumber(-kLargestAmount, g_settings.format_price);
@@ -180,18 +184,19 @@ void InvoiceWindow::setUpLineGrid()
     // Discount/Unit are wider than the name needs, so that their amounts and
     // caption are never cut at 1024 pixels.
     grid->setColumns({
-        {"Product ID", "item_id", 100, true, /*keepWhole=*/true},
-        {"Product Name", "item_name", 200},
-        {"Qty", "item_qty", 60},
-        {"UOM", "item_uom", 65},
-        {"Price", "item_price", 84},
-        {"Discount/Unit", "item_discountperunit", 96},
-        {"Net Price", "item_netprice", 84},
-        {"Extended", "item_extended", 84},
-        {"Shipping", "item_shipping", 72},
-        {"VAT", "item_vat", 37},
-        {"VAT amt", "item_vatamt", 76},
-        {"Amount", "item_total", 84},
+        {QCoreApplication::translate("InvoiceWindow", "Product ID"), "item_id", 100, true,
+         /*keepWhole=*/true},
+        {QCoreApplication::translate("InvoiceWindow", "Product Name"), "item_name", 200},
+        {QCoreApplication::translate("InvoiceWindow", "Qty"), "item_qty", 60},
+        {QCoreApplication::translate("InvoiceWindow", "UOM"), "item_uom", 65},
+        {QCoreApplication::translate("InvoiceWindow", "Price"), "item_price", 84},
+        {QCoreApplication::translate("InvoiceWindow", "Discount/Unit"), "item_discountperunit", 96},
+        {QCoreApplication::translate("InvoiceWindow", "Net Price"), "item_netprice", 84},
+        {QCoreApplication::translate("InvoiceWindow", "Extended"), "item_extended", 84},
+        {QCoreApplication::translate("InvoiceWindow", "Shipping"), "item_shipping", 72},
+        {QCoreApplication::translate("InvoiceWindow", "VAT"), "item_vat", 37},
+        {QCoreApplication::translate("InvoiceWindow", "VAT amt"), "item_vatamt", 76},
+        {QCoreApplication::translate("InvoiceWindow", "Amount"), "item_total", 84},
     });
     grid->setColumnsStretched(true);
     grid->setRowIndicatorVisible(true);
@@ -205,11 +210,12 @@ void InvoiceWindow::setUpLineGrid()
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenuItem"));
-    QAction* newItem = m_popupMenu->addAction(QStringLiteral("New Item..."));
+    QAction* newItem = m_popupMenu->addAction(QCoreApplication::translate("InvoiceWindow", "New Item..."));
     newItem->setObjectName(QStringLiteral("newLineAction"));
-    QAction* editItem = m_popupMenu->addAction(QStringLiteral("Edit Item.."));
+    QAction* editItem = m_popupMenu->addAction(QCoreApplication::translate("InvoiceWindow", "Edit Item.."));
     editItem->setObjectName(QStringLiteral("editLineAction"));
-    QAction* deleteItem = m_popupMenu->addAction(QStringLiteral("Delete Item..."));
+    QAction* deleteItem =
+        m_popupMenu->addAction(QCoreApplication::translate("InvoiceWindow", "Delete Item..."));
     deleteItem->setObjectName(QStringLiteral("deleteLineAction"));
     grid->setPopupMenu(m_popupMenu);
     connect(newItem, &QAction::triggered, this, [this] { ui::runCommand([this] { newLine(); }); });
@@ -310,7 +316,7 @@ void InvoiceWindow::claimInvoice()
 void InvoiceWindow::showReadOnly()
 {
     m_readOnly = true;
-    setWindowTitle(QStringLiteral("Invoice (read-only)"));
+    setWindowTitle(QCoreApplication::translate("InvoiceWindow", "Invoice (read-only)"));
     for (QWidget* child : findChildren<QWidget*>())
         if (auto* editor = dynamic_cast<editors::DataAwareEditor*>(child))
             editor->setFieldReadOnly(true);
@@ -450,7 +456,8 @@ void InvoiceWindow::deleteLine()
     if (!editors::commitEditors(this))
         return;
     const QString item = lines(m_data).isOpen() ? lines(m_data).asString("item_id") : QString();
-    if (!ui::messages().confirm(QStringLiteral("Do you want to delete item : %1?").arg(item)))
+    if (!ui::messages().confirm(
+            QCoreApplication::translate("InvoiceWindow", "Do you want to delete item : %1?").arg(item)))
         return;
     invoice::deleteInvoiceLine(m_data);
 }
@@ -499,8 +506,8 @@ void InvoiceWindow::refresh()
         return;
     }
     if (invoice.isEditing()) {
-        if (!ui::messages().confirm(
-                QStringLiteral("Discard the changes to this invoice and read it again from the database?")))
+        if (!ui::messages().confirm(QCoreApplication::translate(
+                "InvoiceWindow", "Discard the changes to this invoice and read it again from the database?")))
             return;
         invoice.cancel();
     }
@@ -526,7 +533,8 @@ void InvoiceWindow::done(int result)
         db::DataSet& invoice = invoiceRow(m_data);
         if (m_readOnly || !invoice.isOpen() || !invoice.isEditing())
             return;
-        switch (ui::messages().ask(QStringLiteral("Do you want to save this invoice?"))) {
+        switch (ui::messages().ask(
+            QCoreApplication::translate("InvoiceWindow", "Do you want to save this invoice?"))) {
         case ui::Answer::Cancel:
             // Escape or the question's close box: back to the editor, nothing lost.
             close = false;

@@ -2,6 +2,7 @@
 
 #include "platform/db/errors.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -23,7 +24,9 @@ double discountValueOf(const QString& fieldText)
     bool ok = false;
     const double value = c.toDouble(fieldText.trimmed(), &ok);
     if (!ok || !std::isfinite(value))
-        throw db::ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(fieldText));
+        throw db::ConversionError(
+            QCoreApplication::translate("invoice::LineArithmetic", "'%1' is not a valid floating point value")
+                .arg(fieldText));
     return value;
 }
 
@@ -55,16 +58,22 @@ void checkLineLimits(const InvoiceLine& line)
     const double perUnit = line.item_discountperunit.value_or(0.0);
     const int quantity = line.item_qty.value_or(0);
     if (quantity < 0)
-        throw db::DbError(QStringLiteral("A quantity of %1 is refused: a line's quantity cannot be below 0.")
-                              .arg(quantityText(quantity)));
+        throw db::DbError(
+            QCoreApplication::translate("invoice::LineArithmetic",
+                                        "A quantity of %1 is refused: a line's quantity cannot be below 0.")
+                .arg(quantityText(quantity)));
     if (price < 0)
-        throw db::DbError(QStringLiteral("The price %1 of product %2 is refused: a line's price cannot be "
-                                         "below 0. Correct the product's price first.")
-                              .arg(amountText(price), line.item_id));
+        throw db::DbError(
+            QCoreApplication::translate("invoice::LineArithmetic",
+                                        "The price %1 of product %2 is refused: a line's price cannot be "
+                                        "below 0. Correct the product's price first.")
+                .arg(amountText(price), line.item_id));
     if (exceeds(perUnit, price))
-        throw db::DbError(QStringLiteral("A discount of %1 per unit is refused: it is more than the price "
-                                         "of %2. A discount can be at most the price (100 %).")
-                              .arg(amountText(perUnit), amountText(price)));
+        throw db::DbError(
+            QCoreApplication::translate("invoice::LineArithmetic",
+                                        "A discount of %1 per unit is refused: it is more than the price "
+                                        "of %2. A discount can be at most the price (100 %).")
+                .arg(amountText(perUnit), amountText(price)));
     const double extended = line.item_extended.value_or(0.0);
     const double total = line.item_total.value_or(0.0);
     const struct
@@ -82,20 +91,25 @@ void checkLineLimits(const InvoiceLine& line)
     for (const auto& a : amounts)
         if (!std::isfinite(a.value) || std::fabs(a.value) > kLargestAmount)
             throw db::DbError(
-                QStringLiteral("%1 of this line would be %2, more than an invoice can hold "
-                               "(%3). Enter a smaller quantity or price.")
+                QCoreApplication::translate("invoice::LineArithmetic",
+                                            "%1 of this line would be %2, more than an invoice can hold "
+                                            "(%3). Enter a smaller quantity or price.")
                     .arg(QString::fromLatin1(a.what), amountText(a.value), amountText(kLargestAmount)));
     if (total < 0)
-        throw db::DbError(QStringLiteral("This line would come to %1; a line's amount cannot be below 0.")
-                              .arg(amountText(total)));
+        throw db::DbError(
+            QCoreApplication::translate("invoice::LineArithmetic",
+                                        "This line would come to %1; a line's amount cannot be below 0.")
+                .arg(amountText(total)));
 }
 
 void checkInvoiceTotalLimit(const QString& caption, double total)
 {
     if (!std::isfinite(total) || std::fabs(total) > kLargestAmount)
-        throw db::DbError(QStringLiteral("With this line the invoice's %1 would be %2, more than an invoice "
-                                         "can hold (%3). The line is not stored.")
-                              .arg(caption, amountText(total), amountText(kLargestAmount)));
+        throw db::DbError(
+            QCoreApplication::translate("invoice::LineArithmetic",
+                                        "With this line the invoice's %1 would be %2, more than an invoice "
+                                        "can hold (%3). The line is not stored.")
+                .arg(caption, amountText(total), amountText(kLargestAmount)));
 }
 
 void recalcLine(InvoiceLine& line, double vatRate, bool vatFlag)
@@ -114,7 +128,8 @@ void recalcLine(InvoiceLine& line, double vatRate, bool vatFlag)
     // An overflow would store infinity, which no total, display or printout can use.
     if (!std::isfinite(netPrice) || !std::isfinite(extended) || !std::isfinite(vatAmount) ||
         !std::isfinite(total))
-        throw db::DbError(QStringLiteral("The amounts of this line are too large to compute."));
+        throw db::DbError(QCoreApplication::translate("invoice::LineArithmetic",
+                                                      "The amounts of this line are too large to compute."));
 
     InvoiceLine computed = line;
     computed.item_netprice = netPrice;
@@ -146,8 +161,10 @@ void applyDiscountPercent(InvoiceLine& line, QString& percentFieldText, double v
     const bool emptied = isBlank(percentFieldText);
     const double percent = emptied ? 0.0 : discountValueOf(percentFieldText);
     if (percent > 100.0)
-        throw db::DbError(QStringLiteral("A discount of %1 % is refused: a discount can be at most 100 %.")
-                              .arg(percentFieldText.trimmed()));
+        throw db::DbError(
+            QCoreApplication::translate("invoice::LineArithmetic",
+                                        "A discount of %1 % is refused: a discount can be at most 100 %.")
+                .arg(percentFieldText.trimmed()));
 
     // Work on a copy so that a failing step leaves the line as the user last saw it.
     InvoiceLine changed = line;

@@ -1,5 +1,7 @@
 #include "invoice/line_rules.h"
 
+#include <QCoreApplication>
+
 #include "data/app_settings.h"
 #include "data/data_module.h"
 #include "platform/db/connection.h"
@@ -159,8 +161,10 @@ QString shortenedUnitNote(const db::DataSet& product, const db::DataSet& detail)
     const int unitSize = detail.field(QStringLiteral("item_uom")).size;
     if (unitSize <= 0 || unit.size() <= unitSize)
         return {};
-    return QStringLiteral("The unit \"%1\" of product %2 is longer than a line's unit holds (%3 characters): "
-                          "the line shows \"%4\".")
+    return QCoreApplication::translate(
+               "invoice::LineRules",
+               "The unit \"%1\" of product %2 is longer than a line's unit holds (%3 characters): "
+               "the line shows \"%4\".")
         .arg(unit, textValue(product, "product_id"))
         .arg(unitSize)
         .arg(unit.left(unitSize));

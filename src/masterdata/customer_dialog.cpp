@@ -1,5 +1,7 @@
 #include "masterdata/customer_dialog.h"
 
+#include <QCoreApplication>
+
 #include "data/data_module.h"
 #include "data/tax_branch.h"
 #include "masterdata/record_dialog_close.h"
@@ -78,9 +80,11 @@ void CustomerDialog::checkDiscount()
     // Above 100 % every line of the customer's invoices would come out negative.
     const double discount = m_data.customers->asDouble(QStringLiteral("customer_discount"));
     if (discount < 0 || discount > 100)
-        throw db::DbError(QStringLiteral("A discount of %1 % is not possible: type a percent from 0 to 100 "
-                                         "(0 is no discount).")
-                              .arg(db::shortestDecimalText(discount)));
+        throw db::DbError(
+            QCoreApplication::translate("CustomerDialog",
+                                        "A discount of %1 % is not possible: type a percent from 0 to 100 "
+                                        "(0 is no discount).")
+                .arg(db::shortestDecimalText(discount)));
 }
 
 void CustomerDialog::cancel()
@@ -96,7 +100,7 @@ void CustomerDialog::done(int result)
 {
     db::DataSet& row = *m_data.customers;
     if (!masterdata::mayCloseRecordDialog(
-            this, row, QStringLiteral("Do you want to save this customer?"),
+            this, row, QCoreApplication::translate("CustomerDialog", "Do you want to save this customer?"),
             [&row, this] {
                 checkDiscount();
                 row.post();

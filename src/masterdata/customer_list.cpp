@@ -1,5 +1,7 @@
 #include "masterdata/customer_list.h"
 
+#include <QCoreApplication>
+
 #include "data/app_settings.h"
 #include "data/data_module.h"
 #include "data/list_rules.h"
@@ -18,11 +20,13 @@ report::GridPrintDefinition customerListPrintDefinition()
     report::GridPrintDefinition definition;
     definition.paper = QPageSize(QPageSize::Letter);
     definition.orientation = QPageLayout::Landscape;
-    definition.reportTitle = QStringLiteral("Customer Report");
+    definition.reportTitle = QCoreApplication::translate("CustomerList", "Customer Report");
     definition.titleFont = QFont(QStringLiteral("Tahoma"), 14, QFont::Bold);
-    definition.pageFooterLeft = {QStringLiteral("Date&Time Printed:"), report::kDateTimePrintedField};
+    definition.pageFooterLeft = {QCoreApplication::translate("CustomerList", "Date&Time Printed:"),
+                                 report::kDateTimePrintedField};
     definition.dateMask = g_settings.format_date;
-    definition.pageFooterRight = {QStringLiteral("Page:"), report::kPageOfPagesField};
+    definition.pageFooterRight = {QCoreApplication::translate("CustomerList", "Page:"),
+                                  report::kPageOfPagesField};
     definition.printFooters = false;
     return definition;
 }
@@ -30,9 +34,12 @@ report::GridPrintDefinition customerListPrintDefinition()
 } // namespace
 
 CustomerList::CustomerList(DataModule& data, QWidget* parent)
-    : MasterListWindow({QStringLiteral("Customer"), QStringLiteral("Customers"),
-                        QStringLiteral("New Customer"), QStringLiteral("Edit Customer"),
-                        QStringLiteral("Delete Customer"), QStringLiteral("Print Customer"),
+    : MasterListWindow({QCoreApplication::translate("CustomerList", "Customer"),
+                        QCoreApplication::translate("CustomerList", "Customers"),
+                        QCoreApplication::translate("CustomerList", "New Customer"),
+                        QCoreApplication::translate("CustomerList", "Edit Customer"),
+                        QCoreApplication::translate("CustomerList", "Delete Customer"),
+                        QCoreApplication::translate("CustomerList", "Print Customer"),
                         QIcon::fromTheme(QStringLiteral("system-users"))},
                        parent),
       m_data(data)
@@ -41,16 +48,23 @@ CustomerList::CustomerList(DataModule& data, QWidget* parent)
     g->setObjectName(QStringLiteral("customerGrid"));
     g->view()->setObjectName(QStringLiteral("customerGridView"));
     g->setColumns({
-        {QStringLiteral("Customer ID"), QStringLiteral("customer_id"), 123, true, true},
-        {QStringLiteral("Customer name/Company "), QStringLiteral("customer_name"), 212},
-        {QStringLiteral("Address"), QStringLiteral("customer_address1"), 244},
-        {QStringLiteral("Contact Person"), QStringLiteral("customer_person"), 147},
-        {QStringLiteral("Telephone"), QStringLiteral("customer_phone"), 121, true, true},
-        {QStringLiteral("Fax"), QStringLiteral("customer_fax"), 106, true, true},
-        {QStringLiteral("Payment Method"), QStringLiteral("customer_payment"), 108},
-        {QStringLiteral("TAX ID"), QStringLiteral("customer_tax_id"), 92, true, true},
-        {QStringLiteral("Branch"), QStringLiteral("customer_branch_no"), 56, true, true},
-        {QStringLiteral("E-mail"), QStringLiteral("customer_email"), 103},
+        {QCoreApplication::translate("CustomerList", "Customer ID"), QStringLiteral("customer_id"), 123, true,
+         true},
+        {QCoreApplication::translate("CustomerList", "Customer name/Company "),
+         QStringLiteral("customer_name"), 212},
+        {QCoreApplication::translate("CustomerList", "Address"), QStringLiteral("customer_address1"), 244},
+        {QCoreApplication::translate("CustomerList", "Contact Person"), QStringLiteral("customer_person"),
+         147},
+        {QCoreApplication::translate("CustomerList", "Telephone"), QStringLiteral("customer_phone"), 121,
+         true, true},
+        {QCoreApplication::translate("CustomerList", "Fax"), QStringLiteral("customer_fax"), 106, true, true},
+        {QCoreApplication::translate("CustomerList", "Payment Method"), QStringLiteral("customer_payment"),
+         108},
+        {QCoreApplication::translate("CustomerList", "TAX ID"), QStringLiteral("customer_tax_id"), 92, true,
+         true},
+        {QCoreApplication::translate("CustomerList", "Branch"), QStringLiteral("customer_branch_no"), 56,
+         true, true},
+        {QCoreApplication::translate("CustomerList", "E-mail"), QStringLiteral("customer_email"), 103},
     });
     // Ids, telephone and tax numbers are shown whole; names and addresses give way.
     g->setColumnsStretched(true);
@@ -59,7 +73,11 @@ CustomerList::CustomerList(DataModule& data, QWidget* parent)
     m_reportLink = new report::GridReportLink(g, customerListPrintDefinition(), this);
     m_reportLink->setObjectName(QStringLiteral("printedList"));
 
-    setRecords(m_data.customers, QStringLiteral("customer"), QStringLiteral("customer_name"), m_reportLink);
+    setRecords(
+        m_data.customers, QStringLiteral("customer_name"), m_reportLink,
+        {QCoreApplication::translate("CustomerList", "No customer is listed, so there is nothing to edit."),
+         QCoreApplication::translate("CustomerList", "No customer is listed, so there is nothing to delete."),
+         QCoreApplication::translate("CustomerList", "Do you want to delete customer : %1?")});
     ui::runCommand([this] { setUpWindow(); });
     g->setDataSource(m_data.customerSource);
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/window_placement.h"
 #include "ui_master_list_window.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScreen>
@@ -119,11 +120,11 @@ grid::DataGrid* MasterListWindow::grid() const
     return ui->grid;
 }
 
-void MasterListWindow::setRecords(db::DataSet* records, const QString& noun, const QString& nameField,
-                                  report::GridReportLink* printedList)
+void MasterListWindow::setRecords(db::DataSet* records, const QString& nameField,
+                                  report::GridReportLink* printedList, const CommandTexts& texts)
 {
     m_records = records;
-    m_noun = noun;
+    m_texts = texts;
     m_nameField = nameField;
     m_printedList = printedList;
     auto bind = [this](QToolButton* button, void (MasterListWindow::*command)()) {
@@ -157,7 +158,7 @@ void MasterListWindow::editRecord()
     if (grid()->showCurrentRowOrFirst())
         m_records->edit();
     else if (!m_records->isEmpty())
-        throw db::DbError(QStringLiteral("No %1 is listed, so there is nothing to edit.").arg(m_noun));
+        throw db::DbError(m_texts.nothingToEdit);
     else
         m_records->insert();
     showRecordDialog();
@@ -166,13 +167,13 @@ void MasterListWindow::editRecord()
 void MasterListWindow::deleteRecord()
 {
     if (!grid()->showCurrentRowOrFirst() && !m_records->isEmpty())
-        throw db::DbError(QStringLiteral("No %1 is listed, so there is nothing to delete.").arg(m_noun));
+        throw db::DbError(m_texts.nothingToDelete);
     const QString name = m_records->asString(m_nameField);
     // A record still in use is refused before the question; the deletion itself
     // counts again, in its own transaction.
     if (!m_records->isEmpty())
         refuseDeletion(name);
-    if (ui::messages().confirm(QStringLiteral("Do you want to delete %1 : %2?").arg(m_noun, name)))
+    if (ui::messages().confirm(m_texts.deleteQuestion.arg(name)))
         m_records->deleteRecord();
 }
 
@@ -196,6 +197,8 @@ void MasterListWindow::showCountUnder(const QString& fieldName)
     grid::SummaryItem count;
     count.fieldName = fieldName;
     count.kind = grid::SummaryKind::Count;
-    count.textHandler = [](const QString& text) { return QStringLiteral("Count = ") + text; };
+    count.textHandler = [](const QString& text) {
+        return QCoreApplication::translate("MasterListWindow", "Count = ") + text;
+    };
     ui->grid->setSummaries(grid::SummaryPlace::Footer, {count});
 }

@@ -46,11 +46,17 @@ protected:
     };
     MasterListWindow(const Captions& captions, QWidget* parent);
 
+    // What the commands say, in the list's own words.
+    struct CommandTexts
+    {
+        QString nothingToEdit;   // "No customer is listed, so there is nothing to edit."
+        QString nothingToDelete; // "No customer is listed, so there is nothing to delete."
+        QString deleteQuestion;  // "Do you want to delete customer : %1?", %1 the record's name
+    };
     // The records the list shows and its commands work on: new, edit (also a
-    // double click), delete, refresh, filter and print, each run as a user
-    // command. `noun` names one record in messages ("customer").
-    void setRecords(db::DataSet* records, const QString& noun, const QString& nameField,
-                    report::GridReportLink* printedList);
+    // double click), delete, refresh, filter and print, each run as a user command.
+    void setRecords(db::DataSet* records, const QString& nameField, report::GridReportLink* printedList,
+                    const CommandTexts& texts);
     // The record dialog on the records' current row (inserted or being edited).
     virtual void showRecordDialog() = 0;
     // Refuses, with the reason, to delete a record that is still in use; nothing by default.
@@ -71,7 +77,7 @@ private:
 
     Ui::MasterListWindow* ui;
     db::DataSet* m_records = nullptr;
-    QString m_noun;
+    CommandTexts m_texts;
     QString m_nameField;
     report::GridReportLink* m_printedList = nullptr;
     bool m_shownBefore = false;

@@ -1,5 +1,7 @@
 #include "masterdata/product_dialog.h"
 
+#include <QCoreApplication>
+
 #include "data/data_module.h"
 #include "masterdata/record_dialog_close.h"
 #include "platform/editors/data_aware_editor.h"
@@ -62,7 +64,8 @@ void ProductDialog::done(int result)
 {
     db::DataSet& row = *m_data.products;
     if (!masterdata::mayCloseRecordDialog(
-            this, row, QStringLiteral("Do you want to save this product?"), [&row] { row.post(); }, result))
+            this, row, QCoreApplication::translate("ProductDialog", "Do you want to save this product?"),
+            [&row] { row.post(); }, result))
         return;
     QDialog::done(result);
 }

@@ -1,5 +1,7 @@
 #include "masterdata/product_list.h"
 
+#include <QCoreApplication>
+
 #include "data/app_settings.h"
 #include "data/data_module.h"
 #include "masterdata/product_dialog.h"
@@ -17,10 +19,12 @@ report::GridPrintDefinition productListPrintDefinition()
     report::GridPrintDefinition definition;
     definition.paper = QPageSize(QPageSize::Letter);
     definition.orientation = QPageLayout::Portrait;
-    definition.reportTitle = QStringLiteral("Product Report");
-    definition.pageFooterLeft = {QStringLiteral("Date&Time Printed:"), report::kDateTimePrintedField};
+    definition.reportTitle = QCoreApplication::translate("ProductList", "Product Report");
+    definition.pageFooterLeft = {QCoreApplication::translate("ProductList", "Date&Time Printed:"),
+                                 report::kDateTimePrintedField};
     definition.dateMask = g_settings.format_date;
-    definition.pageFooterRight = {QStringLiteral("Page:"), report::kPageOfPagesField};
+    definition.pageFooterRight = {QCoreApplication::translate("ProductList", "Page:"),
+                                  report::kPageOfPagesField};
     definition.printFooters = false;
     return definition;
 }
@@ -28,9 +32,12 @@ report::GridPrintDefinition productListPrintDefinition()
 } // namespace
 
 ProductList::ProductList(DataModule& data, QWidget* parent)
-    : MasterListWindow({QStringLiteral("Product"), QStringLiteral("Products"), QStringLiteral("New Product"),
-                        QStringLiteral("Edit Product"), QStringLiteral("Delete Product"),
-                        QStringLiteral("Print Product"),
+    : MasterListWindow({QCoreApplication::translate("ProductList", "Product"),
+                        QCoreApplication::translate("ProductList", "Products"),
+                        QCoreApplication::translate("ProductList", "New Product"),
+                        QCoreApplication::translate("ProductList", "Edit Product"),
+                        QCoreApplication::translate("ProductList", "Delete Product"),
+                        QCoreApplication::translate("ProductList", "Print Product"),
                         QIcon::fromTheme(QStringLiteral("package-x-generic"))},
                        parent),
       m_data(data)
@@ -39,20 +46,25 @@ ProductList::ProductList(DataModule& data, QWidget* parent)
     g->setObjectName(QStringLiteral("productGrid"));
     g->view()->setObjectName(QStringLiteral("productGridView"));
     g->setColumns({
-        {QStringLiteral("Product ID"), QStringLiteral("product_id"), 101, true, true},
-        {QStringLiteral("Name"), QStringLiteral("product_name"), 134},
-        {QStringLiteral("Description"), QStringLiteral("product_desc"), 253},
-        {QStringLiteral("Cost"), QStringLiteral("product_cost"), 79},
-        {QStringLiteral("Price"), QStringLiteral("product_price"), 81},
-        {QStringLiteral("UOM"), QStringLiteral("product_uom"), 60},
-        {QStringLiteral("Tax"), QStringLiteral("product_taxable"), 42},
+        {QCoreApplication::translate("ProductList", "Product ID"), QStringLiteral("product_id"), 101, true,
+         true},
+        {QCoreApplication::translate("ProductList", "Name"), QStringLiteral("product_name"), 134},
+        {QCoreApplication::translate("ProductList", "Description"), QStringLiteral("product_desc"), 253},
+        {QCoreApplication::translate("ProductList", "Cost"), QStringLiteral("product_cost"), 79},
+        {QCoreApplication::translate("ProductList", "Price"), QStringLiteral("product_price"), 81},
+        {QCoreApplication::translate("ProductList", "UOM"), QStringLiteral("product_uom"), 60},
+        {QCoreApplication::translate("ProductList", "Tax"), QStringLiteral("product_taxable"), 42},
     });
     g->setColumnsStretched(false);
     showCountUnder(QStringLiteral("product_id"));
     m_reportLink = new report::GridReportLink(g, productListPrintDefinition(), this);
     m_reportLink->setObjectName(QStringLiteral("printedList"));
 
-    setRecords(m_data.products, QStringLiteral("product"), QStringLiteral("product_name"), m_reportLink);
+    setRecords(
+        m_data.products, QStringLiteral("product_name"), m_reportLink,
+        {QCoreApplication::translate("ProductList", "No product is listed, so there is nothing to edit."),
+         QCoreApplication::translate("ProductList", "No product is listed, so there is nothing to delete."),
+         QCoreApplication::translate("ProductList", "Do you want to delete product : %1?")});
     ui::runCommand([this] { setUpWindow(); });
     g->setDataSource(m_data.productSource);
 }

@@ -8,6 +8,7 @@
 #include "printing/invoice_report.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 
 namespace printing {
 
@@ -55,7 +56,9 @@ void printInvoice(DataModule& data, const QString& invoiceId, QWidget* parent)
             return;
         if (!data.locateInvoice(invoiceId))
             throw db::DbError(
-                QStringLiteral("Invoice %1 no longer exists; there is nothing to print.").arg(invoiceId));
+                QCoreApplication::translate("printing::InvoicePrintFlow",
+                                            "Invoice %1 no longer exists; there is nothing to print.")
+                    .arg(invoiceId));
         previewInvoice(data, invoiceId, parent);
     });
 }

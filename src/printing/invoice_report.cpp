@@ -8,6 +8,7 @@
 #include "platform/db/errors.h"
 #include "platform/report/picture_file.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -514,11 +515,15 @@ void InvoiceDocument::findInvoiceAndCustomer()
     if (!db::sameKey(invoices->asString("invoice_id"), m_invoiceId) ||
         (!invoices->isEditing() && invoices->currentRow() < 0)) {
         if (invoices->isEditing())
-            throw db::DbError(QStringLiteral("Invoice %1 cannot be printed while invoice %2 is being edited.")
-                                  .arg(m_invoiceId, invoices->asString("invoice_id")));
+            throw db::DbError(
+                QCoreApplication::translate("printing::InvoiceReport",
+                                            "Invoice %1 cannot be printed while invoice %2 is being edited.")
+                    .arg(m_invoiceId, invoices->asString("invoice_id")));
         if (!invoices->locateKey(QStringLiteral("invoice_id"), m_invoiceId))
             throw db::DbError(
-                QStringLiteral("Invoice %1 no longer exists; there is nothing to print.").arg(m_invoiceId));
+                QCoreApplication::translate("printing::InvoiceReport",
+                                            "Invoice %1 no longer exists; there is nothing to print.")
+                    .arg(m_invoiceId));
     }
 
     // Its customer; never another customer's name on a tax invoice, so a customer
@@ -630,17 +635,26 @@ void checkSellerSettings(const AppSettings& settings)
     };
     QStringList names;
     if (missing(settings.company_name, samples.company_name))
-        names << QStringLiteral("\"Company Name\"");
+        names << QCoreApplication::translate("printing::InvoiceReport", "\"Company Name\"");
     if (missing(settings.tax_id, samples.tax_id))
-        names << QStringLiteral("\"TAX ID\"");
+        names << QCoreApplication::translate("printing::InvoiceReport", "\"TAX ID\"");
     if (names.isEmpty())
         return;
-    throw db::DbError(QStringLiteral("The company's %1 %2 not entered in the settings (Settings..., tab "
-                                     "\"Company\"). A tax invoice cannot be printed without %3; nothing "
-                                     "was printed.")
-                          .arg(names.join(QStringLiteral(" and ")),
-                               names.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
-                               names.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")));
+    // Whole sentences for one setting and for both, so that each language words them its own way.
+    const QString named = names.join(QCoreApplication::translate("printing::InvoiceReport", " and "));
+    throw db::DbError(
+        names.size() == 1
+            ? QCoreApplication::translate("printing::InvoiceReport",
+                                          "The company's %1 is not entered in the settings (Settings..., tab "
+                                          "\"Company\"). A tax invoice cannot be printed without it; nothing "
+                                          "was printed.")
+                  .arg(named)
+            : QCoreApplication::translate(
+                  "printing::InvoiceReport",
+                  "The company's %1 are not entered in the settings (Settings..., tab "
+                  "\"Company\"). A tax invoice cannot be printed without them; nothing "
+                  "was printed.")
+                  .arg(named));
 }
 
 std::unique_ptr<InvoiceDocument> prepareInvoiceReport(DataModule& data, const QString& invoiceId)

@@ -1,5 +1,7 @@
 #include "settings/settings_checks.h"
 
+#include <QCoreApplication>
+
 namespace settings {
 
 QString numberingProblem(const QString& series, const QString& prefix, const QString& startNumber,
@@ -11,15 +13,19 @@ QString numberingProblem(const QString& series, const QString& prefix, const QSt
     for (const QChar c : startNumber)
         digitsOnly = digitsOnly && c >= u'0' && c <= u'9';
     if (!digitsOnly)
-        return QStringLiteral("The beginning %1 number \"%2\" is not a number. Type digits only, such as "
-                              "0000001.")
+        return QCoreApplication::translate(
+                   "SettingsDialog",
+                   "The beginning %1 number \"%2\" is not a number. Type digits only, such as "
+                   "0000001.")
             .arg(series, startNumber);
     // Cut to the column's width, every id of the series would be the same one.
     const qsizetype length = prefix.size() + startNumber.size();
     if (idWidth > 0 && length > idWidth)
-        return QStringLiteral("The %1 prefix \"%2\" and the beginning number \"%3\" make %1 numbers of %4 "
-                              "characters, but %1 numbers hold at most %5 characters. Shorten the prefix or "
-                              "the beginning number.")
+        return QCoreApplication::translate(
+                   "SettingsDialog",
+                   "The %1 prefix \"%2\" and the beginning number \"%3\" make %1 numbers of %4 "
+                   "characters, but %1 numbers hold at most %5 characters. Shorten the prefix or "
+                   "the beginning number.")
             .arg(series, prefix, startNumber)
             .arg(length)
             .arg(idWidth);

@@ -1,4 +1,5 @@
 #include "settings/settings_dialog.h"
+#include "settings/language_choice.h"
 
 #include "data/app_settings.h"
 #include "data/data_module.h"
@@ -14,6 +15,7 @@
 #include "settings/settings_lists.h"
 #include "ui_settings_dialog.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -87,11 +89,11 @@ void checkNumbering(DataModule& data, const db::DataSet& config)
     // Customer and product ids are copied into invoices and their lines, so
     // those columns bound them too.
     const Series series[] = {
-        {QStringLiteral("invoice"), "invoice_prefix", "startinvoice_no",
+        {QCoreApplication::translate("SettingsDialog", "invoice"), "invoice_prefix", "startinvoice_no",
          narrowestIdColumn({{data.invoices, "invoice_id"}, {data.invoiceLines, "invoice_id"}})},
-        {QStringLiteral("product"), "product_prefix", "startproduct_no",
+        {QCoreApplication::translate("SettingsDialog", "product"), "product_prefix", "startproduct_no",
          narrowestIdColumn({{data.products, "product_id"}, {data.invoiceLines, "item_id"}})},
-        {QStringLiteral("customer"), "customer_prefix", "startcustomer_no",
+        {QCoreApplication::translate("SettingsDialog", "customer"), "customer_prefix", "startcustomer_no",
          narrowestIdColumn({{data.customers, "customer_id"}, {data.invoices, "customer_id"}})},
     };
     for (const Series& s : series) {
@@ -137,11 +139,10 @@ SettingsDialog::SettingsDialog(DataModule& data, QWidget* parent)
     bindEditor(this, "companyEmail", config, "email");
     // What belongs in the company's fields is shown in them while they are empty, and
     // goes as soon as the user types: it is never a value.
-    const AppSettings samples = builtInSettings();
-    ui->companyName->setPlaceholderText(samples.company_name);
-    ui->companyAddress->setPlaceholderText(samples.address1);
-    ui->companyTaxid->setPlaceholderText(samples.tax_id);
-    ui->companyEmail->setPlaceholderText(samples.email);
+    ui->companyName->setPlaceholderText(tr("Your Company Name"));
+    ui->companyAddress->setPlaceholderText(tr("Your Company Address"));
+    ui->companyTaxid->setPlaceholderText(tr("Your TAX ID"));
+    ui->companyEmail->setPlaceholderText(tr("Your Company E-mail"));
     auto* logo = bindEditor<editors::DBEdit>(this, "companyLogo", config, "invoice_logo");
     bindEditor(this, "defaultTax", config, "vat_rate");
     bindEditor(this, "defaultFormatprice", config, "format_price");
@@ -157,13 +158,15 @@ SettingsDialog::SettingsDialog(DataModule& data, QWidget* parent)
     // A path typed by hand shows its picture as well, quietly, as at opening.
     connect(logo, &editors::DBEdit::committed, this,
             [this] { showLogoIfPresent(m_data.config->asString("invoice_logo")); });
-    settings::addListGrid(ui->shippingGridFrame, m_data.shippingMethodSource,
-                          {{QStringLiteral("Shipping Name"), "shipping_name", 200}},
-                          {"New", "Delete", "Edit", "Save", "Cancel", "Refresh"});
+    settings::addListGrid(
+        ui->shippingGridFrame, m_data.shippingMethodSource,
+        {{QCoreApplication::translate("SettingsDialog", "Shipping Name"), "shipping_name", 200}},
+        {tr("New"), tr("Delete"), tr("Edit"), tr("Save"), tr("Cancel"), tr("Refresh")});
     settings::addListGrid(
         ui->paymentGridFrame, m_data.paymentTermSource,
-        {{QStringLiteral("Payment Name"), "payment_name", 150}, {QStringLiteral("Day"), "payment_day", 50}},
-        {"Insert", "Delete", "Edit", "Save", "Cancel", "Refresh"});
+        {{QCoreApplication::translate("SettingsDialog", "Payment Name"), "payment_name", 150},
+         {QCoreApplication::translate("SettingsDialog", "Day"), "payment_day", 50}},
+        {tr("Insert"), tr("Delete"), tr("Edit"), tr("Save"), tr("Cancel"), tr("Refresh")});
 
     connect(ui->chooseLogoButton, &QPushButton::clicked, this, [this] { chooseLogo(); });
     connect(ui->saveButton, &QPushButton::clicked, this, [this] { save(); });
@@ -202,6 +205,7 @@ void SettingsDialog::setUpWindow()
     }
     showLogoIfPresent(g_settings.invoice_logo);
     fillFormatExamples();
+    settings::fillLanguageChoice(*ui->languageChoice);
     // What is typed first goes into the first field, not to the tab bar.
     ui->companyName->setFocus(Qt::OtherFocusReason);
 }
@@ -238,9 +242,11 @@ void SettingsDialog::fillFormatExamples()
 {
     // The formats in force, not the ones chosen in the lists: the examples change
     // only when the dialog is opened again after a save.
-    ui->priceformatLabel->setText(QStringLiteral("Ex:") + db::formatNumber(1000, g_settings.format_price));
-    ui->numformatLabel->setText(QStringLiteral("Ex:") + db::formatNumber(1000, g_settings.format_qty));
-    ui->dateformatLabel->setText(QStringLiteral("Ex:") +
+    ui->priceformatLabel->setText(QCoreApplication::translate("SettingsDialog", "Ex:") +
+                                  db::formatNumber(1000, g_settings.format_price));
+    ui->numformatLabel->setText(QCoreApplication::translate("SettingsDialog", "Ex:") +
+                                db::formatNumber(1000, g_settings.format_qty));
+    ui->dateformatLabel->setText(QCoreApplication::translate("SettingsDialog", "Ex:") +
                                  db::formatDate(QDate::currentDate(), g_settings.format_date));
 }
 
@@ -262,7 +268,8 @@ void SettingsDialog::chooseLogo()
         // What was typed in the other fields is written first: the row is then edited by code.
         if (!editors::commitEditors(this))
             return;
-        const QString chosen = ui::messages().openFileName(this, QStringLiteral("Open"));
+        const QString chosen =
+            ui::messages().openFileName(this, QCoreApplication::translate("SettingsDialog", "Open"));
         if (chosen.isEmpty())
             return;
         // A file that is no picture is refused when it is chosen, with the reason, and the
@@ -295,6 +302,12 @@ void SettingsDialog::save()
                 set->close();
             set->open();
         }
+        // The language is the user's own, kept beside the program's other per-user files;
+        // the settings row is stored already, so a file that cannot be written only warns.
+        if (!settings::keepChosenLanguage(*ui->languageChoice))
+            ui::messages().warning(
+                tr("The language could not be kept for the next start: %1 cannot be written.")
+                    .arg(data::userSettingsFile()));
         accept();
     });
 }

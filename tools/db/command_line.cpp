@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QList>
 
@@ -220,8 +221,8 @@ QString toolHelp()
 CommandLine parseCommandLine(const QStringList& toolArguments, const QString& defaultFile)
 {
     if (toolArguments.isEmpty())
-        return refused(QStringLiteral("a command is missing\n") + usageLine() +
-                       QStringLiteral("(brimvale-db --help lists the commands)"));
+        return refused(QCoreApplication::translate("brimvale-db", "a command is missing\n") + usageLine() +
+                       QCoreApplication::translate("brimvale-db", "(brimvale-db --help lists the commands)"));
     const QString& name = toolArguments.first();
     if (isHelp(name))
         return shown(toolHelp());
@@ -234,10 +235,11 @@ CommandLine parseCommandLine(const QStringList& toolArguments, const QString& de
             command = &candidate;
     }
     if (!command)
-        return refused((name.startsWith(u'-') ? QStringLiteral("unknown option '%1'")
-                                              : QStringLiteral("unknown command '%1'"))
-                           .arg(name) +
-                       QStringLiteral(" (brimvale-db --help lists the commands)"));
+        return refused(
+            (name.startsWith(u'-') ? QCoreApplication::translate("brimvale-db", "unknown option '%1'")
+                                   : QCoreApplication::translate("brimvale-db", "unknown command '%1'"))
+                .arg(name) +
+            QCoreApplication::translate("brimvale-db", " (brimvale-db --help lists the commands)"));
 
     QStringList arguments = toolArguments.mid(1);
     for (const QString& argument : std::as_const(arguments)) {
@@ -263,7 +265,8 @@ CommandLine parseCommandLine(const QStringList& toolArguments, const QString& de
             continue;
         if (argument.startsWith(u'-'))
             return refused(
-                QStringLiteral("unknown option '%1' for %2 (brimvale-db %2 --help says what it takes)")
+                QCoreApplication::translate(
+                    "brimvale-db", "unknown option '%1' for %2 (brimvale-db %2 --help says what it takes)")
                     .arg(argument, command->name));
         positions.append(i);
     }
@@ -291,10 +294,11 @@ CommandLine parseCommandLine(const QStringList& toolArguments, const QString& de
             const bool isFile = kind == Argument::File || kind == Argument::NewFile ||
                                 (kind == Argument::FileOrServer && argument != kServerOption);
             if (isFile && QFileInfo(argument).fileName().startsWith(u'-'))
-                return refused(
-                    QStringLiteral("'%1': a file name beginning with \"-\" is refused, since it reads "
+                return refused(QCoreApplication::translate(
+                                   "brimvale-db",
+                                   "'%1': a file name beginning with \"-\" is refused, since it reads "
                                    "as an option")
-                        .arg(argument));
+                                   .arg(argument));
         }
     }
     line.arguments = arguments;

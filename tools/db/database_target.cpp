@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -63,7 +64,7 @@ void requireIntactFile(db::Connection& connection)
     if (problems.isEmpty())
         return;
     constexpr int kShown = 10;
-    QString text = QStringLiteral("'%1' is damaged (integrity check failed): %2")
+    QString text = QCoreApplication::translate("brimvale-db", "'%1' is damaged (integrity check failed): %2")
                        .arg(connection.databasePath(), problems.mid(0, kShown).join(QStringLiteral("; ")));
     if (problems.size() > kShown)
         text += QStringLiteral("; and %1 more").arg(problems.size() - kShown);

@@ -6,6 +6,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/user_warnings.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -38,10 +39,11 @@ int countOption(const QString& option, const QString& text, int lowest)
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok || value < lowest)
-        throw db::DbError(QStringLiteral("%1 needs a whole number of at least %2, not '%3'.")
-                              .arg(option)
-                              .arg(lowest)
-                              .arg(text));
+        throw db::DbError(
+            QCoreApplication::translate("brimvale-db", "%1 needs a whole number of at least %2, not '%3'.")
+                .arg(option)
+                .arg(lowest)
+                .arg(text));
     return value;
 }
 
@@ -57,18 +59,18 @@ DemoArguments parseArguments(QStringList args)
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();
         if (args.isEmpty())
-            throw db::DbError(QStringLiteral("%1 needs a value.").arg(option));
+            throw db::DbError(QCoreApplication::translate("brimvale-db", "%1 needs a value.").arg(option));
         const QString value = args.takeFirst();
         if (option == QLatin1String("--invoices"))
             parsed.options.invoices = countOption(option, value, 0);
         else if (option == QLatin1String("--lines-per-invoice"))
             parsed.options.linesPerInvoice = countOption(option, value, 1);
         else
-            throw db::DbError(QStringLiteral("Unknown option '%1'.").arg(option));
+            throw db::DbError(QCoreApplication::translate("brimvale-db", "Unknown option '%1'.").arg(option));
     }
     if (args.size() != 1)
-        throw db::DbError(
-            QStringLiteral("usage: brimvale-db demo [--invoices N] [--lines-per-invoice N] FILE"));
+        throw db::DbError(QCoreApplication::translate(
+            "brimvale-db", "usage: brimvale-db demo [--invoices N] [--lines-per-invoice N] FILE"));
     parsed.file = args.first();
     return parsed;
 }

@@ -24,6 +24,7 @@
 #include "command_line.h"
 #include "data/database_file.h"
 #include "data/database_place.h"
+#include "data/display_language.h"
 #include "platform/db/errors.h"
 #include "tool_commands.h"
 
@@ -64,6 +65,8 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
 int main(int argc, char* argv[])
 {
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
+    // Messages in the user's language, as in the program; --help stays English (the man page).
+    data::installTranslations(*app, data::effectiveLanguage(data::storedUiLanguage(), QLocale::system()));
     QTextStream out(stdout);
     QTextStream err(stderr);
     const tools::CommandLine line = tools::parseCommandLine(
@@ -87,7 +90,7 @@ int main(int argc, char* argv[])
         if (command == QLatin1String("init")) {
             const bool ifMissing = args.removeAll(QStringLiteral("--if-missing")) > 0;
             if (args.size() != 1)
-                throw db::DbError(QStringLiteral("init takes one file"));
+                throw db::DbError(QCoreApplication::translate("brimvale-db", "init takes one file"));
             if (ifMissing && QFileInfo::exists(args[0])) {
                 out << "kept the existing " << args[0] << "\n";
                 return 0;

@@ -12,6 +12,7 @@
 #include "platform/db/sql_dialect.h"
 #include "tool_commands.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,7 +47,8 @@ QString pgDumpProgram()
         if (QFileInfo(program).isExecutable())
             return program;
     }
-    throw db::DbError(QStringLiteral("pg_dump is not installed (Debian package postgresql-client)."));
+    throw db::DbError(QCoreApplication::translate(
+        "brimvale-db", "pg_dump is not installed (Debian package postgresql-client)."));
 }
 
 // A server's backup: pg_dump's own format (pg_restore reads it), aimed at the
@@ -74,7 +76,7 @@ void dumpServer(const QString& server, const QString& partial)
                                  value("database"), QStringLiteral("--file"), partial});
     if (!dump.waitForFinished(-1) || dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0) {
         QFile::remove(partial);
-        throw db::DbError(QStringLiteral("pg_dump failed: %1")
+        throw db::DbError(QCoreApplication::translate("brimvale-db", "pg_dump failed: %1")
                               .arg(QString::fromLocal8Bit(dump.readAllStandardError()).trimmed()));
     }
 }
@@ -121,7 +123,8 @@ QStringList linesWithoutInvoice(db::Connection& connection)
         items[query.value(0).toString()].append(query.value(1).toString());
     QStringList problems;
     for (auto it = items.cbegin(); it != items.cend(); ++it)
-        problems.append(QStringLiteral("invoice '%1' is missing, but %2 line(s) of it remain (items %3)")
+        problems.append(QCoreApplication::translate(
+                            "brimvale-db", "invoice '%1' is missing, but %2 line(s) of it remain (items %3)")
                             .arg(it.key())
                             .arg(it.value().size())
                             .arg(it.value().join(QStringLiteral(", "))));
@@ -177,8 +180,9 @@ QStringList cellsThatAreNoNumbers(db::Connection& connection, QSet<QString>& spo
                 // type (data::unreadableStoredValues); a number that is no number here.
                 if (held.startsWith(u'\''))
                     continue;
-                problems.append(QStringLiteral("%1: %2 holds %3 where a number belongs")
-                                    .arg(describe(query), QLatin1String(columns[i]), held));
+                problems.append(
+                    QCoreApplication::translate("brimvale-db", "%1: %2 holds %3 where a number belongs")
+                        .arg(describe(query), QLatin1String(columns[i]), held));
             }
         }
     };
@@ -208,7 +212,8 @@ QStringList invoicesWithoutLines(db::Connection& connection)
                              connection.dialect().keyOrderExpression(QStringLiteral("m.invoice_id"))));
     QStringList notes;
     while (query.next())
-        notes.append(QStringLiteral("invoice '%1' has no lines").arg(query.value(0).toString()));
+        notes.append(QCoreApplication::translate("brimvale-db", "invoice '%1' has no lines")
+                         .arg(query.value(0).toString()));
     return notes;
 }
 
@@ -231,8 +236,9 @@ QStringList staleInvoiceTotals(DataModule& module, const QSet<QString>& spoilt)
             continue;
         DataModule::InvoiceTotals totals;
         if (!module.recalcInvoiceTotals(invoice, totals)) {
-            problems.append(
-                QStringLiteral("invoice '%1': the totals of its lines cannot be worked out").arg(invoice));
+            problems.append(QCoreApplication::translate(
+                                "brimvale-db", "invoice '%1': the totals of its lines cannot be worked out")
+                                .arg(invoice));
             continue;
         }
         const std::array<double, 6> fromLines = {totals.beforeDiscount, totals.discount, totals.afterDiscount,
@@ -243,7 +249,7 @@ QStringList staleInvoiceTotals(DataModule& module, const QSet<QString>& spoilt)
             const double stored = query.value(int(i) + 1).toDouble();
             if (!sameAmount(stored, fromLines[i]))
                 differences.append(
-                    QStringLiteral("%1 is %2, its lines give %3")
+                    QCoreApplication::translate("brimvale-db", "%1 is %2, its lines give %3")
                         .arg(QLatin1String(columns[i]), plainNumber(stored), plainNumber(fromLines[i])));
         }
         if (!differences.isEmpty())
@@ -257,7 +263,7 @@ QStringList staleInvoiceTotals(DataModule& module, const QSet<QString>& spoilt)
 // one are kept together under the empty text.
 QString invoiceNamed(const QString& key)
 {
-    return key.isEmpty() ? QStringLiteral("lines without an invoice number")
+    return key.isEmpty() ? QCoreApplication::translate("brimvale-db", "lines without an invoice number")
                          : QStringLiteral("invoice '%1'").arg(key);
 }
 
@@ -280,7 +286,8 @@ QStringList staleLineSums(db::Connection& connection, const QSet<QString>& spoil
         if (spoilt.contains(c.key.toLower()))
             return;
         if (!c.kept) {
-            problems.append(QStringLiteral("%1: %2 line(s), but no line count and sums are kept for it")
+            problems.append(QCoreApplication::translate(
+                                "brimvale-db", "%1: %2 line(s), but no line count and sums are kept for it")
                                 .arg(invoiceNamed(c.key))
                                 .arg(plainNumber(c.fromLines[0])));
             return;
@@ -289,12 +296,14 @@ QStringList staleLineSums(db::Connection& connection, const QSet<QString>& spoil
         for (size_t i = 0; i < kept.size(); ++i)
             if (!sameAmount(c.stored[i], c.fromLines[i]))
                 differences.append(
-                    QStringLiteral("%1 is %2, its lines give %3")
+                    QCoreApplication::translate("brimvale-db", "%1 is %2, its lines give %3")
                         .arg(QLatin1String(kept[i]), plainNumber(c.stored[i]), plainNumber(c.fromLines[i])));
         if (!differences.isEmpty())
-            problems.append(QStringLiteral("%1: the line count and sums kept for it do not agree with its "
-                                           "lines (%2)")
-                                .arg(invoiceNamed(c.key), differences.join(QStringLiteral("; "))));
+            problems.append(
+                QCoreApplication::translate("brimvale-db",
+                                            "%1: the line count and sums kept for it do not agree with its "
+                                            "lines (%2)")
+                    .arg(invoiceNamed(c.key), differences.join(QStringLiteral("; "))));
     };
 
     // Each group of lines finds its kept row by the key's own comparison (letter
@@ -339,10 +348,12 @@ QStringList staleLineSums(db::Connection& connection, const QSet<QString>& spoil
                                             "OR (s.invoice_id = '' AND d.invoice_id IS NULL)) "
                                             "ORDER BY s.invoice_id"));
     while (orphans.next())
-        problems.append(QStringLiteral("%1: a line count and sums are kept for it (%2 line(s)), but it has "
-                                       "no lines")
-                            .arg(invoiceNamed(orphans.value(0).toString()))
-                            .arg(orphans.value(1).toLongLong()));
+        problems.append(
+            QCoreApplication::translate("brimvale-db",
+                                        "%1: a line count and sums are kept for it (%2 line(s)), but it has "
+                                        "no lines")
+                .arg(invoiceNamed(orphans.value(0).toString()))
+                .arg(orphans.value(1).toLongLong()));
     return problems;
 }
 
@@ -376,8 +387,9 @@ QStringList numberGaps(db::Connection& connection)
             const QString first = seriesId(series.prefix, series.startTemplate, gap.first);
             notes.append(
                 gap.first == gap.last
-                    ? QStringLiteral("%1 number %2 is not in use").arg(QLatin1String(series.what), first)
-                    : QStringLiteral("%1 numbers %2 to %3 are not in use")
+                    ? QCoreApplication::translate("brimvale-db", "%1 number %2 is not in use")
+                          .arg(QLatin1String(series.what), first)
+                    : QCoreApplication::translate("brimvale-db", "%1 numbers %2 to %3 are not in use")
                           .arg(QLatin1String(series.what), first,
                                seriesId(series.prefix, series.startTemplate, gap.last)));
         }
@@ -390,10 +402,11 @@ QStringList numberGaps(db::Connection& connection)
 int runCheck(const QStringList& args, QTextStream& out)
 {
     QStringList rest = args;
-    const DatabaseTarget target =
-        takeTarget(rest, QStringLiteral("check takes one file, or --server SERVER"));
+    const DatabaseTarget target = takeTarget(
+        rest, QCoreApplication::translate("brimvale-db", "check takes one file, or --server SERVER"));
     if (!rest.isEmpty())
-        throw db::DbError(QStringLiteral("check takes one file, or --server SERVER"));
+        throw db::DbError(
+            QCoreApplication::translate("brimvale-db", "check takes one file, or --server SERVER"));
     DataModule module;
     openTarget(*module.connection, target);
     QSet<QString> spoilt;
@@ -435,15 +448,17 @@ int runCheck(const QStringList& args, QTextStream& out)
 
 int runBackup(const QStringList& args, QTextStream& out)
 {
-    const QString usage =
-        QStringLiteral("backup takes the file (or --server SERVER) and the name of the copy");
+    const QString usage = QCoreApplication::translate(
+        "brimvale-db", "backup takes the file (or --server SERVER) and the name of the copy");
     QStringList rest = args;
     const DatabaseTarget target = takeTarget(rest, usage);
     if (rest.size() != 1)
         throw db::DbError(usage);
     const QString copy = QFileInfo(rest[0]).absoluteFilePath();
     if (QFileInfo::exists(copy))
-        throw db::DbError(QStringLiteral("'%1' already exists; it is left as it is.").arg(copy));
+        throw db::DbError(
+            QCoreApplication::translate("brimvale-db", "'%1' already exists; it is left as it is.")
+                .arg(copy));
     db::Connection connection;
     openTarget(connection, target);
     const QString partial = copy + QStringLiteral(".partial");
@@ -457,7 +472,8 @@ int runBackup(const QStringList& args, QTextStream& out)
         QFile empty(partial);
         if (!empty.open(QIODevice::WriteOnly) || !empty.setPermissions(permissions)) {
             QFile::remove(partial);
-            throw db::DbError(QStringLiteral("Cannot write '%1': %2").arg(partial, empty.errorString()));
+            throw db::DbError(QCoreApplication::translate("brimvale-db", "Cannot write '%1': %2")
+                                  .arg(partial, empty.errorString()));
         }
     }
     try {
@@ -471,7 +487,8 @@ int runBackup(const QStringList& args, QTextStream& out)
     }
     if (!QFile::rename(partial, copy)) {
         QFile::remove(partial);
-        throw db::DbError(QStringLiteral("Cannot move the copy into place at '%1'.").arg(copy));
+        throw db::DbError(
+            QCoreApplication::translate("brimvale-db", "Cannot move the copy into place at '%1'.").arg(copy));
     }
     out << "copied " << connection.databasePath() << " to " << copy << "\n";
     return 0;
@@ -480,10 +497,11 @@ int runBackup(const QStringList& args, QTextStream& out)
 int runMigrate(const QStringList& args, QTextStream& out)
 {
     QStringList rest = args;
-    const DatabaseTarget target =
-        takeTarget(rest, QStringLiteral("migrate takes one file, or --server SERVER"));
+    const DatabaseTarget target = takeTarget(
+        rest, QCoreApplication::translate("brimvale-db", "migrate takes one file, or --server SERVER"));
     if (!rest.isEmpty())
-        throw db::DbError(QStringLiteral("migrate takes one file, or --server SERVER"));
+        throw db::DbError(
+            QCoreApplication::translate("brimvale-db", "migrate takes one file, or --server SERVER"));
     if (target.server) {
         db::Connection server;
         server.setConnectionString(data::serverConnectionString(target.text));

@@ -6,6 +6,7 @@
 #include "printing/invoice_report.h"
 #include "tool_commands.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace tools {
@@ -23,7 +24,9 @@ InvoiceCopies copiesNamed(const QString& name)
     if (name == QLatin1String("both"))
         return InvoiceCopies::OriginalAndCopy;
     throw db::DbError(
-        QStringLiteral("--copies takes original, copy or both, not '%1'; no PDF was written.").arg(name));
+        QCoreApplication::translate("brimvale-db",
+                                    "--copies takes original, copy or both, not '%1'; no PDF was written.")
+            .arg(name));
 }
 
 } // namespace
@@ -35,19 +38,20 @@ int runPrintInvoice(const QStringList& arguments, QTextStream& out)
     const qsizetype option = args.indexOf(QStringLiteral("--copies"));
     if (option >= 0) {
         if (option + 1 >= args.size())
-            throw db::DbError(QStringLiteral("--copies needs a value: original, copy or both"));
+            throw db::DbError(
+                QCoreApplication::translate("brimvale-db", "--copies needs a value: original, copy or both"));
         copies = copiesNamed(args[option + 1]);
         args.remove(option, 2);
     }
     if (args.size() != 3)
-        throw db::DbError(
-            QStringLiteral("print-invoice takes the file, the invoice number and the PDF's name "
+        throw db::DbError(QCoreApplication::translate(
+            "brimvale-db", "print-invoice takes the file, the invoice number and the PDF's name "
                            "(and --copies original|copy|both)"));
     const QString& file = args[0];
     const QString& invoiceId = args[1];
     const QString& pdf = args[2];
     if (!QFileInfo(file).isFile())
-        throw db::DbError(QStringLiteral("'%1' does not exist.").arg(file));
+        throw db::DbError(QCoreApplication::translate("brimvale-db", "'%1' does not exist.").arg(file));
 
     // Without windows, what the data layer would show in a message box goes to
     // standard error (no warning target is installed here).
@@ -61,10 +65,11 @@ int runPrintInvoice(const QStringList& arguments, QTextStream& out)
     // tax invoice the business cannot hand out. The program asks for the settings
     // at its first start; here the print is refused.
     if (!loadSettings(module))
-        throw db::DbError(
-            QStringLiteral("'%1' holds no settings (company, tax ID, VAT rate); start the program "
-                           "once to enter them. No PDF was written.")
-                .arg(file));
+        throw db::DbError(QCoreApplication::translate(
+                              "brimvale-db",
+                              "'%1' holds no settings (company, tax ID, VAT rate); start the program "
+                              "once to enter them. No PDF was written.")
+                              .arg(file));
     printing::checkSellerSettings(g_settings);
     for (db::DataSet* set :
          {static_cast<db::DataSet*>(module.invoices), static_cast<db::DataSet*>(module.invoiceLines),
@@ -72,7 +77,8 @@ int runPrintInvoice(const QStringList& arguments, QTextStream& out)
         set->open();
     if (!module.invoices->locateKey(QStringLiteral("invoice_id"), invoiceId))
         throw db::DbError(
-            QStringLiteral("There is no invoice %1 in '%2'; no PDF was written.").arg(invoiceId, file));
+            QCoreApplication::translate("brimvale-db", "There is no invoice %1 in '%2'; no PDF was written.")
+                .arg(invoiceId, file));
 
     std::unique_ptr<InvoiceDocument> form = printing::prepareInvoiceReport(module, invoiceId);
     form->setCopies(copies);

@@ -7,6 +7,7 @@
 #include "platform/db/sql_dialect.h"
 #include "tool_commands.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
@@ -20,10 +21,11 @@ void checkServerText(const QString& serverText)
 {
     for (const char* key : {"host", "database", "user"})
         if (db::Connection::valueOf(serverText, QString::fromLatin1(key)).isEmpty())
-            throw db::DbError(
-                QStringLiteral("The server is named without its %1: give "
-                               "host=...;port=...;database=...;user=...;password=...;sslmode=...")
-                    .arg(QLatin1String(key)));
+            throw db::DbError(QCoreApplication::translate(
+                                  "brimvale-db",
+                                  "The server is named without its %1: give "
+                                  "host=...;port=...;database=...;user=...;password=...;sslmode=...")
+                                  .arg(QLatin1String(key)));
 }
 
 void openServer(db::Connection& connection, const QString& serverText, bool checked)
@@ -132,8 +134,9 @@ void copyTable(db::Connection& source, db::Connection& target, const QString& ta
 int runPgInit(const QStringList& args, QTextStream& out)
 {
     if (args.size() != 1)
-        throw db::DbError(QStringLiteral("pg-init takes the server: host=...;port=...;database=...;user=...;"
-                                         "password=...;sslmode=..."));
+        throw db::DbError(QCoreApplication::translate(
+            "brimvale-db", "pg-init takes the server: host=...;port=...;database=...;user=...;"
+                           "password=...;sslmode=..."));
     db::Connection connection;
     openServer(connection, args[0], false);
     data::createServerSchema(connection);
@@ -144,7 +147,7 @@ int runPgInit(const QStringList& args, QTextStream& out)
 int runLink(const QStringList& args, QTextStream& out)
 {
     if (args.size() != 2)
-        throw db::DbError(QStringLiteral("link takes the file and the server"));
+        throw db::DbError(QCoreApplication::translate("brimvale-db", "link takes the file and the server"));
     checkServerText(args[1]);
     {
         // Only a server that holds our schema is worth naming.
@@ -161,7 +164,7 @@ int runLink(const QStringList& args, QTextStream& out)
 int runUnlink(const QStringList& args, QTextStream& out)
 {
     if (args.size() != 1)
-        throw db::DbError(QStringLiteral("unlink takes one file"));
+        throw db::DbError(QCoreApplication::translate("brimvale-db", "unlink takes one file"));
     data::removeServerLink(args[0]);
     out << args[0] << ": the program works on this file again\n";
     return 0;
@@ -170,7 +173,8 @@ int runUnlink(const QStringList& args, QTextStream& out)
 int runCopyToPg(const QStringList& args, QTextStream& out)
 {
     if (args.size() != 2)
-        throw db::DbError(QStringLiteral("copy-to-pg takes the file and the server"));
+        throw db::DbError(
+            QCoreApplication::translate("brimvale-db", "copy-to-pg takes the file and the server"));
     db::Connection source;
     openFile(source, args[0]);
     db::Connection target;
@@ -180,9 +184,11 @@ int runCopyToPg(const QStringList& args, QTextStream& out)
     for (const char* table : {"tconfig", "tcustomer", "tcontact", "tproduct", "tinvoice_master",
                               "tinvoice_detail", "tnumber_mark"})
         if (countOf(target, QLatin1String(table)) != 0)
-            throw db::DbError(QStringLiteral("%1 already holds data (%2); the copy goes only into a database "
-                                             "fresh from pg-init. Nothing was copied.")
-                                  .arg(target.databasePath(), QLatin1String(table)));
+            throw db::DbError(
+                QCoreApplication::translate("brimvale-db",
+                                            "%1 already holds data (%2); the copy goes only into a database "
+                                            "fresh from pg-init. Nothing was copied.")
+                    .arg(target.databasePath(), QLatin1String(table)));
 
     db::Transaction t(target);
     target.exec(QStringLiteral("DELETE FROM tpayment"));
@@ -201,7 +207,8 @@ int runCopyToPg(const QStringList& args, QTextStream& out)
         const qint64 onServer = countOf(target, name);
         if (inFile != onServer)
             throw db::DbError(
-                QStringLiteral("%1: %2 row(s) in the file but %3 on the server; nothing was copied.")
+                QCoreApplication::translate(
+                    "brimvale-db", "%1: %2 row(s) in the file but %3 on the server; nothing was copied.")
                     .arg(name)
                     .arg(inFile)
                     .arg(onServer));
@@ -212,11 +219,12 @@ int runCopyToPg(const QStringList& args, QTextStream& out)
             const double fileSum = a.next() ? a.value(0).toDouble() : 0;
             const double serverSum = b.next() ? b.value(0).toDouble() : 0;
             if (!sameSum(fileSum, serverSum))
-                throw db::DbError(
-                    QStringLiteral("%1.%2 sums to %3 in the file but %4 on the server; nothing was "
-                                   "copied.")
-                        .arg(name, column, QString::number(fileSum, 'g', 17),
-                             QString::number(serverSum, 'g', 17)));
+                throw db::DbError(QCoreApplication::translate(
+                                      "brimvale-db",
+                                      "%1.%2 sums to %3 in the file but %4 on the server; nothing was "
+                                      "copied.")
+                                      .arg(name, column, QString::number(fileSum, 'g', 17),
+                                           QString::number(serverSum, 'g', 17)));
         }
         out << "  " << name << ": " << onServer << " row(s)\n";
     }

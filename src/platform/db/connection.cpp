@@ -3,6 +3,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/sql_dialect.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -123,7 +124,9 @@ QString Connection::quotedValue(const QString& value)
 
 QString Connection::readOnlyText() const
 {
-    return QStringLiteral("The database '%1' is read-only: changes cannot be saved.").arg(databasePath());
+    return QCoreApplication::translate("db::Connection",
+                                       "The database '%1' is read-only: changes cannot be saved.")
+        .arg(databasePath());
 }
 
 QString Connection::errorText(const QSqlError& error) const
@@ -131,10 +134,11 @@ QString Connection::errorText(const QSqlError& error) const
     QString text;
     if (m_dialect->isConnectionLost(error)) {
         m_lost = true;
-        text =
-            QStringLiteral("The connection to the database server '%1' was lost: the changes were not saved. "
-                           "What you entered is still on screen; save again once the server can be reached.")
-                .arg(databasePath());
+        text = QCoreApplication::translate(
+                   "db::Connection",
+                   "The connection to the database server '%1' was lost: the changes were not saved. "
+                   "What you entered is still on screen; save again once the server can be reached.")
+                   .arg(databasePath());
     } else if (m_dialect->engine() == SqlDialect::Engine::Sqlite) {
         bool numeric = false;
         // The driver reports extended codes, which keep the primary code in the low byte.
@@ -144,19 +148,23 @@ QString Connection::errorText(const QSqlError& error) const
         else if (numeric && code == 5) // SQLITE_BUSY: another desk held the write lock too long
             text = busyText();
         else if (numeric && code == 13) // SQLITE_FULL
-            text =
-                QStringLiteral("The disk is full: nothing was saved. Free some space on the disk that holds "
-                               "'%1', then save again; what you entered is still on screen.")
-                    .arg(databasePath());
+            text = QCoreApplication::translate(
+                       "db::Connection",
+                       "The disk is full: nothing was saved. Free some space on the disk that holds "
+                       "'%1', then save again; what you entered is still on screen.")
+                       .arg(databasePath());
         else if (numeric && code == 10) // SQLITE_IOERR
-            text =
-                QStringLiteral("The database file '%1' could not be read or written (an input/output error "
-                               "of the disk): nothing was saved.")
-                    .arg(databasePath());
+            text = QCoreApplication::translate(
+                       "db::Connection",
+                       "The database file '%1' could not be read or written (an input/output error "
+                       "of the disk): nothing was saved.")
+                       .arg(databasePath());
         else if (numeric && code == 7) // SQLITE_NOMEM
-            text = QStringLiteral("The computer ran out of memory: nothing was saved.");
+            text = QCoreApplication::translate("db::Connection",
+                                               "The computer ran out of memory: nothing was saved.");
         else if (numeric && code == 9) // SQLITE_INTERRUPT
-            text = QStringLiteral("The save was interrupted: nothing was saved.");
+            text =
+                QCoreApplication::translate("db::Connection", "The save was interrupted: nothing was saved.");
     }
     if (text.isEmpty()) {
         text = error.databaseText();
@@ -199,14 +207,16 @@ bool Connection::engineTransactionStands() const
     else if (!m_dialect->transactionStands(QSqlDatabase::database(m_name, false), nullptr))
         // Ended by a statement whose failure was not reported here.
         m_endedBy = m_firstFailure.isEmpty()
-                        ? QStringLiteral("The changes were undone because a part of them failed.")
+                        ? QCoreApplication::translate(
+                              "db::Connection", "The changes were undone because a part of them failed.")
                         : m_firstFailure;
     return m_endedBy.isEmpty();
 }
 
 QString Connection::busyText()
 {
-    return QStringLiteral("The database is busy at another desk and did not become free within 5 seconds; "
+    return QCoreApplication::translate(
+        "db::Connection", "The database is busy at another desk and did not become free within 5 seconds; "
                           "nothing was saved. Try again.");
 }
 
@@ -225,7 +235,9 @@ void Connection::open()
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
         if (!db.isValid())
-            failure = QStringLiteral("The database driver %1 is not installed.").arg(m_dialect->driverName());
+            failure =
+                QCoreApplication::translate("db::Connection", "The database driver %1 is not installed.")
+                    .arg(m_dialect->driverName());
         else {
             m_dialect->configure(db, m_connectionString, m_readOnly);
             // Nothing was open yet: a failure here is no lost connection.
@@ -305,13 +317,17 @@ bool Connection::isOpen() const
 QString Connection::notOpenText() const
 {
     if (m_lost)
-        return QStringLiteral("The connection to the database server '%1' was lost: the changes were not "
-                              "saved. What you entered is still on screen; save again once the server can be "
-                              "reached.")
+        return QCoreApplication::translate(
+                   "db::Connection",
+                   "The connection to the database server '%1' was lost: the changes were not "
+                   "saved. What you entered is still on screen; save again once the server can be "
+                   "reached.")
             .arg(databasePath());
     if (databasePath().isEmpty())
-        return QStringLiteral("No database is open, so nothing can be read or saved.");
-    return QStringLiteral("The database '%1' is not open, so nothing can be read or saved.")
+        return QCoreApplication::translate("db::Connection",
+                                           "No database is open, so nothing can be read or saved.");
+    return QCoreApplication::translate("db::Connection",
+                                       "The database '%1' is not open, so nothing can be read or saved.")
         .arg(databasePath());
 }
 
@@ -410,7 +426,7 @@ void Connection::beginTransaction()
 void Connection::commit()
 {
     if (m_depth == 0)
-        throw DbError(QStringLiteral("No transaction is active."));
+        throw DbError(QCoreApplication::translate("db::Connection", "No transaction is active."));
     if (--m_depth > 0)
         return;
     const QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -418,10 +434,12 @@ void Connection::commit()
     if (!stands || m_rollbackOnly) {
         // The first error is the one the user needs: what came after it only
         // followed from it.
-        const QString text = !stands                     ? m_endedBy
-                             : !m_firstFailure.isEmpty() ? m_firstFailure
-                                                         : QStringLiteral("The changes were undone because a "
-                                                                          "part of them failed.");
+        const QString text =
+            !stands ? m_endedBy
+            : !m_firstFailure.isEmpty()
+                ? m_firstFailure
+                : QCoreApplication::translate("db::Connection", "The changes were undone because a "
+                                                                "part of them failed.");
         // The engine's own transaction is ended whatever state it is in (a server
         // keeps a refused one open until it hears this).
         if (isOpen())
@@ -438,9 +456,10 @@ void Connection::commit()
                 throw DbError(errorText(error));
             const QString first = m_firstFailure;
             forgetEndedTransaction();
-            throw DbError(first.isEmpty()
-                              ? QStringLiteral("The changes were undone because a part of them failed.")
-                              : first);
+            throw DbError(first.isEmpty() ? QCoreApplication::translate(
+                                                "db::Connection",
+                                                "The changes were undone because a part of them failed.")
+                                          : first);
         }
     }
     try {
@@ -493,7 +512,7 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     if (m_finished)
-        throw DbError(QStringLiteral("The transaction has already ended."));
+        throw DbError(QCoreApplication::translate("db::Connection", "The transaction has already ended."));
     m_finished = true;
     m_connection.commit();
 }

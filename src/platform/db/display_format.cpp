@@ -1,5 +1,6 @@
 #include "platform/db/display_format.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QStringList>
 
@@ -335,8 +336,10 @@ QDate parseDate(const QString& text, const QString& mask, QString* error)
         return QDate();
     };
     const QString form = shownMask.toUpper();
-    const QString notADate = QStringLiteral("'%1' is not a date. Type the date as %2, for example %3.")
-                                 .arg(typed, form, formatDate(QDate::currentDate(), shownMask));
+    const QString notADate =
+        QCoreApplication::translate("db::DisplayFormat",
+                                    "'%1' is not a date. Type the date as %2, for example %3.")
+            .arg(typed, form, formatDate(QDate::currentDate(), shownMask));
 
     // The digit groups of the text.
     QStringList groups;
@@ -392,19 +395,23 @@ QDate parseDate(const QString& text, const QString& mask, QString* error)
         return refuse(notADate);
     if (buddhist) {
         if (year < 2400)
-            return refuse(QStringLiteral("The year %1 is not a Buddhist-era year: the date mask %2 takes the "
-                                         "year of the Buddhist era (%3 for %1). Type the date as %2.")
+            return refuse(QCoreApplication::translate(
+                              "db::DisplayFormat",
+                              "The year %1 is not a Buddhist-era year: the date mask %2 takes the "
+                              "year of the Buddhist era (%3 for %1). Type the date as %2.")
                               .arg(year)
                               .arg(form)
                               .arg(year + kBuddhistEraOffset));
         year -= kBuddhistEraOffset;
     } else if (year > 2400) {
-        return refuse(QStringLiteral("The year %1 is a Buddhist-era year: the date mask %2 takes the year "
-                                     "of the Christian era (%3 for %1). Type the date as %2, or choose a "
-                                     "Buddhist-era date format in the settings.")
-                          .arg(year)
-                          .arg(form)
-                          .arg(year - kBuddhistEraOffset));
+        return refuse(
+            QCoreApplication::translate("db::DisplayFormat",
+                                        "The year %1 is a Buddhist-era year: the date mask %2 takes the year "
+                                        "of the Christian era (%3 for %1). Type the date as %2, or choose a "
+                                        "Buddhist-era date format in the settings.")
+                .arg(year)
+                .arg(form)
+                .arg(year - kBuddhistEraOffset));
     }
     const QDate date(year, month, day);
     if (!date.isValid())

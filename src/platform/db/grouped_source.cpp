@@ -4,6 +4,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -107,8 +108,10 @@ void GroupedSource::open()
     if (m_open)
         return;
     if (!m_connection || !m_connection->isOpen())
-        throw DbError(m_connection ? m_connection->notOpenText()
-                                   : QStringLiteral("No database is open, so nothing can be read or saved."));
+        throw DbError(
+            m_connection ? m_connection->notOpenText()
+                         : QCoreApplication::translate(
+                               "db::GroupedSource", "No database is open, so nothing can be read or saved."));
     if (beforeOpenHandler)
         beforeOpenHandler();
     readGroups();

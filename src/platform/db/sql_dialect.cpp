@@ -4,6 +4,7 @@
 #include "platform/db/errors.h"
 
 #include "platform/db/result_reader.h"
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -55,29 +56,36 @@ public:
         // create a missing file or treat a foreign one as empty.
         QFileInfo info(path);
         if (!info.exists() || !info.isFile())
-            throw DbError(QStringLiteral("Could not find file '%1'.").arg(path));
+            throw DbError(
+                QCoreApplication::translate("db::SqlDialect", "Could not find file '%1'.").arg(path));
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            throw DbError(QStringLiteral("Cannot read file '%1'.").arg(path));
+            throw DbError(QCoreApplication::translate("db::SqlDialect", "Cannot read file '%1'.").arg(path));
         const QByteArray header = file.read(100);
         if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-            throw DbError(QStringLiteral("'%1' is not a database file of this program.").arg(path));
+            throw DbError(
+                QCoreApplication::translate("db::SqlDialect", "'%1' is not a database file of this program.")
+                    .arg(path));
         auto be32 = [&](int offset) {
             return (quint32(quint8(header[offset])) << 24) | (quint32(quint8(header[offset + 1])) << 16) |
                    (quint32(quint8(header[offset + 2])) << 8) | quint32(quint8(header[offset + 3]));
         };
         // application_id sits at offset 68 and user_version at 60 of the database header.
         if (applicationId != 0 && qint32(be32(68)) != applicationId)
-            throw DbError(QStringLiteral("'%1' is not a database file of this program.").arg(path));
-        if (schemaVersion != 0 && int(be32(60)) > schemaVersion)
             throw DbError(
-                QStringLiteral("'%1' was written by a newer version of the program (schema version %2); "
-                               "this version reads files up to schema version %3.")
-                    .arg(path)
-                    .arg(be32(60))
-                    .arg(schemaVersion));
+                QCoreApplication::translate("db::SqlDialect", "'%1' is not a database file of this program.")
+                    .arg(path));
+        if (schemaVersion != 0 && int(be32(60)) > schemaVersion)
+            throw DbError(QCoreApplication::translate(
+                              "db::SqlDialect",
+                              "'%1' was written by a newer version of the program (schema version %2); "
+                              "this version reads files up to schema version %3.")
+                              .arg(path)
+                              .arg(be32(60))
+                              .arg(schemaVersion));
         if (schemaVersion != 0 && int(be32(60)) != schemaVersion)
-            throw DbError(QStringLiteral("'%1' has schema version %2; this program needs version %3.")
+            throw DbError(QCoreApplication::translate(
+                              "db::SqlDialect", "'%1' has schema version %2; this program needs version %3.")
                               .arg(path)
                               .arg(be32(60))
                               .arg(schemaVersion));
@@ -100,8 +108,9 @@ public:
         {
             QSqlQuery first(database);
             if (!first.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !first.next())
-                throw DbError(QStringLiteral("'%1' is damaged (integrity check failed).")
-                                  .arg(displayName(connectionString)));
+                throw DbError(
+                    QCoreApplication::translate("db::SqlDialect", "'%1' is damaged (integrity check failed).")
+                        .arg(displayName(connectionString)));
         }
         // A committed invoice must survive a power cut.
         QSqlQuery durability(database);
@@ -123,8 +132,9 @@ public:
             QSqlQuery check(database);
             if (!database.open() || !check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next() ||
                 check.value(0).toString() != QLatin1String("ok"))
-                problem = QStringLiteral("'%1' is damaged (integrity check failed).")
-                              .arg(displayName(connectionString));
+                problem =
+                    QCoreApplication::translate("db::SqlDialect", "'%1' is damaged (integrity check failed).")
+                        .arg(displayName(connectionString));
             check.finish();
             database.close();
         }
@@ -261,16 +271,19 @@ public:
         readOnly = false;
         for (const char* key : {"host", "database", "user"})
             if (value(connectionString, key).isEmpty())
-                throw DbError(QStringLiteral("The database server '%1' is named without its %2.")
+                throw DbError(QCoreApplication::translate("db::SqlDialect",
+                                                          "The database server '%1' is named without its %2.")
                                   .arg(displayName(connectionString), QLatin1String(key)));
         const QString port = value(connectionString, "port");
         bool ok = true;
         if (!port.isEmpty() && (port.toInt(&ok) <= 0 || !ok || port.toInt() > 65535))
-            throw DbError(QStringLiteral("The database server '%1' has no valid port ('%2').")
+            throw DbError(QCoreApplication::translate("db::SqlDialect",
+                                                      "The database server '%1' has no valid port ('%2').")
                               .arg(displayName(connectionString), port));
         const QString sslMode = value(connectionString, "sslmode");
         if (!sslMode.isEmpty() && !kSslModes.contains(sslMode))
-            throw DbError(QStringLiteral("The database server '%1' has an unknown SSL mode '%2'.")
+            throw DbError(QCoreApplication::translate(
+                              "db::SqlDialect", "The database server '%1' has an unknown SSL mode '%2'.")
                               .arg(displayName(connectionString), sslMode));
     }
 
@@ -324,20 +337,24 @@ public:
         if (applicationId != 0 || schemaVersion != 0) {
             if (!query.exec(QStringLiteral("SELECT application_id, schema_version FROM tbrimvale_meta")) ||
                 !query.next() || (applicationId != 0 && query.value(0).toInt() != applicationId))
-                throw DbError(QStringLiteral("'%1' is not a database of this program.").arg(name));
+                throw DbError(
+                    QCoreApplication::translate("db::SqlDialect", "'%1' is not a database of this program.")
+                        .arg(name));
             version = query.value(1).toInt();
             query.finish();
         }
         if (schemaVersion != 0 && version > schemaVersion)
-            throw DbError(
-                QStringLiteral("'%1' was written by a newer version of the program (schema version %2); "
-                               "this version reads databases up to schema version %3.")
-                    .arg(name)
-                    .arg(version)
-                    .arg(schemaVersion));
+            throw DbError(QCoreApplication::translate(
+                              "db::SqlDialect",
+                              "'%1' was written by a newer version of the program (schema version %2); "
+                              "this version reads databases up to schema version %3.")
+                              .arg(name)
+                              .arg(version)
+                              .arg(schemaVersion));
         if (schemaVersion != 0 && version != schemaVersion)
-            throw DbError(QStringLiteral("'%1' has schema version %2; this program needs version %3 "
-                                         "(brimvale-db migrate brings a server up to date).")
+            throw DbError(QCoreApplication::translate(
+                              "db::SqlDialect", "'%1' has schema version %2; this program needs version %3 "
+                                                "(brimvale-db migrate brings a server up to date).")
                               .arg(name)
                               .arg(version)
                               .arg(schemaVersion));
@@ -488,27 +505,34 @@ public:
         const QString address = value(connectionString, "host") + u':' + port;
         if (says("password authentication failed") || says("role \"") || says("no password supplied") ||
             says("authentication failed for user") || says("no pg_hba.conf entry"))
-            return QStringLiteral("The database server '%1' refused the user name or password: check the "
-                                  "user and the password the link names.")
+            return QCoreApplication::translate(
+                       "db::SqlDialect",
+                       "The database server '%1' refused the user name or password: check the "
+                       "user and the password the link names.")
                 .arg(name);
         if (says("database \"") && says("does not exist"))
-            return QStringLiteral("The database server '%1' has no database named '%2'.")
+            return QCoreApplication::translate("db::SqlDialect",
+                                               "The database server '%1' has no database named '%2'.")
                 .arg(name, value(connectionString, "database"));
         if (says("does not support SSL") || says("SSL was required") || says("server does not support TLS"))
-            return QStringLiteral(
+            return QCoreApplication::translate(
+                       "db::SqlDialect",
                        "The database server '%1' offers no encrypted connection (TLS), but the link "
                        "asks for one (sslmode=%2).")
                 .arg(name, value(connectionString, "sslmode"));
         if (says("Connection refused") || says("timeout expired") || says("could not translate host name") ||
             says("No route to host") || says("Network is unreachable") || says("Name or service not known") ||
             says("could not connect to server") || says("Connection timed out"))
-            return QStringLiteral("Nobody answers at %1: the database server '%2' is not running there, or "
-                                  "cannot be reached from this computer.")
+            return QCoreApplication::translate(
+                       "db::SqlDialect",
+                       "Nobody answers at %1: the database server '%2' is not running there, or "
+                       "cannot be reached from this computer.")
                 .arg(address, name);
         QString reason = error.databaseText().trimmed();
         if (reason.isEmpty())
             reason = error.text().trimmed();
-        return QStringLiteral("Cannot connect to the database server '%1': %2").arg(name, reason);
+        return QCoreApplication::translate("db::SqlDialect", "Cannot connect to the database server '%1': %2")
+            .arg(name, reason);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/ui/message_service.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -123,13 +124,16 @@ bool DataAwareEditor::refusesOverflow(const QString& before, const QString& afte
     if (limit <= 0 || after.size() <= limit || after.size() <= before.size())
         return false;
     const QString caption = captionOf(m_self);
-    const QString field =
-        caption.isEmpty() ? QStringLiteral("This field") : QStringLiteral("\"%1\"").arg(caption);
-    ui::messages().warning(QStringLiteral("%1 holds at most %2 characters; with what was typed or pasted it "
-                                          "would have %3. Nothing was added: shorten the text first.")
-                               .arg(field)
-                               .arg(limit)
-                               .arg(after.size()));
+    const QString field = caption.isEmpty()
+                              ? QCoreApplication::translate("editors::DataAwareEditor", "This field")
+                              : QStringLiteral("\"%1\"").arg(caption);
+    ui::messages().warning(
+        QCoreApplication::translate("editors::DataAwareEditor",
+                                    "%1 holds at most %2 characters; with what was typed or pasted it "
+                                    "would have %3. Nothing was added: shorten the text first.")
+            .arg(field)
+            .arg(limit)
+            .arg(after.size()));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -57,7 +58,8 @@ DBDateEdit::DBDateEdit(QWidget* parent) : QLineEdit(parent), DataAwareEditor(thi
     m_calendarButton = addAction(
         QIcon::fromTheme(QStringLiteral("x-office-calendar"), style()->standardIcon(QStyle::SP_ArrowDown)),
         QLineEdit::TrailingPosition);
-    m_calendarButton->setToolTip(QStringLiteral("Choose the date from a calendar (F4)"));
+    m_calendarButton->setToolTip(
+        QCoreApplication::translate("editors::DbDateEdit", "Choose the date from a calendar (F4)"));
     connect(m_calendarButton, &QAction::triggered, this, [this] { showCalendar(); });
     connect(this, &QLineEdit::textEdited, this, [this] { userEdited(); });
     refresh();

@@ -2,6 +2,7 @@
 
 #include "platform/db/errors.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
@@ -152,8 +153,11 @@ QVariant numberFromText(const db::FieldDef& field, const QString& text)
         QLocale::c().toDouble(plain, &grouped);
         if (!grouped)
             throw db::ConversionError(
-                whole ? QStringLiteral("'%1' is not a valid integer value").arg(plain)
-                      : QStringLiteral("'%1' is not a valid floating point value").arg(plain));
+                whole ? QCoreApplication::translate("editors::DbEdit", "'%1' is not a valid integer value")
+                            .arg(plain)
+                      : QCoreApplication::translate("editors::DbEdit",
+                                                    "'%1' is not a valid floating point value")
+                            .arg(plain));
         plain.remove(u',');
     }
     if (whole && !plain.isEmpty()) {
@@ -161,14 +165,16 @@ QVariant numberFromText(const db::FieldDef& field, const QString& text)
         const double number = QLocale::c().toDouble(plain, &ok);
         if (ok && std::isfinite(number) && number != std::trunc(number))
             throw db::ConversionError(
-                QStringLiteral("'%1' is not a whole number. Enter a number without decimals.")
+                QCoreApplication::translate("editors::DbEdit",
+                                            "'%1' is not a whole number. Enter a number without decimals.")
                     .arg(text.trimmed()));
         // A whole-number field holds 32 bits: the user is told the range, not only that
         // the number is "not valid".
         if (ok && (!std::isfinite(number) || number > 2147483647.0 || number < -2147483648.0))
             throw db::ConversionError(
-                QStringLiteral("'%1' is too large for this field: it holds whole numbers "
-                               "from -2,147,483,648 to 2,147,483,647.")
+                QCoreApplication::translate("editors::DbEdit",
+                                            "'%1' is too large for this field: it holds whole numbers "
+                                            "from -2,147,483,648 to 2,147,483,647.")
                     .arg(text.trimmed()));
         // "12.0" or "1e3" read as the whole numbers they are.
         if (ok)

@@ -3,6 +3,7 @@
 #include "platform/db/errors.h"
 #include "platform/editors/lookup_popup.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -130,7 +131,7 @@ QString DBLookupComboBox::entryName() const
     for (const LookupColumn& c : m_model->columns())
         if (c.field.compare(m_listField, Qt::CaseInsensitive) == 0 && !c.caption.isEmpty())
             return c.caption.toLower();
-    return QStringLiteral("entry");
+    return QCoreApplication::translate("editors::DbLookupComboBox", "entry");
 }
 
 void DBLookupComboBox::showValue()
@@ -218,7 +219,9 @@ bool DBLookupComboBox::commit()
     bool wrote = false;
     const bool ok = writeChange([&](db::DataSet& ds, const QString& f) {
         if (!text.isEmpty() && row < 0)
-            throw db::DbError(QStringLiteral("There is no %1 \"%2\" in the list.").arg(entryName(), text));
+            throw db::DbError(
+                QCoreApplication::translate("editors::DbLookupComboBox", "There is no %1 \"%2\" in the list.")
+                    .arg(entryName(), text));
         if (row >= 0)
             list->setCurrentRow(row);
         if (!sameKey) {

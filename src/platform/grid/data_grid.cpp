@@ -12,6 +12,7 @@
 #include "platform/grid/whole_value_widths.h"
 #include "platform/ui/message_service.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "platform/grid/filter_bar.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -14,11 +15,11 @@ FilterBar::FilterBar(QWidget* parent) : QWidget(parent), m_text(new QLabel(this)
     m_text->setObjectName(QStringLiteral("lbFilter"));
     auto* editFilter = new QToolButton(this);
     editFilter->setObjectName(QStringLiteral("editFilterButton"));
-    editFilter->setText(QStringLiteral("Edit Filter..."));
+    editFilter->setText(QCoreApplication::translate("grid::DataGrid", "Edit Filter..."));
     editFilter->setAutoRaise(true);
     auto* removeFilter = new QToolButton(this);
     removeFilter->setObjectName(QStringLiteral("removeFilterButton"));
-    removeFilter->setText(QStringLiteral("Clear Filter"));
+    removeFilter->setText(QCoreApplication::translate("grid::DataGrid", "Clear Filter"));
     removeFilter->setAutoRaise(true);
     line->addWidget(m_text, 1);
     line->addWidget(editFilter);
@@ -31,7 +32,7 @@ FilterBar::FilterBar(QWidget* parent) : QWidget(parent), m_text(new QLabel(this)
 void FilterBar::showFilter(const QString& description)
 {
     setVisible(!description.isEmpty());
-    m_text->setText(QStringLiteral("Filter: ") + description);
+    m_text->setText(QCoreApplication::translate("grid::DataGrid", "Filter: ") + description);
 }
 
 } // namespace grid

@@ -1,6 +1,7 @@
 #include "platform/grid/filter_dialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,15 +16,17 @@ namespace grid {
 FilterDialog::FilterDialog(const QList<GridColumn>& columns, QWidget* parent)
     : QDialog(parent), m_columns(columns)
 {
-    setWindowTitle(QStringLiteral("Filter"));
+    setWindowTitle(QCoreApplication::translate("grid::FilterDialog", "Filter"));
     resize(560, 300);
     auto* layout = new QVBoxLayout(this);
 
     auto* matchLine = new QHBoxLayout;
-    matchLine->addWidget(new QLabel(QStringLiteral("Show the rows that meet"), this));
+    matchLine->addWidget(
+        new QLabel(QCoreApplication::translate("grid::FilterDialog", "Show the rows that meet"), this));
     m_match = new QComboBox(this);
     m_match->setObjectName(QStringLiteral("cbMatch"));
-    m_match->addItems({QStringLiteral("all of the conditions"), QStringLiteral("any of the conditions")});
+    m_match->addItems({QCoreApplication::translate("grid::FilterDialog", "all of the conditions"),
+                       QCoreApplication::translate("grid::FilterDialog", "any of the conditions")});
     matchLine->addWidget(m_match);
     matchLine->addStretch(1);
     layout->addLayout(matchLine);
@@ -38,9 +41,9 @@ FilterDialog::FilterDialog(const QList<GridColumn>& columns, QWidget* parent)
     layout->addWidget(scroll, 1);
 
     auto* tools = new QHBoxLayout;
-    auto* add = new QPushButton(QStringLiteral("Add Condition"), this);
+    auto* add = new QPushButton(QCoreApplication::translate("grid::FilterDialog", "Add Condition"), this);
     add->setObjectName(QStringLiteral("addConditionButton"));
-    auto* clear = new QPushButton(QStringLiteral("Clear"), this);
+    auto* clear = new QPushButton(QCoreApplication::translate("grid::FilterDialog", "Clear"), this);
     clear->setObjectName(QStringLiteral("clearFilterButton"));
     tools->addWidget(add);
     tools->addWidget(clear);
@@ -100,7 +103,7 @@ void FilterDialog::addCondition(const FilterCondition& condition)
     row.value = new QLineEdit(condition.value, row.box);
     row.remove = new QToolButton(row.box);
     row.remove->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
-    row.remove->setToolTip(QStringLiteral("Remove this condition"));
+    row.remove->setToolTip(QCoreApplication::translate("grid::FilterDialog", "Remove this condition"));
     row.remove->setAutoRaise(true);
     line->addWidget(row.column, 2);
     line->addWidget(row.op, 2);

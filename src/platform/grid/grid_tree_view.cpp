@@ -6,6 +6,7 @@
 #include "platform/grid/row_indicator.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -32,7 +33,8 @@ GridModel::RowKind kindOf(const QModelIndex& index)
 
 GridTreeView::GridTreeView(QWidget* parent)
     : QTreeView(parent), m_delegate(new GridItemDelegate(this)),
-      m_newItemText(QStringLiteral("Click here to add a new row")), m_indicator(new RowIndicator(this))
+      m_newItemText(QCoreApplication::translate("grid::GridTreeView", "Click here to add a new row")),
+      m_indicator(new RowIndicator(this))
 {
     m_indicator->hide();
     setItemDelegate(m_delegate);

@@ -3,6 +3,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/message_service.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
@@ -20,12 +21,17 @@ struct ButtonLook
 };
 
 const ButtonLook kLooks[] = {
-    {"insertButton", "Insert", "list-add", QStyle::SP_FileDialogNewFolder},
-    {"deleteButton", "Delete", "list-remove", QStyle::SP_TrashIcon},
-    {"editButton", "Edit", "document-properties", QStyle::SP_FileDialogDetailedView},
-    {"postButton", "Save", "document-save", QStyle::SP_DialogSaveButton},
-    {"cancelButton", "Cancel", "edit-undo", QStyle::SP_DialogCancelButton},
-    {"refreshButton", "Refresh", "view-refresh", QStyle::SP_BrowserReload},
+    {"insertButton", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Insert"), "list-add",
+     QStyle::SP_FileDialogNewFolder},
+    {"deleteButton", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Delete"), "list-remove", QStyle::SP_TrashIcon},
+    {"editButton", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Edit"), "document-properties",
+     QStyle::SP_FileDialogDetailedView},
+    {"postButton", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Save"), "document-save",
+     QStyle::SP_DialogSaveButton},
+    {"cancelButton", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Cancel"), "edit-undo",
+     QStyle::SP_DialogCancelButton},
+    {"refreshButton", QT_TRANSLATE_NOOP("grid::NavigatorBar", "Refresh"), "view-refresh",
+     QStyle::SP_BrowserReload},
 };
 
 } // namespace
@@ -39,7 +45,7 @@ NavigatorBar::NavigatorBar(QWidget* parent) : QWidget(parent)
         const ButtonLook& look = kLooks[b];
         auto* button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(look.name));
-        button->setToolTip(QString::fromLatin1(look.hint));
+        button->setToolTip(QCoreApplication::translate("grid::NavigatorBar", look.hint));
         button->setAutoRaise(true);
         button->setIconSize(QSize(16, 16));
         button->setIcon(

@@ -4,23 +4,25 @@
 #include "platform/db/errors.h"
 #include "platform/grid/value_compare.h"
 
+#include <QCoreApplication>
+
 namespace grid {
 
 QString operatorText(FilterOperator op)
 {
     switch (op) {
     case FilterOperator::Equals:
-        return QStringLiteral("equals");
+        return QCoreApplication::translate("grid::RowFilter", "equals");
     case FilterOperator::Contains:
-        return QStringLiteral("contains");
+        return QCoreApplication::translate("grid::RowFilter", "contains");
     case FilterOperator::BeginsWith:
-        return QStringLiteral("begins with");
+        return QCoreApplication::translate("grid::RowFilter", "begins with");
     case FilterOperator::GreaterThan:
-        return QStringLiteral("is greater than");
+        return QCoreApplication::translate("grid::RowFilter", "is greater than");
     case FilterOperator::LessThan:
-        return QStringLiteral("is less than");
+        return QCoreApplication::translate("grid::RowFilter", "is less than");
     case FilterOperator::IsEmpty:
-        return QStringLiteral("is empty");
+        return QCoreApplication::translate("grid::RowFilter", "is empty");
     }
     return {};
 }
@@ -46,7 +48,8 @@ QString describeFilter(const FilterCriteria& criteria, const QList<GridColumn>& 
             part += QStringLiteral(" '%1'").arg(c.value);
         parts.append(part);
     }
-    return parts.join(criteria.matchAll ? QStringLiteral(" and ") : QStringLiteral(" or "));
+    return parts.join(criteria.matchAll ? QCoreApplication::translate("grid::RowFilter", " and ")
+                                        : QCoreApplication::translate("grid::RowFilter", " or "));
 }
 
 RowFilter::RowFilter(const db::DataSet& dataSet, const FilterCriteria& criteria)

@@ -3,6 +3,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
 
+#include <QCoreApplication>
 #include <QPageSize>
 
 namespace report {
@@ -151,8 +152,10 @@ private:
         if (!set)
             return QString();
         if (!set->isOpen())
-            throw db::DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
-                                  .arg(set->objectName()));
+            throw db::DbError(
+                QCoreApplication::translate("report::BandedReport",
+                                            "%1: Cannot perform this operation on a closed dataset")
+                    .arg(set->objectName()));
         if (set == m_report.m_detailDataSet && m_detailRow >= 0)
             return set->displayText(m_detailRow, set->checkedFieldIndex(element.field));
         return set->displayText(element.field);

@@ -5,6 +5,7 @@
 #include "platform/report/pdf_text_layer.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -27,7 +28,8 @@ void paintPages(const PagedDocument& document, QPagedPaintDevice& device, int fi
 
     QPainter painter;
     if (!painter.begin(&device))
-        throw db::DbError(QStringLiteral("The document cannot be printed: the printer or file refused it."));
+        throw db::DbError(QCoreApplication::translate(
+            "report::DocumentOutput", "The document cannot be printed: the printer or file refused it."));
     PdfTextLayer* textLayer = PdfTextLayer::of(&device);
     const qreal scaleX = device.logicalDpiX() / kUnitsPerInch;
     const qreal scaleY = device.logicalDpiY() / kUnitsPerInch;
@@ -35,7 +37,8 @@ void paintPages(const PagedDocument& document, QPagedPaintDevice& device, int fi
     for (int round = 0; round < rounds; ++round) {
         for (int page = first; page <= last; ++page) {
             if (!firstSheet && !device.newPage())
-                throw db::DbError(QStringLiteral("The document cannot be printed: a new page was refused."));
+                throw db::DbError(QCoreApplication::translate(
+                    "report::DocumentOutput", "The document cannot be printed: a new page was refused."));
             firstSheet = false;
             if (textLayer)
                 textLayer->beginPage();
@@ -46,7 +49,8 @@ void paintPages(const PagedDocument& document, QPagedPaintDevice& device, int fi
         }
     }
     if (!painter.end())
-        throw db::DbError(QStringLiteral("The document could not be finished on the printer or file."));
+        throw db::DbError(QCoreApplication::translate(
+            "report::DocumentOutput", "The document could not be finished on the printer or file."));
 }
 
 void exportPdf(PagedDocument& document, const QString& path)
@@ -72,9 +76,11 @@ void exportPdf(PagedDocument& document, const QString& path)
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
-        throw db::DbError(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
+        throw db::DbError(QCoreApplication::translate("report::DocumentOutput", "Cannot write '%1': %2")
+                              .arg(path, file.errorString()));
     if (!file.commit())
-        throw db::DbError(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
+        throw db::DbError(QCoreApplication::translate("report::DocumentOutput", "Cannot write '%1': %2")
+                              .arg(path, file.errorString()));
 }
 
 } // namespace report

@@ -2,6 +2,7 @@
 
 #include "platform/db/errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImageReader>
 
@@ -12,8 +13,9 @@ QImage loadPicture(const QString& fileName)
     QImageReader reader(fileName);
     const QImage picture = reader.read();
     if (picture.isNull())
-        throw db::DbError(QStringLiteral("Cannot load the picture '%1': %2.")
-                              .arg(QDir::toNativeSeparators(fileName), reader.errorString()));
+        throw db::DbError(
+            QCoreApplication::translate("report::PictureFile", "Cannot load the picture '%1': %2.")
+                .arg(QDir::toNativeSeparators(fileName), reader.errorString()));
     return picture;
 }
 

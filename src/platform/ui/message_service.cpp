@@ -4,6 +4,7 @@
 #include "platform/db/user_warnings.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -137,7 +138,8 @@ bool runCommand(const std::function<void()>& command)
     } catch (const std::exception& e) {
         messages().error(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        messages().error(QStringLiteral("An unexpected error stopped the command."));
+        messages().error(
+            QCoreApplication::translate("ui::MessageService", "An unexpected error stopped the command."));
     }
     return false;
 }
