@@ -3,6 +3,7 @@
 // note against it, and the refusals, each checked on every row afterwards.
 
 #include "data/desk_coordination.h"
+#include "data/tax_document_check.h"
 #include "data/tax_document_store.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
@@ -273,6 +274,73 @@ private slots:
                 }).contains("cannot be deleted until it is closed there"));
         QCOMPARE(db.documents(), before);
         QCOMPARE(db.lines().size(), 2);
+    }
+    // What the maintenance check finds among the documents, one kind of fault per row.
+    void theCheckFindsWhatIsWrong_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QStringList>("fixture");
+        QTest::addColumn<QStringList>("problems");
+        const QString issued = "UPDATE tinvoice_master SET doc_state = 'issued', issued_total = 107, "
+                               "issued_line_count = 2 WHERE invoice_id = 'INV-0000001'";
+        for (const char* engine : {"sqlite", "postgresql"}) {
+            const auto row = [&](const char* reason, const QStringList& fixture,
+                                 const QStringList& problems) {
+                QTest::addRow("%s: %s", engine, reason) << QString(engine) << fixture << problems;
+            };
+            row("an issued invoice as it was issued", {issued}, {});
+            row("a draft changes as it likes", {"DELETE FROM tinvoice_detail WHERE item_id = 'P2'"}, {});
+            row("a line deleted after issue", {issued, "DELETE FROM tinvoice_detail WHERE item_id = 'P2'"},
+                {"invoice 'INV-0000001' was changed after it was issued (2 line(s) when issued, 1 now; a "
+                 "total "
+                 "of 107.00 when issued, its lines give 64.20 now)"});
+            row("a price changed after issue",
+                {issued, "UPDATE tinvoice_detail SET item_total = 50 WHERE item_id = 'P2'"},
+                {"invoice 'INV-0000001' was changed after it was issued (a total of 107.00 when issued, its "
+                 "lines "
+                 "give 114.20 now)"});
+            row("a cancelled invoice is kept as issued too",
+                {issued, "UPDATE tinvoice_master SET doc_state = 'cancelled'",
+                 "DELETE FROM tinvoice_detail WHERE item_id = 'P1'"},
+                {"invoice 'INV-0000001' was changed after it was issued (2 line(s) when issued, 1 now; a "
+                 "total "
+                 "of 107.00 when issued, its lines give 42.80 now)"});
+            row("a note whose invoice is gone",
+                {"INSERT INTO tinvoice_master (invoice_id, doc_type, ref_invoice_id) VALUES ('CN-0000001', "
+                 "'CN', "
+                 "'INV-0000009')"},
+                {"credit note 'CN-0000001' refers to invoice 'INV-0000009', which is not stored"});
+            row("a note in another letter case finds its invoice",
+                {issued,
+                 "INSERT INTO tinvoice_master (invoice_id, doc_type, ref_invoice_id) VALUES ('DN-0000001', "
+                 "'DN', 'inv-0000001')"},
+                {});
+            row("a note naming no invoice",
+                {"INSERT INTO tinvoice_master (invoice_id, doc_type) VALUES ('DN-0000001', 'DN')"},
+                {"debit note 'DN-0000001' names no original invoice"});
+            row("a note against a note",
+                {"INSERT INTO tinvoice_master (invoice_id, doc_type, ref_invoice_id) VALUES ('CN-0000001', "
+                 "'CN', "
+                 "'INV-0000001'), ('CN-0000002', 'CN', 'CN-0000001')"},
+                {"credit note 'CN-0000002' refers to credit note 'CN-0000001', which is not a tax invoice"});
+            row("a replacement of an invoice not cancelled",
+                {issued,
+                 "INSERT INTO tinvoice_master (invoice_id, replaces_invoice_id) VALUES ('INV-0000002', "
+                 "'INV-0000001'), ('INV-0000003', 'INV-0000007')"},
+                {"invoice 'INV-0000002' replaces invoice 'INV-0000001', which is not cancelled",
+                 "invoice 'INV-0000003' replaces invoice 'INV-0000007', which is not stored"});
+        }
+    }
+    void theCheckFindsWhatIsWrong()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QStringList, fixture);
+        QFETCH(QStringList, problems);
+        REQUIRE_ENGINE(engine);
+        EngineDatabase db(engine);
+        db.run(kDraftInvoice);
+        db.run(fixture);
+        QCOMPARE(data::TaxDocumentProblems(db.connection), problems);
     }
 };
 
