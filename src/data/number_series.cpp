@@ -1,5 +1,6 @@
 #include "data/number_series.h"
 
+#include "data/app_settings.h"
 #include "data/bound_query.h"
 #include "data/desk_coordination.h"
 #include "data/document_number.h"
@@ -45,6 +46,23 @@ const QList<NumberSeries>& AllNumberSeries()
 const NumberSeries& SeriesOf(Series series)
 {
     return AllNumberSeries().at(int(series));
+}
+
+SeriesSettings SettingsOf(const TAppSettings& settings, Series series)
+{
+    switch (series) {
+    case Series::Invoice:
+        return {settings.invoice_prefix, settings.startinvoice_no};
+    case Series::Customer:
+        return {settings.customer_prefix, settings.startcustomer_no};
+    case Series::Product:
+        return {settings.product_prefix, settings.startproduct_no};
+    case Series::CreditNote:
+        return {settings.creditnote_prefix, settings.startcreditnote_no};
+    case Series::DebitNote:
+        return {settings.debitnote_prefix, settings.startdebitnote_no};
+    }
+    return {};
 }
 
 namespace {

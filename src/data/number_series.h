@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+struct TAppSettings;
+
 namespace db {
 class Connection;
 }
@@ -41,6 +43,14 @@ enum class Series
 // Every series, in the order the settings show them.
 const QList<NumberSeries>& AllNumberSeries();
 const NumberSeries& SeriesOf(Series series);
+
+// The prefix and start number of a series in the settings given.
+struct SeriesSettings
+{
+    QString prefix;
+    QString startTemplate;
+};
+SeriesSettings SettingsOf(const TAppSettings& settings, Series series);
 
 // The number for a new row of the series under the prefix and start number in force:
 // after the highest id of the series, after every number ever stored (the series' mark),
