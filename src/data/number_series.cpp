@@ -16,7 +16,7 @@
 
 namespace data {
 
-const QList<NumberSeries>& AllNumberSeries()
+const QList<NumberSeries>& allNumberSeries()
 {
     static const QList<NumberSeries> all{
         {QStringLiteral("invoice"), QStringLiteral("tinvoice_master"), QStringLiteral("invoice_id"),
@@ -43,12 +43,12 @@ const QList<NumberSeries>& AllNumberSeries()
     return all;
 }
 
-const NumberSeries& SeriesOf(Series series)
+const NumberSeries& seriesOf(Series series)
 {
-    return AllNumberSeries().at(int(series));
+    return allNumberSeries().at(int(series));
 }
 
-SeriesSettings SettingsOf(const TAppSettings& settings, Series series)
+SeriesSettings settingsOf(const AppSettings& settings, Series series)
 {
     switch (series) {
     case Series::Invoice:
@@ -70,7 +70,7 @@ namespace {
 // The width a key column holds, from the type the schema declares for it (VARCHAR(20)).
 int keyColumnSize(const db::Connection& connection, const QString& table, const QString& keyColumn)
 {
-    QSqlQuery q = RunBoundQuery(connection, connection.dialect().columnsSql(), {table});
+    QSqlQuery q = runBoundQuery(connection, connection.dialect().columnsSql(), {table});
     while (q.next())
         if (q.value(0).toString() == keyColumn)
             return db::declaredTextSize(q.value(1).toString());
@@ -106,7 +106,7 @@ QString numberAfterSeriesHighest(const db::Connection& connection, const QString
     const int longest = int(qBound(qsizetype(10), startTemplate.size(), qsizetype(18)));
     std::optional<qint64> highest;
     for (int digits = longest; digits >= 1; --digits) {
-        QSqlQuery q = RunBoundQuery(connection, sql,
+        QSqlQuery q = runBoundQuery(connection, sql,
                                     {int(prefix.size()) + digits, asciiLower(prefix + u'0'),
                                      asciiLower(prefix + u':'), int(prefix.size()) + 1});
         if (!q.next())
@@ -129,7 +129,7 @@ QString highestStoredId(db::Connection& connection, const NumberSeries& series)
 {
     QSqlQuery q;
     try {
-        q = RunBoundQuery(connection,
+        q = runBoundQuery(connection,
                           QStringLiteral("SELECT %1 FROM %2").arg(series.highestColumn, series.highestQuery));
     } catch (const db::DbError&) {
         db::warnUser(QStringLiteral("Cannot load '%1'.").arg(series.highestQuery));
@@ -140,7 +140,7 @@ QString highestStoredId(db::Connection& connection, const NumberSeries& series)
 
 } // namespace
 
-QString NextSeriesNumber(db::Connection& connection, DeskCoordination& desks, const NumberSeries& series,
+QString nextSeriesNumber(db::Connection& connection, DeskCoordination& desks, const NumberSeries& series,
                          const QString& prefix, const QString& startTemplate)
 {
     const QString& table = series.table;
@@ -154,9 +154,9 @@ QString NextSeriesNumber(db::Connection& connection, DeskCoordination& desks, co
     const QString takenSql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
                                  .arg(table, connection.dialect().sameKeyCondition(keyColumn));
     auto isTaken = [&](const QString& candidate) {
-        return RunBoundQuery(connection, takenSql, {candidate}).next();
+        return runBoundQuery(connection, takenSql, {candidate}).next();
     };
-    QString number = NextDocumentNumber(highest, prefix, startTemplate, [](const QString&) { return false; });
+    QString number = nextDocumentNumber(highest, prefix, startTemplate, [](const QString&) { return false; });
     if (isTaken(number)) {
         // The rules gave a number in use: the highest id in text order was not the
         // series' own (another prefix sorting above, an empty prefix, numbers grown
@@ -166,20 +166,20 @@ QString NextSeriesNumber(db::Connection& connection, DeskCoordination& desks, co
         if (!afterSeries.isEmpty() && !isTaken(afterSeries))
             number = afterSeries;
         else // a series the look-up cannot read (a prefix inside the numbers): step on
-            number = NextDocumentNumber(afterSeries.isEmpty() ? number : afterSeries, prefix, startTemplate,
+            number = nextDocumentNumber(afterSeries.isEmpty() ? number : afterSeries, prefix, startTemplate,
                                         isTaken);
     }
     // A number stored once and deleted since stays used: the series goes on after
     // its high-water mark where the table alone would give it out again.
-    if (const std::optional<qint64> mark = NumberMark(connection, table, prefix)) {
-        const std::optional<qint64> running = RunningNumberUnder(number, prefix);
+    if (const std::optional<qint64> mark = numberMark(connection, table, prefix)) {
+        const std::optional<qint64> running = runningNumberUnder(number, prefix);
         if (running && *running <= *mark) {
             qint64 next = *mark + 1;
-            number = SeriesId(prefix, startTemplate, next);
+            number = seriesId(prefix, startTemplate, next);
             for (int step = 0; isTaken(number); ++step) {
                 if (step == 1'000'000)
                     throw db::DbError(QStringLiteral("Cannot find a free number after '%1'.").arg(number));
-                number = SeriesId(prefix, startTemplate, ++next);
+                number = seriesId(prefix, startTemplate, ++next);
             }
         }
     }
@@ -195,7 +195,7 @@ QString NextSeriesNumber(db::Connection& connection, DeskCoordination& desks, co
                 .arg(width));
     // Raised in the transaction that stores the row: kept exactly when the row is.
     if (connection.transactionDepth() > 0)
-        RaiseNumberMark(connection, table, prefix, number);
+        raiseNumberMark(connection, table, prefix, number);
     return number;
 }
 

@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-struct TAppSettings;
+struct AppSettings;
 
 namespace db {
 class Connection;
@@ -41,8 +41,8 @@ enum class Series
 };
 
 // Every series, in the order the settings show them.
-const QList<NumberSeries>& AllNumberSeries();
-const NumberSeries& SeriesOf(Series series);
+const QList<NumberSeries>& allNumberSeries();
+const NumberSeries& seriesOf(Series series);
 
 // The prefix and start number of a series in the settings given.
 struct SeriesSettings
@@ -50,14 +50,14 @@ struct SeriesSettings
     QString prefix;
     QString startTemplate;
 };
-SeriesSettings SettingsOf(const TAppSettings& settings, Series series);
+SeriesSettings settingsOf(const AppSettings& settings, Series series);
 
 // The number for a new row of the series under the prefix and start number in force:
 // after the highest id of the series, after every number ever stored (the series' mark),
 // and free. Inside a transaction it locks the series for other desks and raises the mark,
 // so the number is kept exactly when the row that takes it is. Throws db::DbError when no
 // number can be given (no prefix nor start number, a number longer than its column).
-QString NextSeriesNumber(db::Connection& connection, DeskCoordination& desks, const NumberSeries& series,
+QString nextSeriesNumber(db::Connection& connection, DeskCoordination& desks, const NumberSeries& series,
                          const QString& prefix, const QString& startTemplate);
 
 } // namespace data

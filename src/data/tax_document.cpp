@@ -18,7 +18,7 @@ constexpr double kHalfSatang = 0.005;
 
 } // namespace
 
-QString TypeCode(DocumentType type)
+QString typeCode(DocumentType type)
 {
     switch (type) {
     case DocumentType::Invoice:
@@ -31,7 +31,7 @@ QString TypeCode(DocumentType type)
     return {};
 }
 
-QString StateCode(DocumentState state)
+QString stateCode(DocumentState state)
 {
     switch (state) {
     case DocumentState::Draft:
@@ -44,23 +44,23 @@ QString StateCode(DocumentState state)
     return {};
 }
 
-std::optional<DocumentType> TypeFromCode(const QString& code)
+std::optional<DocumentType> typeFromCode(const QString& code)
 {
     for (DocumentType type : {DocumentType::Invoice, DocumentType::CreditNote, DocumentType::DebitNote})
-        if (code == TypeCode(type))
+        if (code == typeCode(type))
             return type;
     return std::nullopt;
 }
 
-std::optional<DocumentState> StateFromCode(const QString& code)
+std::optional<DocumentState> stateFromCode(const QString& code)
 {
     for (DocumentState state : {DocumentState::Draft, DocumentState::Issued, DocumentState::Cancelled})
-        if (code == StateCode(state))
+        if (code == stateCode(state))
             return state;
     return std::nullopt;
 }
 
-QString TypeName(DocumentType type)
+QString typeName(DocumentType type)
 {
     switch (type) {
     case DocumentType::Invoice:
@@ -73,7 +73,7 @@ QString TypeName(DocumentType type)
     return {};
 }
 
-QString StateName(DocumentState state)
+QString stateName(DocumentState state)
 {
     switch (state) {
     case DocumentState::Draft:
@@ -86,7 +86,7 @@ QString StateName(DocumentState state)
     return {};
 }
 
-QString PrintedNoteTitle(DocumentType type)
+QString printedNoteTitle(DocumentType type)
 {
     switch (type) {
     case DocumentType::Invoice:
@@ -99,7 +99,7 @@ QString PrintedNoteTitle(DocumentType type)
     return {};
 }
 
-QString Refusal(DocumentAction action, const DocumentStanding& document)
+QString refusalOf(DocumentAction action, const DocumentStanding& document)
 {
     const bool draft = document.state == DocumentState::Draft;
     const bool issued = document.state == DocumentState::Issued;
@@ -127,10 +127,10 @@ QString Refusal(DocumentAction action, const DocumentStanding& document)
         if (cancelled)
             return tr("This document has already been cancelled.");
         return {};
-    case DocumentAction::CancelAndReplace:
+    case DocumentAction::cancelAndReplace:
         if (document.type != DocumentType::Invoice)
             return tr("Only a tax invoice is replaced. Cancel the note and write a new one.");
-        return Refusal(DocumentAction::Cancel, document);
+        return refusalOf(DocumentAction::Cancel, document);
     case DocumentAction::MakeNote:
         if (document.type != DocumentType::Invoice)
             return tr("A credit or debit note is written against a tax invoice, not against a note.");
@@ -144,13 +144,13 @@ QString Refusal(DocumentAction action, const DocumentStanding& document)
     return {};
 }
 
-DocumentState StateAfter(DocumentAction action, DocumentState state)
+DocumentState stateAfter(DocumentAction action, DocumentState state)
 {
     switch (action) {
     case DocumentAction::Issue:
         return state == DocumentState::Draft ? DocumentState::Issued : state;
     case DocumentAction::Cancel:
-    case DocumentAction::CancelAndReplace:
+    case DocumentAction::cancelAndReplace:
         return state == DocumentState::Issued ? DocumentState::Cancelled : state;
     case DocumentAction::Edit:
     case DocumentAction::Delete:
@@ -160,17 +160,17 @@ DocumentState StateAfter(DocumentAction action, DocumentState state)
     return state;
 }
 
-double RoundToSatang(double amount)
+double roundToSatang(double amount)
 {
     return std::round(amount * 100.0) / 100.0;
 }
 
-double CurrentInvoiceValue(double invoiceValue, double earlierDebitNotes, double earlierCreditNotes)
+double currentInvoiceValue(double invoiceValue, double earlierDebitNotes, double earlierCreditNotes)
 {
-    return RoundToSatang(invoiceValue + earlierDebitNotes - earlierCreditNotes);
+    return roundToSatang(invoiceValue + earlierDebitNotes - earlierCreditNotes);
 }
 
-NoteFigures FiguresOfNote(DocumentType type, double currentValue, double noteValue, double noteVat,
+NoteFigures figuresOfNote(DocumentType type, double currentValue, double noteValue, double noteVat,
                           QString* refusal)
 {
     const auto refuse = [refusal](const QString& why) {
@@ -182,10 +182,10 @@ NoteFigures FiguresOfNote(DocumentType type, double currentValue, double noteVal
         refusal->clear();
     if (type == DocumentType::Invoice)
         return refuse(tr("A tax invoice is not a credit or debit note."));
-    const double difference = RoundToSatang(noteValue);
+    const double difference = roundToSatang(noteValue);
     if (!std::isfinite(noteValue) || !std::isfinite(noteVat) || difference < kHalfSatang)
         return refuse(tr("The note has no value: enter the lines of the difference."));
-    const double original = RoundToSatang(currentValue);
+    const double original = roundToSatang(currentValue);
     if (type == DocumentType::CreditNote && difference > original + kHalfSatang)
         return refuse(tr("A credit note cannot take more than the value left on the invoice: %1 is left, "
                          "the note takes %2.")
@@ -193,15 +193,15 @@ NoteFigures FiguresOfNote(DocumentType type, double currentValue, double noteVal
     NoteFigures figures;
     figures.originalValue = original;
     figures.difference = difference;
-    figures.vat = RoundToSatang(noteVat);
+    figures.vat = roundToSatang(noteVat);
     figures.correctValue =
-        RoundToSatang(type == DocumentType::CreditNote ? original - difference : original + difference);
+        roundToSatang(type == DocumentType::CreditNote ? original - difference : original + difference);
     return figures;
 }
 
-double VatOn(double amount, double ratePercent)
+double vatOn(double amount, double ratePercent)
 {
-    return RoundToSatang(amount * ratePercent / 100.0);
+    return roundToSatang(amount * ratePercent / 100.0);
 }
 
 } // namespace data

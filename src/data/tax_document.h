@@ -30,16 +30,16 @@ enum class DocumentState
 
 // The codes stored in doc_type ("INV", "CN", "DN") and doc_state ("draft", "issued",
 // "cancelled"). Reading accepts the stored codes exactly and nothing else.
-QString TypeCode(DocumentType type);
-QString StateCode(DocumentState state);
-std::optional<DocumentType> TypeFromCode(const QString& code);
-std::optional<DocumentState> StateFromCode(const QString& code);
+QString typeCode(DocumentType type);
+QString stateCode(DocumentState state);
+std::optional<DocumentType> typeFromCode(const QString& code);
+std::optional<DocumentState> stateFromCode(const QString& code);
 
 // The names shown to the user ("Tax invoice", "Issued", ...).
-QString TypeName(DocumentType type);
-QString StateName(DocumentState state);
+QString typeName(DocumentType type);
+QString stateName(DocumentState state);
 // The bilingual title a note prints under; empty for a tax invoice, whose title is the settings'.
-QString PrintedNoteTitle(DocumentType type);
+QString printedNoteTitle(DocumentType type);
 
 // What a user may ask of a stored document.
 enum class DocumentAction
@@ -48,7 +48,7 @@ enum class DocumentAction
     Delete,           // remove it for good
     Issue,            // print, export or send it for the first time
     Cancel,           // stamp it cancelled and keep it
-    CancelAndReplace, // cancel it and make a new draft in its place
+    cancelAndReplace, // cancel it and make a new draft in its place
     MakeNote,         // write a credit or debit note against it
 };
 
@@ -62,18 +62,18 @@ struct DocumentStanding
 
 // Why the action is refused on the document, in the program's words; empty when it is allowed.
 // Printing an issued or cancelled document again is always allowed and is not an action here.
-QString Refusal(DocumentAction action, const DocumentStanding& document);
+QString refusalOf(DocumentAction action, const DocumentStanding& document);
 
 // The state a document is in after the action; the same state where the action changes none.
-DocumentState StateAfter(DocumentAction action, DocumentState state);
+DocumentState stateAfter(DocumentAction action, DocumentState state);
 
 // Money is kept to the satang.
-double RoundToSatang(double amount);
+double roundToSatang(double amount);
 
 // The value of an invoice as the notes against it see it: its value before VAT (the goods and
 // shipping) raised by the debit notes and lowered by the credit notes issued against it so far
 // (cancelled notes do not count).
-double CurrentInvoiceValue(double invoiceValue, double earlierDebitNotes, double earlierCreditNotes);
+double currentInvoiceValue(double invoiceValue, double earlierDebitNotes, double earlierCreditNotes);
 
 // The figures a note stores and prints: the invoice's value before the note, the correct value
 // after it, the difference (always positive, the note's own value before VAT) and the VAT on it.
@@ -88,10 +88,10 @@ struct NoteFigures
 // The note's figures from the invoice's current value and the note's own value and VAT (from its
 // lines). Refuses, with the reason in refusal, a note of no value, a credit note above the value
 // left on the invoice and a type that is not a note; the figures are then empty.
-NoteFigures FiguresOfNote(DocumentType type, double currentValue, double noteValue, double noteVat,
+NoteFigures figuresOfNote(DocumentType type, double currentValue, double noteValue, double noteVat,
                           QString* refusal);
 
 // The VAT on an amount at a rate in percent, to the satang.
-double VatOn(double amount, double ratePercent);
+double vatOn(double amount, double ratePercent);
 
 } // namespace data

@@ -30,7 +30,7 @@ QString amount(double value)
 QStringList notesWithoutTheirInvoice(db::Connection& connection)
 {
     const db::SqlDialect& dialect = connection.dialect();
-    QSqlQuery q = RunBoundQuery(
+    QSqlQuery q = runBoundQuery(
         connection, QStringLiteral("SELECT n.doc_type, n.invoice_id, n.ref_invoice_id, i.doc_type "
                                    "FROM tinvoice_master n LEFT JOIN tinvoice_master i ON %1 = %2 "
                                    "WHERE n.doc_type IN ('CN', 'DN') ORDER BY n.invoice_id")
@@ -56,7 +56,7 @@ QStringList notesWithoutTheirInvoice(db::Connection& connection)
 QStringList replacementsWithoutTheirOriginal(db::Connection& connection)
 {
     const db::SqlDialect& dialect = connection.dialect();
-    QSqlQuery q = RunBoundQuery(
+    QSqlQuery q = runBoundQuery(
         connection, QStringLiteral("SELECT r.invoice_id, r.replaces_invoice_id, o.doc_state "
                                    "FROM tinvoice_master r LEFT JOIN tinvoice_master o ON %1 = %2 "
                                    "WHERE r.replaces_invoice_id IS NOT NULL AND r.replaces_invoice_id <> '' "
@@ -81,7 +81,7 @@ QStringList replacementsWithoutTheirOriginal(db::Connection& connection)
 QStringList linesChangedAfterIssue(db::Connection& connection)
 {
     const db::SqlDialect& dialect = connection.dialect();
-    QSqlQuery q = RunBoundQuery(
+    QSqlQuery q = runBoundQuery(
         connection,
         QStringLiteral("SELECT m.doc_type, m.invoice_id, m.issued_total, m.issued_line_count, "
                        "coalesce(s.line_count, 0), coalesce(s.sum_total, 0) + coalesce(s.sum_shipping, 0) "
@@ -111,7 +111,7 @@ QStringList linesChangedAfterIssue(db::Connection& connection)
 
 } // namespace
 
-QStringList TaxDocumentProblems(db::Connection& connection)
+QStringList taxDocumentProblems(db::Connection& connection)
 {
     return notesWithoutTheirInvoice(connection) + replacementsWithoutTheirOriginal(connection) +
            linesChangedAfterIssue(connection);

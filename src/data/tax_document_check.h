@@ -13,6 +13,6 @@ class Connection;
 
 namespace data {
 
-QStringList TaxDocumentProblems(db::Connection& connection);
+QStringList taxDocumentProblems(db::Connection& connection);
 
 } // namespace data

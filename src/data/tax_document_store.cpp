@@ -47,7 +47,7 @@ std::optional<int> optionalInt(const QVariant& v)
 
 StoredDocument requireDocument(db::Connection& connection, const QString& id)
 {
-    std::optional<StoredDocument> document = ReadDocument(connection, id);
+    std::optional<StoredDocument> document = readDocument(connection, id);
     if (!document)
         throw db::DbError(tr("Document %1 is not stored (another desk may have deleted it).").arg(id));
     return *document;
@@ -55,7 +55,7 @@ StoredDocument requireDocument(db::Connection& connection, const QString& id)
 
 void refuseUnless(DocumentAction action, const StoredDocument& document)
 {
-    const QString refusal = Refusal(action, document.standing);
+    const QString refusal = refusalOf(action, document.standing);
     if (!refusal.isEmpty())
         throw db::DbError(refusal);
 }
@@ -64,7 +64,7 @@ void refuseUnless(DocumentAction action, const StoredDocument& document)
 // document's state since it was read.
 void updateOneRow(db::Connection& connection, const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q = RunBoundQuery(connection, sql, params);
+    QSqlQuery q = runBoundQuery(connection, sql, params);
     if (q.numRowsAffected() != 1)
         throw db::DbError(tr("The document was changed at another desk meanwhile. Nothing was changed here; "
                              "look at it again."));
@@ -122,14 +122,14 @@ QString requireReason(const QString& reason, const char* missing)
 QString newNumber(db::Connection& connection, DeskCoordination& desks, Series series, const QString& prefix,
                   const QString& startTemplate)
 {
-    return NextSeriesNumber(connection, desks, SeriesOf(series), prefix, startTemplate);
+    return nextSeriesNumber(connection, desks, seriesOf(series), prefix, startTemplate);
 }
 
 } // namespace
 
-std::optional<StoredDocument> ReadDocument(db::Connection& connection, const QString& id)
+std::optional<StoredDocument> readDocument(db::Connection& connection, const QString& id)
 {
-    QSqlQuery q = RunBoundQuery(
+    QSqlQuery q = runBoundQuery(
         connection,
         QStringLiteral(
             "SELECT %1, invoice_id, doc_type, doc_state, customer_id, issue_date, total_invoice, "
@@ -143,8 +143,8 @@ std::optional<StoredDocument> ReadDocument(db::Connection& connection, const QSt
     StoredDocument d;
     d.rowId = q.value(0).toLongLong();
     d.id = q.value(1).toString();
-    const std::optional<DocumentType> type = TypeFromCode(q.value(2).toString());
-    const std::optional<DocumentState> state = StateFromCode(q.value(3).toString());
+    const std::optional<DocumentType> type = typeFromCode(q.value(2).toString());
+    const std::optional<DocumentState> state = stateFromCode(q.value(3).toString());
     if (!type || !state)
         throw db::DbError(tr("Document %1 has a type or state this program does not know ('%2', '%3').")
                               .arg(d.id, q.value(2).toString(), q.value(3).toString()));
@@ -168,13 +168,13 @@ std::optional<StoredDocument> ReadDocument(db::Connection& connection, const QSt
     d.standing.everIssued = !d.issuedAt.isEmpty() || d.issuedTotal.has_value();
     q.finish();
 
-    QSqlQuery lines = RunBoundQuery(
+    QSqlQuery lines = runBoundQuery(
         connection,
         QStringLiteral("SELECT COUNT(*) FROM tinvoice_detail WHERE %1").arg(sameInvoice(connection)), {d.id});
     d.lineCount = lines.next() ? lines.value(0).toInt() : 0;
     lines.finish();
     if (!d.replacesId.isEmpty()) {
-        QSqlQuery replaced = RunBoundQuery(
+        QSqlQuery replaced = runBoundQuery(
             connection,
             QStringLiteral("SELECT issue_date FROM tinvoice_master WHERE %1").arg(sameInvoice(connection)),
             {d.replacesId});
@@ -184,7 +184,7 @@ std::optional<StoredDocument> ReadDocument(db::Connection& connection, const QSt
     return d;
 }
 
-double ValueLeftOnInvoice(db::Connection& connection, const QString& invoiceId, const QString& exceptNoteId)
+double valueLeftOnInvoice(db::Connection& connection, const QString& invoiceId, const QString& exceptNoteId)
 {
     const StoredDocument invoice = requireDocument(connection, invoiceId);
     QString sql =
@@ -196,15 +196,15 @@ double ValueLeftOnInvoice(db::Connection& connection, const QString& invoiceId, 
         sql += QStringLiteral(" AND NOT (%1)").arg(sameInvoice(connection));
         params << exceptNoteId;
     }
-    QSqlQuery q = RunBoundQuery(connection, sql + QStringLiteral(" GROUP BY doc_type"), params);
+    QSqlQuery q = runBoundQuery(connection, sql + QStringLiteral(" GROUP BY doc_type"), params);
     double debit = 0;
     double credit = 0;
     while (q.next())
         (q.value(0).toString() == QLatin1String("DN") ? debit : credit) = q.value(1).toDouble();
-    return CurrentInvoiceValue(invoice.valueBeforeVat(), debit, credit);
+    return currentInvoiceValue(invoice.valueBeforeVat(), debit, credit);
 }
 
-void MarkIssued(db::Connection& connection, const QString& id)
+void markIssued(db::Connection& connection, const QString& id)
 {
     db::Transaction transaction(connection);
     const StoredDocument document = requireDocument(connection, id);
@@ -219,7 +219,7 @@ void MarkIssued(db::Connection& connection, const QString& id)
         refuseUnless(DocumentAction::MakeNote, invoice);
         QString refusal;
         const NoteFigures figures =
-            FiguresOfNote(document.standing.type, ValueLeftOnInvoice(connection, invoice.id, document.id),
+            figuresOfNote(document.standing.type, valueLeftOnInvoice(connection, invoice.id, document.id),
                           document.valueBeforeVat(), document.vat, &refusal);
         if (!refusal.isEmpty())
             throw db::DbError(refusal);
@@ -239,7 +239,7 @@ void MarkIssued(db::Connection& connection, const QString& id)
     transaction.commit();
 }
 
-void CancelDocument(db::Connection& connection, DeskCoordination& desks, const QString& id,
+void cancelDocument(db::Connection& connection, DeskCoordination& desks, const QString& id,
                     const QString& reason)
 {
     const StoredDocument claimed = requireDocument(connection, id);
@@ -258,17 +258,17 @@ void CancelDocument(db::Connection& connection, DeskCoordination& desks, const Q
     transaction.commit();
 }
 
-QString CancelAndReplace(db::Connection& connection, DeskCoordination& desks, const QString& id,
+QString cancelAndReplace(db::Connection& connection, DeskCoordination& desks, const QString& id,
                          const QString& reason, const QString& prefix, const QString& startTemplate)
 {
     const StoredDocument claimed = requireDocument(connection, id);
-    refuseUnless(DocumentAction::CancelAndReplace, claimed);
+    refuseUnless(DocumentAction::cancelAndReplace, claimed);
     const QString why =
         requireReason(reason, QT_TRANSLATE_NOOP("TaxDocument", "Enter the reason for the cancellation."));
     Claim claim(connection, desks, claimed, kOpenElsewhereChange);
     db::Transaction transaction(connection);
     const StoredDocument document = requireDocument(connection, id);
-    refuseUnless(DocumentAction::CancelAndReplace, document);
+    refuseUnless(DocumentAction::cancelAndReplace, document);
     updateOneRow(connection,
                  QStringLiteral("UPDATE tinvoice_master SET doc_state = 'cancelled', cancelled_at = ?, "
                                 "cancel_reason = ? WHERE %1 AND doc_state = 'issued'")
@@ -277,7 +277,7 @@ QString CancelAndReplace(db::Connection& connection, DeskCoordination& desks, co
 
     const QString replacement = newNumber(connection, desks, Series::Invoice, prefix, startTemplate);
     // Dated today, due as many days later as the cancelled one was.
-    QSqlQuery dates = RunBoundQuery(
+    QSqlQuery dates = runBoundQuery(
         connection,
         QStringLiteral("SELECT issue_date, due_date FROM tinvoice_master WHERE %1").arg(byRowId(connection)),
         {document.rowId});
@@ -298,7 +298,7 @@ QString CancelAndReplace(db::Connection& connection, DeskCoordination& desks, co
                        "FROM tinvoice_master WHERE %1")
             .arg(byRowId(connection)),
         {replacement, today, due.isNull() ? QVariant(today) : due, document.rowId});
-    RunBoundQuery(
+    runBoundQuery(
         connection,
         QStringLiteral("INSERT INTO tinvoice_detail (item_id, invoice_id, item_name, item_qty, item_price, "
                        "item_discountperunit, item_netprice, item_extended, item_shipping, item_vat, "
@@ -312,7 +312,7 @@ QString CancelAndReplace(db::Connection& connection, DeskCoordination& desks, co
     return replacement;
 }
 
-QString CreateNote(db::Connection& connection, DeskCoordination& desks, DocumentType type,
+QString createNote(db::Connection& connection, DeskCoordination& desks, DocumentType type,
                    const QString& invoiceId, const QString& reason, const QString& prefix,
                    const QString& startTemplate)
 {
@@ -326,7 +326,7 @@ QString CreateNote(db::Connection& connection, DeskCoordination& desks, Document
     db::Transaction transaction(connection);
     const StoredDocument invoice = requireDocument(connection, invoiceId);
     refuseUnless(DocumentAction::MakeNote, invoice);
-    const double left = ValueLeftOnInvoice(connection, invoice.id);
+    const double left = valueLeftOnInvoice(connection, invoice.id);
     if (type == DocumentType::CreditNote && left < 0.005)
         throw db::DbError(tr("Nothing is left of the value of invoice %1 to credit.").arg(invoice.id));
     const QString note = newNumber(connection, desks,
@@ -344,14 +344,15 @@ QString CreateNote(db::Connection& connection, DeskCoordination& desks, Document
                        "0, 0, 0, 0, 0, 0, contact_name, ?, 'draft', invoice_id, issue_date, ?, ?, ? "
                        "FROM tinvoice_master WHERE %1")
             .arg(byRowId(connection)),
-        {note, today, today, TypeCode(type), left, left, why, invoice.rowId});
+        {note, today, today, typeCode(type), left, left, why, invoice.rowId});
     transaction.commit();
     return note;
 }
 
-void DeleteDraft(db::Connection& connection, DeskCoordination& desks, const QString& id)
+bool deleteDraft(db::Connection& connection, DeskCoordination& desks, const QString& id,
+                 const std::function<bool()>& confirm)
 {
-    const std::optional<StoredDocument> document = ReadDocument(connection, id);
+    const std::optional<StoredDocument> document = readDocument(connection, id);
     if (document)
         refuseUnless(DocumentAction::Delete, *document);
     std::optional<Claim> claim;
@@ -360,6 +361,8 @@ void DeleteDraft(db::Connection& connection, DeskCoordination& desks, const QStr
                       QT_TRANSLATE_NOOP("TaxDocument",
                                         "Invoice %1 is open at another desk (user %2 on %3); it "
                                         "cannot be deleted until it is closed there."));
+    if (!confirm())
+        return false;
     // The invoice row and its lines go together or not at all.
     db::Transaction transaction(connection);
     if (document) {
@@ -371,9 +374,10 @@ void DeleteDraft(db::Connection& connection, DeskCoordination& desks, const QStr
                          .arg(byRowId(connection)),
                      {current.rowId});
     }
-    RunBoundQuery(connection,
+    runBoundQuery(connection,
                   QStringLiteral("DELETE FROM tinvoice_detail WHERE %1").arg(sameInvoice(connection)), {id});
     transaction.commit();
+    return true;
 }
 
 } // namespace data

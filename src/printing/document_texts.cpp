@@ -2,29 +2,29 @@
 
 namespace printing {
 
-QString DocumentTitle(data::DocumentType type, const QString& invoiceTitle)
+QString documentTitle(data::DocumentType type, const QString& invoiceTitle)
 {
-    return type == data::DocumentType::Invoice ? invoiceTitle : data::PrintedNoteTitle(type);
+    return type == data::DocumentType::Invoice ? invoiceTitle : data::printedNoteTitle(type);
 }
 
-QString CancelledStamp()
+QString cancelledStamp()
 {
     return QStringLiteral("ยกเลิก / CANCELLED");
 }
 
-QString CancellationLine(const QString& dateText, const QString& reason)
+QString cancellationLine(const QString& dateText, const QString& reason)
 {
     return QStringLiteral("ยกเลิกเมื่อ %1 เหตุผล: %2 / Cancelled on %1, reason: %2").arg(dateText, reason);
 }
 
-QString ReplacementLine(const QString& replacedId, const QString& replacedDateText)
+QString replacementLine(const QString& replacedId, const QString& replacedDateText)
 {
     return QStringLiteral("เป็นการยกเลิกและออกใบกำกับภาษีฉบับใหม่แทนฉบับเดิมเลขที่ %1 ลงวันที่ %2 "
                           "(cancels and replaces tax invoice %1 of %2)")
         .arg(replacedId, replacedDateText);
 }
 
-QStringList NoteReferenceLines(const NoteLines& note)
+QStringList noteReferenceLines(const NoteLines& note)
 {
     return {
         QStringLiteral("อ้างถึงใบกำกับภาษีเลขที่ %1 ลงวันที่ %2 / Original tax invoice %1 of %2")

@@ -13,15 +13,15 @@
 namespace printing {
 
 // The title: the settings' own for a tax invoice, the bilingual title of a note.
-QString DocumentTitle(data::DocumentType type, const QString& invoiceTitle);
+QString documentTitle(data::DocumentType type, const QString& invoiceTitle);
 
 // The stamp across a cancelled document's pages.
-QString CancelledStamp();
+QString cancelledStamp();
 // The line under it: when and why it was cancelled.
-QString CancellationLine(const QString& dateText, const QString& reason);
+QString cancellationLine(const QString& dateText, const QString& reason);
 
 // A replacement's line: it cancels and replaces the invoice of this number and date.
-QString ReplacementLine(const QString& replacedId, const QString& replacedDateText);
+QString replacementLine(const QString& replacedId, const QString& replacedDateText);
 
 // What a note prints about the change it makes, one line each: its original invoice and that
 // invoice's date, the value before the note, the correct value, the difference, the VAT on the
@@ -36,6 +36,6 @@ struct NoteLines
     QString vat;
     QString reason;
 };
-QStringList NoteReferenceLines(const NoteLines& note);
+QStringList noteReferenceLines(const NoteLines& note);
 
 } // namespace printing

@@ -39,14 +39,14 @@ private slots:
         QFETCH(QString, code);
         QFETCH(int, type);
         QFETCH(int, state);
-        const auto readType = data::TypeFromCode(code);
-        const auto readState = data::StateFromCode(code);
+        const auto readType = data::typeFromCode(code);
+        const auto readState = data::stateFromCode(code);
         QCOMPARE(readType ? int(*readType) : -1, type);
         QCOMPARE(readState ? int(*readState) : -1, state);
         if (readType)
-            QCOMPARE(data::TypeCode(*readType), code); // read back as stored
+            QCOMPARE(data::typeCode(*readType), code); // read back as stored
         if (readState)
-            QCOMPARE(data::StateCode(*readState), code);
+            QCOMPARE(data::stateCode(*readState), code);
     }
 
     void actionsByState_data()
@@ -78,9 +78,9 @@ private slots:
         QTest::newRow("a draft is deleted, not cancelled") << DocumentAction::Cancel << inv << draft << false << false << draft;
         QTest::newRow("cancelled once only") << DocumentAction::Cancel << inv << cancelled << true << false << cancelled;
         QTest::newRow("an issued note is cancelled") << DocumentAction::Cancel << cn << issued << true << true << cancelled;
-        QTest::newRow("an issued invoice is replaced") << DocumentAction::CancelAndReplace << inv << issued << true << true << cancelled;
-        QTest::newRow("a draft is not replaced") << DocumentAction::CancelAndReplace << inv << draft << false << false << draft;
-        QTest::newRow("a note is not replaced") << DocumentAction::CancelAndReplace << cn << issued << true << false << issued;
+        QTest::newRow("an issued invoice is replaced") << DocumentAction::cancelAndReplace << inv << issued << true << true << cancelled;
+        QTest::newRow("a draft is not replaced") << DocumentAction::cancelAndReplace << inv << draft << false << false << draft;
+        QTest::newRow("a note is not replaced") << DocumentAction::cancelAndReplace << cn << issued << true << false << issued;
         QTest::newRow("a note against an issued invoice") << DocumentAction::MakeNote << inv << issued << true << true << issued;
         QTest::newRow("no note against a draft") << DocumentAction::MakeNote << inv << draft << false << false << draft;
         QTest::newRow("no note against a cancelled invoice") << DocumentAction::MakeNote << inv << cancelled << true << false << cancelled;
@@ -95,10 +95,10 @@ private slots:
         QFETCH(bool, everIssued);
         QFETCH(bool, allowed);
         QFETCH(DocumentState, after);
-        const QString refusal = data::Refusal(action, {type, state, everIssued});
+        const QString refusal = data::refusalOf(action, {type, state, everIssued});
         QCOMPARE(refusal.isEmpty(), allowed);
         if (allowed)
-            QCOMPARE(data::StateAfter(action, state), after);
+            QCOMPARE(data::stateAfter(action, state), after);
     }
 
     void figuresOfANote_data()
@@ -117,9 +117,9 @@ private slots:
         QTest::newRow("one satang above the value left") << cn << 1000.0 << 1000.01 << 70.0 << "left" << 0.0;
         QTest::newRow("a rounding crumb below a satang is no excess") << cn << 1000.0 << 1000.004 << 70.0 << "" << 0.0;
         QTest::newRow("after earlier credit notes")
-            << cn << data::CurrentInvoiceValue(1000, 0, 700) << 400.0 << 28.0 << "left" << 0.0;
+            << cn << data::currentInvoiceValue(1000, 0, 700) << 400.0 << 28.0 << "left" << 0.0;
         QTest::newRow("a debit note raises what may be credited")
-            << cn << data::CurrentInvoiceValue(1000, 500, 700) << 800.0 << 56.0 << "" << 0.0;
+            << cn << data::currentInvoiceValue(1000, 500, 700) << 800.0 << 56.0 << "" << 0.0;
         QTest::newRow("a price raised") << dn << 1000.0 << 150.5 << 10.54 << "" << 1150.5;
         QTest::newRow("a debit note has no upper limit") << dn << 10.0 << 5000.0 << 350.0 << "" << 5010.0;
         QTest::newRow("a note of no value") << cn << 1000.0 << 0.0 << 0.0 << "no value" << 0.0;
@@ -138,23 +138,23 @@ private slots:
         QFETCH(double, correctValue);
         QString refusal;
         const data::NoteFigures figures =
-            data::FiguresOfNote(type, currentValue, noteValue, noteVat, &refusal);
+            data::figuresOfNote(type, currentValue, noteValue, noteVat, &refusal);
         if (!refused.isEmpty()) {
             QVERIFY2(refusal.contains(refused), qPrintable(refusal));
             QCOMPARE(figures.difference, 0.0);
             return;
         }
         QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
-        QCOMPARE(figures.originalValue, data::RoundToSatang(currentValue));
-        QCOMPARE(figures.difference, data::RoundToSatang(noteValue));
-        QCOMPARE(figures.vat, data::RoundToSatang(noteVat));
+        QCOMPARE(figures.originalValue, data::roundToSatang(currentValue));
+        QCOMPARE(figures.difference, data::roundToSatang(noteValue));
+        QCOMPARE(figures.vat, data::roundToSatang(noteVat));
         QCOMPARE(figures.correctValue, correctValue);
     }
 
     void theRefusalNamesWhatIsLeft()
     {
         QString refusal;
-        data::FiguresOfNote(DocumentType::CreditNote, 300, 450, 31.5, &refusal);
+        data::figuresOfNote(DocumentType::CreditNote, 300, 450, 31.5, &refusal);
         QCOMPARE(refusal,
                  QString("A credit note cannot take more than the value left on the invoice: 300.00 is "
                          "left, the note takes 450.00."));
@@ -175,7 +175,7 @@ private slots:
         QFETCH(double, amount);
         QFETCH(double, rate);
         QFETCH(double, vat);
-        QCOMPARE(data::VatOn(amount, rate), vat);
+        QCOMPARE(data::vatOn(amount, rate), vat);
     }
 };
 

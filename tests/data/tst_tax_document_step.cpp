@@ -52,9 +52,9 @@ struct EngineDatabase : testing::EngineDatabase
     int migrate()
     {
         if (onServer())
-            return data::MigrateServerDatabase(connection);
+            return data::migrateServerDatabase(connection);
         connection.close();
-        data::MigrateDatabaseFile(file()->path());
+        data::migrateDatabaseFile(file()->path());
         connection.open();
         return 7;
     }

@@ -21,7 +21,7 @@ struct EngineDatabase : testing::EngineDatabase
     {
         connection.setConnectionString(connectionString());
         connection.open();
-        desks = data::CoordinationFor(connection);
+        desks = data::coordinationFor(connection);
     }
     void run(const QStringList& statements) const
     {
@@ -74,7 +74,7 @@ const QStringList kDraftInvoice = {
     "('INV-0000001', 'P2', 1, 40, 40, 2.8, 42.8)",
 };
 
-QString refusalOf(const std::function<void()>& command)
+QString whatIsRefused(const std::function<void()>& command)
 {
     try {
         command();
@@ -100,24 +100,26 @@ private slots:
         db.run(kDraftInvoice);
 
         // A draft cannot be cancelled: it is deleted instead.
-        QVERIFY(refusalOf([&] {
-                    data::CancelDocument(db.connection, *db.desks, "INV-0000001", "typo");
+        QVERIFY(whatIsRefused([&] {
+                    data::cancelDocument(db.connection, *db.desks, "INV-0000001", "typo");
                 }).contains("draft"));
-        data::MarkIssued(db.connection, "inv-0000001"); // the number in any letter case
-        data::MarkIssued(db.connection, "INV-0000001"); // a reprint changes nothing
+        data::markIssued(db.connection, "inv-0000001"); // the number in any letter case
+        data::markIssued(db.connection, "INV-0000001"); // a reprint changes nothing
         QCOMPARE(db.documents(),
                  QStringList({"INV-0000001|INV|issued|-|-|-|-|107|2|issue time|no cancel time"}));
 
         // The refusals leave everything as it was.
-        QCOMPARE(refusalOf([&] { data::DeleteDraft(db.connection, *db.desks, "INV-0000001"); }),
+        QCOMPARE(whatIsRefused([&] {
+                     data::deleteDraft(db.connection, *db.desks, "INV-0000001", [] { return true; });
+                 }),
                  QString("An issued document is kept and cannot be deleted. Cancel it instead."));
-        QCOMPARE(refusalOf([&] { data::CancelDocument(db.connection, *db.desks, "INV-0000001", "   "); }),
+        QCOMPARE(whatIsRefused([&] { data::cancelDocument(db.connection, *db.desks, "INV-0000001", "   "); }),
                  QString("Enter the reason for the cancellation."));
         QCOMPARE(db.documents(),
                  QStringList({"INV-0000001|INV|issued|-|-|-|-|107|2|issue time|no cancel time"}));
         QCOMPARE(db.lines().size(), 2);
 
-        const QString replacement = data::CancelAndReplace(db.connection, *db.desks, "INV-0000001",
+        const QString replacement = data::cancelAndReplace(db.connection, *db.desks, "INV-0000001",
                                                            " wrong customer address ", "INV-", "0000001");
         QCOMPARE(replacement, QString("INV-0000002"));
         QCOMPARE(db.documents(),
@@ -130,7 +132,7 @@ private slots:
         QCOMPARE(db.rows("SELECT customer_id, method_payment, total_tax, total_invoice FROM tinvoice_master "
                          "WHERE invoice_id = 'INV-0000002'"),
                  QStringList{"CUS-0000001|CREDIT 30|7|107"});
-        const std::optional<data::StoredDocument> stored = data::ReadDocument(db.connection, replacement);
+        const std::optional<data::StoredDocument> stored = data::readDocument(db.connection, replacement);
         QVERIFY(stored);
         QCOMPARE(stored->issueDate, QDate::currentDate());
         QCOMPARE(stored->replacesDate, QDate(2026, 3, 1));
@@ -139,9 +141,10 @@ private slots:
         QCOMPARE(db.rows("SELECT last_number FROM tnumber_mark WHERE prefix = 'INV-'"), QStringList{"2"});
 
         // Cancelled once only; the replacement draft goes with its lines.
-        QCOMPARE(refusalOf([&] { data::CancelDocument(db.connection, *db.desks, "INV-0000001", "again"); }),
-                 QString("This document has already been cancelled."));
-        data::DeleteDraft(db.connection, *db.desks, replacement);
+        QCOMPARE(
+            whatIsRefused([&] { data::cancelDocument(db.connection, *db.desks, "INV-0000001", "again"); }),
+            QString("This document has already been cancelled."));
+        data::deleteDraft(db.connection, *db.desks, replacement, [] { return true; });
         QCOMPARE(
             db.documents(),
             QStringList(
@@ -156,18 +159,18 @@ private slots:
         REQUIRE_ENGINE(engine);
         EngineDatabase db(engine);
         db.run(kDraftInvoice);
-        QVERIFY(refusalOf([&] {
-                    data::CreateNote(db.connection, *db.desks, data::DocumentType::CreditNote, "INV-0000001",
+        QVERIFY(whatIsRefused([&] {
+                    data::createNote(db.connection, *db.desks, data::DocumentType::CreditNote, "INV-0000001",
                                      "returned", "CN-", "0000001");
                 }).contains("still a draft"));
-        data::MarkIssued(db.connection, "INV-0000001");
-        QCOMPARE(refusalOf([&] {
-                     data::CreateNote(db.connection, *db.desks, data::DocumentType::CreditNote, "INV-0000001",
+        data::markIssued(db.connection, "INV-0000001");
+        QCOMPARE(whatIsRefused([&] {
+                     data::createNote(db.connection, *db.desks, data::DocumentType::CreditNote, "INV-0000001",
                                       "", "CN-", "0000001");
                  }),
                  QString("Enter the reason for the note."));
 
-        const QString first = data::CreateNote(db.connection, *db.desks, data::DocumentType::CreditNote,
+        const QString first = data::createNote(db.connection, *db.desks, data::DocumentType::CreditNote,
                                                "INV-0000001", "two pens returned", "CN-", "0000001");
         QCOMPARE(first, QString("CN-0000001"));
         QCOMPARE(
@@ -181,16 +184,16 @@ private slots:
                 "VALUES ('CN-0000001', 'P1', 2, 60, 4.2, 64.2)",
                 "UPDATE tinvoice_master SET total_after_discount = 60, total_tax = 4.2, total_invoice = 64.2 "
                 "WHERE invoice_id = 'CN-0000001'"});
-        data::MarkIssued(db.connection, first);
+        data::markIssued(db.connection, first);
         QCOMPARE(
             db.rows(
                 "SELECT doc_state, ref_original_value, ref_correct_value, issued_total FROM tinvoice_master "
                 "WHERE invoice_id = 'CN-0000001'"),
             QStringList{"issued|100|40|64.2"});
-        QCOMPARE(data::ValueLeftOnInvoice(db.connection, "INV-0000001"), 40.0);
+        QCOMPARE(data::valueLeftOnInvoice(db.connection, "INV-0000001"), 40.0);
 
         // A second credit note above the 40.00 left is refused at issue and stays a draft.
-        const QString second = data::CreateNote(db.connection, *db.desks, data::DocumentType::CreditNote,
+        const QString second = data::createNote(db.connection, *db.desks, data::DocumentType::CreditNote,
                                                 "INV-0000001", "price reduced", "CN-", "0000001");
         QCOMPARE(second, QString("CN-0000002"));
         db.run({"INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty, item_extended, item_vatamt, "
@@ -200,7 +203,7 @@ private slots:
                 "42.81 "
                 "WHERE invoice_id = 'CN-0000002'"});
         QCOMPARE(
-            refusalOf([&] { data::MarkIssued(db.connection, second); }),
+            whatIsRefused([&] { data::markIssued(db.connection, second); }),
             QString(
                 "A credit note cannot take more than the value left on the invoice: 40.00 is left, the note "
                 "takes 40.01."));
@@ -210,19 +213,19 @@ private slots:
             QStringList({"CN-0000001|issued|64.2", "CN-0000002|draft|-1"}));
 
         // A debit note raises what is left; no note is written against a note or a cancelled invoice.
-        const QString debit = data::CreateNote(db.connection, *db.desks, data::DocumentType::DebitNote,
+        const QString debit = data::createNote(db.connection, *db.desks, data::DocumentType::DebitNote,
                                                "INV-0000001", "freight charged late", "DN-", "0000001");
         QCOMPARE(debit, QString("DN-0000001"));
-        QVERIFY(refusalOf([&] {
-                    data::CreateNote(db.connection, *db.desks, data::DocumentType::CreditNote, "CN-0000001",
+        QVERIFY(whatIsRefused([&] {
+                    data::createNote(db.connection, *db.desks, data::DocumentType::CreditNote, "CN-0000001",
                                      "x", "CN-", "0000001");
                 }).contains("not against a note"));
-        data::CancelDocument(db.connection, *db.desks, "INV-0000001", "goods never delivered");
-        QVERIFY(refusalOf([&] {
-                    data::CreateNote(db.connection, *db.desks, data::DocumentType::CreditNote, "INV-0000001",
+        data::cancelDocument(db.connection, *db.desks, "INV-0000001", "goods never delivered");
+        QVERIFY(whatIsRefused([&] {
+                    data::createNote(db.connection, *db.desks, data::DocumentType::CreditNote, "INV-0000001",
                                      "x", "CN-", "0000001");
                 }).contains("cancelled"));
-        QVERIFY(refusalOf([&] { data::MarkIssued(db.connection, second); }).contains("cancelled"));
+        QVERIFY(whatIsRefused([&] { data::markIssued(db.connection, second); }).contains("cancelled"));
         QCOMPARE(db.rows("SELECT invoice_id, doc_state FROM tinvoice_master ORDER BY invoice_id"),
                  QStringList(
                      {"CN-0000001|issued", "CN-0000002|draft", "DN-0000001|draft", "INV-0000001|cancelled"}));
@@ -239,8 +242,8 @@ private slots:
         db.run(kDraftInvoice);
         db.run(
             {"INSERT INTO tinvoice_master (invoice_id, customer_id) VALUES ('INV-0000002', 'CUS-0000001')"});
-        data::MarkIssued(db.connection, "INV-0000001");
-        const auto rowIdOf = [&](const QString& id) { return data::ReadDocument(db.connection, id)->rowId; };
+        data::markIssued(db.connection, "INV-0000001");
+        const auto rowIdOf = [&](const QString& id) { return data::readDocument(db.connection, id)->rowId; };
 
         // The other desk: a connection of its own on the server; on the file, a mark of another machine.
         db::Connection other;
@@ -248,7 +251,7 @@ private slots:
         if (db.onServer()) {
             other.setConnectionString(db.connectionString());
             other.open();
-            otherDesks = data::CoordinationFor(other);
+            otherDesks = data::coordinationFor(other);
             for (const char* id : {"INV-0000001", "INV-0000002"})
                 QVERIFY(!otherDesks->claimRecord(other, "tinvoice_master", QString::number(rowIdOf(id))));
         } else {
@@ -259,18 +262,18 @@ private slots:
         }
         const QStringList before = db.documents();
         QCOMPARE(
-            refusalOf([&] { data::CancelDocument(db.connection, *db.desks, "INV-0000001", "typo"); }),
+            whatIsRefused([&] { data::cancelDocument(db.connection, *db.desks, "INV-0000001", "typo"); }),
             QString(
                 "Document INV-0000001 is open at another desk (user somchai on till-2); it cannot be changed "
                 "until it is closed there.")
-                .replace("somchai", db.onServer() ? data::ThisDesk().user : "somchai")
-                .replace("till-2", db.onServer() ? data::ThisDesk().host : "till-2"));
-        QVERIFY(refusalOf([&] {
-                    data::CreateNote(db.connection, *db.desks, data::DocumentType::CreditNote, "INV-0000001",
+                .replace("somchai", db.onServer() ? data::thisDesk().user : "somchai")
+                .replace("till-2", db.onServer() ? data::thisDesk().host : "till-2"));
+        QVERIFY(whatIsRefused([&] {
+                    data::createNote(db.connection, *db.desks, data::DocumentType::CreditNote, "INV-0000001",
                                      "returned", "CN-", "0000001");
                 }).contains("open at another desk"));
-        QVERIFY(refusalOf([&] {
-                    data::DeleteDraft(db.connection, *db.desks, "INV-0000002");
+        QVERIFY(whatIsRefused([&] {
+                    data::deleteDraft(db.connection, *db.desks, "INV-0000002", [] { return true; });
                 }).contains("cannot be deleted until it is closed there"));
         QCOMPARE(db.documents(), before);
         QCOMPARE(db.lines().size(), 2);
@@ -340,7 +343,7 @@ private slots:
         EngineDatabase db(engine);
         db.run(kDraftInvoice);
         db.run(fixture);
-        QCOMPARE(data::TaxDocumentProblems(db.connection), problems);
+        QCOMPARE(data::taxDocumentProblems(db.connection), problems);
     }
 };
 
