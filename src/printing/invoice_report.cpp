@@ -647,7 +647,7 @@ void InvoiceDocument::addDocumentMarks(report::LaidOutPage& page, const data::St
         line(printing::replacementLine(document.replacesId, db::formatDate(document.replacesDate, dateMask)),
              14, 40, Qt::black);
     if (document.standing.state == data::DocumentState::Cancelled) {
-        top = 400;
+        top = 440;
         line(printing::cancelledStamp(), 72, 110, QColor(200, 0, 0));
         const QDateTime when = QDateTime::fromString(document.cancelledAt, Qt::ISODate);
         line(printing::cancellationLine(db::formatDate(when.toLocalTime().date(), dateMask),
