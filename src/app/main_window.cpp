@@ -8,6 +8,7 @@
 #include "data/desk_coordination.h"
 #include "data/schema_migration.h"
 #include "data/server_database.h"
+#include "invoice/invoice_store.h"
 #include "invoice/invoice_window.h"
 #include "masterdata/customer_list.h"
 #include "masterdata/product_list.h"
@@ -51,15 +52,6 @@ QList<grid::SummaryItem> invoiceSummaries()
         {"item_shipping", grid::SummaryKind::Sum}, {"item_vatamt", grid::SummaryKind::Sum},
         {"item_total", grid::SummaryKind::Sum},
     };
-}
-
-// An invoice number as an SQL string literal: in single quotes, every single
-// quote inside doubled.
-QString sqlStringLiteral(const QString& text)
-{
-    QString doubled = text;
-    doubled.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + doubled + u'\'';
 }
 
 // The printed invoice summary: the grid as shown, with its group and grand sums.
@@ -416,84 +408,21 @@ void MainWindow::exitProgram()
 void MainWindow::deleteInvoice()
 {
     db::DataSet* lines = m_data.lineSummary;
-    db::DataSet* invoices = m_data.invoices;
     // With no focused line there is no invoice to name; the command says so rather
     // than offer whichever invoice row happens to be current.
     if (!lines->isOpen() || lines->currentRow() < 0)
         throw db::DbError(nothingFocused(QCoreApplication::translate("MainWindow", "delete")));
     const QString number = lines->asString("invoice_id");
-    // A line whose invoice row is missing still names its invoice: its lines go.
-    const bool hasInvoiceRow = m_data.locateInvoice(number);
-    // An invoice open in another desk's editor is not deleted under it: this desk
-    // holds it while deleting, and lets go when done.
-    const QString claimKey = hasInvoiceRow && !m_data.connection->isReadOnly()
-                                 ? QString::number(invoices->currentRowId())
-                                 : QString();
-    if (!claimKey.isEmpty()) {
-        if (const auto holder = m_data.desks().claimRecord(*m_data.connection, "tinvoice_master", claimKey)) {
-            ui::messages().warning(
-                QCoreApplication::translate(
-                    "MainWindow", "Invoice %1 is open at another desk (user %2 on %3); it cannot be deleted "
-                                  "until it is closed there.")
-                    .arg(number, holder->user, holder->host));
-            return;
-        }
-    }
-    struct Release
-    {
-        DataModule& data;
-        QString key;
-        ~Release()
-        {
-            if (key.isEmpty() || !data.connection->isOpen())
-                return;
-            try {
-                data.desks().releaseRecord(*data.connection, "tinvoice_master", key);
-            } catch (const db::DbError&) {
-                // The mark names this process: another desk sees it as left behind once it ends.
-            }
-        }
-    } release{m_data, claimKey};
-    if (!ui::messages().confirm(
+    // Only a draft never issued goes; an invoice open in another desk's editor is
+    // not deleted under it. The invoice row and its lines go in one transaction.
+    const bool deleted = invoice::deleteDraftInvoice(m_data, number, [&] {
+        return ui::messages().confirm(
             QCoreApplication::translate(
                 "MainWindow", "This invoice will be permanent delete,Do you want to delete invoice : %1?")
-                .arg(number)))
-        return;
-
-    // The invoice row and its lines go together or not at all.
-    bool invoiceRowDropped = false;
-    try {
-        db::Transaction transaction(*m_data.connection);
-        if (hasInvoiceRow) {
-            invoices->deleteRecord();
-            invoiceRowDropped = true;
-        }
-        deleteInvoiceLines(number);
-        transaction.commit();
-    } catch (...) {
-        // The rollback brought the invoice row back in the file; the table
-        // dataset had already dropped it from its rows, so it reads them again.
-        if (invoiceRowDropped) {
-            try {
-                invoices->refresh();
-            } catch (const db::DbError&) {
-                // The first error is the one the user needs to read.
-            }
-        }
-        throw;
-    }
-    refreshInvoiceGrid();
-}
-
-void MainWindow::deleteInvoiceLines(const QString& invoiceNumber)
-{
-    db::QueryDataSet* query = m_data.query;
-    if (query->isOpen())
-        query->close();
-    query->sql().clear();
-    query->sql().append(QStringLiteral("DELETE FROM TINVOICE_DETAIL WHERE INVOICE_ID = ") +
-                        sqlStringLiteral(invoiceNumber));
-    query->execSql();
+                .arg(number));
+    });
+    if (deleted)
+        refreshInvoiceGrid();
 }
 
 void MainWindow::expandAllInvoices()

@@ -83,7 +83,6 @@ private:
     void setUpMenuIcons();
     void connectCommands();
     void applySummaryFormats();
-    void deleteInvoiceLines(const QString& invoiceNumber);
     void refreshAfterEditor();
 
     Ui::MainWindow* ui;

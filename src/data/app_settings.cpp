@@ -25,6 +25,10 @@ AppSettings builtInSettings()
     s.startinvoice_no = QStringLiteral("0000001");
     s.startcustomer_no = QStringLiteral("0000001");
     s.startproduct_no = QStringLiteral("0000001");
+    s.creditnote_prefix = QStringLiteral("CN-");
+    s.startcreditnote_no = QStringLiteral("0000001");
+    s.debitnote_prefix = QStringLiteral("DN-");
+    s.startdebitnote_no = QStringLiteral("0000001");
     s.invoice_header = QStringLiteral("Invoice");
     s.default_method_shipping = QStringLiteral("TRUCK");
     s.default_method_payment = QStringLiteral("CASH");
@@ -71,6 +75,22 @@ bool loadSettings(DataModule& data)
         s.startinvoice_no = t->asString("startinvoice_no");
         s.startcustomer_no = t->asString("startcustomer_no");
         s.startproduct_no = t->asString("startproduct_no");
+        // The notes' series keep their built-in values on a row read before they had columns,
+        // and on a row that names neither prefix nor start number for them.
+        const auto noteSeries = [&](const char* prefixColumn, const char* startColumn, QString& prefix,
+                                    QString& start) {
+            if (t->fieldIndex(QString::fromLatin1(prefixColumn)) < 0 ||
+                t->fieldIndex(QString::fromLatin1(startColumn)) < 0)
+                return;
+            const QString storedPrefix = t->asString(prefixColumn);
+            const QString storedStart = t->asString(startColumn);
+            if (storedPrefix.isEmpty() && storedStart.isEmpty())
+                return;
+            prefix = storedPrefix;
+            start = storedStart;
+        };
+        noteSeries("creditnote_prefix", "startcreditnote_no", s.creditnote_prefix, s.startcreditnote_no);
+        noteSeries("debitnote_prefix", "startdebitnote_no", s.debitnote_prefix, s.startdebitnote_no);
         s.invoice_header = t->asString("invoice_header");
         s.invoice_template1 = t->asString("invoice_template1");
         s.invoice_template2 = t->asString("invoice_template2");

@@ -27,6 +27,10 @@ struct AppSettings
     QString startinvoice_no;
     QString startcustomer_no;
     QString startproduct_no;
+    QString creditnote_prefix;
+    QString startcreditnote_no;
+    QString debitnote_prefix;
+    QString startdebitnote_no;
     QString invoice_header;
     QString invoice_template1;
     QString invoice_template2;

@@ -7,6 +7,7 @@
 #include "data/document_number.h"
 #include "data/list_rules.h"
 #include "data/number_marks.h"
+#include "data/number_series.h"
 #include "platform/db/errors.h"
 #include "platform/db/sql_dialect.h"
 #include "platform/db/user_warnings.h"
@@ -284,67 +285,6 @@ bool DataModule::runStoredQuery(const QString& name)
     return true;
 }
 
-namespace {
-
-// The width a key column holds, from the type the schema declares for it (VARCHAR(20)).
-int keyColumnSize(const db::Connection& connection, const QString& table, const QString& keyColumn)
-{
-    QSqlQuery q = data::runBoundQuery(connection, connection.dialect().columnsSql(), {table});
-    while (q.next())
-        if (q.value(0).toString() == keyColumn)
-            return db::declaredTextSize(q.value(1).toString());
-    return 0;
-}
-
-// A key as the key indexes compare it: A-Z folded, nothing else.
-QString asciiLower(const QString& text)
-{
-    QString folded = text;
-    for (QChar& c : folded)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + ('a' - 'A'));
-    return folded;
-}
-
-// The number that follows the highest running number of a series: the ids that are
-// the prefix followed by digits only. Text order puts INV-9999999 above INV-10000000,
-// so the ids are looked at by length, longest first, through the index on
-// (length(id), id): a handful of index look-ups, however many ids are stored.
-// Returns an empty text when the series has no such id.
-QString numberAfterSeriesHighest(const db::Connection& connection, const QString& table,
-                                 const QString& keyColumn, const QString& prefix,
-                                 const QString& startTemplate)
-{
-    const db::SqlDialect& dialect = connection.dialect();
-    const QString key = dialect.keyOrderExpression(keyColumn);
-    const QString sql = QStringLiteral("SELECT %2 FROM %1 WHERE length(%2) = ? AND %3 >= ? AND %3 < ? "
-                                       "AND %4 ORDER BY %3 DESC LIMIT 1")
-                            .arg(table, keyColumn, key,
-                                 dialect.digitsOnlyCondition(QStringLiteral("substr(%1, ?)").arg(keyColumn)));
-    // Running numbers are whole numbers of up to 18 digits (they must fit in 64 bits).
-    const int longest = int(qBound(qsizetype(10), startTemplate.size(), qsizetype(18)));
-    std::optional<qint64> highest;
-    for (int digits = longest; digits >= 1; --digits) {
-        QSqlQuery q = data::runBoundQuery(connection, sql,
-                                          {int(prefix.size()) + digits, asciiLower(prefix + u'0'),
-                                           asciiLower(prefix + u':'), int(prefix.size()) + 1});
-        if (!q.next())
-            continue;
-        const QString running = q.value(0).toString().mid(prefix.size());
-        const qint64 value = running.toLongLong();
-        if (!highest || value > *highest)
-            highest = value;
-        // Without a leading zero no shorter id can hold a higher number.
-        if (!running.startsWith(u'0'))
-            break;
-    }
-    if (!highest)
-        return {};
-    return prefix + QString::number(*highest + 1).rightJustified(startTemplate.size(), u'0');
-}
-
-} // namespace
-
 bool DataModule::locateInvoice(const QString& invoiceId)
 {
     const QString key = QStringLiteral("invoice_id");
@@ -382,87 +322,26 @@ data::DeskCoordination& DataModule::desks()
     return *m_desks;
 }
 
-QString DataModule::nextNumber(const QString& queryName, const QString& resultColumn, const QString& prefix,
-                               const QString& startTemplate, const QString& table, const QString& keyColumn)
+QString DataModule::nextNumber(data::Series series)
 {
-    // Inside the transaction that stores the new row, no other desk numbers this
-    // series until it ends: the highest id read here stays the highest.
-    if (connection->transactionDepth() > 0)
-        desks().lockSeries(*connection, table);
-    // The failure was reported by runStoredQuery; the row that asked gets no number.
-    if (!runStoredQuery(queryName))
-        throw db::DbError(
-            QCoreApplication::translate("DataModule", "%1: Cannot perform this operation on a closed dataset")
-                .arg(storedQuery->objectName()));
-    const QString highest = storedQuery->isEmpty() ? QString() : storedQuery->asString(resultColumn);
-    // Ids compare without regard to letter case, as the key index does.
-    const QString takenSql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
-                                 .arg(table, connection->dialect().sameKeyCondition(keyColumn));
-    auto isTaken = [&](const QString& candidate) {
-        return data::runBoundQuery(*connection, takenSql, {candidate}).next();
-    };
-    QString number = nextDocumentNumber(highest, prefix, startTemplate, [](const QString&) { return false; });
-    if (isTaken(number)) {
-        // The rules gave a number in use: the highest id in text order was not the
-        // series' own (another prefix sorting above, an empty prefix, numbers grown
-        // past the template's width). Go on from the series' highest number.
-        const QString afterSeries =
-            numberAfterSeriesHighest(*connection, table, keyColumn, prefix, startTemplate);
-        if (!afterSeries.isEmpty() && !isTaken(afterSeries))
-            number = afterSeries;
-        else // a series the look-up cannot read (a prefix inside the numbers): step on
-            number = nextDocumentNumber(afterSeries.isEmpty() ? number : afterSeries, prefix, startTemplate,
-                                        isTaken);
-    }
-    // A number stored once and deleted since stays used: the series goes on after
-    // its high-water mark where the table alone would give it out again.
-    if (const std::optional<qint64> mark = data::numberMark(*connection, table, prefix)) {
-        const std::optional<qint64> running = data::runningNumberUnder(number, prefix);
-        if (running && *running <= *mark) {
-            qint64 next = *mark + 1;
-            number = seriesId(prefix, startTemplate, next);
-            for (int step = 0; isTaken(number); ++step) {
-                if (step == 1'000'000)
-                    throw db::DbError(
-                        QCoreApplication::translate("DataModule", "Cannot find a free number after '%1'.")
-                            .arg(number));
-                number = seriesId(prefix, startTemplate, ++next);
-            }
-        }
-    }
-    // A number cut to its column would be another number, one most likely in use.
-    const int width = keyColumnSize(*connection, table, keyColumn);
-    if (width > 0 && number.size() > width)
-        throw db::DbError(QCoreApplication::translate(
-                              "DataModule",
-                              "The new number '%1' has %2 characters, but field '%3' holds at most %4. "
-                              "Choose a shorter prefix or start number in the settings.")
-                              .arg(number)
-                              .arg(number.size())
-                              .arg(keyColumn)
-                              .arg(width));
-    // Raised in the transaction that stores the row: kept exactly when the row is.
-    if (connection->transactionDepth() > 0)
-        data::raiseNumberMark(*connection, table, prefix, number);
-    return number;
+    const data::SeriesSettings settings = data::settingsOf(g_settings, series);
+    return data::nextSeriesNumber(*connection, desks(), data::seriesOf(series), settings.prefix,
+                                  settings.startTemplate);
 }
 
 QString DataModule::nextCustomerId()
 {
-    return nextNumber("getmaxcustomer", "maxcust", g_settings.customer_prefix, g_settings.startcustomer_no,
-                      "tcustomer", "customer_id");
+    return nextNumber(data::Series::Customer);
 }
 
 QString DataModule::nextProductId()
 {
-    return nextNumber("getmaxproduct", "maxprod", g_settings.product_prefix, g_settings.startproduct_no,
-                      "tproduct", "product_id");
+    return nextNumber(data::Series::Product);
 }
 
 QString DataModule::nextInvoiceId()
 {
-    return nextNumber("getmaxinvoice", "maxinv", g_settings.invoice_prefix, g_settings.startinvoice_no,
-                      "tinvoice_master", "invoice_id");
+    return nextNumber(data::Series::Invoice);
 }
 
 bool DataModule::recalcInvoiceTotals(const QString& invoiceId, InvoiceTotals& totals)

@@ -11,7 +11,8 @@
 
 namespace data {
 class DeskCoordination;
-}
+enum class Series;
+} // namespace data
 
 // The data module: the one connection and the datasets every window shares.
 // A dataset's current row is shared by all windows; that is how they hand
@@ -115,6 +116,6 @@ private:
     // Gives the number of a new row dropped again back to its series (see data/number_marks.h).
     void giveBackNumberOf(const QString& table, const QString& keyColumn, qint64 rowId);
     std::unique_ptr<data::DeskCoordination> m_desks;
-    QString nextNumber(const QString& queryName, const QString& resultColumn, const QString& prefix,
-                       const QString& startTemplate, const QString& table, const QString& keyColumn);
+    // The next number of a series under the prefix and start number of the settings in force.
+    QString nextNumber(data::Series series);
 };

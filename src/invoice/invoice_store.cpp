@@ -3,6 +3,7 @@
 #include "platform/db/display_format.h"
 
 #include "data/data_module.h"
+#include "data/tax_document_store.h"
 #include "invoice/line_rules.h"
 #include "platform/db/errors.h"
 #include "platform/db/sql_dialect.h"
@@ -106,6 +107,26 @@ bool invoiceNumberTaken(const db::Connection& connection, const QString& number,
 
 } // namespace
 
+namespace {
+
+// An issued or cancelled document is never written again, whichever desk issued it and when:
+// the stored state decides, read in the writing transaction.
+void refuseChangeOfIssued(DataModule& data, const db::DataSet& invoice)
+{
+    if (!invoice.isOpen() || (!invoice.isEditing() && invoice.currentRow() < 0))
+        return;
+    const QString stored = storedInvoiceNumber(invoice);
+    if (stored.isEmpty())
+        return;
+    if (const std::optional<data::StoredDocument> document = data::readDocument(*data.connection, stored)) {
+        const QString refusal = data::refusalOf(data::DocumentAction::Edit, document->standing);
+        if (!refusal.isEmpty())
+            throw db::DbError(refusal);
+    }
+}
+
+} // namespace
+
 void writeInvoiceAndLines(DataModule& data, const std::function<void()>& work)
 {
     db::DataSet& invoice = *data.invoices;
@@ -114,6 +135,7 @@ void writeInvoiceAndLines(DataModule& data, const std::function<void()>& work)
     const RowSnapshot lineBefore = takeSnapshot(lines, kLineKey);
     try {
         db::Transaction transaction(*data.connection);
+        refuseChangeOfIssued(data, invoice);
         work();
         transaction.commit();
     } catch (...) {
@@ -288,6 +310,20 @@ void storeRecomputedLine(DataModule& data)
 bool locateLine(db::DataSet& lines, const QString& productId)
 {
     return !productId.isEmpty() && lines.locateKey(kLineKey, {productId});
+}
+
+bool deleteDraftInvoice(DataModule& data, const QString& invoiceId, const std::function<bool()>& confirm)
+{
+    const bool deleted = data::deleteDraft(*data.connection, data.desks(), invoiceId, confirm);
+    // The table dataset still holds the row the statement deleted.
+    if (deleted && data.invoices->isOpen() && !data.invoices->isEditing())
+        data.invoices->refresh();
+    return deleted;
+}
+
+void markIssued(DataModule& data, const QString& invoiceId)
+{
+    data::markIssued(*data.connection, invoiceId);
 }
 
 } // namespace invoice

@@ -61,6 +61,17 @@ void deleteInvoiceLine(DataModule& data);
 // VAT flag, stores it and the totals, and re-reads the invoice table.
 void storeRecomputedLine(DataModule& data);
 
+// Delete Invoice: deletes a draft never issued with its lines, in one transaction, once
+// confirm() says yes (an issued or cancelled invoice, or one open at another desk, is refused
+// with db::DbError before it is asked), and reads the invoice table again. Returns whether it
+// was deleted.
+bool deleteDraftInvoice(DataModule& data, const QString& invoiceId, const std::function<bool()>& confirm);
+
+// The document is issued: every print, PDF export and sending of it calls this first. A draft
+// becomes issued (a credit note above the value left on its invoice is refused, with
+// db::DbError); an issued or cancelled one stays as it is.
+void markIssued(DataModule& data, const QString& invoiceId);
+
 // Moves the line table to the line of the invoice with this product.
 bool locateLine(db::DataSet& lines, const QString& productId);
 

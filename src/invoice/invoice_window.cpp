@@ -3,6 +3,7 @@
 #include "data/app_settings.h"
 #include "data/data_module.h"
 #include "data/desk_coordination.h"
+#include "data/tax_document_store.h"
 #include "invoice/invoice_line_dialog.h"
 #include "invoice/invoice_store.h"
 #include "invoice/line_arithmetic.h"
@@ -299,6 +300,19 @@ void InvoiceWindow::claimInvoice()
         invoice.storedInsertRowId() >= 0 ? invoice.storedInsertRowId() : invoice.currentRowId();
     if (rowId < 0)
         return;
+    // An issued or cancelled document is shown, never changed: it says so and how to put it right.
+    if (const std::optional<data::StoredDocument> document =
+            data::readDocument(*m_data.connection, invoice.asString("invoice_id"));
+        document && document->standing.state != data::DocumentState::Draft) {
+        showReadOnly();
+        setWindowTitle(tr("%1 %2 (%3, read-only)")
+                           .arg(data::typeName(document->standing.type), document->id,
+                                data::stateName(document->standing.state).toLower()));
+        const QString text = data::refusalOf(data::DocumentAction::Edit, document->standing);
+        QMetaObject::invokeMethod(
+            this, [text] { ui::messages().warning(text); }, Qt::QueuedConnection);
+        return;
+    }
     const QString key = QString::number(rowId);
     const std::optional<data::DeskIdentity> holder =
         m_data.desks().claimRecord(*m_data.connection, QStringLiteral("tinvoice_master"), key);

@@ -4,11 +4,14 @@
 #include "data/baht_text.h"
 #include "data/data_module.h"
 #include "data/tax_branch.h"
+#include "data/tax_document_store.h"
 #include "platform/db/display_format.h"
 #include "platform/db/errors.h"
 #include "platform/report/picture_file.h"
+#include "printing/document_texts.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -602,12 +605,65 @@ void InvoiceDocument::generate()
     // A failed generation leaves no half document behind.
     m_pages.clear();
     QVector<report::LaidOutPage> pages;
+    const std::optional<data::StoredDocument> document = data::readDocument(*m_data.connection, m_invoiceId);
+    if (document)
+        documentCaptionText->text =
+            printing::documentTitle(document->standing.type, g_settings.invoice_header);
     for (const QString& mark : copyMarks(m_copies)) {
         copyMarkText->text = mark;
         bandedReport.generate();
-        pages += bandedReport.pages();
+        for (report::LaidOutPage page : bandedReport.pages()) {
+            if (document)
+                addDocumentMarks(page, *document);
+            pages += page;
+        }
     }
     m_pages = pages;
+}
+
+void InvoiceDocument::addDocumentMarks(report::LaidOutPage& page, const data::StoredDocument& document) const
+{
+    // Over the item table, below its first lines: what the document is beyond an invoice.
+    const double left = 38;
+    double top = 560;
+    const auto line = [&](const QString& text, double points, double height, QColor colour) {
+        report::PlacedItem item;
+        item.kind = report::PlacedItem::Text;
+        item.element = QStringLiteral("documentMark");
+        item.rect = QRectF(left, top, kTableWidth, height);
+        item.text = text;
+        item.font = {kFont, points, true};
+        item.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+        item.textColor = colour;
+        item.wordWrap = true;
+        page.items.append(item);
+        top += height;
+    };
+    const QString& dateMask = g_settings.format_date;
+    if (document.standing.type != data::DocumentType::Invoice)
+        for (const QString& text : printing::noteReferenceLines(
+                 {document.refInvoiceId, db::formatDate(document.refInvoiceDate, dateMask),
+                  db::formatNumber(document.refOriginalValue, g_settings.format_price),
+                  db::formatNumber(document.refCorrectValue, g_settings.format_price),
+                  db::formatNumber(document.valueBeforeVat(), g_settings.format_price),
+                  db::formatNumber(document.vat, g_settings.format_price), document.noteReason}))
+            line(text, 14, 20, Qt::black);
+    if (!document.replacesId.isEmpty())
+        line(printing::replacementLine(document.replacesId, db::formatDate(document.replacesDate, dateMask)),
+             14, 40, Qt::black);
+    if (document.standing.state == data::DocumentState::Cancelled) {
+        top = 440;
+        line(printing::cancelledStamp(), 72, 110, QColor(200, 0, 0));
+        const QDateTime when = QDateTime::fromString(document.cancelledAt, Qt::ISODate);
+        line(printing::cancellationLine(db::formatDate(when.toLocalTime().date(), dateMask),
+                                        document.cancelReason),
+             16, 30, QColor(200, 0, 0));
+    }
+}
+
+void InvoiceDocument::beforeOutput()
+{
+    data::markIssued(*m_data.connection, m_invoiceId);
 }
 
 QString InvoiceDocument::suggestedFileName() const

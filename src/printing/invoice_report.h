@@ -11,6 +11,10 @@
 struct AppSettings;
 class DataModule;
 
+namespace data {
+struct StoredDocument;
+}
+
 // Which pages a print makes: the original the buyer gets, the copy the seller
 // keeps, or both in one go, each page marked.
 enum class InvoiceCopies
@@ -90,6 +94,8 @@ public:
     QPageLayout pageLayout() const override { return bandedReport.pageLayout(); }
     // The pages of every copy, one generation of bandedReport each.
     void generate() override;
+    // A print or export issues the document (see invoice::markIssued).
+    void beforeOutput() override;
     int pageCount() const override { return int(m_pages.size()); }
     void paintPage(int pageIndex, QPainter& painter) const override;
     const QVector<report::LaidOutPage>& pages() const { return m_pages; }
@@ -101,6 +107,8 @@ public:
     static constexpr double kSummaryHeight = 90;
 
 private:
+    // The stamp of a cancelled document, a replacement's line and a note's reference, on a page.
+    void addDocumentMarks(report::LaidOutPage& page, const data::StoredDocument& document) const;
     void buildPageHeader();
     void buildTitle();
     void buildDetail();

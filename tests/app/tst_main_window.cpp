@@ -88,6 +88,8 @@ private slots:
     void deleteInvoice_data();
     void deleteInvoice();
     void deleteInvoiceWithoutInvoiceRowDeletesItsLines();
+    void anIssuedInvoiceIsKept_data();
+    void anIssuedInvoiceIsKept();
     void deleteFailureBetweenTheTwoDeletionsLosesNothing();
     void deleteOnAnEmptyBrowserAsksNothing();
     void deletingEveryInvoiceDownToTheLast();
@@ -394,6 +396,46 @@ void TestMainWindow::deleteInvoice()
     QCOMPARE(count("SELECT COUNT(*) FROM tinvoice_detail"), allLinesBefore - (answer ? linesBefore : 0));
     QCOMPARE(groupOf(invoice) >= 0, !answer);
     QCOMPARE(testData().invoices->recordCount(), mastersBefore - gone);
+}
+
+// A tax invoice once issued is kept: Delete Invoice refuses it before asking, and
+// nothing of it goes.
+void TestMainWindow::anIssuedInvoiceIsKept_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("action");
+    QTest::newRow("issued, menu") << "issued"
+                                  << "deleteInvoiceAction";
+    QTest::newRow("issued, pop-up") << "issued"
+                                    << "deleteInvoicePopupAction";
+    QTest::newRow("cancelled: kept with its number") << "cancelled"
+                                                     << "deleteInvoiceAction";
+}
+
+void TestMainWindow::anIssuedInvoiceIsKept()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, action);
+    openWindow();
+    QSqlQuery q(testData().connection->database());
+    QVERIFY(q.exec(QString("UPDATE tinvoice_master SET doc_state = '%1', issued_at = '2026-01-02T03:04:05Z', "
+                           "issued_total = total_invoice WHERE invoice_id = 'INV-2'")
+                       .arg(state)));
+    const int mastersBefore = count("SELECT COUNT(*) FROM tinvoice_master");
+    focusInvoice("INV-2");
+    m_messages->confirmAnswers = {true};
+
+    trigger(qPrintable(action));
+
+    QCOMPARE(m_messages->texts(),
+             QStringList{"An issued document is kept and cannot be deleted. Cancel it instead."});
+    QCOMPARE(m_messages->texts("error").size(), 1);
+    QCOMPARE(masterRows("INV-2"), 1);
+    QCOMPARE(lineRows("INV-2"), 2);
+    QCOMPARE(count("SELECT COUNT(*) FROM tinvoice_master"), mastersBefore);
+    QCOMPARE(
+        count("SELECT COUNT(*) FROM tinvoice_master WHERE invoice_id = 'INV-2' AND doc_state = ?", state), 1);
+    QVERIFY(groupOf("INV-2") >= 0);
 }
 
 void TestMainWindow::deleteInvoiceWithoutInvoiceRowDeletesItsLines()

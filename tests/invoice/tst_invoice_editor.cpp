@@ -176,6 +176,8 @@ private slots:
     void decimalCommaIsRefused();
     void customerChosenFillsContactPaymentAndDueDate();
     void newCustomerSavedCountsAsChosen();
+    void anIssuedInvoiceOpensReadOnly_data();
+    void anIssuedInvoiceOpensReadOnly();
     void dueDateFromPaymentTerm_data();
     void dueDateFromPaymentTerm();
     void deleteItemAsksThenRewritesTotals();
@@ -702,6 +704,43 @@ void TestInvoiceEditor::customerChosenFillsContactPaymentAndDueDate()
     click(editor, "saveInvoiceButton");
     QCOMPARE(rowsOf("SELECT customer_id, contact_name, method_payment, due_date FROM tinvoice_master"),
              QStringList{"CUS-0000003|Anong|CREDIT 60|2024-04-30"});
+}
+
+// An issued or cancelled invoice is shown, never changed: the editor says why, its
+// fields take no typing and nothing can be saved.
+void TestInvoiceEditor::anIssuedInvoiceOpensReadOnly_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("issued") << "issued"
+                            << "Tax invoice INV-0000001 (issued, read-only)"
+                            << "This document has been issued and cannot be changed. Cancel it, or write a "
+                               "credit or debit note against it.";
+    QTest::newRow("cancelled") << "cancelled"
+                               << "Tax invoice INV-0000001 (cancelled, read-only)"
+                               << "This document has been cancelled and cannot be changed.";
+}
+
+void TestInvoiceEditor::anIssuedInvoiceOpensReadOnly()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    m_fixture->db.exec({QString("UPDATE tinvoice_master SET doc_state = '%1', issued_total = total_invoice "
+                                "WHERE invoice_id = 'INV-0000001'")
+                            .arg(state)});
+    const QStringList before = rowsOf("SELECT * FROM tinvoice_master");
+    const QStringList linesBefore = rowsOf("SELECT * FROM tinvoice_detail");
+    InvoiceWindow* editor = openInvoice("INV-0000001");
+    QTRY_COMPARE(m_fixture->messages.texts("warning"), QStringList{message});
+    QCOMPARE(editor->windowTitle(), title);
+    QVERIFY(!editor->findChild<QWidget*>("saveInvoiceButton")->isEnabled());
+    QVERIFY(!editor->findChild<QWidget*>("newLineButton")->isEnabled());
+    retype(editor->findChild<QWidget*>("invoiceCustomer"), "Chiang");
+    tab();
+    QCOMPARE(rowsOf("SELECT * FROM tinvoice_master"), before);
+    QCOMPARE(rowsOf("SELECT * FROM tinvoice_detail"), linesBefore);
 }
 
 void TestInvoiceEditor::newCustomerSavedCountsAsChosen()

@@ -2,10 +2,12 @@
 #include "data/data_module.h"
 #include "data/database_file.h"
 #include "data/document_number.h"
+#include "data/number_series.h"
 #include "data/schema_migration.h"
 #include "data/server_database.h"
 #include "data/server_password.h"
 #include "data/stored_value_check.h"
+#include "data/tax_document_check.h"
 #include "database_target.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
@@ -362,36 +364,25 @@ QStringList staleLineSums(db::Connection& connection, const QSet<QString>& spoil
 // the user may want to know why a number is missing.
 QStringList numberGaps(db::Connection& connection)
 {
-    struct Series
-    {
-        const char* what;
-        const char* table;
-        const char* key;
-        QString prefix;
-        QString startTemplate;
-    };
-    const Series all[] = {
-        {"invoice", "tinvoice_master", "invoice_id", g_settings.invoice_prefix, g_settings.startinvoice_no},
-        {"customer", "tcustomer", "customer_id", g_settings.customer_prefix, g_settings.startcustomer_no},
-        {"product", "tproduct", "product_id", g_settings.product_prefix, g_settings.startproduct_no},
-    };
     QStringList notes;
-    for (const Series& series : all) {
-        QSqlQuery query = runQuery(
-            connection,
-            QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(series.key), QLatin1String(series.table)));
+    const QList<data::NumberSeries>& all = data::allNumberSeries();
+    for (int i = 0; i < all.size(); ++i) {
+        const data::NumberSeries& series = all[i];
+        const data::SeriesSettings settings = data::settingsOf(g_settings, data::Series(i));
+        QSqlQuery query =
+            runQuery(connection, QStringLiteral("SELECT %1 FROM %2").arg(series.keyColumn, series.table));
         QStringList ids;
         while (query.next())
             ids.append(query.value(0).toString());
-        for (const NumberGap& gap : SeriesGaps(ids, series.prefix, series.startTemplate)) {
-            const QString first = seriesId(series.prefix, series.startTemplate, gap.first);
+        for (const NumberGap& gap : SeriesGaps(ids, settings.prefix, settings.startTemplate)) {
+            const QString first = seriesId(settings.prefix, settings.startTemplate, gap.first);
             notes.append(
                 gap.first == gap.last
                     ? QCoreApplication::translate("brimvale-db", "%1 number %2 is not in use")
-                          .arg(QLatin1String(series.what), first)
+                          .arg(series.name, first)
                     : QCoreApplication::translate("brimvale-db", "%1 numbers %2 to %3 are not in use")
-                          .arg(QLatin1String(series.what), first,
-                               seriesId(series.prefix, series.startTemplate, gap.last)));
+                          .arg(series.name, first,
+                               seriesId(settings.prefix, settings.startTemplate, gap.last)));
         }
     }
     return notes;
@@ -413,7 +404,8 @@ int runCheck(const QStringList& args, QTextStream& out)
     const QStringList noNumbers = cellsThatAreNoNumbers(*module.connection, spoilt);
     const QStringList problems =
         linesWithoutInvoice(*module.connection) + noNumbers + staleInvoiceTotals(module, spoilt) +
-        staleLineSums(*module.connection, spoilt) + data::unreadableStoredValues(module);
+        staleLineSums(*module.connection, spoilt) + data::unreadableStoredValues(module) +
+        data::taxDocumentProblems(*module.connection);
     const QStringList emptyInvoices = invoicesWithoutLines(*module.connection);
     // The series as the settings row names them (the built-in ones without it).
     loadDefaultSettings();

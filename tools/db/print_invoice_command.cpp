@@ -82,6 +82,8 @@ int runPrintInvoice(const QStringList& arguments, QTextStream& out)
 
     std::unique_ptr<InvoiceDocument> form = printing::prepareInvoiceReport(module, invoiceId);
     form->setCopies(copies);
+    // A document written out is handed out: a draft becomes issued.
+    form->beforeOutput();
     report::exportPdf(*form, pdf);
     out << "wrote invoice " << invoiceId << " to " << pdf << " (" << form->pageCount()
         << (form->pageCount() == 1 ? " page" : " pages") << ")\n";

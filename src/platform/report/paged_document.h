@@ -34,6 +34,12 @@ public:
     // Lays the document out again from the current data. Every print and export
     // calls it first, so what leaves the program is what the data says now.
     virtual void generate() = 0;
+    // Called when the user has asked for the document to leave the program (a print
+    // confirmed in the print dialog, a PDF file named), before it is generated for
+    // that: a document that becomes something else once handed out (a tax invoice
+    // becomes issued) records it here, and refuses by throwing db::DbError, in
+    // which case nothing is printed or written.
+    virtual void beforeOutput() {}
     virtual int pageCount() const = 0;
     // Paints one page (0-based) in report coordinates; the caller has scaled the
     // painter to them.

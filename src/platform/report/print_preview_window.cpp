@@ -213,6 +213,7 @@ void PrintPreviewWindow::printWithDialog()
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (ui::messages().execModal(&dialog) != QDialog::Accepted)
         return;
+    m_document->beforeOutput();
     printDocument(*m_document, printer);
     // The print generated the document again; the preview shows what was printed.
     m_view->updatePreview();
@@ -226,6 +227,7 @@ void PrintPreviewWindow::exportPdfWithDialog()
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
+    m_document->beforeOutput();
     exportPdf(*m_document, path);
     m_view->updatePreview();
 }
