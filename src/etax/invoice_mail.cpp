@@ -138,7 +138,7 @@ QByteArray archivalInvoicePdf(report::PagedDocument& report, const TaxInvoice& i
     return makePdfA3(pages, info, xml);
 }
 
-mail::Message invoiceMessage(const MailSettings& settings, const TaxInvoice& invoice, const QByteArray& pdf)
+void checkMailable(const MailSettings& settings, const TaxInvoice& invoice)
 {
     if (invoice.buyer.email.isEmpty())
         throw db::DbError(
@@ -153,6 +153,13 @@ mail::Message invoiceMessage(const MailSettings& settings, const TaxInvoice& inv
     if (!settings.cc.isEmpty() && !mail::isMailAddress(settings.cc))
         throw db::DbError(
             tr("The CC address '%1' is not an e-mail address (Settings, E-mail).").arg(settings.cc));
+    if (settings.server.host.isEmpty())
+        throw db::DbError(tr("No mail server is set (Settings, E-mail)."));
+}
+
+mail::Message invoiceMessage(const MailSettings& settings, const TaxInvoice& invoice, const QByteArray& pdf)
+{
+    checkMailable(settings, invoice);
     mail::Message message;
     message.from = settings.sender;
     message.to = {invoice.buyer.email};
@@ -169,6 +176,18 @@ mail::Message invoiceMessage(const MailSettings& settings, const TaxInvoice& inv
 void sendInvoiceMessage(const MailSettings& settings, const mail::Message& message)
 {
     mail::sendMessage(settings.server, message.from, message.to + message.cc, mail::composeMessage(message));
+}
+
+SentInvoice emailInvoice(const db::Connection& connection, report::PagedDocument& report,
+                         const QString& invoiceId)
+{
+    const TaxInvoice invoice = readTaxInvoice(connection, invoiceId);
+    const MailSettings settings = readMailSettings(connection);
+    checkMailable(settings, invoice);
+    const mail::Message message = invoiceMessage(settings, invoice, archivalInvoicePdf(report, invoice));
+    sendInvoiceMessage(settings, message);
+    return {invoice.number, message.to.join(QStringLiteral(", ")), message.cc.join(QStringLiteral(", ")),
+            message.subject};
 }
 
 } // namespace etax

@@ -58,6 +58,10 @@ QByteArray archivalInvoicePdf(report::PagedDocument& report, const TaxInvoice& i
 QString archivalPdfFileName(const TaxInvoice& invoice);
 QString invoiceXmlFileName(const TaxInvoice& invoice);
 
+// Refuses (db::DbError, in the program's words) what cannot be sent: a customer
+// without a valid e-mail address, settings without a valid sender or CC.
+void checkMailable(const MailSettings& settings, const TaxInvoice& invoice);
+
 // The message for the buyer, with the timestamp service (or whatever the
 // settings name) in CC and the archival PDF attached. Throws db::DbError when the
 // customer has no e-mail address or the settings no sender.
@@ -65,5 +69,21 @@ mail::Message invoiceMessage(const MailSettings& settings, const TaxInvoice& inv
 
 // Composes and sends the message through the settings' mail server.
 void sendInvoiceMessage(const MailSettings& settings, const mail::Message& message);
+
+// What went where, for the user's confirmation.
+struct SentInvoice
+{
+    QString number;
+    QString to;
+    QString cc;
+    QString subject;
+};
+
+// Sends the invoice by e-mail: reads it and the e-mail settings, checks that it
+// can be sent, makes the archival PDF from the report (which must print this
+// invoice), and sends it. Writes nothing to the database: the caller marks the
+// invoice issued once this returns. Throws db::DbError saying what failed.
+SentInvoice emailInvoice(const db::Connection& connection, report::PagedDocument& report,
+                         const QString& invoiceId);
 
 } // namespace etax
