@@ -1,7 +1,9 @@
 #include "etax/tax_invoice.h"
 
 #include "data/bound_query.h"
+#include "platform/db/connection.h"
 #include "platform/db/errors.h"
+#include "platform/db/sql_dialect.h"
 
 #include <QCoreApplication>
 
@@ -24,10 +26,13 @@ QString text(const QSqlQuery& query, int column)
 TaxInvoice readTaxInvoice(const db::Connection& connection, const QString& invoiceId)
 {
     TaxInvoice invoice;
+    // Keys match in any letter case, as the key indexes compare them.
+    const db::SqlDialect& dialect = connection.dialect();
     QSqlQuery header = data::RunBoundQuery(
         connection,
         QStringLiteral("SELECT invoice_id, issue_date, customer_id, total_after_discount, total_shipping, "
-                       "total_tax, total_invoice FROM tinvoice_master WHERE invoice_id = ?"),
+                       "total_tax, total_invoice FROM tinvoice_master WHERE ") +
+            dialect.sameKeyCondition(QStringLiteral("invoice_id")),
         {invoiceId});
     if (!header.next())
         throw db::DbError(tr("There is no invoice %1.").arg(invoiceId));
@@ -52,7 +57,8 @@ TaxInvoice readTaxInvoice(const db::Connection& connection, const QString& invoi
         QSqlQuery buyer = data::RunBoundQuery(
             connection,
             QStringLiteral("SELECT customer_name, customer_address1, customer_tax_id, customer_branch_no, "
-                           "customer_email FROM tcustomer WHERE customer_id = ?"),
+                           "customer_email FROM tcustomer WHERE ") +
+                dialect.sameKeyCondition(QStringLiteral("customer_id")),
             {invoice.buyer.id});
         if (buyer.next()) {
             invoice.buyer.name = text(buyer, 0);
@@ -66,8 +72,10 @@ TaxInvoice readTaxInvoice(const db::Connection& connection, const QString& invoi
     QSqlQuery lines = data::RunBoundQuery(
         connection,
         QStringLiteral("SELECT item_id, item_name, item_uom, item_qty, item_price, item_discountperunit, "
-                       "item_extended, item_vat, item_vatamt FROM tinvoice_detail WHERE invoice_id = ? "
-                       "ORDER BY item_id"),
+                       "item_extended, item_vat, item_vatamt FROM tinvoice_detail WHERE ") +
+            dialect.sameKeyCondition(QStringLiteral("invoice_id")) +
+            // In the order the printed invoice lists them.
+            QStringLiteral(" ORDER BY ") + dialect.rowIdColumn(),
         {invoice.number});
     while (lines.next()) {
         TaxInvoiceLine line;
