@@ -21,7 +21,7 @@ src/etax/                  data platform/db platform/report platform/mail
 src/printing/              data platform/db platform/ui platform/report
 src/masterdata/            data platform/db platform/ui platform/grid platform/editors platform/report
 src/settings/              data platform/db platform/ui platform/grid platform/editors platform/report
-src/invoice/               data masterdata printing platform/db platform/ui platform/grid platform/editors
+src/invoice/               data etax masterdata printing platform/db platform/ui platform/grid platform/editors
 src/app/                   data invoice masterdata settings printing platform/db platform/ui platform/grid platform/editors platform/report
 tools/db/                  data invoice printing platform/db platform/report
 '

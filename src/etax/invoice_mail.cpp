@@ -65,7 +65,10 @@ MailSettings readMailSettings(const db::Connection& connection)
     settings.bodyTemplate = value("email_body");
     if (settings.bodyTemplate.isEmpty())
         settings.bodyTemplate = defaultBodyTemplate();
-    settings.cc = value("email_cc");
+    // A file from before the CC setting copies the timestamp service, as a new one does.
+    settings.cc = record.indexOf(QLatin1String("email_cc")) < 0
+                      ? QString::fromLatin1(kTimestampServiceAddress)
+                      : value("email_cc");
     settings.dateMask = value("format_date");
     settings.priceMask = value("format_price");
     settings.server.host = value("email_host");
