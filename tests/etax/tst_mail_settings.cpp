@@ -29,8 +29,8 @@ private:
                                    "email_user, email_pasword) VALUES (%1)")
                         .arg(values)});
         m_connection = std::make_unique<db::Connection>();
-        m_connection->setConnectionString(QStringLiteral("Data Source=") +
-                                          db::Connection::quotedValue(m_db->path()));
+        m_connection->setConnectionString(testing::connectionStringFor(
+            m_db->path(), QStringLiteral("Data Source=") + db::Connection::quotedValue(m_db->path())));
         m_connection->open();
     }
 
@@ -52,7 +52,7 @@ private slots:
     void thePasswordComesFromThePasswordFile()
     {
         openWith("'Shop', '0105551234567', 'dd/mm/bbbb', '#,##0.00', 'billing@shop.example', '', "
-                 "'mail.shop.example', '587', 1, 'billing', 'left-in-the-row'");
+                 "'mail.shop.example', '587', TRUE, 'billing', 'left-in-the-row'");
         data::StoreMailPassword("mail.shop.example", "587", "billing", "pa:ss\\word");
         data::StoreMailPassword("other.example", "25", "billing", "not this one");
         const etax::MailSettings s = etax::readMailSettings(*m_connection);
@@ -87,7 +87,7 @@ private slots:
         QFETCH(QString, subject);
         QFETCH(QString, expected);
         openWith(QStringLiteral("'Shop', '0105551234567', 'dd/mm/bbbb', '#,##0.00', 'billing@shop.example', "
-                                "'%1', 'mail.shop.example', '', 0, '', ''")
+                                "'%1', 'mail.shop.example', '', FALSE, '', ''")
                      .arg(subject));
         const etax::MailSettings s = etax::readMailSettings(*m_connection);
         QCOMPARE(s.server.port, 587);
@@ -119,7 +119,7 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString good =
             "'Shop', '1', 'dd/mm/yyyy', '#,##0.00', 'billing@shop.example', '', 'mail.shop.example', "
-            "'587', 0, '', ''";
+            "'587', FALSE, '', ''";
         QTest::newRow("customer without address")
             << good << ""
             << "The customer ร้านสมใจ has no e-mail address: enter it in the customer's window first.";
@@ -127,10 +127,10 @@ private slots:
             << good << "somjai at shop"
             << "The customer's e-mail address 'somjai at shop' is not an e-mail address.";
         QTest::newRow("no sender")
-            << "'Shop', '1', '', '', '', '', 'mail.shop.example', '587', 0, '', ''"
+            << "'Shop', '1', '', '', '', '', 'mail.shop.example', '587', FALSE, '', ''"
             << "somjai@shop.example"
             << "The sender's e-mail address '' is not an e-mail address (Settings, E-mail).";
-        QTest::newRow("no server") << "'Shop', '1', '', '', 'billing@shop.example', '', '', '', 0, '', ''"
+        QTest::newRow("no server") << "'Shop', '1', '', '', 'billing@shop.example', '', '', '', FALSE, '', ''"
                                    << "somjai@shop.example"
                                    << "No mail server is set (Settings, E-mail).";
     }
@@ -155,7 +155,7 @@ private slots:
     // A port that is no number is named, not taken as 0.
     void aPortThatIsNoNumberIsNamed()
     {
-        openWith("'Shop', '1', '', '', 'billing@shop.example', '', 'mail.shop.example', 'smtp', 0, '', ''");
+        openWith("'Shop', '1', '', '', 'billing@shop.example', '', 'mail.shop.example', 'smtp', FALSE, '', ''");
         try {
             etax::readMailSettings(*m_connection);
             QFAIL("read");

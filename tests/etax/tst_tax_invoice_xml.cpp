@@ -76,15 +76,15 @@ private slots:
             "1240, 50, 79.8, 1369.8)",
             "INSERT INTO tinvoice_detail (item_id, invoice_id, item_name, item_uom, item_qty, item_price, "
             "item_discountperunit, item_extended, item_vat, item_vatamt, item_total) VALUES "
-            "('PRD-0000001', 'INV-0000002', 'กระดาษ A4 \"Double A\" & ปากกา', 'BX', 3, 400, 20, 1140, 1, "
+            "('PRD-0000001', 'INV-0000002', 'กระดาษ A4 \"Double A\" & ปากกา', 'BX', 3, 400, 20, 1140, TRUE, "
             "79.8, 1219.8)",
             "INSERT INTO tinvoice_detail (item_id, invoice_id, item_name, item_uom, item_qty, item_price, "
             "item_discountperunit, item_extended, item_vat, item_vatamt, item_total) VALUES "
-            "('PRD-0000002', 'INV-0000002', 'Books <exempt>', '', 2, 50, 0, 100, 0, 0, 100)",
+            "('PRD-0000002', 'INV-0000002', 'Books <exempt>', '', 2, 50, 0, 100, FALSE, 0, 100)",
         });
         m_connection = std::make_unique<db::Connection>();
-        m_connection->setConnectionString(QStringLiteral("Data Source=") +
-                                          db::Connection::quotedValue(m_db->path()));
+        m_connection->setConnectionString(testing::connectionStringFor(
+            m_db->path(), QStringLiteral("Data Source=") + db::Connection::quotedValue(m_db->path())));
         m_connection->open();
     }
     void cleanup()
