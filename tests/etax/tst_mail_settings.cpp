@@ -155,7 +155,8 @@ private slots:
     // A port that is no number is named, not taken as 0.
     void aPortThatIsNoNumberIsNamed()
     {
-        openWith("'Shop', '1', '', '', 'billing@shop.example', '', 'mail.shop.example', 'smtp', FALSE, '', ''");
+        openWith(
+            "'Shop', '1', '', '', 'billing@shop.example', '', 'mail.shop.example', 'smtp', FALSE, '', ''");
         try {
             etax::readMailSettings(*m_connection);
             QFAIL("read");
