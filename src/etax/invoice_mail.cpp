@@ -126,8 +126,8 @@ QByteArray archivalInvoicePdf(report::PagedDocument& report, const TaxInvoice& i
 {
     const QByteArray pages = report::renderPdf(report, report::PdfMode::Archival);
     ArchivalInfo info;
-    info.title =
-        report.title().isEmpty() ? invoice.number : report.title() + QStringLiteral(" ") + invoice.number;
+    // The report's title names the invoice ("Receipt/Tax Invoice INV-0000002").
+    info.title = report.title().isEmpty() ? invoice.number : report.title();
     info.creator = QStringLiteral("Brimvale");
     info.date = QDateTime(invoice.issueDate.isValid() ? invoice.issueDate : QDate(2000, 1, 1), QTime(0, 0),
                           thaiTime());
