@@ -78,6 +78,8 @@ MailSettings readMailSettings(const db::Connection& connection)
     if (!port.isEmpty() && (!portOk || settings.server.port <= 0 || settings.server.port > 65535))
         throw db::DbError(
             tr("The mail server's port '%1' is not a port number (Settings, E-mail).").arg(port));
+    // 465 is the port of mail submission over TLS; the others speak STARTTLS.
+    settings.server.implicitTls = settings.server.port == 465;
     settings.server.user = value("email_user");
     const QString authen = value("email_authen").toLower();
     settings.server.login = authen == QLatin1String("1") || authen == QLatin1String("true");

@@ -8,8 +8,8 @@ arrived, and NNN.json, the envelope and what Python's own mail parser reads
 from it: the decoded subject, the headers, the body and each attachment in
 base64. It prints "ready" once it listens and runs until its input closes.
 
-  smtp_server.py PORT OUT_DIR [--cert C --key K] [--user U --password P]
-                 [--refuse-recipients]
+  smtp_server.py PORT OUT_DIR [--cert C --key K [--implicit-tls]]
+                 [--user U --password P] [--refuse-recipients]
 """
 import argparse
 import asyncio
@@ -32,6 +32,7 @@ parser.add_argument("--key")
 parser.add_argument("--user")
 parser.add_argument("--password")
 parser.add_argument("--refuse-recipients", action="store_true")
+parser.add_argument("--implicit-tls", action="store_true")
 args = parser.parse_args()
 
 
@@ -88,9 +89,15 @@ kwargs = {}
 if args.cert:
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     context.load_cert_chain(args.cert, args.key)
-    kwargs.update(tls_context=context, require_starttls=True)
+    if args.implicit_tls:
+        kwargs.update(ssl_context=context)
+    else:
+        kwargs.update(tls_context=context, require_starttls=True)
 if args.user:
-    kwargs.update(auth_required=True, auth_require_tls=bool(args.cert), authenticator=authenticator)
+    # Under TLS from the first byte aiosmtpd does not know the session is
+    # encrypted, so it is told not to ask for STARTTLS before the login.
+    kwargs.update(auth_required=True, auth_require_tls=bool(args.cert) and not args.implicit_tls,
+                  authenticator=authenticator)
 
 controller = Controller(Handler(), hostname="127.0.0.1", port=args.port, **kwargs)
 controller.start()

@@ -24,6 +24,7 @@ public:
         QString user = QStringLiteral("shop");
         QString password = QStringLiteral("s3cret:pass");
         bool refuseRecipients = false;
+        bool implicitTls = false; // TLS from the first byte instead of STARTTLS
     };
 
     explicit SmtpTestServer(const Options& options)
@@ -43,6 +44,8 @@ public:
         if (!options.user.isEmpty())
             args << QStringLiteral("--user") << options.user << QStringLiteral("--password")
                  << options.password;
+        if (options.implicitTls)
+            args << QStringLiteral("--implicit-tls");
         if (options.refuseRecipients)
             args << QStringLiteral("--refuse-recipients");
         m_process.start(QStringLiteral("/usr/bin/python3"), args);

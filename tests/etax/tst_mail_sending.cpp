@@ -104,6 +104,26 @@ private slots:
                 m.attachments[0].data);
     }
 
+    // A server of TLS from the first byte (port 465's way) takes the message too.
+    void aServerOfImplicitTlsTakesTheMessage()
+    {
+        testing::SmtpTestServer::Options options;
+        options.implicitTls = true;
+        testing::SmtpTestServer server(options);
+        QVERIFY(server.ready());
+        mail::SmtpServer target = serverFor(server);
+        target.implicitTls = true;
+        try {
+            send(target, sampleMessage());
+        } catch (const db::DbError& e) {
+            QFAIL(qPrintable(e.text()));
+        }
+        const QList<QJsonObject> arrived = server.messages();
+        QCOMPARE(arrived.size(), 1);
+        QVERIFY(arrived[0][QStringLiteral("authenticated")].toBool());
+        QCOMPARE(arrived[0][QStringLiteral("subject")].toString(), sampleMessage().subject);
+    }
+
     void eachFailureSaysWhatHappened_data()
     {
         QTest::addColumn<QString>("fault");

@@ -97,7 +97,7 @@ void sendMessage(const SmtpServer& server, const QString& envelopeFrom, const QS
         throw db::DbError(tr("Mail cannot be sent: the mail library could not start."));
     CURL* c = curl.get();
 
-    const bool implicitTls = server.port == 465;
+    const bool implicitTls = server.implicitTls;
     const QByteArray url =
         QStringLiteral("%1://%2:%3")
             .arg(implicitTls ? QStringLiteral("smtps") : QStringLiteral("smtp"),

@@ -11,9 +11,10 @@ struct SmtpServer
 {
     QString host;
     int port = 587;
-    // Port 465 speaks TLS from the first byte; every other port must offer
+    // TLS from the first byte (as on port 465); otherwise the server must offer
     // STARTTLS, which is then required: the login and the message never cross
     // the network unencrypted.
+    bool implicitTls = false;
     bool login = false;
     QString user;
     QString password;
