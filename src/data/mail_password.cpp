@@ -61,16 +61,16 @@ constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDe
 
 } // namespace
 
-QString MailPasswordFile()
+QString mailPasswordFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/brimvale/mailpass");
 }
 
-QString MailPassword(const QString& host, const QString& port, const QString& user)
+QString mailPassword(const QString& host, const QString& port, const QString& user)
 {
     const QString key = keyOf(host, port, user);
-    for (const QString& line : linesOf(MailPasswordFile()))
+    for (const QString& line : linesOf(mailPasswordFile()))
         if (line.startsWith(key)) {
             const QStringList fields = fieldsOf(line);
             return fields.size() >= 4 ? fields.mid(3).join(u':') : QString();
@@ -78,9 +78,9 @@ QString MailPassword(const QString& host, const QString& port, const QString& us
     return QString();
 }
 
-void StoreMailPassword(const QString& host, const QString& port, const QString& user, const QString& password)
+void storeMailPassword(const QString& host, const QString& port, const QString& user, const QString& password)
 {
-    const QString path = MailPasswordFile();
+    const QString path = mailPasswordFile();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         throw db::DbError(tr("Cannot make the folder '%1' for the mail password.").arg(folder));

@@ -10,15 +10,15 @@
 namespace data {
 
 // $XDG_CONFIG_HOME/brimvale/mailpass (by default ~/.config/brimvale/mailpass).
-QString MailPasswordFile();
+QString mailPasswordFile();
 
 // The password kept for this server and user; empty when none is kept.
-QString MailPassword(const QString& host, const QString& port, const QString& user);
+QString mailPassword(const QString& host, const QString& port, const QString& user);
 
 // Keeps the password for this server and user (an empty one removes it), the
 // other lines as they were, the file written whole or not at all at mode 0600.
 // Throws db::DbError.
-void StoreMailPassword(const QString& host, const QString& port, const QString& user,
+void storeMailPassword(const QString& host, const QString& port, const QString& user,
                        const QString& password);
 
 } // namespace data

@@ -49,7 +49,7 @@ QString defaultBodyTemplate()
 
 MailSettings readMailSettings(const db::Connection& connection)
 {
-    QSqlQuery row = data::RunBoundQuery(connection, QStringLiteral("SELECT * FROM tconfig"));
+    QSqlQuery row = data::runBoundQuery(connection, QStringLiteral("SELECT * FROM tconfig"));
     if (!row.next())
         throw db::DbError(tr("The settings were never entered: there is no sender for the e-mail."));
     const QSqlRecord record = row.record();
@@ -84,7 +84,7 @@ MailSettings readMailSettings(const db::Connection& connection)
     const QString authen = value("email_authen").toLower();
     settings.server.login = authen == QLatin1String("1") || authen == QLatin1String("true");
     if (settings.server.login)
-        settings.server.password = data::MailPassword(
+        settings.server.password = data::mailPassword(
             settings.server.host, QString::number(settings.server.port), settings.server.user);
     settings.server.caFile = qEnvironmentVariable("SSL_CERT_FILE");
     return settings;

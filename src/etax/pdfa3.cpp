@@ -3,6 +3,8 @@
 #include "platform/db/errors.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <QXmlStreamWriter>
 
@@ -16,6 +18,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <exception>
+#include <map>
 #include <set>
 
 namespace etax {
@@ -134,6 +137,62 @@ void checkFontsEmbedded(QPDF& pdf)
     }
 }
 
+// Qt names each font subset with a tag ("QRAAAA+Garuda") that depends on the
+// order the process met its fonts, so the same invoice would differ from one
+// run to the next. Each tag is made anew from the subset's own glyph data.
+void tagSubsetsByContent(QPDF& pdf)
+{
+    static const QRegularExpression subsetName(QStringLiteral("^/([A-Z]{6})\\+"));
+    std::map<std::string, std::string> newTags;
+    std::vector<QPDFObjectHandle> objects = pdf.getAllObjects();
+    for (QPDFObjectHandle& object : objects) {
+        if (!object.isDictionary() || !object.getKey("/Type").isNameAndEquals("/FontDescriptor"))
+            continue;
+        QPDFObjectHandle name = object.getKey("/FontName");
+        if (!name.isName())
+            continue;
+        const QRegularExpressionMatch match = subsetName.match(QString::fromStdString(name.getName()));
+        if (!match.hasMatch())
+            continue;
+        QPDFObjectHandle file = object.getKey("/FontFile2");
+        if (!file.isStream())
+            file = object.getKey("/FontFile3");
+        if (!file.isStream())
+            file = object.getKey("/FontFile");
+        if (!file.isStream())
+            continue;
+        std::shared_ptr<Buffer> data = file.getRawStreamData();
+        const QByteArray digest =
+            QCryptographicHash::hash(QByteArray::fromRawData(reinterpret_cast<const char*>(data->getBuffer()),
+                                                             qsizetype(data->getSize())) +
+                                         QByteArray::fromStdString(name.getName().substr(8)),
+                                     QCryptographicHash::Md5);
+        std::string tag;
+        for (int i = 0; i < 6; ++i)
+            tag += char('A' + quint8(digest[i]) % 26);
+        newTags[match.captured(1).toStdString()] = tag;
+    }
+    auto retag = [&](QPDFObjectHandle dictionary, const char* key) {
+        QPDFObjectHandle name = dictionary.getKey(key);
+        if (!name.isName())
+            return;
+        const std::string text = name.getName();
+        if (text.size() < 8 || text[7] != '+')
+            return;
+        const auto found = newTags.find(text.substr(1, 6));
+        if (found != newTags.end())
+            dictionary.replaceKey(key, QPDFObjectHandle::newName("/" + found->second + text.substr(7)));
+    };
+    for (QPDFObjectHandle& object : objects) {
+        if (!object.isDictionary())
+            continue;
+        if (object.getKey("/Type").isNameAndEquals("/FontDescriptor"))
+            retag(object, "/FontName");
+        else if (object.getKey("/Type").isNameAndEquals("/Font"))
+            retag(object, "/BaseFont");
+    }
+}
+
 } // namespace
 
 QByteArray makePdfA3(const QByteArray& archivalPdf, const ArchivalInfo& info, const AssociatedFile& file)
@@ -150,6 +209,7 @@ QByteArray makePdfA3(const QByteArray& archivalPdf, const ArchivalInfo& info, co
             !intents.getArrayItem(0).getKey("/DestOutputProfile").isStream())
             throw db::DbError(tr("The archival PDF cannot be made: the PDF has no colour profile."));
         checkFontsEmbedded(pdf);
+        tagSubsetsByContent(pdf);
 
         const QString producer = info.creator;
         const QString date = pdfDate(info.date);

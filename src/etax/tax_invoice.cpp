@@ -28,7 +28,7 @@ TaxInvoice readTaxInvoice(const db::Connection& connection, const QString& invoi
     TaxInvoice invoice;
     // Keys match in any letter case, as the key indexes compare them.
     const db::SqlDialect& dialect = connection.dialect();
-    QSqlQuery header = data::RunBoundQuery(
+    QSqlQuery header = data::runBoundQuery(
         connection,
         QStringLiteral("SELECT invoice_id, issue_date, customer_id, total_after_discount, total_shipping, "
                        "total_tax, total_invoice FROM tinvoice_master WHERE ") +
@@ -44,7 +44,7 @@ TaxInvoice readTaxInvoice(const db::Connection& connection, const QString& invoi
     invoice.vat = header.value(5).toDouble();
     invoice.grandTotal = header.value(6).toDouble();
 
-    QSqlQuery seller = data::RunBoundQuery(
+    QSqlQuery seller = data::runBoundQuery(
         connection,
         QStringLiteral("SELECT company_name, address1, tax_id, branch_no, email, vat_rate FROM tconfig"));
     if (!seller.next())
@@ -54,7 +54,7 @@ TaxInvoice readTaxInvoice(const db::Connection& connection, const QString& invoi
     invoice.vatRate = seller.value(5).toDouble();
 
     if (!invoice.buyer.id.isEmpty()) {
-        QSqlQuery buyer = data::RunBoundQuery(
+        QSqlQuery buyer = data::runBoundQuery(
             connection,
             QStringLiteral("SELECT customer_name, customer_address1, customer_tax_id, customer_branch_no, "
                            "customer_email FROM tcustomer WHERE ") +
@@ -69,7 +69,7 @@ TaxInvoice readTaxInvoice(const db::Connection& connection, const QString& invoi
         }
     }
 
-    QSqlQuery lines = data::RunBoundQuery(
+    QSqlQuery lines = data::runBoundQuery(
         connection,
         QStringLiteral("SELECT item_id, item_name, item_uom, item_qty, item_price, item_discountperunit, "
                        "item_extended, item_vat, item_vatamt FROM tinvoice_detail WHERE ") +

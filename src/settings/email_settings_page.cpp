@@ -43,7 +43,7 @@ void EmailSettingsPage::bind(db::DataSource* config, const db::DataSet& row)
     bindEditor(this, QStringLiteral("emailPort"), config, QStringLiteral("email_port"));
     bindEditor(this, QStringLiteral("emailLogin"), config, QStringLiteral("email_authen"));
     bindEditor(this, QStringLiteral("emailUser"), config, QStringLiteral("email_user"));
-    QString password = data::MailPassword(row.asString(QStringLiteral("email_host")), portOf(row),
+    QString password = data::mailPassword(row.asString(QStringLiteral("email_host")), portOf(row),
                                           row.asString(QStringLiteral("email_user")));
     if (password.isEmpty() && hasColumn(row, "email_pasword"))
         password = row.asString(QStringLiteral("email_pasword"));
@@ -58,6 +58,6 @@ void EmailSettingsPage::takePasswordOutOf(db::DataSet& row)
 
 void EmailSettingsPage::storePassword(const db::DataSet& row)
 {
-    data::StoreMailPassword(row.asString(QStringLiteral("email_host")), portOf(row),
+    data::storeMailPassword(row.asString(QStringLiteral("email_host")), portOf(row),
                             row.asString(QStringLiteral("email_user")), ui->emailPassword->text());
 }

@@ -44,7 +44,7 @@ private slots:
     {
         m_connection.reset();
         m_db.reset();
-        QFile::remove(data::MailPasswordFile());
+        QFile::remove(data::mailPasswordFile());
     }
 
     // The password comes from the password file, never from the row, even when
@@ -53,8 +53,8 @@ private slots:
     {
         openWith("'Shop', '0105551234567', 'dd/mm/bbbb', '#,##0.00', 'billing@shop.example', '', "
                  "'mail.shop.example', '587', TRUE, 'billing', 'left-in-the-row'");
-        data::StoreMailPassword("mail.shop.example", "587", "billing", "pa:ss\\word");
-        data::StoreMailPassword("other.example", "25", "billing", "not this one");
+        data::storeMailPassword("mail.shop.example", "587", "billing", "pa:ss\\word");
+        data::storeMailPassword("other.example", "25", "billing", "not this one");
         const etax::MailSettings s = etax::readMailSettings(*m_connection);
         QCOMPARE(s.server.password, QStringLiteral("pa:ss\\word"));
         QCOMPARE(s.server.host, QStringLiteral("mail.shop.example"));
@@ -62,11 +62,11 @@ private slots:
         QVERIFY(s.server.login);
         QCOMPARE(s.server.user, QStringLiteral("billing"));
         // Not for other users' eyes.
-        QCOMPARE(QFileInfo(data::MailPasswordFile()).permissions() & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(data::mailPasswordFile()).permissions() & 0x0077, QFileDevice::Permissions());
         // Removing it leaves the other server's line.
-        data::StoreMailPassword("mail.shop.example", "587", "billing", "");
-        QCOMPARE(data::MailPassword("mail.shop.example", "587", "billing"), QString());
-        QCOMPARE(data::MailPassword("other.example", "25", "billing"), QStringLiteral("not this one"));
+        data::storeMailPassword("mail.shop.example", "587", "billing", "");
+        QCOMPARE(data::mailPassword("mail.shop.example", "587", "billing"), QString());
+        QCOMPARE(data::mailPassword("other.example", "25", "billing"), QStringLiteral("not this one"));
     }
 
     void templatesAndDefaults_data()
