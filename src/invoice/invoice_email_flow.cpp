@@ -4,6 +4,7 @@
 #include "platform/ui/message_service.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 
 // The window side of "E-mail Invoice...": the sending itself needs no window
@@ -36,7 +37,7 @@ void EmailInvoice(DataModule& module, const QString& invoiceId, QWidget* parent)
                                            .arg(invoice.number, invoice.buyer.email, settings.cc);
         if (!ui::messages().confirm(question))
             return;
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         struct RestoreCursor
         {
             ~RestoreCursor() { QGuiApplication::restoreOverrideCursor(); }
