@@ -15,20 +15,22 @@ src/platform/grid/         platform/db platform/ui
 src/platform/editors/      platform/db platform/ui
 src/platform/report/       platform/db platform/ui
 src/platform/report/grid_  platform/db platform/ui platform/grid
+src/platform/mail/         platform/db
 src/data/                  platform/db
-src/printing/              data platform/db platform/ui platform/report
+src/etax/                  data platform/db platform/report platform/mail
+src/printing/              data etax platform/db platform/ui platform/report
 src/masterdata/            data platform/db platform/ui platform/grid platform/editors platform/report
 src/settings/              data platform/db platform/ui platform/grid platform/editors platform/report
-src/invoice/               data masterdata printing platform/db platform/ui platform/grid platform/editors
-src/app/                   data invoice masterdata settings printing platform/db platform/ui platform/grid platform/editors platform/report
-tools/db/                  data invoice printing platform/db platform/report
+src/invoice/               data etax masterdata printing platform/db platform/ui platform/grid platform/editors
+src/app/                   data etax invoice masterdata settings printing platform/db platform/ui platform/grid platform/editors platform/report
+tools/db/                  data etax invoice printing platform/db platform/report
 '
 
 git ls-files -z 'src/*.cpp' 'src/*.h' 'tools/*.cpp' 'tools/*.h' | xargs -0 awk -v rules="$rules" '
 BEGIN {
     # The folders an include can name; other quoted includes (generated ui_*.h,
     # a file of the same folder named without its path) are not layering.
-    n = split("app data invoice masterdata printing settings platform/db platform/ui platform/grid platform/editors platform/report", folders, " ")
+    n = split("app data etax invoice masterdata printing settings platform/db platform/ui platform/grid platform/editors platform/report platform/mail", folders, " ")
     count = split(rules, lines, "\n")
     for (i = 1; i <= count; ++i) {
         if (split(lines[i], words, " ") == 0) continue

@@ -8,6 +8,7 @@
 #include "data/desk_coordination.h"
 #include "data/schema_migration.h"
 #include "data/server_database.h"
+#include "invoice/invoice_email.h"
 #include "invoice/invoice_store.h"
 #include "invoice/invoice_window.h"
 #include "masterdata/customer_list.h"
@@ -204,6 +205,7 @@ void MainWindow::setUpPopupMenu()
     m_popupMenu->addAction(ui->deleteInvoicePopupAction);
     m_popupMenu->addSeparator();
     m_popupMenu->addAction(ui->printInvoicePopupAction);
+    m_popupMenu->addAction(ui->emailInvoicePopupAction);
     auto* printReport = new QMenu(m_popupMenu);
     printReport->setObjectName(QStringLiteral("PrintReportMenu"));
     printReport->addAction(ui->printWithDetailsAction);
@@ -267,6 +269,8 @@ void MainWindow::connectCommands()
     bind(ui->deleteInvoicePopupAction, &MainWindow::deleteInvoice);
     bind(ui->printInvoiceAction, &MainWindow::printInvoice);
     bind(ui->printInvoicePopupAction, &MainWindow::printInvoice);
+    bind(ui->emailInvoiceAction, &MainWindow::emailInvoice);
+    bind(ui->emailInvoicePopupAction, &MainWindow::emailInvoice);
     bind(ui->settingsAction, &MainWindow::showSettings);
     bind(ui->aboutAction, &MainWindow::showAbout);
     bind(ui->expandAllAction, &MainWindow::expandAllInvoices);
@@ -493,6 +497,15 @@ void MainWindow::printInvoice()
     if (!lines->isOpen() || lines->currentRow() < 0)
         throw db::DbError(nothingFocused(QCoreApplication::translate("MainWindow", "print")));
     printing::printInvoice(m_data, lines->asString("invoice_id"), this);
+}
+
+void MainWindow::emailInvoice()
+{
+    // As printing: the focused line names the invoice.
+    db::DataSet* lines = m_data.lineSummary;
+    if (!lines->isOpen() || lines->currentRow() < 0)
+        throw db::DbError(nothingFocused(QStringLiteral("send")));
+    invoice::EmailInvoice(m_data, lines->asString("invoice_id"), this);
 }
 
 void MainWindow::showSettings()

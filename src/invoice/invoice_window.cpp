@@ -4,6 +4,7 @@
 #include "data/data_module.h"
 #include "data/desk_coordination.h"
 #include "data/tax_document_store.h"
+#include "invoice/invoice_email.h"
 #include "invoice/invoice_line_dialog.h"
 #include "invoice/invoice_store.h"
 #include "invoice/line_arithmetic.h"
@@ -95,7 +96,7 @@ void InvoiceWindow::setUpLook()
 
     // The toolbar stays out of the Tab order, which begins at the invoice number;
     // its commands have keys of their own.
-    for (QToolButton* tool : {ui->saveInvoiceButton, ui->printButton, ui->refreshButton})
+    for (QToolButton* tool : {ui->saveInvoiceButton, ui->printButton, ui->emailButton, ui->refreshButton})
         tool->setFocusPolicy(Qt::NoFocus);
     // Their Alt letters come from their captions; the usual keys are kept beside them
     // (a button's own shortcut would replace its Alt letter).
@@ -242,6 +243,7 @@ void InvoiceWindow::setUpCommands()
     };
     bind(ui->saveInvoiceButton, &InvoiceWindow::saveInvoice);
     bind(ui->printButton, &InvoiceWindow::printInvoice);
+    bind(ui->emailButton, &InvoiceWindow::emailInvoice);
     bind(ui->refreshButton, &InvoiceWindow::refresh);
     bind(ui->newCustomerButton, &InvoiceWindow::newCustomer);
     bind(ui->newLineButton, &InvoiceWindow::newLine);
@@ -536,6 +538,20 @@ void InvoiceWindow::printInvoice()
     if (!m_readOnly && !editors::commitEditors(this))
         return;
     printing::printCurrentInvoice(m_data, this);
+}
+
+void InvoiceWindow::emailInvoice()
+{
+    // What is sent is the invoice as stored: the XML inside the PDF and the
+    // e-mail are read from the database, so unsaved changes must be saved first.
+    if (!m_readOnly && !editors::commitEditors(this))
+        return;
+    db::DataSet& invoice = *m_data.invoices;
+    if (invoice.isEditing())
+        throw db::DbError(tr("Save the invoice first: the invoice e-mailed is the one stored."));
+    if (!invoice.isOpen() || invoice.currentRow() < 0)
+        return;
+    invoice::EmailInvoice(m_data, invoice.asString("invoice_id"), this);
 }
 
 // --- closing ------------------------------------------------------------------------

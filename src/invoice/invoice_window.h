@@ -43,6 +43,7 @@ public:
     void saveInvoice();  // Save Invoice
     void refresh();      // Refresh Data
     void printInvoice(); // Print Invoice
+    void emailInvoice(); // E-mail Invoice...
     // The grid's focus left a column: the column-leave rule of the line grid.
     void focusedFieldChanged(const QString& previousField);
 

@@ -1,5 +1,8 @@
 #include "printing/invoice_print_flow.h"
 
+#include "etax/invoice_mail.h"
+#include "etax/tax_invoice.h"
+
 #include "data/app_settings.h"
 #include "data/data_module.h"
 #include "platform/db/errors.h"
@@ -44,6 +47,22 @@ void previewInvoice(DataModule& data, const QString& invoiceId, QWidget* parent)
         ui::runCommand([&] { window->regenerate(); });
     });
     preview->addToolBarChoice(QObject::tr("&Pages:"), copies);
+    // The archival tax invoice (PDF/A-3 with the invoice's XML), the original as
+    // stored: the XML is read from the database, so unsaved changes are refused.
+    preview->addArchivalExport([&data, document, invoiceId] {
+        if (data.invoices->isEditing())
+            throw db::DbError(
+                QObject::tr("Save the invoice first: the archival PDF carries the invoice as stored."));
+        const InvoiceCopies chosen = document->copies();
+        document->setCopies(InvoiceCopies::Original);
+        struct Restore
+        {
+            InvoiceDocument* document;
+            InvoiceCopies copies;
+            ~Restore() { document->setCopies(copies); }
+        } restore{document, chosen};
+        return etax::archivalInvoicePdf(*document, etax::readTaxInvoice(*data.connection, invoiceId));
+    });
     ui::messages().showAndWait(preview.get());
 }
 

@@ -337,7 +337,7 @@ void TestMainWindow::popupMenuOrder()
         items.append(a->isSeparator() ? QString("-") : a->objectName());
     QCOMPARE(items, QStringList({"expandAllAction", "collapseAllAction", "-", "newInvoicePopupAction",
                                  "editInvoicePopupAction", "deleteInvoicePopupAction", "-",
-                                 "printInvoicePopupAction", "printReportMenu"}));
+                                 "printInvoicePopupAction", "emailInvoicePopupAction", "printReportMenu"}));
     QMenu* printReport = m_window->findChild<QAction*>("printReportMenu")->menu();
     QVERIFY(printReport);
     QCOMPARE(printReport->actions().size(), 2);

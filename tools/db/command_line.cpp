@@ -80,12 +80,22 @@ const QList<Command>& commands()
          {},
          true},
         {"print-invoice",
-         "print-invoice [--copies original|copy|both] [FILE] INVOICE_ID OUT.pdf",
+         "print-invoice [--copies original|copy|both | --pdfa] [FILE] INVOICE_ID OUT.pdf",
          "the printed receipt/tax invoice as a PDF, without a window: the original\n"
-         "(the default), the seller's copy, or both, each page marked as such",
+         "(the default), the seller's copy, or both, each page marked as such;\n"
+         "--pdfa: the original as an archival PDF/A-3 with the invoice's XML inside",
          {Argument::File, Argument::InvoiceId, Argument::NewFile},
-         {},
+         {"--pdfa"},
          {"--copies"},
+         true},
+        {"email-invoice",
+         "email-invoice [FILE | --server SERVER] INVOICE_ID",
+         "send the invoice to its customer's e-mail address as the archival PDF/A-3\n"
+         "(e-Tax Invoice by Email: a copy to the settings' CC, the timestamp\n"
+         "service), through the mail server of the settings",
+         {Argument::FileOrServer, Argument::InvoiceId},
+         {},
+         {},
          true},
         {"pg-init",
          "pg-init SERVER",

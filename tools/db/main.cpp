@@ -51,7 +51,9 @@ bool asksForHelp(int argc, char* argv[])
 // the offscreen platform. The other commands need no GUI at all.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
 {
-    if (argc > 1 && qstrcmp(argv[1], "print-invoice") == 0 && !asksForHelp(argc, argv)) {
+    // The commands that paint the invoice need Qt Gui (fonts, the PDF writer).
+    if (argc > 1 && (qstrcmp(argv[1], "print-invoice") == 0 || qstrcmp(argv[1], "email-invoice") == 0) &&
+        !asksForHelp(argc, argv)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -109,6 +111,8 @@ int main(int argc, char* argv[])
             return tools::runMigrate(args, out);
         if (command == QLatin1String("print-invoice"))
             return tools::runPrintInvoice(args, out);
+        if (command == QLatin1String("email-invoice"))
+            return tools::runEmailInvoice(args, out);
         if (command == QLatin1String("pg-init"))
             return tools::runPgInit(args, out);
         if (command == QLatin1String("link"))

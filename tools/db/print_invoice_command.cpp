@@ -1,6 +1,8 @@
 #include "data/app_settings.h"
 #include "data/data_module.h"
 #include "database_target.h"
+#include "etax/invoice_mail.h"
+#include "etax/tax_invoice.h"
 #include "platform/db/errors.h"
 #include "platform/report/document_output.h"
 #include "printing/invoice_report.h"
@@ -43,10 +45,15 @@ int runPrintInvoice(const QStringList& arguments, QTextStream& out)
         copies = copiesNamed(args[option + 1]);
         args.remove(option, 2);
     }
+    // The archival tax invoice (PDF/A-3b with the invoice's XML inside), the file
+    // email-invoice sends.
+    const bool archival = args.removeAll(QStringLiteral("--pdfa")) > 0;
+    if (archival && copies != InvoiceCopies::Original)
+        throw db::DbError(QStringLiteral("--pdfa writes the original only; no PDF was written."));
     if (args.size() != 3)
         throw db::DbError(QCoreApplication::translate(
             "brimvale-db", "print-invoice takes the file, the invoice number and the PDF's name "
-                           "(and --copies original|copy|both)"));
+                           "(and --copies original|copy|both or --pdfa)"));
     const QString& file = args[0];
     const QString& invoiceId = args[1];
     const QString& pdf = args[2];
@@ -84,7 +91,11 @@ int runPrintInvoice(const QStringList& arguments, QTextStream& out)
     form->setCopies(copies);
     // A document written out is handed out: a draft becomes issued.
     form->beforeOutput();
-    report::exportPdf(*form, pdf);
+    if (archival)
+        report::writeFileWhole(
+            pdf, etax::archivalInvoicePdf(*form, etax::readTaxInvoice(*module.connection, invoiceId)));
+    else
+        report::exportPdf(*form, pdf);
     out << "wrote invoice " << invoiceId << " to " << pdf << " (" << form->pageCount()
         << (form->pageCount() == 1 ? " page" : " pages") << ")\n";
     return 0;

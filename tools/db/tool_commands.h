@@ -36,6 +36,12 @@ namespace tools {
 // (and writes no file) for an unknown invoice or an unreadable logo.
 int runPrintInvoice(const QStringList& args, QTextStream& out);
 
+// "email-invoice FILE|--server SERVER INVOICE_ID": the archival tax invoice sent
+// to the customer by e-mail through the settings' mail server (see
+// invoice/invoice_email.h). Throws db::DbError saying what failed; then nothing
+// was sent.
+int runEmailInvoice(const QStringList& args, QTextStream& out);
+
 } // namespace tools
 
 namespace tools {

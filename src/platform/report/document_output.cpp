@@ -53,34 +53,43 @@ void paintPages(const PagedDocument& document, QPagedPaintDevice& device, int fi
             "report::DocumentOutput", "The document could not be finished on the printer or file."));
 }
 
-void exportPdf(PagedDocument& document, const QString& path)
+QByteArray renderPdf(PagedDocument& document, PdfMode mode)
 {
     document.generate();
-    // The PDF is made in memory, its text layer mended (see pdf_text_layer.h),
-    // then written beside the target and renamed at the end, so a failure never
-    // leaves a half-written PDF under the chosen name.
+    // The PDF is made in memory and its text layer mended (see pdf_text_layer.h).
     QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    PdfTextLayer textLayer;
     {
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
-        PdfTextLayer textLayer;
-        {
-            QPdfWriter writer(&buffer);
-            writer.setTitle(document.title());
-            writer.setCreator(QStringLiteral("Brimvale"));
-            writer.setResolution(1200);
-            textLayer.attachTo(&writer);
-            paintPages(document, writer, 0, document.pageCount() - 1);
-        }
-        pdf = textLayer.addActualText(pdf);
+        QPdfWriter writer(&buffer);
+        if (mode == PdfMode::Archival)
+            writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+        writer.setTitle(document.title());
+        writer.setCreator(QStringLiteral("Brimvale"));
+        writer.setResolution(1200);
+        textLayer.attachTo(&writer);
+        paintPages(document, writer, 0, document.pageCount() - 1);
     }
+    return textLayer.addActualText(pdf);
+}
+
+void writeFileWhole(const QString& path, const QByteArray& bytes)
+{
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         throw db::DbError(QCoreApplication::translate("report::DocumentOutput", "Cannot write '%1': %2")
                               .arg(path, file.errorString()));
     if (!file.commit())
         throw db::DbError(QCoreApplication::translate("report::DocumentOutput", "Cannot write '%1': %2")
                               .arg(path, file.errorString()));
+}
+
+void exportPdf(PagedDocument& document, const QString& path)
+{
+    // Written beside the target and renamed at the end, so a failure never
+    // leaves a half-written PDF under the chosen name.
+    writeFileWhole(path, renderPdf(document));
 }
 
 } // namespace report

@@ -89,8 +89,9 @@ void PrintPreviewWindow::buildToolBar()
     addCommand(QStringLiteral("actPrint"), tr("Print..."), QStringLiteral("document-print"), [this] {
         ui::runCommand([this] { printWithDialog(); });
     })->setShortcut(QKeySequence::Print);
-    addCommand(QStringLiteral("actExportPdf"), tr("Export PDF..."), QStringLiteral("document-save-as"),
-               [this] { ui::runCommand([this] { exportPdfWithDialog(); }); });
+    m_exportAction =
+        addCommand(QStringLiteral("actExportPdf"), tr("Export PDF..."), QStringLiteral("document-save-as"),
+                   [this] { ui::runCommand([this] { exportPdfWithDialog(); }); });
     bar->addSeparator();
     addCommand(QStringLiteral("actFirstPage"), tr("First"), QStringLiteral("go-first"),
                [this] { showPage(1); });
@@ -216,6 +217,36 @@ void PrintPreviewWindow::printWithDialog()
     m_document->beforeOutput();
     printDocument(*m_document, printer);
     // The print generated the document again; the preview shows what was printed.
+    m_view->updatePreview();
+}
+
+void PrintPreviewWindow::addArchivalExport(std::function<QByteArray()> make)
+{
+    m_makeArchival = std::move(make);
+    auto* action =
+        new QAction(QIcon::fromTheme(QStringLiteral("document-save-as")), tr("Export PDF/A-3..."), this);
+    action->setObjectName(QStringLiteral("actExportPdfA"));
+    action->setToolTip(tr("Write an archival PDF (PDF/A-3) with the document's data inside"));
+    connect(action, &QAction::triggered, this,
+            [this] { ui::runCommand([this] { exportArchivalPdfWithDialog(); }); });
+    if (auto* bar = findChild<QToolBar*>(QStringLiteral("previewToolBar"))) {
+        const QList<QAction*> actions = bar->actions();
+        const qsizetype at = actions.indexOf(m_exportAction);
+        bar->insertAction(at + 1 < actions.size() ? actions[at + 1] : nullptr, action);
+    }
+}
+
+void PrintPreviewWindow::exportArchivalPdfWithDialog()
+{
+    if (!m_makeArchival)
+        return;
+    QString path = ui::messages().saveFileName(this, tr("Export PDF/A-3"), tr("PDF files (*.pdf)"),
+                                               m_document->suggestedFileName());
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    writeFileWhole(path, m_makeArchival());
     m_view->updatePreview();
 }
 

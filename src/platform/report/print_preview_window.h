@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -40,6 +42,13 @@ public:
     // Asks for a file name and writes the document there as a PDF.
     void exportPdfWithDialog();
 
+    // Offers "Export PDF/A-3..." beside "Export PDF...": the document written as
+    // an archival PDF by `make` (which generates it again and returns the file's
+    // bytes), for a document that has such a form.
+    void addArchivalExport(std::function<QByteArray()> make);
+    // Asks for a file name and writes the archival PDF there.
+    void exportArchivalPdfWithDialog();
+
     // Puts a document's own choice (a caption and its control) on the toolbar,
     // before Close.
     void addToolBarChoice(const QString& caption, QWidget* control);
@@ -57,6 +66,8 @@ private:
     QSpinBox* m_pageBox = nullptr;
     QLabel* m_pageCountLabel = nullptr;
     QComboBox* m_zoomBox = nullptr;
+    QAction* m_exportAction = nullptr;
+    std::function<QByteArray()> m_makeArchival;
 };
 
 } // namespace report
