@@ -57,6 +57,9 @@ CREATE TABLE tproduct (
 CREATE UNIQUE INDEX tproduct_key ON tproduct (product_id);
 CREATE INDEX tproduct_number ON tproduct (length(product_id), product_id);
 
+-- Invoices, credit notes and debit notes: doc_type and doc_state say which and
+-- where each stands; the columns after them hold a cancellation, a note's
+-- reference and what the document held when issued (see migrations/008).
 CREATE TABLE tinvoice_master (
     invoice_id             VARCHAR(20) COLLATE NOCASE,
     issue_date             DATE,
@@ -72,9 +75,17 @@ CREATE TABLE tinvoice_master (
     total_tax              REAL,
     total_invoice          REAL,
     contact_name           VARCHAR(50)
-);
+    , doc_type TEXT NOT NULL DEFAULT 'INV' CHECK (doc_type IN ('INV', 'CN', 'DN')),
+      doc_state TEXT NOT NULL DEFAULT 'draft' CHECK (doc_state IN ('draft', 'issued', 'cancelled')),
+      issued_at TEXT, cancelled_at TEXT, cancel_reason TEXT,
+      replaces_invoice_id VARCHAR(20) COLLATE NOCASE,
+      ref_invoice_id VARCHAR(20) COLLATE NOCASE, ref_invoice_date DATE,
+      ref_original_value REAL, ref_correct_value REAL, note_reason TEXT,
+      issued_total REAL, issued_line_count INTEGER);
 CREATE UNIQUE INDEX tinvoice_master_key ON tinvoice_master (invoice_id);
 CREATE INDEX tinvoice_master_number ON tinvoice_master (length(invoice_id), invoice_id);
+-- The notes against an invoice are found by its number.
+CREATE INDEX tinvoice_master_reference ON tinvoice_master (ref_invoice_id);
 
 CREATE TABLE tinvoice_detail (
     item_id               VARCHAR(20) COLLATE NOCASE,
@@ -182,7 +193,9 @@ CREATE TABLE tconfig (
     email_authen       BOOLEAN,
     email_user         TEXT,
     email_pasword      TEXT
-    , row_version INTEGER NOT NULL DEFAULT 0, branch_no TEXT);
+    , row_version INTEGER NOT NULL DEFAULT 0, branch_no TEXT,
+      creditnote_prefix TEXT DEFAULT 'CN-', startcreditnote_no TEXT DEFAULT '0000001',
+      debitnote_prefix TEXT DEFAULT 'DN-', startdebitnote_no TEXT DEFAULT '0000001');
 
 CREATE TABLE tpayment (
     payment_name  TEXT COLLATE NOCASE,

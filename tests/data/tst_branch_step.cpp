@@ -6,6 +6,7 @@
 #include "data/schema_migration.h"
 #include "data/server_database.h"
 #include "platform/db/connection.h"
+#include "tax_document_step.h"
 #include "test_support.h"
 
 #include <QSqlError>
@@ -57,6 +58,7 @@ private slots:
         REQUIRE_ENGINE(engine);
         EngineDatabase db(engine);
         // The database as version 6 left it.
+        db.run(testing::withoutTaxDocumentStep(db.onServer()));
         if (db.onServer())
             db.run({"DROP VIEW loadconfig", "ALTER TABLE tconfig DROP COLUMN branch_no",
                     "ALTER TABLE tcustomer DROP COLUMN customer_branch_no",

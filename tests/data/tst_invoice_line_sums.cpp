@@ -7,6 +7,7 @@
 #include "data/schema_migration.h"
 #include "data/server_database.h"
 #include "platform/db/connection.h"
+#include "tax_document_step.h"
 #include "test_support.h"
 
 #include <QElapsedTimer>
@@ -196,6 +197,7 @@ private slots:
         EngineDatabase db(engine);
         // The database as version 4 left it: no kept sums (nor the number marks
         // and the branch columns of the later steps), lines of every kind.
+        db.run(testing::withoutTaxDocumentStep(db.onServer()));
         if (db.onServer())
             db.run({"DROP TABLE tinvoice_line_sums CASCADE",
                     "DROP FUNCTION tinvoice_detail_keep_sums, tinvoice_detail_emptied, "
