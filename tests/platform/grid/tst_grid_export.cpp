@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QProcess>
 #include <QtTest>
 
@@ -358,6 +359,75 @@ private slots:
             QVERIFY2(e.text().contains("must end in .xlsx or .csv"), qPrintable(e.text()));
         }
         QCOMPARE(filesIn(m_out->path()), QStringList{});
+    }
+
+    // The user's way: right-click the grid, choose "Export..." with the keys,
+    // name the file; the file holds the grid. A name the export cannot write is
+    // refused with the reason, and nothing is written.
+    void popupMenuExportsToTheChosenFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("written"); // empty: refused
+        QTest::addColumn<QString>("error");
+        QTest::newRow("csv") << "lines.csv"
+                             << "lines.csv"
+                             << "";
+        QTest::newRow("no ending: a workbook") << "lines"
+                                               << "lines.xlsx"
+                                               << "";
+        QTest::newRow("other ending") << "lines.txt"
+                                      << ""
+                                      << "the file name must end in .xlsx or .csv.";
+    }
+    void popupMenuExportsToTheChosenFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, written);
+        QFETCH(QString, error);
+        testing::ScriptedMessages messages;
+        messages.fileNames = {m_out->filePath(name)};
+        auto grid = datasetGrid();
+        grid->resize(600, 300);
+        grid->show();
+        QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
+        QWidget* viewport = grid->view()->viewport();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                viewport->mapToGlobal(QPoint(20, 20)));
+        QCoreApplication::sendEvent(viewport, &click);
+        QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().last()->text(), QString("Export..."));
+        // The menu holds "Export..." alone: Down selects it, Return runs it.
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(messages.suggestedNames, QStringList{"export.xlsx"});
+        if (written.isEmpty()) {
+            QCOMPARE(messages.texts("error").size(), 1);
+            QVERIFY2(messages.texts("error").first().endsWith(error),
+                     qPrintable(messages.texts("error").first()));
+            QCOMPARE(filesIn(m_out->path()), QStringList{});
+            return;
+        }
+        QCOMPARE(messages.texts("error"), QStringList{});
+        QCOMPARE(filesIn(m_out->path()), QStringList{written});
+        if (written.endsWith(".csv"))
+            QCOMPARE(testing::fileBytes(m_out->filePath(written)), csvBytes(kExpectedCsv));
+        else
+            QCOMPARE(readWorkbook(m_out->filePath(written))["rows"].toArray().size(), kExpectedCsv.size());
+    }
+
+    // A grid given a menu of its own gets "Export..." at its end, once.
+    void exportStandsAtTheEndOfAGivenMenu()
+    {
+        auto grid = datasetGrid();
+        QMenu menu;
+        menu.addAction("Expand All...");
+        grid->setPopupMenu(&menu);
+        grid->setPopupMenu(&menu);
+        QCOMPARE(menu.actions().size(), 3);
+        QVERIFY(menu.actions()[1]->isSeparator());
+        QCOMPARE(menu.actions()[2], grid->exportAction());
     }
 
     void spreadsheetFormats_data()
