@@ -8,6 +8,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+
+#include <charconv>
+#include <string_view>
 
 namespace grid {
 
@@ -28,6 +32,54 @@ QString ungroupedMask(const QString& mask)
             digits += c;
     return digits;
 }
+
+// A number written through an ungrouped mask, as the grid shows it. Most
+// amounts are short decimals (1605, 25.25): their shortest form, padded with
+// zeros to the mask's decimals, is what the mask shows, at a fraction of the
+// cost of the general rounding, which the rest takes.
+class NumberWriter
+{
+public:
+    explicit NumberWriter(const QString& mask) : m_mask(mask)
+    {
+        static const QRegularExpression simple(QStringLiteral("^#*0?(\\.(0+|#+))?$"));
+        m_simple = simple.match(mask).hasMatch();
+        const qsizetype point = mask.indexOf(u'.');
+        m_decimals = point < 0 ? 0 : int(mask.size() - point - 1);
+        m_padded = point >= 0 && mask.at(point + 1) == u'0';
+    }
+
+    QString text(double value) const
+    {
+        if (m_mask.isEmpty())
+            return db::shortestDecimalText(value);
+        if (m_simple && value != 0.0) {
+            char buffer[64];
+            const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
+            const std::string_view shortest(buffer, size_t(written.ptr - buffer));
+            if (shortest.find('e') == std::string_view::npos) {
+                const size_t point = shortest.find('.');
+                const int decimals = point == std::string_view::npos ? 0 : int(shortest.size() - point - 1);
+                if (decimals <= m_decimals) {
+                    QString text = QString::fromLatin1(shortest.data(), qsizetype(shortest.size()));
+                    if (m_padded && decimals < m_decimals) {
+                        if (decimals == 0)
+                            text += u'.';
+                        text += QString(m_decimals - decimals, u'0');
+                    }
+                    return text;
+                }
+            }
+        }
+        return db::formatNumber(value, m_mask);
+    }
+
+private:
+    QString m_mask;
+    bool m_simple = false;
+    bool m_padded = false;
+    int m_decimals = 0;
+};
 
 class CsvFile
 {
@@ -131,18 +183,15 @@ ExportOutcome writeCsv(const ExportTable& table, const QString& path, const Expo
         csv.textField(line);
         csv.endLine();
     }
-    QStringList lineMasks;
-    QStringList footerMasks;
+    std::vector<NumberWriter> lineNumbers;
+    std::vector<NumberWriter> footerNumbers;
     for (const ExportTable::Column& column : table.columns) {
         csv.textField(column.caption);
-        lineMasks.append(ungroupedMask(column.displayFormat));
-        footerMasks.append(ungroupedMask(column.footerFormat));
+        lineNumbers.emplace_back(ungroupedMask(column.displayFormat));
+        footerNumbers.emplace_back(ungroupedMask(column.footerFormat));
     }
     csv.endLine();
 
-    const auto number = [](double value, const QString& mask) {
-        return mask.isEmpty() ? db::shortestDecimalText(value) : db::formatNumber(value, mask);
-    };
     qint64 done = 0;
     bool cancelled = progress && !progress(0, table.rowCount);
     if (!cancelled && table.forEachRow)
@@ -157,7 +206,7 @@ ExportOutcome writeCsv(const ExportTable& table, const QString& path, const Expo
                     }
                     switch (table.columns[c].kind) {
                     case ExportTable::Kind::Number:
-                        csv.field(number(value.toDouble(), lineMasks[c]));
+                        csv.field(lineNumbers[c].text(value.toDouble()));
                         break;
                     case ExportTable::Kind::Date:
                         csv.field(value.toDate().toString(Qt::ISODate));
@@ -181,7 +230,7 @@ ExportOutcome writeCsv(const ExportTable& table, const QString& path, const Expo
                 for (int c = 0; c < columns; ++c) {
                     const QVariant value = row.values.value(c);
                     if (value.isValid())
-                        csv.field(number(value.toDouble(), footerMasks[c]));
+                        csv.field(footerNumbers[c].text(value.toDouble()));
                     else
                         csv.textField(row.texts.value(c));
                 }

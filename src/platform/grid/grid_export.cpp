@@ -95,7 +95,7 @@ ExportTable tableOf(const GridModel* model, const QVector<int>& modelColumns, co
                 const int item = grand ? footerItem[i] : groupFooterItem[i];
                 if (item >= 0) {
                     row.values.append(model->summaryValue(place, item, group));
-                    row.texts.append(model->summaryText(place, item, group));
+                    row.texts.append(QString()); // the writers show the value through the footer's mask
                 } else {
                     row.values.append(QVariant());
                     row.texts.append(grand ? model->footerText(modelColumns[i])

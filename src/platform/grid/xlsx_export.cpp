@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <minizip/unzip.h>
 #include <xlsxwriter.h>
@@ -132,7 +133,13 @@ public:
 private:
     lxw_format* cellFormat(ExportTable::Kind kind, const QString& mask, bool bold)
     {
+        // One format object per look: the library looks a format up anew at
+        // every cell when another object of the same look came first.
+        const QString look = QString::number(int(kind)) + (bold ? u'b' : u'-') + mask;
+        if (lxw_format* known = m_formats.value(look))
+            return known;
         lxw_format* format = workbook_add_format(m_book);
+        m_formats.insert(look, format);
         if (bold)
             format_set_bold(format);
         if (kind == ExportTable::Kind::Number)
@@ -220,6 +227,7 @@ private:
     lxw_workbook* m_book = nullptr;
     lxw_worksheet* m_sheet = nullptr;
     lxw_format* m_bold = nullptr;
+    QHash<QString, lxw_format*> m_formats;
     QList<lxw_format*> m_cellFormats;
     QList<lxw_format*> m_footerFormats;
     lxw_row_t m_row = 0;
