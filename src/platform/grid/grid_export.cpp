@@ -79,6 +79,27 @@ ExportTable tableOf(const GridModel* model, const QVector<int>& modelColumns, co
 
     table.forEachRow = [model, modelColumns, fields, footerItem, groupFooterItem,
                         hasFooter](const ExportTable::RowVisitor& visit) {
+        // Over a grouped source the lines are read group after group: larger
+        // reads than a screen's, within the source's cache, spare statements.
+        struct LargerReads
+        {
+            db::GroupedSource* source;
+            int groups = 0;
+            int rows = 0;
+            explicit LargerReads(db::GroupedSource* s) : source(s)
+            {
+                if (!source)
+                    return;
+                groups = source->groupsPerBlock();
+                rows = source->rowsPerBlock();
+                source->setBlockLimits(1000, 3000);
+            }
+            ~LargerReads()
+            {
+                if (source)
+                    source->setBlockLimits(groups, rows);
+            }
+        } largerReads(model->groupedSource());
         GridSnapshot::Row line;
         line.kind = GridSnapshot::RowKind::Line;
         const auto visitLine = [&](int dataSetRow) {
