@@ -6,6 +6,7 @@
 #include "platform/report/grid_printer.h"
 #include "platform/report/print_preview_window.h"
 #include "platform/ui/message_service.h"
+#include "printing/sales_tax_printout.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -90,15 +91,8 @@ void ShowSalesTaxReport(db::Connection& connection, const SalesTaxReportSettings
             QStringLiteral("sales-tax-%1").arg(month->firstDay().toString(QStringLiteral("yyyy-MM"))));
         grid.setExportHeading(heading);
 
-        report::GridPrintDefinition definition;
-        definition.paper = QPageSize(QPageSize::A4);
-        definition.orientation = QPageLayout::Landscape;
-        definition.marginMm = 10;
-        definition.reportTitle = heading.join(u'\n');
-        definition.pageFooterLeft = {QStringLiteral("Date&Time Printed:"), report::kDateTimePrintedField};
-        definition.pageFooterRight = {QStringLiteral("Page:"), report::kPageOfPagesField};
-        definition.drawingStyle = report::GridDrawingStyle::Flat;
-        definition.dateMask = settings.dateMask;
+        const report::GridPrintDefinition definition =
+            printing::salesTaxPrintDefinition(heading, settings.dateMask);
         auto preview = std::make_unique<report::PrintPreviewWindow>(
             std::make_unique<report::GridPrintDocument>(&grid, definition), parent);
         preview->setObjectName(QStringLiteral("salesTaxPreview"));
