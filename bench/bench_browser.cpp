@@ -155,19 +155,17 @@ int measure(const QString& folder, int invoices)
     QTextStream out(stdout);
     QuietMessages quiet;
     ui::setMessageService(&quiet);
-    SetProgramFolderForTesting(folder);
-    const QString path = DatabasePath(folder);
-    const QString server = data::ServerLinkOfFile(path);
+    setProgramFolderForTesting(folder);
+    const QString path = databasePath(folder);
+    const QString server = data::serverLinkOfFile(path);
 
     // The start: the main window opens the database (header, mark, quick check,
-    // settings), then showing it opens the datasets of FormShow and the browser,
+    // settings), then showing it opens the datasets of fillOnFirstShow and the browser,
     // and the clock stops when the grid's rows are painted.
     QElapsedTimer timer;
     timer.start();
-    auto module = std::make_unique<TDtmd>();
-    Dtmd = module.get();
-    auto window = std::make_unique<TFMain>();
-    FMain = window.get();
+    auto module = std::make_unique<DataModule>();
+    auto window = std::make_unique<MainWindow>(*module);
     if (!window->startupSucceeded())
         return 1;
     const double createMs = msSince(timer);
@@ -179,12 +177,12 @@ int measure(const QString& folder, int invoices)
     paintGrid(grid);
     const double showMs = msSince(showTimer);
     const double firstPaintMs = msSince(timer);
-    const int statementsAtFirstPaint = Dtmd->ADOQrsumGroups->statementsRun();
+    const int statementsAtFirstPaint = module->summaryGroups->statementsRun();
 
-    // FormShow's share: the four table datasets it opens anew, each timed again.
+    // fillOnFirstShow's share: the four table datasets it opens anew, each timed again.
     double tablesMs = 0;
-    for (db::DataSet* set : std::initializer_list<db::DataSet*>{Dtmd->ADOTbInvoice, Dtmd->ADOTbInvoiceDetail,
-                                                                Dtmd->ADOTbCustomer, Dtmd->ADOTbProduct}) {
+    for (db::DataSet* set : std::initializer_list<db::DataSet*>{module->invoices, module->invoiceLines,
+                                                                module->customers, module->products}) {
         set->close();
         timer.start();
         set->open();
@@ -192,36 +190,36 @@ int measure(const QString& folder, int invoices)
     }
     QElapsedTimer groupsTimer;
     groupsTimer.start();
-    Dtmd->ADOQrsumGroups->refresh();
+    module->summaryGroups->refresh();
     const double groupsMs = msSince(groupsTimer);
 
     // A refresh after an invoice was saved (a line added to it), as the editor's
     // closing does it: read anew, the saved invoice focused, painted.
     std::vector<double> refreshes;
     // A file kept from an earlier run (--in) still holds that run's saved lines.
-    Dtmd->ADOConn->exec(QStringLiteral("DELETE FROM tinvoice_detail WHERE item_name = 'Saved'"));
+    module->connection->exec(QStringLiteral("DELETE FROM tinvoice_detail WHERE item_name = 'Saved'"));
     for (int run = 0; run < 3; ++run) {
         const QString invoice = bench::invoiceId(invoices / 2 + run);
-        Dtmd->ADOConn->exec(
+        module->connection->exec(
             QStringLiteral(
                 "INSERT INTO tinvoice_detail (invoice_id, item_id, item_name, item_qty, item_price, "
                 "item_extended, item_shipping, item_vatamt, item_total) VALUES (?, ?, 'Saved', 1, "
                 "10, 10, 0, 0.7, 10.7)"),
             {invoice, bench::productId(kLinesPerInvoice + 1 + run)});
         timer.start();
-        window->RefreshInvoiceGrid();
+        window->refreshInvoiceGrid();
         grid->focusGroup(invoice);
         paintGrid(grid);
         refreshes.push_back(msSince(timer));
     }
 
     timer.start();
-    window->ExpandAllInvoice1Click();
+    window->expandAllInvoices();
     paintGrid(grid);
     const double expandMs = msSince(timer);
 
     timer.start();
-    window->RefreshInvoiceGrid();
+    window->refreshInvoiceGrid();
     paintGrid(grid);
     const double refreshExpandedMs = msSince(timer);
 
@@ -251,23 +249,23 @@ int measure(const QString& folder, int invoices)
     }
 
     timer.start();
-    window->HideAll1Click();
+    window->collapseAllInvoices();
     paintGrid(grid);
     const double collapseMs = msSince(timer);
     const long peakKb = peakMemoryKb();
 
-    const double sqliteGroupsMs = commandLineMs(path, server, TDtmd::SummaryGroupStatement());
-    const double sqliteFullMs = commandLineMs(path, server, TDtmd::SummaryStatement().join(u'\n'));
+    const double sqliteGroupsMs = commandLineMs(path, server, DataModule::summaryGroupStatement());
+    const double sqliteFullMs = commandLineMs(path, server, DataModule::summaryStatement().join(u'\n'));
     const char* yardstick = server.isEmpty() ? "sqlite3" : "psql";
 
     out << "groups shown: " << grid->groupCount() << ", lines read at first paint in "
         << statementsAtFirstPaint
-        << " statement(s), lines held in the cache at the end: " << Dtmd->ADOQrsumGroups->cachedRowCount()
+        << " statement(s), lines held in the cache at the end: " << module->summaryGroups->cachedRowCount()
         << "\n";
     out << QString::asprintf("start to first painted grid:           %8.1f ms\n", firstPaintMs);
     out << QString::asprintf("  of it: main window made (open file):  %8.1f ms\n", createMs);
     out << QString::asprintf("  of it: show to painted grid:          %8.1f ms\n", showMs);
-    out << QString::asprintf("  FormShow's four table datasets:       %8.1f ms (timed again after)\n",
+    out << QString::asprintf("  fillOnFirstShow's four table datasets:       %8.1f ms (timed again after)\n",
                              tablesMs);
     out << QString::asprintf("  the browser's aggregate, read again:  %8.1f ms\n", groupsMs);
     out << QString::asprintf("refresh after saving an invoice:       %8.1f ms (median of 3, worst %.1f)\n",
@@ -324,7 +322,7 @@ int main(int argc, char* argv[])
     QTemporaryDir temporary;
     const QString folderPath = inAt > 0 && inAt + 1 < args.size() ? args[inAt + 1] : temporary.path();
     QDir().mkpath(folderPath);
-    const QString path = DatabasePath(folderPath);
+    const QString path = databasePath(folderPath);
     bench::LargeFileShape shape;
     shape.invoices = invoices;
     shape.linesPerInvoice = kLinesPerInvoice;
@@ -334,7 +332,7 @@ int main(int argc, char* argv[])
                     QFileInfo(path).size() >> 20);
     } else {
         timer.start();
-        data::CreateDatabaseFile(path);
+        data::createDatabaseFile(path);
         bench::fillLargeFile(path, shape);
         std::printf("database: %d lines in %d invoices, %lld MB, made in %lld ms\n",
                     invoices * kLinesPerInvoice, invoices, QFileInfo(path).size() >> 20, timer.elapsed());
@@ -362,18 +360,18 @@ int main(int argc, char* argv[])
     QTemporaryDir serverFolder;
     try {
         db::Connection connection;
-        connection.setConnectionString(data::ServerConnectionString(server));
+        connection.setConnectionString(data::serverConnectionString(server));
         connection.open();
-        data::CreateServerSchema(connection);
+        data::createServerSchema(connection);
         timer.start();
         bench::fillLargeDatabase(connection.database(), shape);
         std::printf("--- PostgreSQL server\nserver database: %d lines in %d invoices, made in %lld ms, %s\n",
                     invoices * kLinesPerInvoice, invoices, timer.elapsed(),
                     qPrintable(connection.databasePath()));
         connection.close();
-        const QString linked = DatabasePath(serverFolder.path());
-        data::CreateDatabaseFile(linked);
-        data::WriteServerLink(linked, server);
+        const QString linked = databasePath(serverFolder.path());
+        data::createDatabaseFile(linked);
+        data::writeServerLink(linked, server);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "server: %s\n", error.what());
         return 1;

@@ -123,9 +123,9 @@ void fillInvoices(db::Connection& connection, int firstInvoice, int invoices, in
             ProductRecord product{QStringLiteral("PRD-%1").arg(productNo, 7, 10, QChar(u'0')),
                                   QStringLiteral("Product %1").arg(productNo), QStringLiteral("PCS"),
                                   10 + productNo * 13, productNo % 5 != 0};
-            ApplyProductToLine(line, product, (n % 3) * 5, 7.0);
+            applyProductToLine(line, product, (n % 3) * 5, 7.0);
             line.item_qty = 1 + (n + k) % 12;
-            RecalcLine(line, 7.0, *line.item_vat);
+            recalcLine(line, 7.0, *line.item_vat);
             detail.addBindValue(line.item_id);
             detail.addBindValue(id);
             detail.addBindValue(line.item_name);
@@ -272,12 +272,11 @@ int main(int argc, char* argv[])
 
     QTemporaryDir dir;
     const QString path = dir.filePath("bench.mdb");
-    data::CreateDatabaseFile(path);
-    auto module = std::make_unique<TDtmd>();
-    Dtmd = module.get();
-    module->ADOConn->setConnectionString("Data Source=" + path);
-    module->ADOConn->open();
-    LoadDefaultSettings();
+    data::createDatabaseFile(path);
+    auto module = std::make_unique<DataModule>();
+    module->connection->setConnectionString("Data Source=" + path);
+    module->connection->open();
+    loadDefaultSettings();
 
     QTextStream out(stdout);
     out << "Dataset layer on " << QLocale::c().toString(invoices * linesEach) << " lines in "
@@ -288,8 +287,8 @@ int main(int argc, char* argv[])
 
     QElapsedTimer timer;
     timer.start();
-    fillCustomers(*module->ADOConn, 100);
-    fillInvoices(*module->ADOConn, 1, invoices, linesEach);
+    fillCustomers(*module->connection, 100);
+    fillInvoices(*module->connection, 1, invoices, linesEach);
     report.row("write the file (direct SQL, one transaction)", msSince(timer), qint64(invoices) * linesEach);
 
     // Whole tables read into table datasets, beside the same statement stepped by a
@@ -307,14 +306,14 @@ int main(int argc, char* argv[])
     std::vector<std::unique_ptr<db::TableDataSet>> held;
     const Memory beforeTables = memoryNow();
     for (const QString& tableName : {QStringLiteral("tinvoice_master"), QStringLiteral("tinvoice_detail")}) {
-        const QString statement = wholeTableStatement(*module->ADOConn, tableName);
+        const QString statement = wholeTableStatement(*module->connection, tableName);
         qint64 rows = 0;
         const double bare = best([&] { return bareSqliteRead(path, statement, rows); });
         report.row("sqlite3 C loop over " + tableName + bestOf, bare, rows);
         report.row("sqlite3 program, same statement" + bestOf,
                    best([&] { return sqliteProgramRead(path, statement); }), rows);
 
-        auto table = std::make_unique<db::TableDataSet>(module->ADOConn, tableName);
+        auto table = std::make_unique<db::TableDataSet>(module->connection, tableName);
         const Memory before = memoryNow();
         timer.restart();
         table->open();
@@ -338,7 +337,7 @@ int main(int argc, char* argv[])
         report.row("refresh it", msSince(timer), table->recordCount());
         // The same rows value by value through the Qt driver, as on a database other than SQLite.
         {
-            db::TableDataSet throughDriver(module->ADOConn, tableName);
+            db::TableDataSet throughDriver(module->connection, tableName);
             throughDriver.setDirectReading(false);
             const double ms = best([&] {
                 throughDriver.close();
@@ -364,68 +363,69 @@ int main(int argc, char* argv[])
     held.clear();
     report.row("close both", msSince(timer), 0);
 
-    db::DataSet& summary = *module->ADOQrsum;
+    db::DataSet& summary = *module->lineSummary;
     timer.restart();
     summary.open();
-    report.row("open ADOQrsum (lines joined to invoices, customers)", msSince(timer), summary.recordCount());
+    report.row("open lineSummary (lines joined to invoices, customers)", msSince(timer),
+               summary.recordCount());
     timer.restart();
     summary.refresh();
-    report.row("refresh ADOQrsum", msSince(timer), summary.recordCount());
+    report.row("refresh lineSummary", msSince(timer), summary.recordCount());
     summary.close();
-    report.row("close ADOQrsum", -1, 0);
+    report.row("close lineSummary", -1, 0);
 
-    db::DataSet& invoice = *module->ADOTbInvoice;
-    module->ADOTbInvoiceDetail->open();
+    db::DataSet& invoice = *module->invoices;
+    module->invoiceLines->open();
     timer.restart();
     invoice.open();
-    report.row("open ADOTbInvoice (and its lines)", msSince(timer), invoice.recordCount());
+    report.row("open invoices (and its lines)", msSince(timer), invoice.recordCount());
     timer.restart();
     invoice.last();
     report.row("move to the last invoice (lines follow)", msSince(timer),
-               module->ADOTbInvoiceDetail->recordCount());
+               module->invoiceLines->recordCount());
     invoice.close();
-    module->ADOTbInvoiceDetail->close();
+    module->invoiceLines->close();
 
     auto timeNumbering = [&](const QString& label) {
         QString next;
         timer.restart();
-        next = module->NextInvoiceId();
+        next = module->nextInvoiceId();
         const double first = msSince(timer);
         const int repeats = 1000;
         timer.restart();
         for (int i = 0; i < repeats; ++i)
-            next = module->NextInvoiceId();
+            next = module->nextInvoiceId();
         report.row(label + " -> " + next, msSince(timer) / repeats, -1);
         report.note(QStringLiteral("(first call %1 ms; the time shown is the mean of %2 calls)")
                         .arg(QString::number(first, 'f', 3))
                         .arg(repeats));
     };
-    timeNumbering(QStringLiteral("NextInvoiceId, %1 invoices").arg(QLocale::c().toString(invoices)));
+    timeNumbering(QStringLiteral("nextInvoiceId, %1 invoices").arg(QLocale::c().toString(invoices)));
 
     if (numberingInvoices > invoices) {
         timer.restart();
-        fillInvoices(*module->ADOConn, invoices + 1, numberingInvoices - invoices, 0);
+        fillInvoices(*module->connection, invoices + 1, numberingInvoices - invoices, 0);
         report.row(QStringLiteral("add invoices up to %1 (direct SQL)")
                        .arg(QLocale::c().toString(numberingInvoices)),
                    msSince(timer), numberingInvoices - invoices);
         timeNumbering(
-            QStringLiteral("NextInvoiceId, %1 invoices").arg(QLocale::c().toString(numberingInvoices)));
+            QStringLiteral("nextInvoiceId, %1 invoices").arg(QLocale::c().toString(numberingInvoices)));
     }
-    report.note("plan of getmaxinvoice: " + queryPlan(*module->ADOConn, "SELECT * FROM getmaxinvoice"));
+    report.note("plan of getmaxinvoice: " + queryPlan(*module->connection, "SELECT * FROM getmaxinvoice"));
 
     // The series' own highest number when the highest id is not the series' own: one id
     // sorting above the prefix, then the same ids without a prefix.
-    module->ADOConn->exec("INSERT INTO tinvoice_master (invoice_id) VALUES ('ZZ-0000001')");
-    timeNumbering(QStringLiteral("NextInvoiceId, %1 invoices and one id above the prefix")
+    module->connection->exec("INSERT INTO tinvoice_master (invoice_id) VALUES ('ZZ-0000001')");
+    timeNumbering(QStringLiteral("nextInvoiceId, %1 invoices and one id above the prefix")
                       .arg(QLocale::c().toString(numberingInvoices)));
-    module->ADOConn->exec("DELETE FROM tinvoice_master WHERE invoice_id = 'ZZ-0000001'");
-    module->ADOConn->exec("UPDATE tinvoice_master SET invoice_id = substr(invoice_id, 5)");
-    AppSettings.invoice_prefix.clear();
-    timeNumbering(QStringLiteral("NextInvoiceId, %1 invoices, empty prefix")
+    module->connection->exec("DELETE FROM tinvoice_master WHERE invoice_id = 'ZZ-0000001'");
+    module->connection->exec("UPDATE tinvoice_master SET invoice_id = substr(invoice_id, 5)");
+    g_settings.invoice_prefix.clear();
+    timeNumbering(QStringLiteral("nextInvoiceId, %1 invoices, empty prefix")
                       .arg(QLocale::c().toString(numberingInvoices)));
     report.note(
         "plan of the series look-up: " +
-        queryPlan(*module->ADOConn,
+        queryPlan(*module->connection,
                   "SELECT invoice_id FROM tinvoice_master WHERE length(invoice_id) = 7 AND invoice_id >= "
                   "'0' AND invoice_id < ':' AND substr(invoice_id, 1) NOT GLOB '*[^0-9]*' "
                   "ORDER BY invoice_id DESC LIMIT 1"));

@@ -52,12 +52,12 @@ struct Timing
     qint64 pdfBytes = 0;
 };
 
-Timing measure(const QString& invoiceId, const QString& pdf, int runs)
+Timing measure(DataModule& module, const QString& invoiceId, const QString& pdf, int runs)
 {
     Timing best;
     for (int run = 0; run < runs; ++run) {
-        Dtmd->ADOTbInvoice->locate(QStringLiteral("invoice_id"), invoiceId);
-        auto form = printing::PrepareInvoiceReport(invoiceId);
+        module.invoices->locate(QStringLiteral("invoice_id"), invoiceId);
+        auto form = printing::prepareInvoiceReport(module, invoiceId);
         QElapsedTimer timer;
         timer.start();
         form->generate();
@@ -83,27 +83,26 @@ int main(int argc, char* argv[])
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.mdb"));
-    data::CreateDatabaseFile(file);
-    TDtmd module;
-    Dtmd = &module;
-    module.ADOConn->setConnectionString(QStringLiteral("Data Source=") + file);
-    module.ADOConn->open();
-    LoadDefaultSettings();
-    QSqlQuery(module.ADOConn->database())
+    data::createDatabaseFile(file);
+    DataModule module;
+    module.connection->setConnectionString(QStringLiteral("Data Source=") + file);
+    module.connection->open();
+    loadDefaultSettings();
+    QSqlQuery(module.connection->database())
         .exec(QStringLiteral(
             "INSERT INTO tcustomer (customer_id, customer_name, customer_address1, customer_tax_id) "
             "VALUES ('CUS-0000001', 'บริษัท ตัวอย่าง จำกัด', '1 ถนนสีลม บางรัก กรุงเทพฯ', "
             "'0105520922941')"));
-    fill(module.ADOConn->database(), QStringLiteral("INV-0000001"), 1);
-    fill(module.ADOConn->database(), QStringLiteral("INV-0001000"), 1000);
-    module.ADOTbCustomer->open();
-    module.ADOTbInvoice->open();
-    module.ADOTbInvoiceDetail->open();
+    fill(module.connection->database(), QStringLiteral("INV-0000001"), 1);
+    fill(module.connection->database(), QStringLiteral("INV-0001000"), 1000);
+    module.customers->open();
+    module.invoices->open();
+    module.invoiceLines->open();
 
     out << "invoice lines | pages | layout ms | layout + PDF ms | ms per page | PDF bytes\n";
     for (const auto& [id, lines] :
          {std::pair{QStringLiteral("INV-0000001"), 1}, {QStringLiteral("INV-0001000"), 1000}}) {
-        const Timing t = measure(id, dir.filePath(id + QStringLiteral(".pdf")), runs);
+        const Timing t = measure(module, id, dir.filePath(id + QStringLiteral(".pdf")), runs);
         out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6\n")
                    .arg(lines)
                    .arg(t.pages)
@@ -112,6 +111,5 @@ int main(int argc, char* argv[])
                    .arg(t.pdfMs / std::max(1, t.pages), 0, 'f', 2)
                    .arg(t.pdfBytes);
     }
-    Dtmd = nullptr;
     return 0;
 }

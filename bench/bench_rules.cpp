@@ -93,7 +93,7 @@ int main(int argc, char* argv[])
         g_secondsPerRow = QString::fromLocal8Bit(argv[1]).toDouble();
     if (g_secondsPerRow <= 0)
         g_secondsPerRow = 0.5;
-    LoadDefaultSettings(); // VAT 7
+    loadDefaultSettings(); // VAT 7
 
     QTextStream out(stdout);
     out << "Business rules, calls per second (" << g_secondsPerRow << " s per row)\n\n";
@@ -104,10 +104,10 @@ int main(int argc, char* argv[])
 
     const QStringList amounts = amountTexts();
     const QStringList digits = digitTexts();
-    printRow("BahtText (4,096 amounts, 0 to 9,999,999.99)",
-             callsPerSecond([&](qint64 i) { return BahtText(amounts[i & 4095]).size(); }));
-    printRow("ThaiNumberWords (1 to 8 digits)",
-             callsPerSecond([&](qint64 i) { return ThaiNumberWords(digits[i & 4095]).size(); }));
+    printRow("bahtText (4,096 amounts, 0 to 9,999,999.99)",
+             callsPerSecond([&](qint64 i) { return bahtText(amounts[i & 4095]).size(); }));
+    printRow("thaiNumberWords (1 to 8 digits)",
+             callsPerSecond([&](qint64 i) { return thaiNumberWords(digits[i & 4095]).size(); }));
 
     QList<double> values;
     for (int i = 0; i < 4096; ++i)
@@ -124,62 +124,61 @@ int main(int argc, char* argv[])
     const ProductRecord pump{"PRD-0000001", "Water pump", "PCS", 1000, true};
     const ProductRecord hose{"PRD-0000002", "Garden hose", "ROLL", 250, false};
     InvoiceLine line;
-    ApplyProductToLine(line, pump, 5, 7.0);
-    printRow("RecalcLine (plain, quantity changed)", callsPerSecond([&](qint64 i) {
+    applyProductToLine(line, pump, 5, 7.0);
+    printRow("recalcLine (plain, quantity changed)", callsPerSecond([&](qint64 i) {
                  line.item_qty = int(1 + (i & 15));
-                 RecalcLine(line, 7.0, true);
+                 recalcLine(line, 7.0, true);
                  return qint64(*line.item_total);
              }));
-    printRow("ApplyProductToLine (plain, product changed)", callsPerSecond([&](qint64 i) {
-                 ApplyProductToLine(line, (i & 1) ? hose : pump, 5, 7.0);
+    printRow("applyProductToLine (plain, product changed)", callsPerSecond([&](qint64 i) {
+                 applyProductToLine(line, (i & 1) ? hose : pump, 5, 7.0);
                  return qint64(*line.item_total);
              }));
-    printRow("ApplyDiscountPercent (plain)", callsPerSecond([&](qint64 i) {
+    printRow("applyDiscountPercent (plain)", callsPerSecond([&](qint64 i) {
                  QString text = QString::number(i & 15);
-                 ApplyDiscountPercent(line, text, 7.0, true);
+                 applyDiscountPercent(line, text, 7.0, true);
                  return qint64(*line.item_total);
              }));
 
     // The same rules on the current row of the invoice-line dataset.
     QTemporaryDir dir;
     const QString path = dir.filePath("bench.mdb");
-    data::CreateDatabaseFile(path);
-    auto module = std::make_unique<TDtmd>();
-    Dtmd = module.get();
-    module->ADOConn->setConnectionString("Data Source=" + path);
-    module->ADOConn->open();
-    module->ADOConn->exec(
+    data::createDatabaseFile(path);
+    auto module = std::make_unique<DataModule>();
+    module->connection->setConnectionString("Data Source=" + path);
+    module->connection->open();
+    module->connection->exec(
         "INSERT INTO tproduct (product_id, product_name, product_desc, product_cost, product_price, "
         "product_uom, product_taxable) VALUES ('PRD-0000001', 'Water pump', NULL, 800, 1000, 'PCS', 1)");
-    module->ADOConn->exec(
+    module->connection->exec(
         "INSERT INTO tproduct (product_id, product_name, product_desc, product_cost, product_price, "
         "product_uom, product_taxable) VALUES ('PRD-0000002', 'Garden hose', NULL, 150, 250, 'ROLL', 0)");
-    module->ADOTbProduct->open();
-    module->ADOTbInvoice->open();
-    module->ADOTbInvoiceDetail->open();
-    db::DataSet& detail = *module->ADOTbInvoiceDetail;
-    db::DataSet& product = *module->ADOTbProduct;
-    module->ADOTbInvoice->insert();
+    module->products->open();
+    module->invoices->open();
+    module->invoiceLines->open();
+    db::DataSet& detail = *module->invoiceLines;
+    db::DataSet& product = *module->products;
+    module->invoices->insert();
     detail.insert();
-    ApplyProductToLine(detail, product, 5);
+    applyProductToLine(detail, product, 5);
 
-    printRow("RecalcLine (dataset, after setValue of the quantity)", callsPerSecond([&](qint64 i) {
+    printRow("recalcLine (dataset, after setValue of the quantity)", callsPerSecond([&](qint64 i) {
                  detail.setValue("item_qty", int(1 + (i & 15)));
-                 RecalcLine(detail, true);
+                 recalcLine(detail, true);
                  return qint64(detail.asDouble("item_total"));
              }));
-    printRow("ApplyProductToLine (dataset, product row moved)", callsPerSecond([&](qint64 i) {
+    printRow("applyProductToLine (dataset, product row moved)", callsPerSecond([&](qint64 i) {
                  product.setCurrentRow(int(i & 1));
-                 ApplyProductToLine(detail, product, 5);
+                 applyProductToLine(detail, product, 5);
                  return qint64(detail.asDouble("item_total"));
              }));
-    printRow("ApplyDiscountPercent (dataset)", callsPerSecond([&](qint64 i) {
+    printRow("applyDiscountPercent (dataset)", callsPerSecond([&](qint64 i) {
                  QString text = QString::number(i & 15);
-                 ApplyDiscountPercent(detail, text, true);
+                 applyDiscountPercent(detail, text, true);
                  return qint64(detail.asDouble("item_total"));
              }));
     detail.cancel();
-    module->ADOTbInvoice->cancel();
+    module->invoices->cancel();
 
     std::fprintf(stderr, "(checksum %lld)\n", static_cast<long long>(g_sink));
     return 0;

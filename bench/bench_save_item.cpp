@@ -123,16 +123,15 @@ struct Figures
 // 200 saves through the line dialog on the database of this connection string.
 Figures timeSaves(const QString& connectionString)
 {
-    TDtmd module;
-    Dtmd = &module;
-    module.ADOConn->setConnectionString(connectionString);
-    module.ADOConn->open();
-    LoadDefaultSettings();
-    LoadSettings();
-    module.ADOTbInvoice->open();
-    module.ADOTbInvoiceDetail->open();
+    DataModule module;
+    module.connection->setConnectionString(connectionString);
+    module.connection->open();
+    loadDefaultSettings();
+    loadSettings(module);
+    module.invoices->open();
+    module.invoiceLines->open();
 
-    TFInvoice editor;
+    InvoiceWindow editor(module);
     editor.show();
     QApplication::processEvents();
 
@@ -141,30 +140,29 @@ Figures timeSaves(const QString& connectionString)
     for (int i = 0; i < kSaves; ++i) {
         // A new line on another invoice each time: a product the invoice does not have yet.
         const QString invoice = invoiceId((i * 37) % kInvoices + 1);
-        if (!locateExact(*module.ADOTbInvoice, "invoice_id", invoice) ||
-            !locateExact(*module.ADOTbProduct, "product_id", productId(kLinesPerInvoice + 1 + i % 10))) {
+        if (!locateExact(*module.invoices, "invoice_id", invoice) ||
+            !locateExact(*module.products, "product_id", productId(kLinesPerInvoice + 1 + i % 10))) {
             std::fprintf(stderr, "cannot find invoice %s\n", qPrintable(invoice));
             std::exit(1);
         }
-        module.ADOTbInvoiceDetail->insert();
-        TFInvoiceDetail dialog(&editor);
-        ApplyProductToLine(*module.ADOTbInvoiceDetail, *module.ADOTbProduct, 0);
-        module.ADOTbInvoiceDetail->setValue("item_qty", 3);
-        RecalcLine(*module.ADOTbInvoiceDetail, module.ADOTbInvoiceDetail->asBoolean("item_vat"));
+        module.invoiceLines->insert();
+        InvoiceLineDialog dialog(module, &editor);
+        applyProductToLine(*module.invoiceLines, *module.products, 0);
+        module.invoiceLines->setValue("item_qty", 3);
+        recalcLine(*module.invoiceLines, module.invoiceLines->asBoolean("item_vat"));
 
         QElapsedTimer t;
         t.start();
-        dialog.btn_saveClick();
+        dialog.save();
         times.push_back(double(t.nsecsElapsed()) / 1e6);
 
-        if (dialog.result() != QDialog::Accepted || module.ADOTbInvoiceDetail->isEditing() ||
-            module.ADOTbInvoiceDetail->recordCount() != kLinesPerInvoice + 1) {
+        if (dialog.result() != QDialog::Accepted || module.invoiceLines->isEditing() ||
+            module.invoiceLines->recordCount() != kLinesPerInvoice + 1) {
             std::fprintf(stderr, "save %d did not store its line\n", i);
             std::exit(1);
         }
         QApplication::processEvents(); // the editor repaints between saves, as on screen
     }
-    Dtmd = nullptr;
 
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
@@ -189,7 +187,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("database/dbinvoice.mdb"));
-    data::CreateDatabaseFile(path);
+    data::createDatabaseFile(path);
 
     // --wal: the same file in write-ahead-log mode (still synchronous=FULL), to compare.
     const QStringList args = QCoreApplication::arguments();
@@ -217,11 +215,11 @@ int main(int argc, char** argv)
     printFigures("embedded file", timeSaves(fileString));
 
     if (!server.isEmpty()) {
-        const QString serverString = data::ServerConnectionString(server);
+        const QString serverString = data::serverConnectionString(server);
         db::Connection connection;
         connection.setConnectionString(serverString);
         connection.open();
-        data::CreateServerSchema(connection);
+        data::createServerSchema(connection);
         QElapsedTimer fillTimer;
         fillTimer.start();
         fillDatabase(connection);

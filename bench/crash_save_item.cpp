@@ -41,7 +41,7 @@ QString productId(int number)
 
 void prepareFile(const QString& path)
 {
-    data::CreateDatabaseFile(path);
+    data::createDatabaseFile(path);
     const QString name = QStringLiteral("crash-fill");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -81,38 +81,37 @@ bool locateExact(db::DataSet& set, const QString& field, const QString& key)
 }
 
 // The editor's writes: in one transaction, or as two separate writes.
-void saveLine(bool separate)
+void saveLine(DataModule& module, bool separate)
 {
     if (!separate) {
-        invoice::SaveInvoiceLine();
+        invoice::saveInvoiceLine(module);
         return;
     }
-    Dtmd->ADOTbInvoiceDetail->post();
-    StoreInvoiceTotals(*Dtmd->ADOTbInvoice);
+    module.invoiceLines->post();
+    storeInvoiceTotals(module, *module.invoices);
 }
 
-void deleteLine(bool separate)
+void deleteLine(DataModule& module, bool separate)
 {
     if (!separate) {
-        invoice::DeleteInvoiceLine();
+        invoice::deleteInvoiceLine(module);
         return;
     }
-    Dtmd->ADOTbInvoiceDetail->deleteRecord();
-    StoreInvoiceTotals(*Dtmd->ADOTbInvoice);
+    module.invoiceLines->deleteRecord();
+    storeInvoiceTotals(module, *module.invoices);
 }
 
 // The child: saves lines until it is killed.
 int runChild(const QString& path, quint32 seed, bool separate)
 {
-    TDtmd module;
-    Dtmd = &module;
-    module.ADOConn->setConnectionString(QStringLiteral("Data Source=") + path);
-    module.ADOConn->open();
-    LoadDefaultSettings();
-    LoadSettings();
-    db::DataSet& invoices = *module.ADOTbInvoice;
-    db::DataSet& lines = *module.ADOTbInvoiceDetail;
-    db::DataSet& products = *module.ADOTbProduct;
+    DataModule module;
+    module.connection->setConnectionString(QStringLiteral("Data Source=") + path);
+    module.connection->open();
+    loadDefaultSettings();
+    loadSettings(module);
+    db::DataSet& invoices = *module.invoices;
+    db::DataSet& lines = *module.invoiceLines;
+    db::DataSet& products = *module.products;
     invoices.open();
     lines.open();
     products.open();
@@ -131,22 +130,22 @@ int runChild(const QString& path, quint32 seed, bool separate)
             const QString product = productId(1 + random.bounded(kProducts));
             if (choice >= 85 && !lines.isEmpty() && invoices.state() == db::DataSetState::Browse) {
                 lines.setCurrentRow(random.bounded(lines.recordCount()));
-                deleteLine(separate);
+                deleteLine(module, separate);
                 continue;
             }
             locateExact(products, "product_id", product);
-            if (invoices.state() == db::DataSetState::Browse && invoice::LocateLine(lines, product)) {
+            if (invoices.state() == db::DataSetState::Browse && invoice::locateLine(lines, product)) {
                 lines.edit(); // the product is on the invoice: change that line
                 lines.setValue("item_qty", 1 + random.bounded(50));
                 lines.setValue("item_shipping", random.bounded(100) / 4.0);
-                RecalcLine(lines, lines.asBoolean("item_vat"));
+                recalcLine(lines, lines.asBoolean("item_vat"));
             } else {
                 lines.insert();
-                ApplyProductToLine(lines, products, random.bounded(3) * 5);
+                applyProductToLine(lines, products, random.bounded(3) * 5);
                 lines.setValue("item_qty", 1 + random.bounded(50));
-                RecalcLine(lines, lines.asBoolean("item_vat"));
+                recalcLine(lines, lines.asBoolean("item_vat"));
             }
-            saveLine(separate);
+            saveLine(module, separate);
         } catch (const db::DbError& e) {
             std::fprintf(stderr, "child: %s\n", qPrintable(e.text()));
             return 2;

@@ -49,8 +49,8 @@ inline void checkFill(bool ok, const QSqlQuery& q)
 }
 
 // Fills an empty database of this program's schema, on either engine: a file
-// made by data::CreateDatabaseFile or a server database made by
-// data::CreateServerSchema, through an open connection. Invoice numbers run
+// made by data::createDatabaseFile or a server database made by
+// data::createServerSchema, through an open connection. Invoice numbers run
 // from 1 to shape.invoices; the i-th invoice written is number (i * 7919) mod n
 // + 1 (7919 is prime, so every number comes once). Line l (from 1) of an invoice
 // carries product l, a quantity of 1 to 20, VAT at 7 % and a shipping of 5.
@@ -132,7 +132,7 @@ inline void fillLargeDatabase(QSqlDatabase db, const LargeFileShape& shape)
         checkFill(q.exec("ANALYZE"), q);
 }
 
-// Fills a file made by data::CreateDatabaseFile (see fillLargeDatabase).
+// Fills a file made by data::createDatabaseFile (see fillLargeDatabase).
 inline void fillLargeFile(const QString& path, const LargeFileShape& shape)
 {
     const QString name = QStringLiteral("bench-fill");

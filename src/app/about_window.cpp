@@ -16,7 +16,7 @@ constexpr double kPanelRadius = 8;
 
 } // namespace
 
-TFAbout::TFAbout(QWidget* parent) : QDialog(parent), ui(new Ui::TFAbout)
+AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent), ui(new Ui::AboutWindow)
 {
     // The banner lives in the library's resources, which a static library must
     // register itself.
@@ -32,48 +32,48 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent), ui(new Ui::TFAbout)
     setPalette(border);
     setAutoFillBackground(true);
 
-    ui->RzPanel1->setFillColor(Qt::white);
-    ui->RzPanel1->setEdgeColor(kPanelEdge);
-    ui->RzPanel1->setRadius(kPanelRadius);
-    ui->RzPanel2->setFillColor(kBottomBar);
-    ui->RzPanel2->setRadius(kPanelRadius);
-    ui->RzPanel2->setRoundedCorners(RoundedPanel::Corners::Bottom);
+    ui->aboutPanel->setFillColor(Qt::white);
+    ui->aboutPanel->setEdgeColor(kPanelEdge);
+    ui->aboutPanel->setRadius(kPanelRadius);
+    ui->bottomBar->setFillColor(kBottomBar);
+    ui->bottomBar->setRadius(kPanelRadius);
+    ui->bottomBar->setRoundedCorners(RoundedPanel::Corners::Bottom);
     // Clicks on the banner and on the labels reach the panel; it tells them apart.
-    ui->RzPanel1->installEventFilter(this);
+    ui->aboutPanel->installEventFilter(this);
 
-    FormCreate();
+    setUpWindow();
 }
 
-TFAbout::~TFAbout()
+AboutWindow::~AboutWindow()
 {
     delete ui;
 }
 
-void TFAbout::FormCreate()
+void AboutWindow::setUpWindow()
 {
-    ui->lbVersion->setText(FileVersionText(QCoreApplication::applicationFilePath()));
+    ui->versionLabel->setText(fileVersionText(QCoreApplication::applicationFilePath()));
 }
 
-void TFAbout::RzPanel1Click()
+void AboutWindow::closeOnClick()
 {
     reject();
 }
 
-void TFAbout::Image1Click()
+void AboutWindow::closeOnImageClick()
 {
     reject();
 }
 
-bool TFAbout::eventFilter(QObject* watched, QEvent* event)
+bool AboutWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->RzPanel1 && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == ui->aboutPanel && event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
-            const QWidget* hit = ui->RzPanel1->childAt(mouse->position().toPoint());
+            const QWidget* hit = ui->aboutPanel->childAt(mouse->position().toPoint());
             if (!hit)
-                RzPanel1Click();
-            else if (hit == ui->Image1)
-                Image1Click();
+                closeOnClick();
+            else if (hit == ui->logoImage)
+                closeOnImageClick();
             // The version labels and the bottom bar do not react.
             return true;
         }

@@ -3,26 +3,26 @@
 #include <QDialog>
 
 namespace Ui {
-class TFAbout;
+class AboutWindow;
 }
 
 // The about window: the product banner and the program's version, read from the
 // program file's version record. It serves as the start-up splash as well. A
 // click on its panel or on the banner closes it; the labels take no clicks.
-class TFAbout : public QDialog
+class AboutWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFAbout(QWidget* parent = nullptr);
-    ~TFAbout() override;
+    explicit AboutWindow(QWidget* parent = nullptr);
+    ~AboutWindow() override;
 
-    void FormCreate();
-    void RzPanel1Click();
-    void Image1Click();
+    void setUpWindow();
+    void closeOnClick();
+    void closeOnImageClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Ui::TFAbout* ui;
+    Ui::AboutWindow* ui;
 };

@@ -11,37 +11,37 @@ namespace {
 QString g_programFolderOverride;
 }
 
-QString ProgramFolder()
+QString programFolder()
 {
     return g_programFolderOverride.isEmpty() ? QCoreApplication::applicationDirPath()
                                              : g_programFolderOverride;
 }
 
-void SetProgramFolderForTesting(const QString& folder)
+void setProgramFolderForTesting(const QString& folder)
 {
     g_programFolderOverride = folder;
 }
 
-QString DatabasePath(const QString& programFolder)
+QString databasePath(const QString& programFolder)
 {
-    return data::DatabaseBesideProgram(programFolder);
+    return data::databaseBesideProgram(programFolder);
 }
 
-ProgramDatabase DatabaseOfThisProgram()
+ProgramDatabase databaseOfThisProgram()
 {
-    const QString folder = ProgramFolder();
-    if (!g_programFolderOverride.isEmpty() || data::IsBuildFolder(folder))
-        return {DatabasePath(folder), false};
-    return {data::UserDatabasePath(), true};
+    const QString folder = programFolder();
+    if (!g_programFolderOverride.isEmpty() || data::isBuildFolder(folder))
+        return {databasePath(folder), false};
+    return {data::userDatabasePath(), true};
 }
 
-void MakeDatabaseAtFirstStart(const QString& path)
+void makeDatabaseAtFirstStart(const QString& path)
 {
-    data::MakeUserDatabaseFolder();
-    data::CreateDatabaseFile(path);
+    data::makeUserDatabaseFolder();
+    data::createDatabaseFile(path);
 }
 
-QString BuildConnectionString(const QString& databasePath)
+QString buildConnectionString(const QString& databasePath)
 {
     const QString emptyQuoted = QStringLiteral("\"\"");
     const QList<QPair<QString, QString>> properties = {

@@ -4,11 +4,11 @@
 
 // The folder that holds the program file. Tests may point it elsewhere: the
 // program then runs as one started from that (build) folder.
-QString ProgramFolder();
-void SetProgramFolderForTesting(const QString& folder);
+QString programFolder();
+void setProgramFolderForTesting(const QString& folder);
 
 // The database file below the program's folder: database/dbinvoice.mdb.
-QString DatabasePath(const QString& programFolder);
+QString databasePath(const QString& programFolder);
 
 // The database of this run (see data/database_place.h): beside a program
 // started from its build folder, which the build lays down; the user's own in
@@ -18,14 +18,14 @@ struct ProgramDatabase
     QString path;
     bool madeAtFirstStart = false;
 };
-ProgramDatabase DatabaseOfThisProgram();
+ProgramDatabase databaseOfThisProgram();
 
 // Makes the user's database at path, its folders readable by the user alone.
 // Throws db::DbError with the reason.
-void MakeDatabaseAtFirstStart(const QString& path);
+void makeDatabaseAtFirstStart(const QString& path);
 
 // The connection string as the original program built it; the connection reads
 // only its "Data Source", which names our SQLite file. A path holding ";" or a
 // quote, or beginning or ending with a blank, goes in quotes, as the format
 // wants, so that it reaches the connection whole.
-QString BuildConnectionString(const QString& databasePath);
+QString buildConnectionString(const QString& databasePath);

@@ -18,10 +18,8 @@ int main(int argc, char* argv[])
     // The data layer has no windows; its warnings appear in our message boxes.
     ui::routeDataLayerWarnings();
 
-    auto dataModule = std::make_unique<TDtmd>();
-    Dtmd = dataModule.get();
-    auto mainWindow = std::make_unique<TFMain>();
-    FMain = mainWindow.get();
+    auto dataModule = std::make_unique<DataModule>();
+    auto mainWindow = std::make_unique<MainWindow>(*dataModule);
     if (!mainWindow->startupSucceeded())
         return 1;
     mainWindow->show();

@@ -30,8 +30,6 @@
 #include <QStyle>
 #include <QTimer>
 
-TFMain* FMain = nullptr;
-
 namespace {
 
 // The five sums of the browser, in the order in which their masks are given.
@@ -71,7 +69,7 @@ report::GridPrintDefinition invoiceSummaryPrintDefinition()
     definition.titleFont = QFont(QStringLiteral("Tahoma"), 14, QFont::Bold);
     definition.cellFont = QFont(QStringLiteral("Tahoma"), 8);
     definition.pageFooterLeft = {QStringLiteral("Date&Time printed:"), report::kDateTimePrintedField};
-    definition.dateMask = AppSettings.format_date;
+    definition.dateMask = g_settings.format_date;
     definition.pageFooterRight = {QStringLiteral("Page:"), report::kPageOfPagesField};
     definition.printFooters = true;
     definition.drawingStyle = report::GridDrawingStyle::Flat;
@@ -85,41 +83,40 @@ QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle*
 
 } // namespace
 
-TFMain::TFMain(QWidget* parent) : QMainWindow(parent), ui(new Ui::TFMain)
+MainWindow::MainWindow(DataModule& data, QWidget* parent)
+    : QMainWindow(parent), m_data(data), ui(new Ui::MainWindow)
 {
-    UseIconTheme(); // before any icon is looked up: misses are remembered
+    useIconTheme(); // before any icon is looked up: misses are remembered
     ui->setupUi(this);
     ui::centreOnFirstShow(this);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    SetUpInvoiceGrid();
-    SetUpPrinting();
-    SetUpSplashTimer();
-    SetUpPopupMenu();
-    SetUpMenuIcons();
-    ConnectCommands();
-    FormCreate();
+    setUpInvoiceGrid();
+    setUpPrinting();
+    setUpSplashTimer();
+    setUpPopupMenu();
+    setUpMenuIcons();
+    connectCommands();
+    setUpWindow();
 }
 
-TFMain::~TFMain()
+MainWindow::~MainWindow()
 {
-    if (FMain == this)
-        FMain = nullptr;
     delete ui;
 }
 
-grid::DataGrid* TFMain::invoiceGrid() const
+grid::DataGrid* MainWindow::invoiceGrid() const
 {
-    return ui->GrInvoice;
+    return ui->invoiceGrid;
 }
 
 // --- the invoice grid -----------------------------------------------------------
 
-void TFMain::SetUpInvoiceGrid()
+void MainWindow::setUpInvoiceGrid()
 {
-    grid::DataGrid* grid = ui->GrInvoice;
-    grid->view()->setObjectName(QStringLiteral("GrInvoiceDBTableView1"));
+    grid::DataGrid* grid = ui->invoiceGrid;
+    grid->view()->setObjectName(QStringLiteral("invoiceGridView"));
     grid->setColumns({
         {"Invoice No.", "invoice_id", 96, false},
         {"Issue Date", "issue_date", 67},
@@ -139,89 +136,88 @@ void TFMain::SetUpInvoiceGrid()
     // The second sort key: the same for all lines of an invoice, so the lines
     // keep the query's order within their group.
     grid->setSortColumn(QStringLiteral("customer"), Qt::AscendingOrder);
-    // The masks come in FormShow, once the settings are loaded.
+    // The masks come in fillOnFirstShow, once the settings are loaded.
     grid->setSummaries(grid::SummaryPlace::Footer, invoiceSummaries());
     grid->setSummaries(grid::SummaryPlace::GroupFooter, invoiceSummaries());
     // The grid reads what it shows: the invoices with their sums at once, an
-    // invoice's lines when they come into view. ADOQrsum holds the focused
+    // invoice's lines when they come into view. lineSummary holds the focused
     // invoice's lines with the focused line current, for the commands.
-    grid->setGroupedSource(Dtmd->ADOQrsumGroups);
+    grid->setGroupedSource(m_data.summaryGroups);
     connect(grid, &grid::DataGrid::focusedRowChanged, this,
-            [this] { ui::runCommand([this] { FollowFocusedLine(); }); });
+            [this] { ui::runCommand([this] { followFocusedLine(); }); });
 }
 
-void TFMain::FollowFocusedLine()
+void MainWindow::followFocusedLine()
 {
-    grid::DataGrid* grid = ui->GrInvoice;
+    grid::DataGrid* grid = ui->invoiceGrid;
     const int row = grid->focusedRow();
     if (row < 0) {
-        Dtmd->OpenSummaryOfInvoice(std::nullopt);
+        m_data.openSummaryOfInvoice(std::nullopt);
         return;
     }
     // A group row stands for its first line.
     const grid::GridModel* model = grid->model();
-    Dtmd->OpenSummaryOfInvoice(model->lineValue(row, QStringLiteral("invoice_id")).toString(),
-                               qMax(0, model->lineStatementPosition(row)));
+    m_data.openSummaryOfInvoice(model->lineValue(row, QStringLiteral("invoice_id")).toString(),
+                                qMax(0, model->lineStatementPosition(row)));
 }
 
-void TFMain::ApplySummaryFormats()
+void MainWindow::applySummaryFormats()
 {
-    const QString masks[] = {AppSettings.format_qty, AppSettings.format_price, AppSettings.format_price,
-                             AppSettings.format_price, AppSettings.format_price};
+    const QString masks[] = {g_settings.format_qty, g_settings.format_price, g_settings.format_price,
+                             g_settings.format_price, g_settings.format_price};
     for (int item = SumQty; item <= SumTotal; ++item) {
-        ui->GrInvoice->setSummaryDisplayFormat(grid::SummaryPlace::Footer, item, masks[item]);
-        ui->GrInvoice->setSummaryDisplayFormat(grid::SummaryPlace::GroupFooter, item, masks[item]);
+        ui->invoiceGrid->setSummaryDisplayFormat(grid::SummaryPlace::Footer, item, masks[item]);
+        ui->invoiceGrid->setSummaryDisplayFormat(grid::SummaryPlace::GroupFooter, item, masks[item]);
     }
 }
 
-void TFMain::RefreshInvoiceGrid()
+void MainWindow::refreshInvoiceGrid()
 {
-    // Read anew; the grid keeps its focused invoice and line, and ADOQrsum follows them.
-    db::GroupedSource* summary = Dtmd->ADOQrsumGroups;
+    // Read anew; the grid keeps its focused invoice and line, and lineSummary follows them.
+    db::GroupedSource* summary = m_data.summaryGroups;
     if (summary->isOpen())
         summary->refresh();
     else
         summary->open();
 }
 
-void TFMain::SetUpPrinting()
+void MainWindow::setUpPrinting()
 {
-    dxComponentPrinter1Link1 =
-        new report::GridReportLink(ui->GrInvoice, invoiceSummaryPrintDefinition(), this);
-    dxComponentPrinter1Link1->setObjectName(QStringLiteral("dxComponentPrinter1Link1"));
+    m_reportLink = new report::GridReportLink(ui->invoiceGrid, invoiceSummaryPrintDefinition(), this);
+    m_reportLink->setObjectName(QStringLiteral("m_reportLink"));
 }
 
-void TFMain::SetUpSplashTimer()
+void MainWindow::setUpSplashTimer()
 {
     // It runs from the splash on until its fourth tick.
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    m_splashTimer = new QTimer(this);
+    m_splashTimer->setObjectName(QStringLiteral("m_splashTimer"));
+    m_splashTimer->setInterval(1000);
+    connect(m_splashTimer, &QTimer::timeout, this, [this] { advanceSplash(); });
 }
 
-void TFMain::SetUpPopupMenu()
+void MainWindow::setUpPopupMenu()
 {
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenuInvoice"));
-    m_popupMenu->addAction(ui->ExpandAllInvoice1);
-    m_popupMenu->addAction(ui->HideAll1);
+    m_popupMenu->addAction(ui->expandAllAction);
+    m_popupMenu->addAction(ui->collapseAllAction);
     m_popupMenu->addSeparator();
-    m_popupMenu->addAction(ui->NewInvoice1);
-    m_popupMenu->addAction(ui->EditInvoice1);
-    m_popupMenu->addAction(ui->DeleteInvoice2);
+    m_popupMenu->addAction(ui->newInvoicePopupAction);
+    m_popupMenu->addAction(ui->editInvoicePopupAction);
+    m_popupMenu->addAction(ui->deleteInvoicePopupAction);
     m_popupMenu->addSeparator();
-    m_popupMenu->addAction(ui->PrintInvoice1);
+    m_popupMenu->addAction(ui->printInvoicePopupAction);
     auto* printReport = new QMenu(m_popupMenu);
     printReport->setObjectName(QStringLiteral("PrintReportMenu"));
-    printReport->addAction(ui->ShowDetails1);
-    printReport->addAction(ui->NotShowdetails1);
-    ui->PrintReport1->setMenu(printReport);
-    m_popupMenu->addAction(ui->PrintReport1);
-    ui->GrInvoice->setPopupMenu(m_popupMenu);
+    printReport->addAction(ui->printWithDetailsAction);
+    printReport->addAction(ui->printWithoutDetailsAction);
+    ui->printReportMenu->setMenu(printReport);
+    m_popupMenu->addAction(ui->printReportMenu);
+    ui->invoiceGrid->setPopupMenu(m_popupMenu);
 }
 
-void TFMain::UseIconTheme()
+void MainWindow::useIconTheme()
 {
     // A desktop without an icon theme of its own still gets one coherent set where
     // the system has it; the style's icons stand in for what is missing.
@@ -229,97 +225,98 @@ void TFMain::UseIconTheme()
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 }
 
-void TFMain::SetUpMenuIcons()
+void MainWindow::setUpMenuIcons()
 {
     const QStyle* s = style();
-    ui->N9->setIcon(themeIcon("application-exit", QStyle::SP_DialogCloseButton, s));
-    ui->N11->setIcon(themeIcon("system-users", QStyle::SP_DirHomeIcon, s));
-    ui->N12->setIcon(themeIcon("emblem-package", QStyle::SP_DriveFDIcon, s));
-    ui->N2->setIcon(themeIcon("preferences-system", QStyle::SP_ComputerIcon, s));
-    ui->otalSalesGroupbyCustomer1->setIcon(themeIcon("help-about", QStyle::SP_MessageBoxInformation, s));
+    ui->exitAction->setIcon(themeIcon("application-exit", QStyle::SP_DialogCloseButton, s));
+    ui->customersAction->setIcon(themeIcon("system-users", QStyle::SP_DirHomeIcon, s));
+    ui->productsAction->setIcon(themeIcon("emblem-package", QStyle::SP_DriveFDIcon, s));
+    ui->settingsAction->setIcon(themeIcon("preferences-system", QStyle::SP_ComputerIcon, s));
+    ui->aboutAction->setIcon(themeIcon("help-about", QStyle::SP_MessageBoxInformation, s));
     const QIcon newInvoice = themeIcon("document-new", QStyle::SP_FileIcon, s);
     const QIcon editInvoice = themeIcon("document-properties", QStyle::SP_FileDialogDetailedView, s);
     const QIcon deleteInvoice = themeIcon("edit-delete", QStyle::SP_TrashIcon, s);
     const QIcon printInvoice = themeIcon("document-print", QStyle::SP_DialogSaveButton, s);
-    for (QAction* a : {ui->mnu_newInvoice, ui->NewInvoice1})
+    for (QAction* a : {ui->newInvoiceAction, ui->newInvoicePopupAction})
         a->setIcon(newInvoice);
-    for (QAction* a : {ui->mnu_editInvoice, ui->EditInvoice1})
+    for (QAction* a : {ui->editInvoiceAction, ui->editInvoicePopupAction})
         a->setIcon(editInvoice);
-    for (QAction* a : {ui->mnu_deleteInvoice, ui->DeleteInvoice2})
+    for (QAction* a : {ui->deleteInvoiceAction, ui->deleteInvoicePopupAction})
         a->setIcon(deleteInvoice);
-    for (QAction* a : {ui->mnu_printInvoice, ui->PrintInvoice1})
+    for (QAction* a : {ui->printInvoiceAction, ui->printInvoicePopupAction})
         a->setIcon(printInvoice);
-    ui->ExpandAllInvoice1->setIcon(themeIcon("go-down", QStyle::SP_ArrowDown, s));
-    ui->HideAll1->setIcon(themeIcon("go-up", QStyle::SP_ArrowUp, s));
-    ui->PrintReport1->setIcon(themeIcon("document-print-preview", QStyle::SP_FileDialogContentsView, s));
-    ui->ShowDetails1->setIcon(themeIcon("format-justify-fill", QStyle::SP_FileDialogDetailedView, s));
-    ui->NotShowdetails1->setIcon(themeIcon("format-justify-left", QStyle::SP_FileDialogListView, s));
+    ui->expandAllAction->setIcon(themeIcon("go-down", QStyle::SP_ArrowDown, s));
+    ui->collapseAllAction->setIcon(themeIcon("go-up", QStyle::SP_ArrowUp, s));
+    ui->printReportMenu->setIcon(themeIcon("document-print-preview", QStyle::SP_FileDialogContentsView, s));
+    ui->printWithDetailsAction->setIcon(
+        themeIcon("format-justify-fill", QStyle::SP_FileDialogDetailedView, s));
+    ui->printWithoutDetailsAction->setIcon(
+        themeIcon("format-justify-left", QStyle::SP_FileDialogListView, s));
 }
 
-void TFMain::ConnectCommands()
+void MainWindow::connectCommands()
 {
-    auto bind = [this](QAction* action, void (TFMain::*handler)()) {
+    auto bind = [this](QAction* action, void (MainWindow::*handler)()) {
         connect(action, &QAction::triggered, this,
                 [this, handler] { ui::runCommand([this, handler] { (this->*handler)(); }); });
     };
-    bind(ui->N9, &TFMain::N9Click);
-    bind(ui->N11, &TFMain::N11Click);
-    bind(ui->N12, &TFMain::N12Click);
-    bind(ui->mnu_newInvoice, &TFMain::mnu_newInvoiceClick);
-    bind(ui->NewInvoice1, &TFMain::mnu_newInvoiceClick);
-    bind(ui->mnu_editInvoice, &TFMain::mnu_editInvoiceClick);
-    bind(ui->EditInvoice1, &TFMain::mnu_editInvoiceClick);
-    bind(ui->mnu_deleteInvoice, &TFMain::mnu_deleteInvoiceClick);
-    bind(ui->DeleteInvoice2, &TFMain::mnu_deleteInvoiceClick);
-    bind(ui->mnu_printInvoice, &TFMain::mnu_printInvoiceClick);
-    bind(ui->PrintInvoice1, &TFMain::mnu_printInvoiceClick);
-    bind(ui->N2, &TFMain::N2Click);
-    bind(ui->otalSalesGroupbyCustomer1, &TFMain::otalSalesGroupbyCustomer1Click);
-    bind(ui->ExpandAllInvoice1, &TFMain::ExpandAllInvoice1Click);
-    bind(ui->HideAll1, &TFMain::HideAll1Click);
-    bind(ui->ShowDetails1, &TFMain::ShowDetails1Click);
-    bind(ui->NotShowdetails1, &TFMain::NotShowdetails1Click);
+    bind(ui->exitAction, &MainWindow::exitProgram);
+    bind(ui->customersAction, &MainWindow::showCustomers);
+    bind(ui->productsAction, &MainWindow::showProducts);
+    bind(ui->newInvoiceAction, &MainWindow::newInvoice);
+    bind(ui->newInvoicePopupAction, &MainWindow::newInvoice);
+    bind(ui->editInvoiceAction, &MainWindow::editInvoice);
+    bind(ui->editInvoicePopupAction, &MainWindow::editInvoice);
+    bind(ui->deleteInvoiceAction, &MainWindow::deleteInvoice);
+    bind(ui->deleteInvoicePopupAction, &MainWindow::deleteInvoice);
+    bind(ui->printInvoiceAction, &MainWindow::printInvoice);
+    bind(ui->printInvoicePopupAction, &MainWindow::printInvoice);
+    bind(ui->settingsAction, &MainWindow::showSettings);
+    bind(ui->aboutAction, &MainWindow::showAbout);
+    bind(ui->expandAllAction, &MainWindow::expandAllInvoices);
+    bind(ui->collapseAllAction, &MainWindow::collapseAllInvoices);
+    bind(ui->printWithDetailsAction, &MainWindow::printReportWithDetails);
+    bind(ui->printWithoutDetailsAction, &MainWindow::printReportWithoutDetails);
     // "Print Report" only opens its sub-menu.
-    connect(ui->GrInvoice, &grid::DataGrid::rowDoubleClicked, this,
-            [this] { ui::runCommand([this] { mnu_editInvoiceClick(); }); });
+    connect(ui->invoiceGrid, &grid::DataGrid::rowDoubleClicked, this,
+            [this] { ui::runCommand([this] { editInvoice(); }); });
     // Return on a line opens its invoice, as a double click does.
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* open = new QShortcut(QKeySequence(key), ui->GrInvoice->view());
+        auto* open = new QShortcut(QKeySequence(key), ui->invoiceGrid->view());
         open->setContext(Qt::WidgetShortcut);
-        connect(open, &QShortcut::activated, this,
-                [this] { ui::runCommand([this] { mnu_editInvoiceClick(); }); });
+        connect(open, &QShortcut::activated, this, [this] { ui::runCommand([this] { editInvoice(); }); });
     }
 }
 
 // --- start-up ---------------------------------------------------------------------
 
-void TFMain::FormCreate()
+void MainWindow::setUpWindow()
 {
     setWindowTitle(QStringLiteral("Brimvale"));
-    ShowSplash();
-    OpenDatabase();
+    showSplash();
+    openDatabase();
     m_maximizeOnce = true;
 }
 
-void TFMain::ShowSplash()
+void MainWindow::showSplash()
 {
     // The about window serves as the splash. It is modal, so the database is
     // opened (and any warning or first-run dialog shown) only once it has gone,
     // by the timer's fourth tick or a click.
-    Timer1->start();
+    m_splashTimer->start();
     m_timerTicks = 0;
-    ShowAbout();
+    openAboutWindow();
 }
 
-void TFMain::ShowAbout()
+void MainWindow::openAboutWindow()
 {
-    TFAbout about(this);
+    AboutWindow about(this);
     m_openAbout = &about;
     ui::messages().execModal(&about);
     m_openAbout = nullptr;
 }
 
-void TFMain::Timer1Timer()
+void MainWindow::advanceSplash()
 {
     if (m_timerTicks < 3) {
         ++m_timerTicks;
@@ -327,21 +324,21 @@ void TFMain::Timer1Timer()
     }
     // The fourth tick: the timer has done its work for the run. It closes the
     // about window only; any other dialog open now stays.
-    Timer1->stop();
+    m_splashTimer->stop();
     if (m_openAbout)
         m_openAbout->reject();
 }
 
-void TFMain::OpenDatabase()
+void MainWindow::openDatabase()
 {
-    const ProgramDatabase database = DatabaseOfThisProgram();
+    const ProgramDatabase database = databaseOfThisProgram();
     const QString& path = database.path;
     const QString warning = QStringLiteral("Cannot load database '%1', Please restore program.").arg(path);
     if (database.madeAtFirstStart && !QFileInfo::exists(path)) {
         // An installed program's first start: the user's own database, which the
         // first-run settings below fill as for any new file.
         try {
-            MakeDatabaseAtFirstStart(path);
+            makeDatabaseAtFirstStart(path);
         } catch (const db::DbError& e) {
             ui::messages().warning(warning + u'\n' + e.text());
             return;
@@ -353,26 +350,26 @@ void TFMain::OpenDatabase()
             warning +
             QStringLiteral("\n\nTo start with a new, empty database, make it "
                            "with the companion tool and start again:\n%1 init \"%2\"")
-                .arg(QDir::toNativeSeparators(QDir(ProgramFolder()).filePath(QStringLiteral("brimvale-db"))),
+                .arg(QDir::toNativeSeparators(QDir(programFolder()).filePath(QStringLiteral("brimvale-db"))),
                      QDir::toNativeSeparators(path)));
         return;
     }
-    if (Dtmd->ADOConn->isOpen())
-        Dtmd->ADOConn->close();
+    if (m_data.connection->isOpen())
+        m_data.connection->close();
     // A file that names a server is only the pointer to it: the program works on
     // the server alone (the file is neither migrated nor read further), and ends
     // when the server cannot be reached.
-    const QString server = data::ServerLinkOfFile(path);
-    if (server.isEmpty() && !BringDatabaseUpToDate(path))
+    const QString server = data::serverLinkOfFile(path);
+    if (server.isEmpty() && !bringDatabaseUpToDate(path))
         return;
-    Dtmd->ADOConn->setConnectionString(server.isEmpty() ? BuildConnectionString(path)
-                                                        : data::ServerConnectionString(server));
+    m_data.connection->setConnectionString(server.isEmpty() ? buildConnectionString(path)
+                                                            : data::serverConnectionString(server));
     // A file of a million invoice lines takes the better part of a second to
     // check: the window shows meanwhile, and every write waits for the verdict.
     // (The companion tool checks before it goes on.)
-    Dtmd->ADOConn->setIntegrityCheckedInBackground(true);
+    m_data.connection->setIntegrityCheckedInBackground(true);
     try {
-        Dtmd->ADOConn->open();
+        m_data.connection->open();
     } catch (const db::DbError& e) {
         // A file that is not our database is never written to; the program ends
         // as it does for a missing file, since it could show no data. A server is
@@ -380,41 +377,41 @@ void TFMain::OpenDatabase()
         ui::messages().warning(server.isEmpty()
                                    ? warning
                                    : QStringLiteral("Cannot load database '%1', Please restore program.\n%2")
-                                         .arg(Dtmd->ADOConn->databasePath(), e.text().trimmed()));
+                                         .arg(m_data.connection->databasePath(), e.text().trimmed()));
         return;
     }
     m_startupSucceeded = true;
-    connect(Dtmd->ADOConn, &db::Connection::integrityCheckFailed, this, &TFMain::DatabaseFoundDamaged,
+    connect(m_data.connection, &db::Connection::integrityCheckFailed, this, &MainWindow::databaseFoundDamaged,
             Qt::UniqueConnection);
     // A file this user cannot write still shows its data; say once, now, that
     // nothing can be saved, rather than at the first refused save.
-    const bool readOnly = Dtmd->ADOConn->isReadOnly();
+    const bool readOnly = m_data.connection->isReadOnly();
     if (readOnly)
-        ui::messages().warning(Dtmd->ADOConn->readOnlyText());
-    LoadDefaultSettings();
+        ui::messages().warning(m_data.connection->readOnlyText());
+    loadDefaultSettings();
     // The first-run settings could not be stored in a read-only file: the
     // defaults stay in force.
-    if (!LoadSettings() && !readOnly)
-        FirstRunSettings();
+    if (!loadSettings(m_data) && !readOnly)
+        firstRunSettings();
 }
 
-void TFMain::DatabaseFoundDamaged()
+void MainWindow::databaseFoundDamaged()
 {
     // The check of the file's structure ran beside the first reads and failed.
     // Nothing was written to the file (every write waits for the check); the
     // program ends as it does for a file it cannot open at start-up.
     ui::messages().warning(QStringLiteral("Cannot load database '%1', Please restore program.")
-                               .arg(DatabaseOfThisProgram().path));
+                               .arg(databaseOfThisProgram().path));
     hide();
     QCoreApplication::exit(1);
 }
 
-bool TFMain::BringDatabaseUpToDate(const QString& path)
+bool MainWindow::bringDatabaseUpToDate(const QString& path)
 {
     // A file of an older schema is migrated (after a backup copy beside it); one
     // that cannot be, or that a newer program wrote, is refused with the reason.
     try {
-        data::MigrateDatabaseFile(path);
+        data::migrateDatabaseFile(path);
     } catch (const db::DbError& e) {
         ui::messages().warning(e.text());
         return false;
@@ -422,45 +419,45 @@ bool TFMain::BringDatabaseUpToDate(const QString& path)
     return true;
 }
 
-void TFMain::FirstRunSettings()
+void MainWindow::firstRunSettings()
 {
     // No settings row yet: the settings dialog comes before the main window.
-    ui::runCommand([] { RunFirstRunSettings(); });
+    ui::runCommand([this] { runFirstRunSettings(m_data); });
 }
 
-void TFMain::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        ui::runCommand([this] { FormShow(); });
+        ui::runCommand([this] { fillOnFirstShow(); });
     }
 }
 
-void TFMain::FormShow()
+void MainWindow::fillOnFirstShow()
 {
-    for (db::DataSet* set : std::initializer_list<db::DataSet*>{Dtmd->ADOTbInvoice, Dtmd->ADOTbInvoiceDetail,
-                                                                Dtmd->ADOTbCustomer, Dtmd->ADOTbProduct}) {
+    for (db::DataSet* set : std::initializer_list<db::DataSet*>{m_data.invoices, m_data.invoiceLines,
+                                                                m_data.customers, m_data.products}) {
         if (set->isOpen())
             set->close();
         set->open();
     }
     // The formats first: set on a grid of a hundred thousand groups, each would
     // repaint every footer.
-    ApplySummaryFormats();
-    Dtmd->ADOQrsumGroups->close();
-    Dtmd->ADOQrsumGroups->open();
-    if (!Dtmd->ADOQrsum->isOpen())
-        FollowFocusedLine();
+    applySummaryFormats();
+    m_data.summaryGroups->close();
+    m_data.summaryGroups->open();
+    if (!m_data.lineSummary->isOpen())
+        followFocusedLine();
 }
 
-void TFMain::resizeEvent(QResizeEvent* event)
+void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    FormResize();
+    fitToScreen();
 }
 
-void TFMain::FormResize()
+void MainWindow::fitToScreen()
 {
     if (m_maximizeOnce && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
         m_maximizeOnce = false;
@@ -473,36 +470,37 @@ void TFMain::FormResize()
 namespace {
 
 // What the browser's commands say when no invoice line is focused (the browser is empty).
-QString NothingFocused(const QString& command)
+QString nothingFocused(const QString& command)
 {
     return QStringLiteral("No invoice is chosen in the list, so there is nothing to %1.").arg(command);
 }
 
 } // namespace
 
-void TFMain::N9Click()
+void MainWindow::exitProgram()
 {
     if (ui::messages().confirm(QStringLiteral("Do you sure to exit program?")))
         close();
 }
 
-void TFMain::mnu_deleteInvoiceClick()
+void MainWindow::deleteInvoice()
 {
-    db::DataSet* lines = Dtmd->ADOQrsum;
-    db::DataSet* invoices = Dtmd->ADOTbInvoice;
+    db::DataSet* lines = m_data.lineSummary;
+    db::DataSet* invoices = m_data.invoices;
     // With no focused line there is no invoice to name; the command says so rather
     // than offer whichever invoice row happens to be current.
     if (!lines->isOpen() || lines->currentRow() < 0)
-        throw db::DbError(NothingFocused(QStringLiteral("delete")));
+        throw db::DbError(nothingFocused(QStringLiteral("delete")));
     const QString number = lines->asString("invoice_id");
     // A line whose invoice row is missing still names its invoice: its lines go.
-    const bool hasInvoiceRow = Dtmd->LocateInvoice(number);
+    const bool hasInvoiceRow = m_data.locateInvoice(number);
     // An invoice open in another desk's editor is not deleted under it: this desk
     // holds it while deleting, and lets go when done.
-    const QString claimKey =
-        hasInvoiceRow && !Dtmd->ADOConn->isReadOnly() ? QString::number(invoices->currentRowId()) : QString();
+    const QString claimKey = hasInvoiceRow && !m_data.connection->isReadOnly()
+                                 ? QString::number(invoices->currentRowId())
+                                 : QString();
     if (!claimKey.isEmpty()) {
-        if (const auto holder = Dtmd->Desks().claimRecord(*Dtmd->ADOConn, "tinvoice_master", claimKey)) {
+        if (const auto holder = m_data.desks().claimRecord(*m_data.connection, "tinvoice_master", claimKey)) {
             ui::messages().warning(
                 QStringLiteral("Invoice %1 is open at another desk (user %2 on %3); it cannot be deleted "
                                "until it is closed there.")
@@ -512,18 +510,19 @@ void TFMain::mnu_deleteInvoiceClick()
     }
     struct Release
     {
+        DataModule& data;
         QString key;
         ~Release()
         {
-            if (key.isEmpty() || !Dtmd || !Dtmd->ADOConn->isOpen())
+            if (key.isEmpty() || !data.connection->isOpen())
                 return;
             try {
-                Dtmd->Desks().releaseRecord(*Dtmd->ADOConn, "tinvoice_master", key);
+                data.desks().releaseRecord(*data.connection, "tinvoice_master", key);
             } catch (const db::DbError&) {
                 // The mark names this process: another desk sees it as left behind once it ends.
             }
         }
-    } release{claimKey};
+    } release{m_data, claimKey};
     if (!ui::messages().confirm(
             QStringLiteral("This invoice will be permanent delete,Do you want to delete invoice : %1?")
                 .arg(number)))
@@ -532,12 +531,12 @@ void TFMain::mnu_deleteInvoiceClick()
     // The invoice row and its lines go together or not at all.
     bool invoiceRowDropped = false;
     try {
-        db::Transaction transaction(*Dtmd->ADOConn);
+        db::Transaction transaction(*m_data.connection);
         if (hasInvoiceRow) {
             invoices->deleteRecord();
             invoiceRowDropped = true;
         }
-        DeleteInvoiceLines(number);
+        deleteInvoiceLines(number);
         transaction.commit();
     } catch (...) {
         // The rollback brought the invoice row back in the file; the table
@@ -551,12 +550,12 @@ void TFMain::mnu_deleteInvoiceClick()
         }
         throw;
     }
-    RefreshInvoiceGrid();
+    refreshInvoiceGrid();
 }
 
-void TFMain::DeleteInvoiceLines(const QString& invoiceNumber)
+void MainWindow::deleteInvoiceLines(const QString& invoiceNumber)
 {
-    db::QueryDataSet* query = Dtmd->ADOQr;
+    db::QueryDataSet* query = m_data.query;
     if (query->isOpen())
         query->close();
     query->sql().clear();
@@ -565,104 +564,103 @@ void TFMain::DeleteInvoiceLines(const QString& invoiceNumber)
     query->execSql();
 }
 
-void TFMain::ExpandAllInvoice1Click()
+void MainWindow::expandAllInvoices()
 {
-    ui->GrInvoice->setAlwaysExpanded(true);
+    ui->invoiceGrid->setAlwaysExpanded(true);
 }
 
-void TFMain::HideAll1Click()
+void MainWindow::collapseAllInvoices()
 {
     // Collapsing every group also ends the always-expanded mode.
-    ui->GrInvoice->collapseAll();
+    ui->invoiceGrid->collapseAll();
 }
 
 // --- commands whose windows come later ---------------------------------------------
 
-void TFMain::N11Click()
+void MainWindow::showCustomers()
 {
-    TFCustomer list(this);
+    CustomerList list(m_data, this);
     ui::messages().execModal(&list);
 }
 
-void TFMain::N12Click()
+void MainWindow::showProducts()
 {
-    TFProduct list(this);
+    ProductList list(m_data, this);
     ui::messages().execModal(&list);
 }
 
-void TFMain::mnu_newInvoiceClick()
+void MainWindow::newInvoice()
 {
-    TFInvoice editor(this);
-    Dtmd->ADOTbInvoice->insert();
+    InvoiceWindow editor(m_data, this);
+    m_data.invoices->insert();
     ui::messages().execModal(&editor);
-    RefreshAfterEditor();
+    refreshAfterEditor();
 }
 
-void TFMain::mnu_editInvoiceClick()
+void MainWindow::editInvoice()
 {
-    db::DataSet* lines = Dtmd->ADOQrsum;
+    db::DataSet* lines = m_data.lineSummary;
     // With no focused line there is no invoice to open: the editor never opens on
     // whichever invoice row happens to be current.
     if (!lines->isOpen() || lines->currentRow() < 0)
-        throw db::DbError(NothingFocused(QStringLiteral("edit")));
+        throw db::DbError(nothingFocused(QStringLiteral("edit")));
     const QString number = lines->asString("invoice_id");
-    TFInvoice editor(this);
-    if (!Dtmd->LocateInvoice(number)) {
+    InvoiceWindow editor(m_data, this);
+    if (!m_data.locateInvoice(number)) {
         ui::messages().warning(QStringLiteral("Cannot find invoice : %1.").arg(number));
         return;
     }
     ui::messages().execModal(&editor);
-    RefreshAfterEditor();
+    refreshAfterEditor();
 }
 
-void TFMain::RefreshAfterEditor()
+void MainWindow::refreshAfterEditor()
 {
     // The browser shows the invoice as stored and keeps it focused where it can.
-    const QString number =
-        Dtmd->ADOTbInvoice->isOpen() ? Dtmd->ADOTbInvoice->asString("invoice_id") : QString();
-    RefreshInvoiceGrid();
+    const QString number = m_data.invoices->isOpen() ? m_data.invoices->asString("invoice_id") : QString();
+    refreshInvoiceGrid();
     if (!number.isEmpty())
-        ui->GrInvoice->focusGroup(number);
+        ui->invoiceGrid->focusGroup(number);
 }
 
-void TFMain::mnu_printInvoiceClick()
+void MainWindow::printInvoice()
 {
     // With no focused line there is no invoice to name: the command says so, and
     // nothing prints rather than whichever invoice row happens to be current.
-    db::DataSet* lines = Dtmd->ADOQrsum;
+    db::DataSet* lines = m_data.lineSummary;
     if (!lines->isOpen() || lines->currentRow() < 0)
-        throw db::DbError(NothingFocused(QStringLiteral("print")));
-    printing::PrintInvoice(lines->asString("invoice_id"), this);
+        throw db::DbError(nothingFocused(QStringLiteral("print")));
+    printing::printInvoice(m_data, lines->asString("invoice_id"), this);
 }
 
-void TFMain::N2Click()
+void MainWindow::showSettings()
 {
-    TFConfig dialog(this);
+    SettingsDialog dialog(m_data, this);
     ui::messages().execModal(&dialog);
 }
 
-void TFMain::otalSalesGroupbyCustomer1Click()
+void MainWindow::showAbout()
 {
-    ShowAbout();
+    openAboutWindow();
 }
 
 // --- the printed invoice summary ----------------------------------------------------
 
-void TFMain::ShowDetails1Click()
+void MainWindow::printReportWithDetails()
 {
     // The grid prints as it is shown, so every invoice is opened first; it stays
     // so after the preview.
-    ExpandAllInvoice1Click();
-    dxComponentPrinter1Link1->setReportTitle(QStringLiteral("Invoice Summary Details Report"));
-    dxComponentPrinter1Link1->setDateMask(AppSettings.format_date);
-    dxComponentPrinter1Link1->preview(this);
+    expandAllInvoices();
+    m_reportLink->setReportTitle(QStringLiteral("Invoice Summary Details Report"));
+    m_reportLink->setDateMask(g_settings.format_date);
+    m_reportLink->preview(this);
 }
 
-void TFMain::NotShowdetails1Click()
+void MainWindow::printReportWithoutDetails()
 {
     // Collapsed, each invoice prints as its group row and its sums.
-    HideAll1Click();
-    dxComponentPrinter1Link1->setReportTitle(QStringLiteral("Invoice Summary Report"));
-    dxComponentPrinter1Link1->setDateMask(AppSettings.format_date);
-    dxComponentPrinter1Link1->preview(this);
+    collapseAllInvoices();
+    m_reportLink->setReportTitle(QStringLiteral("Invoice Summary Report"));
+    m_reportLink->setDateMask(g_settings.format_date);
+    m_reportLink->preview(this);
 }

@@ -108,7 +108,7 @@ std::optional<QString> versionInNotes(const ElfReader& elf, const QByteArray& no
 
 } // namespace
 
-QString FileVersionText(const QString& path)
+QString fileVersionText(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

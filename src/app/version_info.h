@@ -6,4 +6,4 @@
 // joined by "." ("1.0.1.1"). The record is an ELF note that the build writes
 // into the program file; the file at the path is read each time. A file without
 // a record, or one that cannot be read, gives the empty text.
-QString FileVersionText(const QString& path);
+QString fileVersionText(const QString& path);

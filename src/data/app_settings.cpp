@@ -3,11 +3,11 @@
 #include "data/data_module.h"
 #include "platform/db/errors.h"
 
-TAppSettings AppSettings;
+AppSettings g_settings;
 
-TAppSettings BuiltInSettings()
+AppSettings builtInSettings()
 {
-    TAppSettings s;
+    AppSettings s;
     s.company_name = QStringLiteral("Your Company Name");
     s.address1 = QStringLiteral("Your Company Address");
     s.tax_id = QStringLiteral("Your TAX ID");
@@ -37,21 +37,21 @@ TAppSettings BuiltInSettings()
     return s;
 }
 
-void LoadDefaultSettings()
+void loadDefaultSettings()
 {
-    AppSettings = BuiltInSettings();
+    g_settings = builtInSettings();
 }
 
-bool LoadSettings()
+bool loadSettings(DataModule& data)
 {
-    const bool opened = Dtmd->RunStoredQuery(QStringLiteral("loadconfig"));
-    db::DataSet* t = Dtmd->ADOTb;
+    const bool opened = data.runStoredQuery(QStringLiteral("loadconfig"));
+    db::DataSet* t = data.storedQuery;
     if (!t->isOpen() || t->isEmpty())
         return false;
     if (!opened)
         return false;
     // Read into a copy first: a row that lacks a column leaves the settings as they were.
-    TAppSettings s = AppSettings;
+    AppSettings s = g_settings;
     try {
         s.company_name = t->asString("company_name");
         s.address1 = t->asString("address1");
@@ -88,6 +88,6 @@ bool LoadSettings()
     } catch (const db::DbError&) {
         return false;
     }
-    AppSettings = s;
+    g_settings = s;
     return true;
 }

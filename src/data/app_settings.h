@@ -4,8 +4,10 @@
 
 // The settings in force: one field per tconfig column, under the column's name,
 // plus the two defaults of a new invoice that have no column. Filled only by
-// LoadDefaultSettings and LoadSettings; everybody else reads it at the moment of use.
-struct TAppSettings
+// loadDefaultSettings and loadSettings; everybody else reads it at the moment of use.
+class DataModule;
+
+struct AppSettings
 {
     QString company_name;
     QString address1;
@@ -43,14 +45,14 @@ struct TAppSettings
     bool font_bold = false;
 };
 
-extern TAppSettings AppSettings;
+extern AppSettings g_settings;
 
 // Every field at its built-in default.
-TAppSettings BuiltInSettings();
+AppSettings builtInSettings();
 
 // Fills every field with its built-in default.
-void LoadDefaultSettings();
+void loadDefaultSettings();
 
 // Fills the column-backed fields from the settings row (stored query loadconfig).
-// Returns false, leaving AppSettings as it was, when there is no row or the query fails.
-bool LoadSettings();
+// Returns false, leaving g_settings as it was, when there is no row or the query fails.
+bool loadSettings(DataModule& data);

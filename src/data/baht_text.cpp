@@ -108,7 +108,7 @@ QString groupWords(const QString& group)
 // group: 11,000,001 is "สิบเอ็ดล้านหนึ่ง", 21,000,000 is "ยี่สิบเอ็ดล้าน". Up to seven digits this is
 // exactly the reading of the digits one by one with "ล้าน" after the seventh.
 // The value is never converted to a machine integer, so there is no upper limit.
-QString ThaiNumberWords(const QString& digits)
+QString thaiNumberWords(const QString& digits)
 {
     if (digits.isEmpty())
         throw db::ConversionError(QStringLiteral("'' is not a valid integer value"));
@@ -140,7 +140,7 @@ QString ThaiNumberWords(const QString& digits)
 // The amount is taken digit for digit rather than through a double: the two-decimal cut below
 // already leaves at most two decimals, so nothing is left to round, and amounts of any size keep
 // every digit (1000000000000.25 stays exactly that).
-QString BahtText(const QString& amount)
+QString bahtText(const QString& amount)
 {
     // At most two decimals stay; further ones are cut off, not rounded. Positions count the
     // characters as given, separators included.
@@ -168,13 +168,13 @@ QString BahtText(const QString& amount)
     const QString satangDigits =
         pointInClean < 0 ? QString() : clean.mid(pointInClean + 1).leftJustified(2, QLatin1Char('0'));
 
-    const QString bahtWords = ThaiNumberWords(bahtDigits.isEmpty() ? QStringLiteral("0") : bahtDigits);
+    const QString bahtWords = thaiNumberWords(bahtDigits.isEmpty() ? QStringLiteral("0") : bahtDigits);
     const bool hasSatang = !satangDigits.isEmpty() && satangDigits != QLatin1String("00");
     // A negative amount (a minus before the first digit) is said to be one, so that the words
     // never disagree with the figure beside them; nothing below a satang is negative.
-    const bool isZero = !hasSatang && bahtWords == ThaiNumberWords(QStringLiteral("0"));
+    const bool isZero = !hasSatang && bahtWords == thaiNumberWords(QStringLiteral("0"));
     const QString sign = isNegative(kept) && !isZero ? minusWord : QString();
     if (!hasSatang)
         return sign + bahtWords + wholeBahtWord;
-    return sign + bahtWords + bahtWord + ThaiNumberWords(satangDigits) + satangWord;
+    return sign + bahtWords + bahtWord + thaiNumberWords(satangDigits) + satangWord;
 }

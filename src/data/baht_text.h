@@ -8,7 +8,7 @@
 // The Thai words for a text of decimal digits (at least one digit, no sign, point or separators):
 // "0" and any run of zeros give "ศูนย์", 21 gives "ยี่สิบเอ็ด", 1000011 gives "หนึ่งล้านสิบเอ็ด".
 // Any number of digits is read. Throws db::ConversionError for an empty or non-digit text.
-QString ThaiNumberWords(const QString& digits);
+QString thaiNumberWords(const QString& digits);
 
 // The Thai baht text of an amount written with "." as the decimal point, for example
 // "1070.5" -> "หนึ่งพันเจ็ดสิบบาทห้าสิบสตางค์" and "12" -> "สิบสองบาทถ้วน".
@@ -17,4 +17,4 @@ QString ThaiNumberWords(const QString& digits);
 // "-101.65" reads "ลบหนึ่งร้อยหนึ่งบาทหกสิบห้าสตางค์" and never as a positive amount; an amount
 // that is zero to the satang has no sign.
 // Throws db::ConversionError when the amount keeps no digit at all.
-QString BahtText(const QString& amount);
+QString bahtText(const QString& amount);

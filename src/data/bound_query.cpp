@@ -7,7 +7,7 @@
 
 namespace data {
 
-QSqlQuery RunBoundQuery(const db::Connection& connection, const QString& sql, const QVariantList& params)
+QSqlQuery runBoundQuery(const db::Connection& connection, const QString& sql, const QVariantList& params)
 {
     QSqlQuery q(connection.database());
     q.setForwardOnly(true);

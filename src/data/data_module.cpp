@@ -16,8 +16,6 @@
 #include <QSqlQuery>
 #include <optional>
 
-TDtmd* Dtmd = nullptr;
-
 namespace {
 
 using db::FieldDef;
@@ -91,14 +89,14 @@ db::FieldDefs summaryFields()
 
 } // namespace
 
-TDtmd::TDtmd(QObject* parent) : QObject(parent)
+DataModule::DataModule(QObject* parent) : QObject(parent)
 {
-    ADOConn = new db::Connection(this);
-    ADOConn->setExpectedApplicationId(data::kApplicationId);
-    ADOConn->setSupportedSchemaVersion(data::kSchemaVersion);
+    connection = new db::Connection(this);
+    connection->setExpectedApplicationId(data::kApplicationId);
+    connection->setSupportedSchemaVersion(data::kSchemaVersion);
 
     auto table = [this](const char* name, const QString& tableName) {
-        auto* t = new db::TableDataSet(ADOConn, tableName, this);
+        auto* t = new db::TableDataSet(connection, tableName, this);
         t->setObjectName(QString::fromLatin1(name));
         return t;
     };
@@ -108,148 +106,145 @@ TDtmd::TDtmd(QObject* parent) : QObject(parent)
         return s;
     };
 
-    ADOTbCustomer = table("ADOTbCustomer", "tcustomer");
-    ADOTbContact = table("ADOTbContact", "tcontact");
-    DtsCustomer = source("DtsCustomer", ADOTbCustomer);
-    DtsContact = source("DtsContact", ADOTbContact);
-    ADOTbContact->setMasterLink(ADOTbCustomer, "customer_id", "customer_id");
+    customers = table("customers", "tcustomer");
+    contacts = table("contacts", "tcontact");
+    customerSource = source("customerSource", customers);
+    contactSource = source("contactSource", contacts);
+    contacts->setMasterLink(customers, "customer_id", "customer_id");
 
-    ADOTbProduct = table("ADOTbProduct", "tproduct");
-    ADOTbProduct->setFieldDefs(productFields());
-    DtsProduct = source("DtsProduct", ADOTbProduct);
+    products = table("products", "tproduct");
+    products->setFieldDefs(productFields());
+    productSource = source("productSource", products);
 
-    ADOTbInvoice = table("ADOTbInvoice", "tinvoice_master");
-    ADOTbInvoice->setFieldDefs(invoiceFields());
-    DtsInvoice = source("DtsInvoice", ADOTbInvoice);
+    invoices = table("invoices", "tinvoice_master");
+    invoices->setFieldDefs(invoiceFields());
+    invoiceSource = source("invoiceSource", invoices);
 
-    ADOTbInvoiceDetail = table("ADOTbInvoiceDetail", "tinvoice_detail");
-    ADOTbInvoiceDetail->setFieldDefs(invoiceDetailFields());
-    ADOTbInvoiceDetail->setMasterLink(ADOTbInvoice, "invoice_id", "invoice_id");
+    invoiceLines = table("invoiceLines", "tinvoice_detail");
+    invoiceLines->setFieldDefs(invoiceDetailFields());
+    invoiceLines->setMasterLink(invoices, "invoice_id", "invoice_id");
     // A line is named by its invoice and its product.
-    ADOTbInvoiceDetail->setKeyFields({"invoice_id", "item_id"});
-    DtsInvoiceDetail = source("DtsInvoiceDetail", ADOTbInvoiceDetail);
+    invoiceLines->setKeyFields({"invoice_id", "item_id"});
+    invoiceLineSource = source("invoiceLineSource", invoiceLines);
     // Lines are put into editing by code, never by a bound control.
-    DtsInvoiceDetail->setAutoEdit(false);
+    invoiceLineSource->setAutoEdit(false);
 
-    ADOTbConfig = table("ADOTbConfig", "tconfig");
+    config = table("config", "tconfig");
     // The settings row is taken as it stands: a value that does not read as its
     // type reads as empty, and the rest of the row is still used.
-    ADOTbConfig->setUnreadableValuesAsEmpty(true);
-    DtsConfig = source("DtsConfig", ADOTbConfig);
-    ADOTb = table("ADOTb", QString());
-    // Opens loadconfig (the settings row, see ADOTbConfig) and the numbering queries.
-    ADOTb->setUnreadableValuesAsEmpty(true);
-    ADOTbPayment = table("ADOTbPayment", "tpayment");
-    ADOTbShipping = table("ADOTbShipping", "tshipping");
-    DtsPayment = source("DtsPayment", ADOTbPayment);
-    DtsShipping = source("DtsShipping", ADOTbShipping);
+    config->setUnreadableValuesAsEmpty(true);
+    configSource = source("configSource", config);
+    storedQuery = table("storedQuery", QString());
+    // Opens loadconfig (the settings row, see config) and the numbering queries.
+    storedQuery->setUnreadableValuesAsEmpty(true);
+    paymentTerms = table("paymentTerms", "tpayment");
+    shippingMethods = table("shippingMethods", "tshipping");
+    paymentTermSource = source("paymentTermSource", paymentTerms);
+    shippingMethodSource = source("shippingMethodSource", shippingMethods);
 
-    ADOQr = new db::QueryDataSet(ADOConn, this);
-    ADOQr->setObjectName("ADOQr");
-    ADOStPr = new db::StoredProcDataSet(ADOConn, "gettotalinvoice", this);
-    ADOStPr->setObjectName("ADOStPr");
-    ADOStPrItemInvoice = new db::StoredProcDataSet(ADOConn, "gethaveitemalready", this);
-    ADOStPrItemInvoice->setObjectName("ADOStPrItemInvoice");
-    DtsItemInvoice = source("DtsItemInvoice", ADOStPrItemInvoice);
+    query = new db::QueryDataSet(connection, this);
+    query->setObjectName("query");
+    storedProc = new db::StoredProcDataSet(connection, "gettotalinvoice", this);
+    storedProc->setObjectName("storedProc");
+    invoiceItemsProc = new db::StoredProcDataSet(connection, "gethaveitemalready", this);
+    invoiceItemsProc->setObjectName("invoiceItemsProc");
+    invoiceItemsSource = source("invoiceItemsSource", invoiceItemsProc);
 
-    ADOQrsum = new db::QueryDataSet(ADOConn, this);
-    ADOQrsum->setObjectName("ADOQrsum");
-    ADOQrsum->setSql(SummaryStatement().join(u'\n'));
-    ADOQrsum->setFieldDefs(summaryFields());
-    ADOQrsum->setKeyFields({"invoice_id", "product"});
-    DtsQrSum = source("DtsQrSum", ADOQrsum);
-    ADOQrsumGroups = new db::GroupedSource(ADOConn, this);
-    ADOQrsumGroups->setObjectName("ADOQrsumGroups");
-    ADOQrsumGroups->setGroupStatement(
-        SummaryGroupStatement(), {"item_qty", "item_extended", "item_shipping", "item_vatamt", "item_total"});
-    ADOQrsumGroups->setFieldDefs(summaryFields());
-    ADOQrsumGroups->setGroupField("invoice_id");
+    lineSummary = new db::QueryDataSet(connection, this);
+    lineSummary->setObjectName("lineSummary");
+    lineSummary->setSql(summaryStatement().join(u'\n'));
+    lineSummary->setFieldDefs(summaryFields());
+    lineSummary->setKeyFields({"invoice_id", "product"});
+    lineSummarySource = source("lineSummarySource", lineSummary);
+    summaryGroups = new db::GroupedSource(connection, this);
+    summaryGroups->setObjectName("summaryGroups");
+    summaryGroups->setGroupStatement(
+        summaryGroupStatement(), {"item_qty", "item_extended", "item_shipping", "item_vatamt", "item_total"});
+    summaryGroups->setFieldDefs(summaryFields());
+    summaryGroups->setGroupField("invoice_id");
 
     // A new customer, product or invoice is numbered and stored at once, so that
     // its number is its own at every desk; a new invoice dropped again takes its
     // stored lines with it.
-    for (db::TableDataSet* numbered : {ADOTbCustomer, ADOTbProduct, ADOTbInvoice})
+    for (db::TableDataSet* numbered : {customers, products, invoices})
         numbered->setStoresNewRowsAtOnce(true);
-    ADOTbInvoice->beforeDropStoredInsertHandler = [this](qint64 rowId) {
+    invoices->beforeDropStoredInsertHandler = [this](qint64 rowId) {
         // A new invoice that had lines stored was handed out beyond its number: the
         // number stays used. One that holds nothing but its number gives it back.
         const QString lines = QStringLiteral("FROM tinvoice_detail WHERE invoice_id = "
                                              "(SELECT invoice_id FROM tinvoice_master WHERE %1 = ?)")
-                                  .arg(ADOConn->dialect().rowIdColumn());
-        QSqlQuery count(ADOConn->database());
+                                  .arg(connection->dialect().rowIdColumn());
+        QSqlQuery count(connection->database());
         count.prepare(QStringLiteral("SELECT count(*) ") + lines);
         count.addBindValue(rowId);
         if (!count.exec() || !count.next())
-            throw db::DbError(ADOConn->errorText(count.lastError()));
+            throw db::DbError(connection->errorText(count.lastError()));
         const bool hadLines = count.value(0).toLongLong() > 0;
         count.finish();
         if (!hadLines)
             giveBackNumberOf("tinvoice_master", "invoice_id", rowId);
-        ADOConn->exec(QStringLiteral("DELETE ") + lines, {rowId});
+        connection->exec(QStringLiteral("DELETE ") + lines, {rowId});
     };
-    ADOTbCustomer->beforeDropStoredInsertHandler = [this](qint64 rowId) {
+    customers->beforeDropStoredInsertHandler = [this](qint64 rowId) {
         giveBackNumberOf("tcustomer", "customer_id", rowId);
     };
-    ADOTbProduct->beforeDropStoredInsertHandler = [this](qint64 rowId) {
+    products->beforeDropStoredInsertHandler = [this](qint64 rowId) {
         giveBackNumberOf("tproduct", "product_id", rowId);
     };
 
-    ADOTbCustomer->afterInsertHandler = [this] { ADOTbCustomerAfterInsert(); };
-    ADOTbProduct->afterInsertHandler = [this] { ADOTbProductAfterInsert(); };
-    ADOTbInvoice->afterInsertHandler = [this] { ADOTbInvoiceAfterInsert(); };
-    ADOTbProduct->beforeOpenHandler = [this] { ADOTbProductBeforeOpen(); };
-    ADOTbInvoice->beforeOpenHandler = [this] { ADOTbInvoiceBeforeOpen(); };
-    ADOTbInvoiceDetail->beforeOpenHandler = [this] { ADOTbInvoiceDetailBeforeOpen(); };
-    ADOQrsum->beforeOpenHandler = [this] { ADOQrsumBeforeOpen(); };
-    ADOQrsumGroups->beforeOpenHandler = [this] { ADOQrsumGroupsBeforeOpen(); };
-    ADOTbShipping->beforePostHandler = [this] {
-        RefuseDuplicateName(*ADOTbShipping, "shipping_name", "A shipping method named %1 already exists.");
+    customers->afterInsertHandler = [this] { initNewCustomer(); };
+    products->afterInsertHandler = [this] { initNewProduct(); };
+    invoices->afterInsertHandler = [this] { initNewInvoice(); };
+    products->beforeOpenHandler = [this] { prepareProducts(); };
+    invoices->beforeOpenHandler = [this] { prepareInvoices(); };
+    invoiceLines->beforeOpenHandler = [this] { prepareInvoiceLines(); };
+    lineSummary->beforeOpenHandler = [this] { prepareLineSummary(); };
+    summaryGroups->beforeOpenHandler = [this] { prepareSummaryGroups(); };
+    shippingMethods->beforePostHandler = [this] {
+        refuseDuplicateName(*shippingMethods, "shipping_name", "A shipping method named %1 already exists.");
     };
-    ADOTbPayment->beforePostHandler = [this] {
-        RefuseDuplicateName(*ADOTbPayment, "payment_name", "A payment term named %1 already exists.");
+    paymentTerms->beforePostHandler = [this] {
+        refuseDuplicateName(*paymentTerms, "payment_name", "A payment term named %1 already exists.");
     };
     // Deleted only when nothing refers to them; counted in the deleting transaction.
     auto storedText = [](db::DataSet& set, const char* field) {
         return set.storedValue(set.currentRow(), set.checkedFieldIndex(QLatin1String(field))).toString();
     };
-    ADOTbCustomer->beforeDeleteHandler = [this, storedText] {
-        RefuseDeletingUsedCustomer(*ADOConn, storedText(*ADOTbCustomer, "customer_id"),
-                                   storedText(*ADOTbCustomer, "customer_name"));
+    customers->beforeDeleteHandler = [this, storedText] {
+        refuseDeletingUsedCustomer(*connection, storedText(*customers, "customer_id"),
+                                   storedText(*customers, "customer_name"));
     };
-    ADOTbPayment->beforeDeleteHandler = [this, storedText] {
-        RefuseDeletingUsedPaymentTerm(*ADOConn, storedText(*ADOTbPayment, "payment_name"));
+    paymentTerms->beforeDeleteHandler = [this, storedText] {
+        refuseDeletingUsedPaymentTerm(*connection, storedText(*paymentTerms, "payment_name"));
     };
-    ADOTbShipping->beforeDeleteHandler = [this, storedText] {
-        RefuseDeletingUsedShippingMethod(*ADOConn, storedText(*ADOTbShipping, "shipping_name"));
+    shippingMethods->beforeDeleteHandler = [this, storedText] {
+        refuseDeletingUsedShippingMethod(*connection, storedText(*shippingMethods, "shipping_name"));
     };
 
-    DataModuleCreate();
+    openTables();
 }
 
-TDtmd::~TDtmd()
+DataModule::~DataModule()
 {
     // The datasets are children of this object and go after this body; a new row
     // stored at insert must not outlive the run as an empty row.
-    for (db::DataSet* numbered :
-         std::initializer_list<db::DataSet*>{ADOTbInvoice, ADOTbCustomer, ADOTbProduct}) {
+    for (db::DataSet* numbered : std::initializer_list<db::DataSet*>{invoices, customers, products}) {
         try {
             numbered->cancel();
         } catch (const db::DbError&) {
             // The connection may be gone; the empty row then stays for check to report.
         }
     }
-    if (Dtmd == this)
-        Dtmd = nullptr;
 }
 
-void TDtmd::DataModuleCreate()
+void DataModule::openTables()
 {
-    if (ADOConn->isOpen())
-        ADOConn->close();
-    ADOConn->setConnectionString(QString());
+    if (connection->isOpen())
+        connection->close();
+    connection->setConnectionString(QString());
 }
 
-QString TDtmd::SummaryGroupStatement()
+QString DataModule::summaryGroupStatement()
 {
     // The count and sums the database keeps per invoice number (tinvoice_line_sums,
     // exact after every change of a line): one small row per invoice instead of
@@ -260,7 +255,7 @@ QString TDtmd::SummaryGroupStatement()
         "FROM tinvoice_line_sums ORDER BY invoice_id");
 }
 
-QStringList TDtmd::SummaryStatement()
+QStringList DataModule::summaryStatement()
 {
     // Text is joined with || so that, as before, a missing part empties the whole value.
     return {
@@ -274,13 +269,13 @@ QStringList TDtmd::SummaryStatement()
     };
 }
 
-bool TDtmd::RunStoredQuery(const QString& name)
+bool DataModule::runStoredQuery(const QString& name)
 {
-    if (ADOTb->isOpen())
-        ADOTb->close();
-    ADOTb->setTableName(name);
+    if (storedQuery->isOpen())
+        storedQuery->close();
+    storedQuery->setTableName(name);
     try {
-        ADOTb->open();
+        storedQuery->open();
     } catch (const db::DbError&) {
         db::warnUser(QStringLiteral("Cannot load '%1'.").arg(name));
         return false;
@@ -293,7 +288,7 @@ namespace {
 // The width a key column holds, from the type the schema declares for it (VARCHAR(20)).
 int keyColumnSize(const db::Connection& connection, const QString& table, const QString& keyColumn)
 {
-    QSqlQuery q = data::RunBoundQuery(connection, connection.dialect().columnsSql(), {table});
+    QSqlQuery q = data::runBoundQuery(connection, connection.dialect().columnsSql(), {table});
     while (q.next())
         if (q.value(0).toString() == keyColumn)
             return db::declaredTextSize(q.value(1).toString());
@@ -329,7 +324,7 @@ QString numberAfterSeriesHighest(const db::Connection& connection, const QString
     const int longest = int(qBound(qsizetype(10), startTemplate.size(), qsizetype(18)));
     std::optional<qint64> highest;
     for (int digits = longest; digits >= 1; --digits) {
-        QSqlQuery q = data::RunBoundQuery(connection, sql,
+        QSqlQuery q = data::runBoundQuery(connection, sql,
                                           {int(prefix.size()) + digits, asciiLower(prefix + u'0'),
                                            asciiLower(prefix + u':'), int(prefix.size()) + 1});
         if (!q.next())
@@ -349,90 +344,90 @@ QString numberAfterSeriesHighest(const db::Connection& connection, const QString
 
 } // namespace
 
-bool TDtmd::LocateInvoice(const QString& invoiceId)
+bool DataModule::locateInvoice(const QString& invoiceId)
 {
     const QString key = QStringLiteral("invoice_id");
-    if (!ADOTbInvoice->isOpen())
-        ADOTbInvoice->open();
-    if (ADOTbInvoice->locateKey(key, invoiceId))
+    if (!invoices->isOpen())
+        invoices->open();
+    if (invoices->locateKey(key, invoiceId))
         return true;
-    if (ADOTbInvoice->isEditing())
+    if (invoices->isEditing())
         return false;
-    ADOTbInvoice->refresh();
-    return ADOTbInvoice->locateKey(key, invoiceId);
+    invoices->refresh();
+    return invoices->locateKey(key, invoiceId);
 }
 
-void TDtmd::giveBackNumberOf(const QString& table, const QString& keyColumn, qint64 rowId)
+void DataModule::giveBackNumberOf(const QString& table, const QString& keyColumn, qint64 rowId)
 {
     // Under the series' lock, as the numbering itself, in the dropping transaction.
-    Desks().lockSeries(*ADOConn, table);
-    QSqlQuery q(ADOConn->database());
+    desks().lockSeries(*connection, table);
+    QSqlQuery q(connection->database());
     q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                  .arg(keyColumn, table, ADOConn->dialect().rowIdColumn()));
+                  .arg(keyColumn, table, connection->dialect().rowIdColumn()));
     q.addBindValue(rowId);
     if (!q.exec())
-        throw db::DbError(ADOConn->errorText(q.lastError()));
+        throw db::DbError(connection->errorText(q.lastError()));
     if (!q.next())
         return;
     const QString id = q.value(0).toString();
     q.finish();
-    data::GiveBackNumber(*ADOConn, table, id);
+    data::giveBackNumber(*connection, table, id);
 }
 
-data::DeskCoordination& TDtmd::Desks()
+data::DeskCoordination& DataModule::desks()
 {
     // Stateless, made for the engine the connection is open on now.
-    m_desks = data::CoordinationFor(*ADOConn);
+    m_desks = data::coordinationFor(*connection);
     return *m_desks;
 }
 
-QString TDtmd::nextNumber(const QString& storedQuery, const QString& resultColumn, const QString& prefix,
-                          const QString& startTemplate, const QString& table, const QString& keyColumn)
+QString DataModule::nextNumber(const QString& queryName, const QString& resultColumn, const QString& prefix,
+                               const QString& startTemplate, const QString& table, const QString& keyColumn)
 {
     // Inside the transaction that stores the new row, no other desk numbers this
     // series until it ends: the highest id read here stays the highest.
-    if (ADOConn->transactionDepth() > 0)
-        Desks().lockSeries(*ADOConn, table);
-    // The failure was reported by RunStoredQuery; the row that asked gets no number.
-    if (!RunStoredQuery(storedQuery))
-        throw db::DbError(
-            QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(ADOTb->objectName()));
-    const QString highest = ADOTb->isEmpty() ? QString() : ADOTb->asString(resultColumn);
+    if (connection->transactionDepth() > 0)
+        desks().lockSeries(*connection, table);
+    // The failure was reported by runStoredQuery; the row that asked gets no number.
+    if (!runStoredQuery(queryName))
+        throw db::DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
+                              .arg(storedQuery->objectName()));
+    const QString highest = storedQuery->isEmpty() ? QString() : storedQuery->asString(resultColumn);
     // Ids compare without regard to letter case, as the key index does.
     const QString takenSql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
-                                 .arg(table, ADOConn->dialect().sameKeyCondition(keyColumn));
+                                 .arg(table, connection->dialect().sameKeyCondition(keyColumn));
     auto isTaken = [&](const QString& candidate) {
-        return data::RunBoundQuery(*ADOConn, takenSql, {candidate}).next();
+        return data::runBoundQuery(*connection, takenSql, {candidate}).next();
     };
-    QString number = NextDocumentNumber(highest, prefix, startTemplate, [](const QString&) { return false; });
+    QString number = nextDocumentNumber(highest, prefix, startTemplate, [](const QString&) { return false; });
     if (isTaken(number)) {
         // The rules gave a number in use: the highest id in text order was not the
         // series' own (another prefix sorting above, an empty prefix, numbers grown
         // past the template's width). Go on from the series' highest number.
         const QString afterSeries =
-            numberAfterSeriesHighest(*ADOConn, table, keyColumn, prefix, startTemplate);
+            numberAfterSeriesHighest(*connection, table, keyColumn, prefix, startTemplate);
         if (!afterSeries.isEmpty() && !isTaken(afterSeries))
             number = afterSeries;
         else // a series the look-up cannot read (a prefix inside the numbers): step on
-            number = NextDocumentNumber(afterSeries.isEmpty() ? number : afterSeries, prefix, startTemplate,
+            number = nextDocumentNumber(afterSeries.isEmpty() ? number : afterSeries, prefix, startTemplate,
                                         isTaken);
     }
     // A number stored once and deleted since stays used: the series goes on after
     // its high-water mark where the table alone would give it out again.
-    if (const std::optional<qint64> mark = data::NumberMark(*ADOConn, table, prefix)) {
-        const std::optional<qint64> running = data::RunningNumberUnder(number, prefix);
+    if (const std::optional<qint64> mark = data::numberMark(*connection, table, prefix)) {
+        const std::optional<qint64> running = data::runningNumberUnder(number, prefix);
         if (running && *running <= *mark) {
             qint64 next = *mark + 1;
-            number = SeriesId(prefix, startTemplate, next);
+            number = seriesId(prefix, startTemplate, next);
             for (int step = 0; isTaken(number); ++step) {
                 if (step == 1'000'000)
                     throw db::DbError(QStringLiteral("Cannot find a free number after '%1'.").arg(number));
-                number = SeriesId(prefix, startTemplate, ++next);
+                number = seriesId(prefix, startTemplate, ++next);
             }
         }
     }
     // A number cut to its column would be another number, one most likely in use.
-    const int width = keyColumnSize(*ADOConn, table, keyColumn);
+    const int width = keyColumnSize(*connection, table, keyColumn);
     if (width > 0 && number.size() > width)
         throw db::DbError(
             QStringLiteral("The new number '%1' has %2 characters, but field '%3' holds at most %4. "
@@ -442,58 +437,58 @@ QString TDtmd::nextNumber(const QString& storedQuery, const QString& resultColum
                 .arg(keyColumn)
                 .arg(width));
     // Raised in the transaction that stores the row: kept exactly when the row is.
-    if (ADOConn->transactionDepth() > 0)
-        data::RaiseNumberMark(*ADOConn, table, prefix, number);
+    if (connection->transactionDepth() > 0)
+        data::raiseNumberMark(*connection, table, prefix, number);
     return number;
 }
 
-QString TDtmd::NextCustomerId()
+QString DataModule::nextCustomerId()
 {
-    return nextNumber("getmaxcustomer", "maxcust", AppSettings.customer_prefix, AppSettings.startcustomer_no,
+    return nextNumber("getmaxcustomer", "maxcust", g_settings.customer_prefix, g_settings.startcustomer_no,
                       "tcustomer", "customer_id");
 }
 
-QString TDtmd::NextProductId()
+QString DataModule::nextProductId()
 {
-    return nextNumber("getmaxproduct", "maxprod", AppSettings.product_prefix, AppSettings.startproduct_no,
+    return nextNumber("getmaxproduct", "maxprod", g_settings.product_prefix, g_settings.startproduct_no,
                       "tproduct", "product_id");
 }
 
-QString TDtmd::NextInvoiceId()
+QString DataModule::nextInvoiceId()
 {
-    return nextNumber("getmaxinvoice", "maxinv", AppSettings.invoice_prefix, AppSettings.startinvoice_no,
+    return nextNumber("getmaxinvoice", "maxinv", g_settings.invoice_prefix, g_settings.startinvoice_no,
                       "tinvoice_master", "invoice_id");
 }
 
-bool TDtmd::RecalcInvoiceTotals(const QString& invoiceId, InvoiceTotals& totals)
+bool DataModule::recalcInvoiceTotals(const QString& invoiceId, InvoiceTotals& totals)
 {
     try {
-        if (ADOStPr->isOpen())
-            ADOStPr->close();
-        ADOStPr->setParameters({invoiceId});
-        ADOStPr->open();
-        totals.beforeDiscount = ADOStPr->asDouble("total_before_discount");
-        totals.discount = ADOStPr->asDouble("total_discount");
-        totals.afterDiscount = ADOStPr->asDouble("total_after_discount");
-        totals.shipping = ADOStPr->asDouble("total_shipping");
-        totals.vat = ADOStPr->asDouble("total_vat");
-        totals.invoiceTotal = ADOStPr->asDouble("total_invoice") + totals.shipping;
+        if (storedProc->isOpen())
+            storedProc->close();
+        storedProc->setParameters({invoiceId});
+        storedProc->open();
+        totals.beforeDiscount = storedProc->asDouble("total_before_discount");
+        totals.discount = storedProc->asDouble("total_discount");
+        totals.afterDiscount = storedProc->asDouble("total_after_discount");
+        totals.shipping = storedProc->asDouble("total_shipping");
+        totals.vat = storedProc->asDouble("total_vat");
+        totals.invoiceTotal = storedProc->asDouble("total_invoice") + totals.shipping;
         return true;
     } catch (const db::DbError&) {
         return false;
     }
 }
 
-void TDtmd::WriteInvoiceTotals(const QString& invoiceId)
+void DataModule::writeInvoiceTotals(const QString& invoiceId)
 {
-    QString totals = ADOConn->storedQueryStatement(QStringLiteral("gettotalinvoice")).trimmed();
+    QString totals = connection->storedQueryStatement(QStringLiteral("gettotalinvoice")).trimmed();
     while (totals.endsWith(u';'))
         totals.chop(1);
     // The invoice as every key look-up finds it, in any letter case.
-    const QString sameInvoice = ADOConn->dialect().sameKeyCondition(QStringLiteral("invoice_id"));
+    const QString sameInvoice = connection->dialect().sameKeyCondition(QStringLiteral("invoice_id"));
     if (totals.isEmpty()) {
         // As when the query delivers nothing: the totals read as 0.
-        ADOConn->exec(
+        connection->exec(
             QStringLiteral("UPDATE tinvoice_master SET total_before_discount = 0, total_discount = 0, "
                            "total_after_discount = 0, total_shipping = 0, total_tax = 0, "
                            "total_invoice = 0 WHERE %1")
@@ -503,7 +498,7 @@ void TDtmd::WriteInvoiceTotals(const QString& invoiceId)
     }
     // The left join keeps one row when the query yields none; an empty sum is 0.
     // The invoice total is the lines' amount plus their shipping.
-    ADOConn->exec(
+    connection->exec(
         QStringLiteral("UPDATE tinvoice_master SET (total_before_discount, total_discount, "
                        "total_after_discount, total_shipping, total_tax, total_invoice) = "
                        "(SELECT COALESCE(t.total_before_discount, 0), COALESCE(t.total_discount, 0), "
@@ -515,59 +510,59 @@ void TDtmd::WriteInvoiceTotals(const QString& invoiceId)
         {invoiceId, invoiceId});
 }
 
-int TDtmd::ProductAlreadyOnInvoice(const QString& invoiceId, const QString& productId)
+int DataModule::productAlreadyOnInvoice(const QString& invoiceId, const QString& productId)
 {
     try {
-        if (ADOStPrItemInvoice->isOpen())
-            ADOStPrItemInvoice->close();
-        ADOStPrItemInvoice->setParameters({invoiceId, productId});
-        ADOStPrItemInvoice->open();
-        return ADOStPrItemInvoice->asInteger("countitem");
+        if (invoiceItemsProc->isOpen())
+            invoiceItemsProc->close();
+        invoiceItemsProc->setParameters({invoiceId, productId});
+        invoiceItemsProc->open();
+        return invoiceItemsProc->asInteger("countitem");
     } catch (const db::DbError&) {
         return 0;
     }
 }
 
-void TDtmd::ADOTbCustomerAfterInsert()
+void DataModule::initNewCustomer()
 {
-    ADOTbCustomer->setValue("customer_id", NextCustomerId());
+    customers->setValue("customer_id", nextCustomerId());
 }
 
-void TDtmd::ADOTbProductAfterInsert()
+void DataModule::initNewProduct()
 {
-    ADOTbProduct->setValue("product_id", NextProductId());
+    products->setValue("product_id", nextProductId());
 }
 
-void TDtmd::ADOTbInvoiceAfterInsert()
+void DataModule::initNewInvoice()
 {
-    ADOTbInvoice->setValue("invoice_id", NextInvoiceId());
-    ADOTbInvoice->setValue("method_shipping", AppSettings.default_method_shipping);
-    ADOTbInvoice->setValue("method_payment", AppSettings.default_method_payment);
-    ADOTbInvoice->setValue("issue_date", QDate::currentDate());
-    ADOTbInvoice->setValue("due_date", QDate::currentDate());
+    invoices->setValue("invoice_id", nextInvoiceId());
+    invoices->setValue("method_shipping", g_settings.default_method_shipping);
+    invoices->setValue("method_payment", g_settings.default_method_payment);
+    invoices->setValue("issue_date", QDate::currentDate());
+    invoices->setValue("due_date", QDate::currentDate());
 }
 
-void TDtmd::ADOTbProductBeforeOpen()
+void DataModule::prepareProducts()
 {
     for (const char* f : {"product_price", "product_cost"})
-        ADOTbProduct->setDisplayFormat(f, AppSettings.format_price);
+        products->setDisplayFormat(f, g_settings.format_price);
 }
 
-void TDtmd::ADOTbInvoiceBeforeOpen()
+void DataModule::prepareInvoices()
 {
     for (const char* f : {"issue_date", "due_date"})
-        ADOTbInvoice->setDisplayFormat(f, AppSettings.format_date);
+        invoices->setDisplayFormat(f, g_settings.format_date);
     for (const char* f : {"total_before_discount", "total_discount", "total_after_discount", "total_shipping",
                           "total_tax", "total_invoice"})
-        ADOTbInvoice->setDisplayFormat(f, AppSettings.format_price);
+        invoices->setDisplayFormat(f, g_settings.format_price);
 }
 
-void TDtmd::ADOTbInvoiceDetailBeforeOpen()
+void DataModule::prepareInvoiceLines()
 {
-    ADOTbInvoiceDetail->setDisplayFormat("item_qty", AppSettings.format_qty);
+    invoiceLines->setDisplayFormat("item_qty", g_settings.format_qty);
     for (const char* f : {"item_price", "item_discountperunit", "item_discountpercent", "item_netprice",
                           "item_extended", "item_shipping", "item_vatamt", "item_total"})
-        ADOTbInvoiceDetail->setDisplayFormat(f, AppSettings.format_price);
+        invoiceLines->setDisplayFormat(f, g_settings.format_price);
 }
 
 namespace {
@@ -575,29 +570,29 @@ namespace {
 template <typename Summary> void applySummaryFormats(Summary* summary)
 {
     for (const char* f : {"issue_date", "due_date"})
-        summary->setDisplayFormat(f, AppSettings.format_date);
-    summary->setDisplayFormat("item_qty", AppSettings.format_qty);
+        summary->setDisplayFormat(f, g_settings.format_date);
+    summary->setDisplayFormat("item_qty", g_settings.format_qty);
     for (const char* f :
          {"item_extended", "item_shipping", "item_total", "item_vatamt", "total_invoice", "item_price"})
-        summary->setDisplayFormat(f, AppSettings.format_price);
+        summary->setDisplayFormat(f, g_settings.format_price);
 }
 
 } // namespace
 
-void TDtmd::ADOQrsumBeforeOpen()
+void DataModule::prepareLineSummary()
 {
-    applySummaryFormats(ADOQrsum);
+    applySummaryFormats(lineSummary);
 }
 
-void TDtmd::ADOQrsumGroupsBeforeOpen()
+void DataModule::prepareSummaryGroups()
 {
     // Lines come in the summary query's own order (the line table's) within an invoice.
-    ADOQrsumGroups->setRowStatement(SummaryStatement().join(u'\n'), kSummaryGroupColumn,
-                                    summaryLineOrder(*ADOConn));
-    applySummaryFormats(ADOQrsumGroups);
+    summaryGroups->setRowStatement(summaryStatement().join(u'\n'), kSummaryGroupColumn,
+                                   summaryLineOrder(*connection));
+    applySummaryFormats(summaryGroups);
 }
 
-void TDtmd::OpenSummaryOfInvoice(const std::optional<QString>& invoiceId, int line)
+void DataModule::openSummaryOfInvoice(const std::optional<QString>& invoiceId, int line)
 {
     // The same lines, in the same order, as the browser reads for the invoice.
     QString condition = QStringLiteral("WHERE 1 = 0");
@@ -610,11 +605,11 @@ void TDtmd::OpenSummaryOfInvoice(const std::optional<QString>& invoiceId, int li
         else
             parameters.append(*invoiceId);
     }
-    ADOQrsum->close();
-    ADOQrsum->setSql(SummaryStatement().join(u'\n') + u'\n' + condition + QStringLiteral("\nORDER BY ") +
-                     summaryLineOrder(*ADOConn));
-    ADOQrsum->setParameters(parameters);
-    ADOQrsum->open();
-    if (line > 0 && line < ADOQrsum->recordCount())
-        ADOQrsum->setCurrentRow(line);
+    lineSummary->close();
+    lineSummary->setSql(summaryStatement().join(u'\n') + u'\n' + condition + QStringLiteral("\nORDER BY ") +
+                        summaryLineOrder(*connection));
+    lineSummary->setParameters(parameters);
+    lineSummary->open();
+    if (line > 0 && line < lineSummary->recordCount())
+        lineSummary->setCurrentRow(line);
 }

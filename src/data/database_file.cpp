@@ -60,7 +60,7 @@ bool inTriggerBody(const QString& statement)
 
 } // namespace
 
-QStringList SplitSqlScript(const QString& script)
+QStringList splitSqlScript(const QString& script)
 {
     QStringList statements;
     QString current;
@@ -106,16 +106,16 @@ QStringList SplitSqlScript(const QString& script)
     return statements;
 }
 
-QStringList SchemaStatements()
+QStringList schemaStatements()
 {
     initDataResources();
     QFile file(QStringLiteral(":/data/schema.sql"));
     if (!file.open(QIODevice::ReadOnly))
         throw db::DbError(QStringLiteral("The database schema is missing from the program."));
-    return SplitSqlScript(QString::fromUtf8(file.readAll()));
+    return splitSqlScript(QString::fromUtf8(file.readAll()));
 }
 
-void CreateDatabaseFile(const QString& path)
+void createDatabaseFile(const QString& path)
 {
     if (QFileInfo::exists(path))
         throw db::DbError(QStringLiteral("'%1' already exists; it is left as it is.").arg(path));
@@ -134,7 +134,7 @@ void CreateDatabaseFile(const QString& path)
         } else {
             QSqlQuery q(db);
             q.exec(QStringLiteral("BEGIN"));
-            for (const QString& statement : SchemaStatements()) {
+            for (const QString& statement : schemaStatements()) {
                 if (!q.exec(statement)) {
                     failure = q.lastError().databaseText() + QStringLiteral(" in: ") + statement.left(80);
                     break;

@@ -13,13 +13,13 @@ namespace data {
 constexpr qint32 kApplicationId = 1112690006;
 
 // The statements of the schema file, one by one.
-QStringList SchemaStatements();
+QStringList schemaStatements();
 
 // Splits an SQL script into statements, minding quoted text and comments.
-QStringList SplitSqlScript(const QString& script);
+QStringList splitSqlScript(const QString& script);
 
 // Creates a new database file from the schema, at schema version kSchemaVersion. Refuses a path where any
 // file exists; the file appears whole or not at all (built beside it, then renamed). Throws db::DbError.
-void CreateDatabaseFile(const QString& path);
+void createDatabaseFile(const QString& path);
 
 } // namespace data

@@ -12,7 +12,7 @@
 
 namespace data {
 
-QString DatabaseBesideProgram(const QString& programFolder)
+QString databaseBesideProgram(const QString& programFolder)
 {
     QString folder = QDir::toNativeSeparators(programFolder);
     if (!folder.endsWith(QDir::separator()))
@@ -20,7 +20,7 @@ QString DatabaseBesideProgram(const QString& programFolder)
     return folder + QStringLiteral("database") + QDir::separator() + QStringLiteral("dbinvoice.mdb");
 }
 
-QString UserDatabasePath()
+QString userDatabasePath()
 {
     // The generic data folder, not the application's: the program and the tool
     // carry different application names but share one database.
@@ -28,22 +28,22 @@ QString UserDatabasePath()
     return QDir::toNativeSeparators(dataHome + QStringLiteral("/Brimvale/database/dbinvoice.mdb"));
 }
 
-bool IsBuildFolder(const QString& programFolder)
+bool isBuildFolder(const QString& programFolder)
 {
     const QString build = QFileInfo(QStringLiteral(BRIMVALE_BUILD_PROGRAM_FOLDER)).canonicalFilePath();
     return !build.isEmpty() && QFileInfo(programFolder).canonicalFilePath() == build;
 }
 
-QString DatabasePathForProgram(const QString& programFolder)
+QString databasePathForProgram(const QString& programFolder)
 {
-    return IsBuildFolder(programFolder) ? DatabaseBesideProgram(programFolder) : UserDatabasePath();
+    return isBuildFolder(programFolder) ? databaseBesideProgram(programFolder) : userDatabasePath();
 }
 
-void MakeUserDatabaseFolder()
+void makeUserDatabaseFolder()
 {
     // Only the folders made here get owner-only permissions; one the user
     // already has is left as it is.
-    const QString folder = QFileInfo(UserDatabasePath()).absolutePath();
+    const QString folder = QFileInfo(userDatabasePath()).absolutePath();
     QDir dir(QStringLiteral("/"));
     for (const QString& part : QDir::cleanPath(folder).split(u'/', Qt::SkipEmptyParts)) {
         if (!dir.exists(part) &&

@@ -14,20 +14,20 @@ namespace data {
 // ~/.local/share/Brimvale/database/dbinvoice.mdb unless the user moved it.
 
 // database/dbinvoice.mdb below programFolder, with the platform's separators.
-QString DatabaseBesideProgram(const QString& programFolder);
+QString databaseBesideProgram(const QString& programFolder);
 
 // The user's own database in the user's data folder.
-QString UserDatabasePath();
+QString userDatabasePath();
 
 // Whether programFolder is the folder the build writes its programs into.
-bool IsBuildFolder(const QString& programFolder);
+bool isBuildFolder(const QString& programFolder);
 
 // The database of a program (or tool) whose file lies in programFolder.
-QString DatabasePathForProgram(const QString& programFolder);
+QString databasePathForProgram(const QString& programFolder);
 
-// Makes the folders of UserDatabasePath() that are missing, readable by the
+// Makes the folders of userDatabasePath() that are missing, readable by the
 // user alone (business data; the data folder's own convention). Throws
 // db::DbError naming the folder that could not be made.
-void MakeUserDatabaseFolder();
+void makeUserDatabaseFolder();
 
 } // namespace data

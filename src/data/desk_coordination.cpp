@@ -34,10 +34,10 @@ public:
     std::optional<DeskIdentity> claimRecord(db::Connection& connection, const QString& table,
                                             const QString& key) override
     {
-        const DeskIdentity me = ThisDesk();
+        const DeskIdentity me = thisDesk();
         db::Transaction transaction(connection);
         QSqlQuery holder =
-            RunBoundQuery(connection,
+            runBoundQuery(connection,
                           QStringLiteral("SELECT user_name, host_name, process_id FROM topen_record "
                                          "WHERE record_table = ? AND record_key = ?"),
                           {table, key});
@@ -45,12 +45,12 @@ public:
             const DeskIdentity other{holder.value(0).toString(), holder.value(1).toString(),
                                      holder.value(2).toLongLong()};
             const bool isMe = other.host == me.host && other.processId == me.processId;
-            const bool leftBehind = other.host == me.host && !ProcessIsAlive(other.processId);
+            const bool leftBehind = other.host == me.host && !processIsAlive(other.processId);
             if (!isMe && !leftBehind)
                 return other;
         }
         holder.finish();
-        RunBoundQuery(
+        runBoundQuery(
             connection,
             QStringLiteral("INSERT OR REPLACE INTO topen_record (record_table, record_key, user_name, "
                            "host_name, process_id, opened_at) VALUES (?, ?, ?, ?, ?, ?)"),
@@ -62,9 +62,9 @@ public:
 
     void releaseRecord(db::Connection& connection, const QString& table, const QString& key) override
     {
-        const DeskIdentity me = ThisDesk();
+        const DeskIdentity me = thisDesk();
         db::Transaction transaction(connection);
-        RunBoundQuery(connection,
+        runBoundQuery(connection,
                       QStringLiteral("DELETE FROM topen_record WHERE record_table = ? AND record_key = ? "
                                      "AND host_name = ? AND process_id = ?"),
                       {table, key, me.host, me.processId});
@@ -83,9 +83,9 @@ public:
     void lockSeries(db::Connection& connection, const QString& series) override
     {
         // As long as the file waits for its write lock, and no longer.
-        RunBoundQuery(connection, QStringLiteral("SELECT set_config('lock_timeout', '5s', true)"), {});
+        runBoundQuery(connection, QStringLiteral("SELECT set_config('lock_timeout', '5s', true)"), {});
         try {
-            RunBoundQuery(connection, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
+            runBoundQuery(connection, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
                           {QStringLiteral("brimvale numbering ") + series.toLower()});
         } catch (const db::DbError& e) {
             if (e.text().contains(QLatin1String("lock timeout")))
@@ -97,13 +97,13 @@ public:
     std::optional<DeskIdentity> claimRecord(db::Connection& connection, const QString& table,
                                             const QString& key) override
     {
-        const DeskIdentity me = ThisDesk();
+        const DeskIdentity me = thisDesk();
         QSqlQuery locked =
-            RunBoundQuery(connection, QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))"),
+            runBoundQuery(connection, QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))"),
                           {lockName(table), key.toLower()});
         if (!locked.next() || !locked.value(0).toBool()) {
             QSqlQuery holder =
-                RunBoundQuery(connection,
+                runBoundQuery(connection,
                               QStringLiteral("SELECT user_name, host_name, process_id FROM topen_record "
                                              "WHERE record_table = ? AND record_key = ?"),
                               {table, key});
@@ -113,7 +113,7 @@ public:
             return DeskIdentity{};
         }
         db::Transaction transaction(connection);
-        RunBoundQuery(
+        runBoundQuery(
             connection,
             QStringLiteral(
                 "INSERT INTO topen_record (record_table, record_key, user_name, host_name, process_id, "
@@ -128,16 +128,16 @@ public:
 
     void releaseRecord(db::Connection& connection, const QString& table, const QString& key) override
     {
-        const DeskIdentity me = ThisDesk();
+        const DeskIdentity me = thisDesk();
         {
             db::Transaction transaction(connection);
-            RunBoundQuery(connection,
+            runBoundQuery(connection,
                           QStringLiteral("DELETE FROM topen_record WHERE record_table = ? AND record_key = ? "
                                          "AND host_name = ? AND process_id = ?"),
                           {table, key, me.host, me.processId});
             transaction.commit();
         }
-        RunBoundQuery(connection, QStringLiteral("SELECT pg_advisory_unlock(hashtext(?), hashtext(?))"),
+        runBoundQuery(connection, QStringLiteral("SELECT pg_advisory_unlock(hashtext(?), hashtext(?))"),
                       {lockName(table), key.toLower()});
     }
 
@@ -150,7 +150,7 @@ private:
 
 } // namespace
 
-DeskIdentity ThisDesk()
+DeskIdentity thisDesk()
 {
     DeskIdentity desk;
     if (const passwd* entry = getpwuid(geteuid()))
@@ -162,7 +162,7 @@ DeskIdentity ThisDesk()
     return desk;
 }
 
-bool ProcessIsAlive(qint64 processId)
+bool processIsAlive(qint64 processId)
 {
     if (processId <= 0)
         return false;
@@ -170,14 +170,14 @@ bool ProcessIsAlive(qint64 processId)
     return ::kill(pid_t(processId), 0) == 0 || errno == EPERM;
 }
 
-std::unique_ptr<DeskCoordination> CoordinationFor(const db::Connection& connection)
+std::unique_ptr<DeskCoordination> coordinationFor(const db::Connection& connection)
 {
     if (connection.isOpen() && connection.database().driverName() == QLatin1String("QPSQL"))
         return std::make_unique<ServerCoordination>();
     return std::make_unique<SqliteCoordination>();
 }
 
-QString InvoiceOpenElsewhereText(const QString& invoiceId, const DeskIdentity& holder)
+QString invoiceOpenElsewhereText(const QString& invoiceId, const DeskIdentity& holder)
 {
     return QStringLiteral("Invoice %1 is open at another desk (user %2 on %3). It opens here read-only; "
                           "changes can be made once it is closed there.")

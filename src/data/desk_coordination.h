@@ -25,10 +25,10 @@ struct DeskIdentity
 };
 
 // This desk: the login name, the machine's name and this process.
-DeskIdentity ThisDesk();
+DeskIdentity thisDesk();
 
 // Whether a process of this id runs on this machine.
-bool ProcessIsAlive(qint64 processId);
+bool processIsAlive(qint64 processId);
 
 class DeskCoordination
 {
@@ -48,9 +48,9 @@ public:
 };
 
 // The coordination for the engine of this connection.
-std::unique_ptr<DeskCoordination> CoordinationFor(const db::Connection& connection);
+std::unique_ptr<DeskCoordination> coordinationFor(const db::Connection& connection);
 
 // The text that tells a user who has an invoice open.
-QString InvoiceOpenElsewhereText(const QString& invoiceId, const DeskIdentity& holder);
+QString invoiceOpenElsewhereText(const QString& invoiceId, const DeskIdentity& holder);
 
 } // namespace data

@@ -82,7 +82,7 @@ QString numberPartAfter(const QString& highestId, const QString& prefix, const Q
 
 } // namespace
 
-QString NextDocumentNumber(const QString& highestId, const QString& prefix, const QString& startTemplate,
+QString nextDocumentNumber(const QString& highestId, const QString& prefix, const QString& startTemplate,
                            const std::function<bool(const QString&)>& isTaken)
 {
     QString numberPart = numberPartAfter(highestId, prefix, startTemplate);
@@ -132,7 +132,7 @@ QList<NumberGap> SeriesGaps(const QStringList& ids, const QString& prefix, const
     return gaps;
 }
 
-QString SeriesId(const QString& prefix, const QString& startTemplate, qint64 n)
+QString seriesId(const QString& prefix, const QString& startTemplate, qint64 n)
 {
     return prefix + QString::number(n).rightJustified(startTemplate.size(), u'0');
 }

@@ -20,7 +20,7 @@
 // free number (an empty prefix, a prefix inside the running number, older ids sorting above the
 // current prefix), the running number steps on to the next free one. Throws db::DbError when
 // prefix and template are both empty (there is no number to give) or no free number turns up.
-QString NextDocumentNumber(const QString& highestId, const QString& prefix, const QString& startTemplate,
+QString nextDocumentNumber(const QString& highestId, const QString& prefix, const QString& startTemplate,
                            const std::function<bool(const QString&)>& isTaken);
 
 // A run of running numbers of a series that no stored id holds, first to last.
@@ -38,4 +38,4 @@ struct NumberGap
 QList<NumberGap> SeriesGaps(const QStringList& ids, const QString& prefix, const QString& startTemplate);
 
 // The id of running number n of a series (prefix, n left-filled to the template's width).
-QString SeriesId(const QString& prefix, const QString& startTemplate, qint64 n);
+QString seriesId(const QString& prefix, const QString& startTemplate, qint64 n);

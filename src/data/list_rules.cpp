@@ -8,7 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-void RefuseDuplicateName(const db::DataSet& list, const QString& nameField, const char* message)
+void refuseDuplicateName(const db::DataSet& list, const QString& nameField, const char* message)
 {
     const int field = list.fieldIndex(nameField);
     if (field < 0 || !list.isEditing())
@@ -42,7 +42,7 @@ qint64 rowsNaming(db::Connection& connection, const char* table, const char* col
 
 } // namespace
 
-void RefuseDeletingUsedCustomer(db::Connection& connection, const QString& customerId,
+void refuseDeletingUsedCustomer(db::Connection& connection, const QString& customerId,
                                 const QString& customerName)
 {
     if (customerId.isEmpty())
@@ -55,7 +55,7 @@ void RefuseDeletingUsedCustomer(db::Connection& connection, const QString& custo
                               .arg(invoices));
 }
 
-void RefuseDeletingUsedPaymentTerm(db::Connection& connection, const QString& name)
+void refuseDeletingUsedPaymentTerm(db::Connection& connection, const QString& name)
 {
     if (name.isEmpty())
         return;
@@ -69,7 +69,7 @@ void RefuseDeletingUsedPaymentTerm(db::Connection& connection, const QString& na
                 .arg(invoices));
 }
 
-void RefuseDeletingUsedShippingMethod(db::Connection& connection, const QString& name)
+void refuseDeletingUsedShippingMethod(db::Connection& connection, const QString& name)
 {
     if (name.isEmpty())
         return;

@@ -12,13 +12,13 @@ class DataSet;
 // `message` (its %1 the name) when another row of the list has the name of the
 // row being stored, regardless of ASCII letter case; the lists find names
 // without regard to case too.
-void RefuseDuplicateName(const db::DataSet& list, const QString& nameField, const char* message);
+void refuseDuplicateName(const db::DataSet& list, const QString& nameField, const char* message);
 
 // Records that others refer to are not deleted: an issued tax invoice keeps its
 // buyer, and a customer or invoice keeps the payment term and shipping method it
 // names. Each throws db::DbError saying how many rows use the record when any do
 // (counted as the key columns compare, letter case aside).
-void RefuseDeletingUsedCustomer(db::Connection& connection, const QString& customerId,
+void refuseDeletingUsedCustomer(db::Connection& connection, const QString& customerId,
                                 const QString& customerName);
-void RefuseDeletingUsedPaymentTerm(db::Connection& connection, const QString& name);
-void RefuseDeletingUsedShippingMethod(db::Connection& connection, const QString& name);
+void refuseDeletingUsedPaymentTerm(db::Connection& connection, const QString& name);
+void refuseDeletingUsedShippingMethod(db::Connection& connection, const QString& name);

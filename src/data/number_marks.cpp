@@ -17,7 +17,7 @@ constexpr qsizetype kLongestRunningNumber = 18;
 
 } // namespace
 
-std::optional<qint64> RunningNumberUnder(const QString& id, const QString& prefix)
+std::optional<qint64> runningNumberUnder(const QString& id, const QString& prefix)
 {
     if (!id.startsWith(prefix))
         return std::nullopt;
@@ -30,9 +30,9 @@ std::optional<qint64> RunningNumberUnder(const QString& id, const QString& prefi
     return digits.toLongLong();
 }
 
-std::optional<qint64> NumberMark(db::Connection& connection, const QString& series, const QString& prefix)
+std::optional<qint64> numberMark(db::Connection& connection, const QString& series, const QString& prefix)
 {
-    QSqlQuery q = RunBoundQuery(connection,
+    QSqlQuery q = runBoundQuery(connection,
                                 QStringLiteral("SELECT MAX(last_number) FROM tnumber_mark "
                                                "WHERE series = ? AND lower(prefix) = lower(?)"),
                                 {series, prefix});
@@ -41,18 +41,18 @@ std::optional<qint64> NumberMark(db::Connection& connection, const QString& seri
     return q.value(0).toLongLong();
 }
 
-void RaiseNumberMark(db::Connection& connection, const QString& series, const QString& prefix,
+void raiseNumberMark(db::Connection& connection, const QString& series, const QString& prefix,
                      const QString& id)
 {
-    const std::optional<qint64> running = RunningNumberUnder(id, prefix);
+    const std::optional<qint64> running = runningNumberUnder(id, prefix);
     if (!running)
         return;
-    QSqlQuery mark = RunBoundQuery(
+    QSqlQuery mark = runBoundQuery(
         connection, QStringLiteral("SELECT last_number FROM tnumber_mark WHERE series = ? AND prefix = ?"),
         {series, prefix});
     if (!mark.next()) {
         mark.finish();
-        RunBoundQuery(
+        runBoundQuery(
             connection,
             QStringLiteral("INSERT INTO tnumber_mark (series, prefix, last_number) VALUES (?, ?, ?)"),
             {series, prefix, *running});
@@ -61,21 +61,21 @@ void RaiseNumberMark(db::Connection& connection, const QString& series, const QS
     const qint64 last = mark.value(0).toLongLong();
     mark.finish();
     if (*running > last)
-        RunBoundQuery(
+        runBoundQuery(
             connection,
             QStringLiteral("UPDATE tnumber_mark SET last_number = ? WHERE series = ? AND prefix = ?"),
             {*running, series, prefix});
 }
 
-void GiveBackNumber(db::Connection& connection, const QString& series, const QString& id)
+void giveBackNumber(db::Connection& connection, const QString& series, const QString& id)
 {
-    QSqlQuery marks = RunBoundQuery(
+    QSqlQuery marks = runBoundQuery(
         connection, QStringLiteral("SELECT prefix, last_number FROM tnumber_mark WHERE series = ?"),
         {series});
     QString prefix;
     qint64 last = -1;
     while (marks.next()) {
-        const std::optional<qint64> running = RunningNumberUnder(id, marks.value(0).toString());
+        const std::optional<qint64> running = runningNumberUnder(id, marks.value(0).toString());
         if (running && *running == marks.value(1).toLongLong()) {
             prefix = marks.value(0).toString();
             last = *running;
@@ -87,7 +87,7 @@ void GiveBackNumber(db::Connection& connection, const QString& series, const QSt
         return;
     // Only while it is still the last number: the condition is checked by the
     // statement itself, so a desk that went past it meanwhile keeps it used.
-    RunBoundQuery(connection,
+    runBoundQuery(connection,
                   QStringLiteral("UPDATE tnumber_mark SET last_number = last_number - 1 "
                                  "WHERE series = ? AND prefix = ? AND last_number = ?"),
                   {series, prefix, last});

@@ -18,20 +18,20 @@ namespace data {
 
 // The running number of an id of a series: the id is the prefix followed by 1 to
 // 18 decimal digits. Nothing for any other id.
-std::optional<qint64> RunningNumberUnder(const QString& id, const QString& prefix);
+std::optional<qint64> runningNumberUnder(const QString& id, const QString& prefix);
 
 // The series' mark under the prefix (letter case aside, as ids compare), or
 // nothing when no number was stored under it since marks were kept.
-std::optional<qint64> NumberMark(db::Connection& connection, const QString& series, const QString& prefix);
+std::optional<qint64> numberMark(db::Connection& connection, const QString& series, const QString& prefix);
 
 // Raises the mark of the series to the id's running number under the prefix, in
 // the caller's transaction; an id of another form leaves the marks alone.
-void RaiseNumberMark(db::Connection& connection, const QString& series, const QString& prefix,
+void raiseNumberMark(db::Connection& connection, const QString& series, const QString& prefix,
                      const QString& id);
 
 // A new row dropped again before anything but its number was stored gives its
 // number back while it is still the last one handed out: the mark goes back by
 // one. A number another desk has gone past stays used.
-void GiveBackNumber(db::Connection& connection, const QString& series, const QString& id);
+void giveBackNumber(db::Connection& connection, const QString& series, const QString& id);
 
 } // namespace data

@@ -121,7 +121,7 @@ QString makeBackup(const MigrationConnection& connection, const QString& path, i
 
 void runStep(const MigrationConnection& connection, int version)
 {
-    const QStringList statements = MigrationStatements(version);
+    const QStringList statements = migrationStatements(version);
     connection.exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         for (const QString& statement : statements)
@@ -136,7 +136,7 @@ void runStep(const MigrationConnection& connection, int version)
 
 } // namespace
 
-QStringList MigrationStatements(int version)
+QStringList migrationStatements(int version)
 {
     initMigrationResources();
     const QDir folder(QStringLiteral(":/data/migrations"));
@@ -154,10 +154,10 @@ QStringList MigrationStatements(int version)
     QFile file(folder.filePath(files.first()));
     if (!file.open(QIODevice::ReadOnly))
         throw db::DbError(QStringLiteral("The program has no step to schema version %1.").arg(version));
-    return SplitSqlScript(QString::fromUtf8(file.readAll()));
+    return splitSqlScript(QString::fromUtf8(file.readAll()));
 }
 
-int SchemaVersionOfFile(const QString& path)
+int schemaVersionOfFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -171,10 +171,10 @@ int SchemaVersionOfFile(const QString& path)
     return int(be32(header, 60));
 }
 
-QString MigrateDatabaseFile(const QString& path)
+QString migrateDatabaseFile(const QString& path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    const int version = SchemaVersionOfFile(path);
+    const int version = schemaVersionOfFile(path);
     if (version <= 0 || version == kSchemaVersion)
         return {};
     if (version > kSchemaVersion)

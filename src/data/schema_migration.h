@@ -8,11 +8,11 @@ namespace data {
 // The statements of the numbered step that brings a file from schema version
 // `version - 1` to `version` (migrations/NNN_*.sql, kept in the program).
 // Throws db::DbError when the program has no such step.
-QStringList MigrationStatements(int version);
+QStringList migrationStatements(int version);
 
 // The schema version in the header of a Brimvale file: 0 when the file is not
 // an SQLite file carrying our mark (opening it will say so).
-int SchemaVersionOfFile(const QString& path);
+int schemaVersionOfFile(const QString& path);
 
 // Brings the database file at `path` up to the schema version this program
 // writes (kSchemaVersion). A file at that version is left untouched, as is one
@@ -28,6 +28,6 @@ int SchemaVersionOfFile(const QString& path);
 // Throws db::DbError, with text for the user, when the file was written by a
 // newer program, when it needs migrating but cannot be written, or when a step
 // fails (the file then stays at the version it had).
-QString MigrateDatabaseFile(const QString& path);
+QString migrateDatabaseFile(const QString& path);
 
 } // namespace data

@@ -38,12 +38,12 @@ void openFile(db::Connection& connection, const QString& path)
 
 } // namespace
 
-QString ServerConnectionString(const QString& serverText)
+QString serverConnectionString(const QString& serverText)
 {
     // The password file comes before the server's own parts, so that a part of
     // the same name in them cannot point libpq at another file.
     return QStringLiteral("Provider=PostgreSQL;passfile=") +
-           db::Connection::quotedValue(ServerPasswordFile()) + u';' + serverText;
+           db::Connection::quotedValue(serverPasswordFile()) + u';' + serverText;
 }
 
 namespace {
@@ -63,18 +63,18 @@ void keepFromOthers(const QString& path)
 // that cannot be written keeps it for now (the link still works).
 QString movePasswordOut(const QString& path, const QString& link)
 {
-    if (PasswordOf(link).isEmpty())
+    if (passwordOf(link).isEmpty())
         return link;
     try {
-        StoreServerPassword(link);
+        storeServerPassword(link);
         db::Connection connection;
         openFile(connection, path);
         db::Transaction t(connection);
         connection.exec(QStringLiteral("UPDATE tserver_link SET connection_text = ?"),
-                        {WithoutPassword(link)});
+                        {withoutPassword(link)});
         t.commit();
         keepFromOthers(path);
-        return WithoutPassword(link);
+        return withoutPassword(link);
     } catch (const db::DbError&) {
         return link;
     }
@@ -82,7 +82,7 @@ QString movePasswordOut(const QString& path, const QString& link)
 
 } // namespace
 
-QString ServerLinkOfFile(const QString& path)
+QString serverLinkOfFile(const QString& path)
 {
     const QString name = QStringLiteral("link-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QString link;
@@ -106,7 +106,7 @@ QString ServerLinkOfFile(const QString& path)
     return movePasswordOut(path, link);
 }
 
-void WriteServerLink(const QString& path, const QString& serverText)
+void writeServerLink(const QString& path, const QString& serverText)
 {
     for (const char* key : {"host", "database", "user"})
         if (db::Connection::valueOf(serverText, QString::fromLatin1(key)).isEmpty())
@@ -117,18 +117,18 @@ void WriteServerLink(const QString& path, const QString& serverText)
     db::Connection connection;
     openFile(connection, path);
     // The password goes to the password file, never into the database file.
-    StoreServerPassword(serverText);
+    storeServerPassword(serverText);
     db::Transaction t(connection);
     connection.execDirect(
         QStringLiteral("CREATE TABLE IF NOT EXISTS tserver_link (connection_text TEXT NOT NULL)"));
     connection.exec(QStringLiteral("DELETE FROM tserver_link"));
     connection.exec(QStringLiteral("INSERT INTO tserver_link (connection_text) VALUES (?)"),
-                    {PasswordOf(serverText).isEmpty() ? serverText : WithoutPassword(serverText)});
+                    {passwordOf(serverText).isEmpty() ? serverText : withoutPassword(serverText)});
     t.commit();
     keepFromOthers(path);
 }
 
-void RemoveServerLink(const QString& path)
+void removeServerLink(const QString& path)
 {
     db::Connection connection;
     openFile(connection, path);
@@ -137,7 +137,7 @@ void RemoveServerLink(const QString& path)
     t.commit();
 }
 
-QStringList ServerSchemaStatements(int version)
+QStringList serverSchemaStatements(int version)
 {
     initServerResources();
     const QDir folder(QStringLiteral(":/data/postgresql"));
@@ -152,7 +152,7 @@ QStringList ServerSchemaStatements(int version)
     if (files.size() != 1 || !file.open(QIODevice::ReadOnly))
         throw db::DbError(
             QStringLiteral("The program has no server schema step to schema version %1.").arg(version));
-    return SplitSqlScript(QString::fromUtf8(file.readAll()));
+    return splitSqlScript(QString::fromUtf8(file.readAll()));
 }
 
 namespace {
@@ -209,7 +209,7 @@ ORDER BY what
 
 } // namespace
 
-QStringList ObjectsInServerDatabase(db::Connection& connection)
+QStringList objectsInServerDatabase(db::Connection& connection)
 {
     QSqlQuery q(connection.database());
     q.setForwardOnly(true);
@@ -221,9 +221,9 @@ QStringList ObjectsInServerDatabase(db::Connection& connection)
     return objects;
 }
 
-void CreateServerSchema(db::Connection& connection)
+void createServerSchema(db::Connection& connection)
 {
-    const QStringList held = ObjectsInServerDatabase(connection);
+    const QStringList held = objectsInServerDatabase(connection);
     if (!held.isEmpty()) {
         constexpr int kNamed = 5;
         QString named = held.mid(0, kNamed).join(QStringLiteral(", "));
@@ -236,14 +236,14 @@ void CreateServerSchema(db::Connection& connection)
     }
     db::Transaction t(connection);
     for (int version = kFirstServerVersion; version <= kSchemaVersion; ++version) {
-        for (const QString& statement : ServerSchemaStatements(version))
+        for (const QString& statement : serverSchemaStatements(version))
             connection.execDirect(statement);
         connection.exec(QStringLiteral("UPDATE tbrimvale_meta SET schema_version = ?"), {version});
     }
     t.commit();
 }
 
-int MigrateServerDatabase(db::Connection& connection)
+int migrateServerDatabase(db::Connection& connection)
 {
     QSqlQuery q(connection.database());
     if (!q.exec(QStringLiteral("SELECT application_id, schema_version FROM tbrimvale_meta")) || !q.next() ||
@@ -266,7 +266,7 @@ int MigrateServerDatabase(db::Connection& connection)
                 .arg(before));
     for (int version = before + 1; version <= kSchemaVersion; ++version) {
         db::Transaction t(connection);
-        for (const QString& statement : ServerSchemaStatements(version))
+        for (const QString& statement : serverSchemaStatements(version))
             connection.execDirect(statement);
         connection.exec(QStringLiteral("UPDATE tbrimvale_meta SET schema_version = ?"), {version});
         t.commit();

@@ -68,18 +68,18 @@ constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDe
 
 } // namespace
 
-QString ServerPasswordFile()
+QString serverPasswordFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/brimvale/pgpass");
 }
 
-QString PasswordOf(const QString& serverText)
+QString passwordOf(const QString& serverText)
 {
     return db::Connection::valueOf(serverText, QStringLiteral("password"));
 }
 
-QString WithoutPassword(const QString& serverText)
+QString withoutPassword(const QString& serverText)
 {
     QStringList kept;
     for (const QString& part : partsOf(serverText))
@@ -88,9 +88,9 @@ QString WithoutPassword(const QString& serverText)
     return kept.join(u';');
 }
 
-void StoreServerPassword(const QString& serverText)
+void storeServerPassword(const QString& serverText)
 {
-    const QString password = PasswordOf(serverText);
+    const QString password = passwordOf(serverText);
     if (password.isEmpty())
         return;
     auto value = [&](const char* key) {
@@ -103,7 +103,7 @@ void StoreServerPassword(const QString& serverText)
                                        passFileField(value("database")), passFileField(value("user"))}
                                .join(u':') +
                            u':';
-    const QString path = ServerPasswordFile();
+    const QString path = serverPasswordFile();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         throw db::DbError(QStringLiteral("Cannot make the folder '%1' for the server password.").arg(folder));

@@ -12,18 +12,18 @@ namespace data {
 
 // The program's password file: $XDG_CONFIG_HOME/brimvale/pgpass (by default
 // ~/.config/brimvale/pgpass).
-QString ServerPasswordFile();
+QString serverPasswordFile();
 
 // The password of a server text (host=...;...;password=...), empty when it has none.
-QString PasswordOf(const QString& serverText);
+QString passwordOf(const QString& serverText);
 
 // The server text with its password part taken out; every other part stays as written.
-QString WithoutPassword(const QString& serverText);
+QString withoutPassword(const QString& serverText);
 
 // Writes the text's password into the password file for its host, port,
 // database and user (replacing an older one for them), the file made or kept at
 // mode 0600 and written whole or not at all. Nothing is written for a text
 // without a password. Throws db::DbError.
-void StoreServerPassword(const QString& serverText);
+void storeServerPassword(const QString& serverText);
 
 } // namespace data

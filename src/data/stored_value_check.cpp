@@ -4,12 +4,12 @@
 
 namespace data {
 
-QStringList UnreadableStoredValues(TDtmd& module)
+QStringList unreadableStoredValues(DataModule& module)
 {
     QStringList found;
-    const std::initializer_list<db::TableDataSet*> tables = {module.ADOTbConfig,  module.ADOTbCustomer,
-                                                             module.ADOTbPayment, module.ADOTbProduct,
-                                                             module.ADOTbInvoice, module.ADOTbInvoiceDetail};
+    const std::initializer_list<db::TableDataSet*> tables = {module.config,       module.customers,
+                                                             module.paymentTerms, module.products,
+                                                             module.invoices,     module.invoiceLines};
     for (db::TableDataSet* table : tables) {
         // Every table on its own, not as the lines of the current invoice; the
         // settings row too, which the program reads leniently.

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-class TDtmd;
+class DataModule;
 
 namespace data {
 
@@ -11,6 +11,6 @@ namespace data {
 // text per value, naming the table, the column, the row's key and the value, in
 // the words the program shows when it meets one. Read with the program's own
 // reading of each table, so the check and the program agree on what does not read.
-QStringList UnreadableStoredValues(TDtmd& module);
+QStringList unreadableStoredValues(DataModule& module);
 
 } // namespace data

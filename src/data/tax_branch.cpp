@@ -60,7 +60,7 @@ QString taxIdWarning(const QString& taxId)
         .arg(trimmed);
 }
 
-void NormalizeBranchField(db::DataSet& row, const QString& field)
+void normalizeBranchField(db::DataSet& row, const QString& field)
 {
     const QString typed = row.asString(field);
     bool ok = false;
@@ -75,7 +75,7 @@ void NormalizeBranchField(db::DataSet& row, const QString& field)
 
 } // namespace data
 
-void WarnAboutTaxId(const QString& taxId)
+void warnAboutTaxId(const QString& taxId)
 {
     const QString warning = data::taxIdWarning(taxId);
     if (!warning.isEmpty())

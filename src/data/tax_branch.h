@@ -35,9 +35,9 @@ QString taxIdWarning(const QString& taxId);
 
 // Writes the branch typed into a row's field in its stored form ("12" becomes
 // "00012"); throws db::DbError, changing nothing, for text that is no branch number.
-void NormalizeBranchField(db::DataSet& row, const QString& field);
+void normalizeBranchField(db::DataSet& row, const QString& field);
 
 } // namespace data
 
 // Shows taxIdWarning() for a tax ID just entered, when there is one to show.
-void WarnAboutTaxId(const QString& taxId);
+void warnAboutTaxId(const QString& taxId);

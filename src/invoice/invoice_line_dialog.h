@@ -3,8 +3,9 @@
 #include <QDialog>
 #include <QVariant>
 
+class DataModule;
 namespace Ui {
-class TFInvoiceDetail;
+class InvoiceLineDialog;
 }
 
 // The dialog of one invoice line. It edits the current row of the shared line
@@ -13,27 +14,31 @@ class TFInvoiceDetail;
 // line rule, so the derived values follow as the user types. Save Item stores the
 // line together with the invoice's totals; Cancel, Escape and the close box drop
 // the line's changes.
-class TFInvoiceDetail : public QDialog
+class InvoiceLineDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFInvoiceDetail(QWidget* parent = nullptr);
-    ~TFInvoiceDetail() override;
+    explicit InvoiceLineDialog(DataModule& data, QWidget* parent = nullptr);
+    ~InvoiceLineDialog() override;
+    // The discount in percent of the invoice's customer, which a chosen product takes.
+    void setCustomerDiscount(int percent) { m_customerDiscount = percent; }
 
-    void btnAddClick();     // New Product
-    void btn_saveClick();   // Save Item
-    void btn_cancelClick(); // Cancel
+    void newProduct(); // New Product
+    void save();       // Save Item
+    void cancel();     // Cancel
 
 protected:
     void done(int result) override;
 
 private:
-    void ConnectRules();
+    DataModule& m_data;
+    int m_customerDiscount = 0;
+    void connectRules();
     // The product chosen in the list (or just made) becomes the line's product.
-    void ApplyChosenProduct();
-    bool VatChecked() const;
-    static int CustomerDiscount();
+    void applyChosenProduct();
+    bool vatChecked() const;
+    int customerDiscount() const;
 
-    Ui::TFInvoiceDetail* ui;
+    Ui::InvoiceLineDialog* ui;
     QVariant m_lineProduct; // the line's product as last applied, to go back to when one is refused
 };

@@ -73,21 +73,22 @@ void restoreSnapshot(db::DataSet& set, const RowSnapshot& s, const QStringList& 
 const QStringList kInvoiceKey = {QStringLiteral("invoice_id")};
 const QStringList kLineKey = {QStringLiteral("item_id")};
 
-void exec(const QString& sql, const QVariantList& params)
+void exec(const db::Connection& connection, const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q(Dtmd->ADOConn->database());
+    QSqlQuery q(connection.database());
     q.prepare(sql);
     for (const QVariant& p : params)
         q.addBindValue(p);
     if (!q.exec())
-        throw db::DbError(Dtmd->ADOConn->errorText(q.lastError()));
+        throw db::DbError(connection.errorText(q.lastError()));
 }
 
-bool invoiceNumberTaken(const QString& number, const QString& ownStoredNumber)
+bool invoiceNumberTaken(const db::Connection& connection, const QString& number,
+                        const QString& ownStoredNumber)
 {
-    QSqlQuery q(Dtmd->ADOConn->database());
+    QSqlQuery q(connection.database());
     // Two invoices whose numbers differ only in letter case would be taken for one.
-    const QString sameNumber = Dtmd->ADOConn->dialect().sameKeyCondition(QStringLiteral("invoice_id"));
+    const QString sameNumber = connection.dialect().sameKeyCondition(QStringLiteral("invoice_id"));
     if (ownStoredNumber.isNull()) {
         q.prepare(QStringLiteral("SELECT 1 FROM tinvoice_master WHERE %1 LIMIT 1").arg(sameNumber));
         q.addBindValue(number);
@@ -98,20 +99,20 @@ bool invoiceNumberTaken(const QString& number, const QString& ownStoredNumber)
         q.addBindValue(ownStoredNumber);
     }
     if (!q.exec())
-        throw db::DbError(Dtmd->ADOConn->errorText(q.lastError()));
+        throw db::DbError(connection.errorText(q.lastError()));
     return q.next();
 }
 
 } // namespace
 
-void WriteInvoiceAndLines(const std::function<void()>& work)
+void writeInvoiceAndLines(DataModule& data, const std::function<void()>& work)
 {
-    db::DataSet& invoice = *Dtmd->ADOTbInvoice;
-    db::DataSet& lines = *Dtmd->ADOTbInvoiceDetail;
+    db::DataSet& invoice = *data.invoices;
+    db::DataSet& lines = *data.invoiceLines;
     const RowSnapshot invoiceBefore = takeSnapshot(invoice, kInvoiceKey);
     const RowSnapshot lineBefore = takeSnapshot(lines, kLineKey);
     try {
-        db::Transaction transaction(*Dtmd->ADOConn);
+        db::Transaction transaction(*data.connection);
         work();
         transaction.commit();
     } catch (...) {
@@ -134,18 +135,18 @@ void WriteInvoiceAndLines(const std::function<void()>& work)
     }
 }
 
-QString StoredInvoiceNumber(const db::DataSet& invoice)
+QString storedInvoiceNumber(const db::DataSet& invoice)
 {
     if (invoice.state() == db::DataSetState::Edit && invoice.currentRow() >= 0)
         return invoice.storedValue(invoice.currentRow(), invoice.checkedFieldIndex("invoice_id")).toString();
     if (invoice.state() == db::DataSetState::Insert && invoice.storedInsertRowId() >= 0) {
         // A new invoice is stored from the moment it was made, under the number it got then.
-        QSqlQuery q(Dtmd->ADOConn->database());
+        QSqlQuery q(invoice.connection()->database());
         q.prepare(QStringLiteral("SELECT invoice_id FROM tinvoice_master WHERE %1 = ?")
-                      .arg(Dtmd->ADOConn->dialect().rowIdColumn()));
+                      .arg(invoice.connection()->dialect().rowIdColumn()));
         q.addBindValue(invoice.storedInsertRowId());
         if (!q.exec())
-            throw db::DbError(Dtmd->ADOConn->errorText(q.lastError()));
+            throw db::DbError(invoice.connection()->errorText(q.lastError()));
         if (q.next())
             return q.value(0).toString();
     }
@@ -163,7 +164,7 @@ bool isStoredInvoice(const db::DataSet& invoice)
 
 } // namespace
 
-void CheckInvoiceNumber(const db::DataSet& invoice)
+void checkInvoiceNumber(const db::DataSet& invoice)
 {
     if (!invoice.isEditing())
         return;
@@ -171,13 +172,13 @@ void CheckInvoiceNumber(const db::DataSet& invoice)
     if (number.trimmed().isEmpty())
         throw db::DbError(QStringLiteral("Enter an invoice number."));
     const bool isNew = !isStoredInvoice(invoice);
-    const QString stored = isNew ? QString() : StoredInvoiceNumber(invoice);
-    if ((isNew || number != stored) && invoiceNumberTaken(number, stored))
+    const QString stored = isNew ? QString() : storedInvoiceNumber(invoice);
+    if ((isNew || number != stored) && invoiceNumberTaken(*invoice.connection(), number, stored))
         throw db::DbError(
             QStringLiteral("Invoice No. %1 is already in use. Enter another number.").arg(number));
 }
 
-QString DueDateProblem(const QDate& issued, const QDate& due, const QString& dateMask)
+QString dueDateProblem(const QDate& issued, const QDate& due, const QString& dateMask)
 {
     if (!issued.isValid() || !due.isValid() || due >= issued)
         return {};
@@ -186,47 +187,48 @@ QString DueDateProblem(const QDate& issued, const QDate& due, const QString& dat
         .arg(db::formatDate(due, dateMask), db::formatDate(issued, dateMask));
 }
 
-void CheckInvoiceDates(const db::DataSet& invoice)
+void checkInvoiceDates(const db::DataSet& invoice)
 {
     if (!invoice.isEditing())
         return;
-    const QString problem = DueDateProblem(invoice.asDate("issue_date"), invoice.asDate("due_date"),
+    const QString problem = dueDateProblem(invoice.asDate("issue_date"), invoice.asDate("due_date"),
                                            invoice.field("due_date").displayFormat);
     if (!problem.isEmpty())
         throw db::DbError(problem);
 }
 
-void PrepareInvoiceForStore(db::DataSet& invoice)
+void prepareInvoiceForStore(db::DataSet& invoice)
 {
-    CheckInvoiceNumber(invoice);
-    CheckInvoiceDates(invoice);
+    checkInvoiceNumber(invoice);
+    checkInvoiceDates(invoice);
     if (!invoice.isEditing() || !isStoredInvoice(invoice))
         return;
     const QString number = invoice.asString("invoice_id");
-    const QString stored = StoredInvoiceNumber(invoice);
+    const QString stored = storedInvoiceNumber(invoice);
     if (number != stored)
-        exec(QStringLiteral("UPDATE tinvoice_detail SET invoice_id = ? WHERE %1")
-                 .arg(Dtmd->ADOConn->dialect().sameKeyCondition(QStringLiteral("invoice_id"))),
+        exec(*invoice.connection(),
+             QStringLiteral("UPDATE tinvoice_detail SET invoice_id = ? WHERE %1")
+                 .arg(invoice.connection()->dialect().sameKeyCondition(QStringLiteral("invoice_id"))),
              {number, stored});
 }
 
-void StoreInvoice()
+void storeInvoice(DataModule& data)
 {
-    db::DataSet& invoice = *Dtmd->ADOTbInvoice;
+    db::DataSet& invoice = *data.invoices;
     if (!invoice.isEditing())
         return;
-    WriteInvoiceAndLines([&] {
-        PrepareInvoiceForStore(invoice);
+    writeInvoiceAndLines(data, [&] {
+        prepareInvoiceForStore(invoice);
         invoice.post();
     });
 }
 
-void SaveInvoiceLine()
+void saveInvoiceLine(DataModule& data)
 {
-    db::DataSet& invoice = *Dtmd->ADOTbInvoice;
-    db::DataSet& lines = *Dtmd->ADOTbInvoiceDetail;
-    WriteInvoiceAndLines([&] {
-        PrepareInvoiceForStore(invoice);
+    db::DataSet& invoice = *data.invoices;
+    db::DataSet& lines = *data.invoiceLines;
+    writeInvoiceAndLines(data, [&] {
+        prepareInvoiceForStore(invoice);
         bool lineStored = true;
         if (lines.isEditing()) {
             try {
@@ -237,49 +239,49 @@ void SaveInvoiceLine()
             }
         }
         if (lines.isEditing())
-            CheckLineLimits(ReadInvoiceLine(lines));
-        StoreInvoiceTotals(invoice);
+            checkLineLimits(readInvoiceLine(lines));
+        storeInvoiceTotals(data, invoice);
         if (!lineStored && lines.isEditing()) {
             lines.post(); // this failure is reported
             // The totals must count the line now stored.
-            StoreInvoiceTotals(invoice);
+            storeInvoiceTotals(data, invoice);
         }
         // Many lines may add up to more than an invoice holds: the last one is refused.
-        CheckInvoiceTotalLimits(invoice);
+        checkInvoiceTotalLimits(invoice);
     });
     if (!lines.isOpen())
         lines.open();
     lines.refresh();
 }
 
-void DeleteInvoiceLine()
+void deleteInvoiceLine(DataModule& data)
 {
-    db::DataSet& invoice = *Dtmd->ADOTbInvoice;
-    db::DataSet& lines = *Dtmd->ADOTbInvoiceDetail;
-    WriteInvoiceAndLines([&] {
-        PrepareInvoiceForStore(invoice);
+    db::DataSet& invoice = *data.invoices;
+    db::DataSet& lines = *data.invoiceLines;
+    writeInvoiceAndLines(data, [&] {
+        prepareInvoiceForStore(invoice);
         lines.deleteRecord();
-        StoreInvoiceTotals(invoice);
+        storeInvoiceTotals(data, invoice);
     });
 }
 
-void StoreRecomputedLine()
+void storeRecomputedLine(DataModule& data)
 {
-    db::DataSet& invoice = *Dtmd->ADOTbInvoice;
-    db::DataSet& lines = *Dtmd->ADOTbInvoiceDetail;
+    db::DataSet& invoice = *data.invoices;
+    db::DataSet& lines = *data.invoiceLines;
     if (!lines.isEditing())
         return;
-    WriteInvoiceAndLines([&] {
-        PrepareInvoiceForStore(invoice);
-        RecalcLine(lines, lines.asBoolean("item_vat"));
+    writeInvoiceAndLines(data, [&] {
+        prepareInvoiceForStore(invoice);
+        recalcLine(lines, lines.asBoolean("item_vat"));
         lines.post();
-        StoreInvoiceTotals(invoice);
-        CheckInvoiceTotalLimits(invoice);
+        storeInvoiceTotals(data, invoice);
+        checkInvoiceTotalLimits(invoice);
     });
     invoice.refresh();
 }
 
-bool LocateLine(db::DataSet& lines, const QString& productId)
+bool locateLine(db::DataSet& lines, const QString& productId)
 {
     return !productId.isEmpty() && lines.locateKey(kLineKey, {productId});
 }

@@ -8,12 +8,14 @@
 // the same rows, the same current rows and the same pending edits, so that what
 // the user typed is still on screen and nothing stored disagrees with the totals.
 //
-// They work on the current rows of Dtmd's ADOTbInvoice and ADOTbInvoiceDetail.
+// They work on the current rows of the data module's invoices and invoiceLines.
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+class DataModule;
 
 namespace db {
 class DataSet;
@@ -23,43 +25,43 @@ namespace invoice {
 
 // Runs work on the invoice and its lines in one transaction; on any error the
 // file and both datasets are as before, and the error goes on to the caller.
-void WriteInvoiceAndLines(const std::function<void()>& work);
+void writeInvoiceAndLines(DataModule& data, const std::function<void()>& work);
 
 // Refuses an invoice number that is empty or that another invoice has; writes nothing.
-void CheckInvoiceNumber(const db::DataSet& invoice);
+void checkInvoiceNumber(const db::DataSet& invoice);
 
 // Why an invoice cannot be due on this date: before the day it was issued. Empty when
 // it can (or when either date is missing). The dates are written through the mask.
-QString DueDateProblem(const QDate& issued, const QDate& due, const QString& dateMask);
+QString dueDateProblem(const QDate& issued, const QDate& due, const QString& dateMask);
 // Refuses an invoice being edited whose due date is before its issue date.
-void CheckInvoiceDates(const db::DataSet& invoice);
+void checkInvoiceDates(const db::DataSet& invoice);
 
 // What every store of an invoice row checks first: a number is given and no other
 // invoice has it. When a stored invoice gets another number, its stored lines move
 // with it (so they never stay behind under the old one). Call inside a transaction.
-void PrepareInvoiceForStore(db::DataSet& invoice);
+void prepareInvoiceForStore(db::DataSet& invoice);
 
 // The number under which the current invoice's lines are stored now: the stored
 // number of an invoice whose number is being changed, else the number shown.
-QString StoredInvoiceNumber(const db::DataSet& invoice);
+QString storedInvoiceNumber(const db::DataSet& invoice);
 
 // Save Invoice: stores the invoice row when it is being edited.
-void StoreInvoice();
+void storeInvoice(DataModule& data);
 
 // Save Item: stores the line being edited, writes the six totals and stores the
 // invoice row, then re-reads the lines. A line the first attempt could not store
 // is tried again once the invoice row is stored; when that fails too, the error
 // goes to the caller with nothing written.
-void SaveInvoiceLine();
+void saveInvoiceLine(DataModule& data);
 
 // Delete Item: deletes the current line and writes the totals.
-void DeleteInvoiceLine();
+void deleteInvoiceLine(DataModule& data);
 
 // The grid's column-leave rule: recomputes the line being edited with its stored
 // VAT flag, stores it and the totals, and re-reads the invoice table.
-void StoreRecomputedLine();
+void storeRecomputedLine(DataModule& data);
 
 // Moves the line table to the line of the invoice with this product.
-bool LocateLine(db::DataSet& lines, const QString& productId);
+bool locateLine(db::DataSet& lines, const QString& productId);
 
 } // namespace invoice

@@ -30,18 +30,16 @@
 
 using editors::bindEditor;
 
-TFInvoice* FInvoice = nullptr;
-
 namespace {
 
-db::DataSet& invoiceRow()
+db::DataSet& invoiceRow(DataModule& data)
 {
-    return *Dtmd->ADOTbInvoice;
+    return *data.invoices;
 }
 
-db::DataSet& lines()
+db::DataSet& lines(DataModule& data)
 {
-    return *Dtmd->ADOTbInvoiceDetail;
+    return *data.invoiceLines;
 }
 
 // Moves a master table to the row with this key. The lookups store keys taken
@@ -61,48 +59,48 @@ bool recomputesOnLeave(const QString& field)
 
 } // namespace
 
-TFInvoice::TFInvoice(QWidget* parent) : QDialog(parent), ui(new Ui::TFInvoice)
+InvoiceWindow::InvoiceWindow(DataModule& data, QWidget* parent)
+    : QDialog(parent), m_data(data), ui(new Ui::InvoiceWindow)
 {
     ui->setupUi(this);
     ui::centreOnFirstShow(this);
-    FInvoice = this;
 
-    SetUpLook();
-    BindHeader();
-    SetUpLineGrid();
-    SetUpCommands();
-    ui::runCommand([this] { FormCreate(); });
+    setUpLook();
+    bindHeader();
+    setUpLineGrid();
+    setUpCommands();
+    ui::runCommand([this] { setUpWindow(); });
 }
 
-void TFInvoice::SetUpLook()
+void InvoiceWindow::setUpLook()
 {
-    QPalette white = ui->pnl_banner->palette();
+    QPalette white = ui->bannerPanel->palette();
     white.setColor(QPalette::Window, Qt::white);
-    ui->pnl_banner->setPalette(white);
+    ui->bannerPanel->setPalette(white);
     const QIcon bannerIcon =
         QIcon::fromTheme(QStringLiteral("x-office-document"), style()->standardIcon(QStyle::SP_FileIcon));
-    ui->img_banner->setPixmap(bannerIcon.pixmap(QSize(40, 40), devicePixelRatioF()));
-    QFont titleFont = ui->lb_title->font();
+    ui->bannerImage->setPixmap(bannerIcon.pixmap(QSize(40, 40), devicePixelRatioF()));
+    QFont titleFont = ui->titleLabel->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.8);
     titleFont.setBold(true);
-    ui->lb_title->setFont(titleFont);
-    ui->btnDelete->setIcon(
+    ui->titleLabel->setFont(titleFont);
+    ui->saveInvoiceButton->setIcon(
         QIcon::fromTheme("document-save", style()->standardIcon(QStyle::SP_DialogSaveButton)));
-    ui->Btn_printInvoice->setIcon(
+    ui->printButton->setIcon(
         QIcon::fromTheme("document-print", style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
-    ui->btnRefresh->setIcon(
+    ui->refreshButton->setIcon(
         QIcon::fromTheme("view-refresh", style()->standardIcon(QStyle::SP_BrowserReload)));
 
     // The toolbar stays out of the Tab order, which begins at the invoice number;
     // its commands have keys of their own.
-    for (QToolButton* tool : {ui->btnDelete, ui->Btn_printInvoice, ui->btnRefresh})
+    for (QToolButton* tool : {ui->saveInvoiceButton, ui->printButton, ui->refreshButton})
         tool->setFocusPolicy(Qt::NoFocus);
     // Their Alt letters come from their captions; the usual keys are kept beside them
     // (a button's own shortcut would replace its Alt letter).
     const QList<QPair<QKeySequence::StandardKey, QToolButton*>> keys = {
-        {QKeySequence::Save, ui->btnDelete},
-        {QKeySequence::Print, ui->Btn_printInvoice},
-        {QKeySequence::Refresh, ui->btnRefresh},
+        {QKeySequence::Save, ui->saveInvoiceButton},
+        {QKeySequence::Print, ui->printButton},
+        {QKeySequence::Refresh, ui->refreshButton},
     };
     for (const auto& [key, tool] : keys) {
         auto* shortcut = new QShortcut(key, this);
@@ -111,39 +109,45 @@ void TFInvoice::SetUpLook()
                 tool->click();
         });
     }
-    ui->dbedinvoice_no->setFocus();
+    ui->invoiceNo->setFocus();
 }
 
-void TFInvoice::BindHeader()
+void InvoiceWindow::bindHeader()
 {
-    db::DataSource* invoice = Dtmd->DtsInvoice;
-    bindEditor(this, "dbedinvoice_no", invoice, "invoice_id");
-    bindEditor(this, "dbedinvoice_issuedate", invoice, "issue_date");
-    bindEditor<editors::DBDateEdit>(this, "dbedinvoice_duedate", invoice, "due_date")
-        ->setDateCheck([](const QDate& due) {
-            const QString problem = invoice::DueDateProblem(invoiceRow().asDate("issue_date"), due,
-                                                            invoiceRow().field("due_date").displayFormat);
+    db::DataSource* invoice = m_data.invoiceSource;
+    bindEditor(this, "invoiceNo", invoice, "invoice_id");
+    bindEditor(this, "invoiceIssuedate", invoice, "issue_date");
+    bindEditor<editors::DBDateEdit>(this, "invoiceDuedate", invoice, "due_date")
+        ->setDateCheck([this](const QDate& due) {
+            const QString problem =
+                invoice::dueDateProblem(invoiceRow(m_data).asDate("issue_date"), due,
+                                        invoiceRow(m_data).field("due_date").displayFormat);
             if (!problem.isEmpty())
                 throw db::DbError(problem);
         });
-    bindEditor<editors::DBLookupComboBox>(this, "dbedinvoice_customer", invoice, "customer_id")
-        ->setLookup(Dtmd->DtsCustomer, "customer_id", "customer_name",
+    bindEditor<editors::DBLookupComboBox>(this, "invoiceCustomer", invoice, "customer_id")
+        ->setLookup(m_data.customerSource, "customer_id", "customer_name",
                     {{"Customer ID", "customer_id", 92}, {"Custmer Name/Company", "customer_name", 202}});
-    bindEditor(this, "dbedinvoice_contactname", invoice, "contact_name")->setFieldReadOnly(true);
-    bindEditor(this, "dbedinvoice_orderno", invoice, "customer_order_no");
-    bindEditor<editors::DBLookupComboBox>(this, "dbedinvoice_shipmethod", invoice, "method_shipping")
-        ->setLookup(Dtmd->DtsShipping, "shipping_name", "shipping_name",
+    bindEditor(this, "invoiceContactname", invoice, "contact_name")->setFieldReadOnly(true);
+    bindEditor(this, "invoiceOrderno", invoice, "customer_order_no");
+    bindEditor<editors::DBLookupComboBox>(this, "invoiceShipmethod", invoice, "method_shipping")
+        ->setLookup(m_data.shippingMethodSource, "shipping_name", "shipping_name",
                     {{"Shipping Method", "shipping_name", 146}});
-    bindEditor<editors::DBLookupComboBox>(this, "dbedinvoice_paymentterm", invoice, "method_payment")
-        ->setLookup(Dtmd->DtsPayment, "payment_name", "payment_name",
+    bindEditor<editors::DBLookupComboBox>(this, "invoicePaymentterm", invoice, "method_payment")
+        ->setLookup(m_data.paymentTermSource, "payment_name", "payment_name",
                     {{"Payment Term", "payment_name", 156}});
     // Each total has room for the largest amount an invoice may come to, sign and all, in
     // the price mask: a figure on screen is never cut short.
-    const QString widest = db::formatNumber(-kLargestAmount, AppSettings.format_price);
-    for (const char* total : {"total_before_discount", "total_discount", "total_after_discount",
-                              "total_shipping", "total_tax", "total_invoice"}) {
-        auto* editor = bindEditor<editors::DBEdit>(this, QStringLiteral("dbed") + QLatin1String(total),
-                                                   invoice, QLatin1String(total));
+    const QString widest = db::formatNumber(-kLargestAmount, g_settings.format_price);
+    const std::pair<const char*, const char*> totals[] = {{"totalBeforeDiscount", "total_before_discount"},
+                                                          {"totalDiscount", "total_discount"},
+                                                          {"totalAfterDiscount", "total_after_discount"},
+                                                          {"totalShipping", "total_shipping"},
+                                                          {"totalTax", "total_tax"},
+                                                          {"totalInvoice", "total_invoice"}};
+    for (const auto& [editorName, column] : totals) {
+        auto* editor =
+            bindEditor<editors::DBEdit>(this, QLatin1String(editorName), invoice, QLatin1String(column));
         editor->setFieldReadOnly(true);
         const int frame = editor->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, editor);
         const QMargins text = editor->textMargins();
@@ -152,27 +156,25 @@ void TFInvoice::BindHeader()
     }
 }
 
-TFInvoice::~TFInvoice()
+InvoiceWindow::~InvoiceWindow()
 {
     try {
-        ReleaseInvoice();
+        releaseInvoice();
     } catch (const db::DbError&) {
         // The connection is gone; a mark left behind names this process, which ends.
     }
-    if (FInvoice == this)
-        FInvoice = nullptr;
     delete ui;
 }
 
-grid::DataGrid* TFInvoice::lineGrid() const
+grid::DataGrid* InvoiceWindow::lineGrid() const
 {
-    return ui->cxGrid1;
+    return ui->lineGrid;
 }
 
-void TFInvoice::SetUpLineGrid()
+void InvoiceWindow::setUpLineGrid()
 {
-    grid::DataGrid* grid = ui->cxGrid1;
-    grid->view()->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    grid::DataGrid* grid = ui->lineGrid;
+    grid->view()->setObjectName(QStringLiteral("lineGridView"));
     // The widths are proportions: the columns share the window's width, so that a
     // maximized editor on a small screen shows every column whole. Price and
     // Discount/Unit are wider than the name needs, so that their amounts and
@@ -199,21 +201,20 @@ void TFInvoice::SetUpLineGrid()
     grid->view()->header()->setSectionsClickable(false);
     grid->view()->header()->setSortIndicatorShown(false);
     grid->view()->header()->setSectionsMovable(false);
-    grid->setDataSource(Dtmd->DtsInvoiceDetail);
+    grid->setDataSource(m_data.invoiceLineSource);
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenuItem"));
     QAction* newItem = m_popupMenu->addAction(QStringLiteral("New Item..."));
-    newItem->setObjectName(QStringLiteral("mnu_newItem"));
+    newItem->setObjectName(QStringLiteral("newLineAction"));
     QAction* editItem = m_popupMenu->addAction(QStringLiteral("Edit Item.."));
-    editItem->setObjectName(QStringLiteral("mnu_editItem"));
+    editItem->setObjectName(QStringLiteral("editLineAction"));
     QAction* deleteItem = m_popupMenu->addAction(QStringLiteral("Delete Item..."));
-    deleteItem->setObjectName(QStringLiteral("mnu_deleteItem"));
+    deleteItem->setObjectName(QStringLiteral("deleteLineAction"));
     grid->setPopupMenu(m_popupMenu);
-    connect(newItem, &QAction::triggered, this, [this] { ui::runCommand([this] { BtnItemAddClick(); }); });
-    connect(editItem, &QAction::triggered, this, [this] { ui::runCommand([this] { BtnItemEditClick(); }); });
-    connect(deleteItem, &QAction::triggered, this,
-            [this] { ui::runCommand([this] { BtnItemDeleteClick(); }); });
+    connect(newItem, &QAction::triggered, this, [this] { ui::runCommand([this] { newLine(); }); });
+    connect(editItem, &QAction::triggered, this, [this] { ui::runCommand([this] { editLine(); }); });
+    connect(deleteItem, &QAction::triggered, this, [this] { ui::runCommand([this] { deleteLine(); }); });
 
     connect(grid->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this, grid](const QModelIndex& current, const QModelIndex& previous) {
@@ -222,71 +223,71 @@ void TFInvoice::SetUpLineGrid()
                 if (previous.column() < 0 || previous.column() >= grid->model()->columnCount())
                     return;
                 const QString field = grid->model()->visibleColumn(previous.column()).fieldName;
-                ui::runCommand([this, field] { cxGrid1DBTableView1FocusedItemChanged(field); });
+                ui::runCommand([this, field] { focusedFieldChanged(field); });
             });
 }
 
-void TFInvoice::SetUpCommands()
+void InvoiceWindow::setUpCommands()
 {
-    auto bind = [this](QAbstractButton* button, void (TFInvoice::*handler)()) {
+    auto bind = [this](QAbstractButton* button, void (InvoiceWindow::*handler)()) {
         connect(button, &QAbstractButton::clicked, this,
                 [this, handler] { ui::runCommand([this, handler] { (this->*handler)(); }); });
     };
-    bind(ui->btnDelete, &TFInvoice::btnDeleteClick);
-    bind(ui->Btn_printInvoice, &TFInvoice::Btn_printInvoiceClick);
-    bind(ui->btnRefresh, &TFInvoice::btnRefreshClick);
-    bind(ui->btnAdd, &TFInvoice::btnAddClick);
-    bind(ui->BtnItemAdd, &TFInvoice::BtnItemAddClick);
-    bind(ui->BtnItemEdit, &TFInvoice::BtnItemEditClick);
-    bind(ui->BtnItemDelete, &TFInvoice::BtnItemDeleteClick);
-    connect(ui->cxGrid1, &grid::DataGrid::rowDoubleClicked, this,
-            [this] { ui::runCommand([this] { cxGrid1DBTableView1CellDblClick(); }); });
-    connect(ui->dbedinvoice_customer, &editors::DBLookupComboBox::committed, this,
-            [this] { ui::runCommand([this] { dbedinvoice_customerChange(); }); });
-    connect(ui->dbedinvoice_paymentterm, &editors::DBLookupComboBox::committed, this,
-            [this] { ui::runCommand([this] { dbedinvoice_paymenttermChange(); }); });
+    bind(ui->saveInvoiceButton, &InvoiceWindow::saveInvoice);
+    bind(ui->printButton, &InvoiceWindow::printInvoice);
+    bind(ui->refreshButton, &InvoiceWindow::refresh);
+    bind(ui->newCustomerButton, &InvoiceWindow::newCustomer);
+    bind(ui->newLineButton, &InvoiceWindow::newLine);
+    bind(ui->editLineButton, &InvoiceWindow::editLine);
+    bind(ui->deleteLineButton, &InvoiceWindow::deleteLine);
+    connect(ui->lineGrid, &grid::DataGrid::rowDoubleClicked, this,
+            [this] { ui::runCommand([this] { lineDoubleClicked(); }); });
+    connect(ui->invoiceCustomer, &editors::DBLookupComboBox::committed, this,
+            [this] { ui::runCommand([this] { customerChosen(); }); });
+    connect(ui->invoicePaymentterm, &editors::DBLookupComboBox::committed, this,
+            [this] { ui::runCommand([this] { paymentTermChosen(); }); });
 }
 
 // --- creation and size ----------------------------------------------------------
 
-void TFInvoice::FormCreate()
+void InvoiceWindow::setUpWindow()
 {
     // The lookups show what the database holds now.
     for (db::DataSet* set :
-         std::initializer_list<db::DataSet*>{Dtmd->ADOTbCustomer, Dtmd->ADOTbContact, Dtmd->ADOTbPayment,
-                                             Dtmd->ADOTbShipping, Dtmd->ADOTbProduct}) {
+         std::initializer_list<db::DataSet*>{m_data.customers, m_data.contacts, m_data.paymentTerms,
+                                             m_data.shippingMethods, m_data.products}) {
         if (set->isOpen())
             set->close();
         set->open();
     }
-    CustomerDiscount = 0;
+    customerDiscount = 0;
     m_maximizePending = true;
 }
 
-void TFInvoice::resizeEvent(QResizeEvent* event)
+void InvoiceWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    FormResize();
+    fitToScreen();
 }
 
-void TFInvoice::showEvent(QShowEvent* event)
+void InvoiceWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormResize();
+    fitToScreen();
     if (!m_claimed) {
         m_claimed = true;
-        ui::runCommand([this] { ClaimInvoice(); });
+        ui::runCommand([this] { claimInvoice(); });
     }
 }
 
 // --- two desks, one invoice -----------------------------------------------------
 
-void TFInvoice::ClaimInvoice()
+void InvoiceWindow::claimInvoice()
 {
     m_claimed = true;
-    db::DataSet& invoice = invoiceRow();
+    db::DataSet& invoice = invoiceRow(m_data);
     // A file this desk cannot write is only read here anyway.
-    if (!invoice.isOpen() || Dtmd->ADOConn->isReadOnly())
+    if (!invoice.isOpen() || m_data.connection->isReadOnly())
         return;
     const qint64 rowId =
         invoice.storedInsertRowId() >= 0 ? invoice.storedInsertRowId() : invoice.currentRowId();
@@ -294,43 +295,44 @@ void TFInvoice::ClaimInvoice()
         return;
     const QString key = QString::number(rowId);
     const std::optional<data::DeskIdentity> holder =
-        Dtmd->Desks().claimRecord(*Dtmd->ADOConn, QStringLiteral("tinvoice_master"), key);
+        m_data.desks().claimRecord(*m_data.connection, QStringLiteral("tinvoice_master"), key);
     if (!holder) {
         m_claimedKey = key;
         return;
     }
-    ShowReadOnly();
+    showReadOnly();
     // Said once the editor is on screen, so that the user sees what opened read-only.
-    const QString text = data::InvoiceOpenElsewhereText(invoice.asString("invoice_id"), *holder);
+    const QString text = data::invoiceOpenElsewhereText(invoice.asString("invoice_id"), *holder);
     QMetaObject::invokeMethod(
         this, [text] { ui::messages().warning(text); }, Qt::QueuedConnection);
 }
 
-void TFInvoice::ShowReadOnly()
+void InvoiceWindow::showReadOnly()
 {
     m_readOnly = true;
     setWindowTitle(QStringLiteral("Invoice (read-only)"));
     for (QWidget* child : findChildren<QWidget*>())
         if (auto* editor = dynamic_cast<editors::DataAwareEditor*>(child))
             editor->setFieldReadOnly(true);
-    for (QWidget* command : std::initializer_list<QWidget*>{ui->btnDelete, ui->btnAdd, ui->BtnItemAdd,
-                                                            ui->BtnItemEdit, ui->BtnItemDelete})
+    for (QWidget* command :
+         std::initializer_list<QWidget*>{ui->saveInvoiceButton, ui->newCustomerButton, ui->newLineButton,
+                                         ui->editLineButton, ui->deleteLineButton})
         command->setEnabled(false);
     for (QAction* action : m_popupMenu->actions())
         action->setEnabled(false);
 }
 
-void TFInvoice::ReleaseInvoice()
+void InvoiceWindow::releaseInvoice()
 {
     if (m_claimedKey.isEmpty())
         return;
     const QString key = m_claimedKey;
     m_claimedKey.clear();
-    if (Dtmd && Dtmd->ADOConn->isOpen())
-        Dtmd->Desks().releaseRecord(*Dtmd->ADOConn, QStringLiteral("tinvoice_master"), key);
+    if (m_data.connection->isOpen())
+        m_data.desks().releaseRecord(*m_data.connection, QStringLiteral("tinvoice_master"), key);
 }
 
-void TFInvoice::FormResize()
+void InvoiceWindow::fitToScreen()
 {
     if (m_maximizePending && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
         m_maximizePending = false;
@@ -340,159 +342,160 @@ void TFInvoice::FormResize()
 
 // --- the header -------------------------------------------------------------------
 
-void TFInvoice::SetDueDateFromPaymentTerm()
+void InvoiceWindow::setDueDateFromPaymentTerm()
 {
-    db::DataSet& invoice = invoiceRow();
+    db::DataSet& invoice = invoiceRow(m_data);
     // No term named (or one no longer in the list): the due date stays as it is
     // rather than take another term's days.
-    if (!findExact(*Dtmd->ADOTbPayment, "payment_name", invoice.asString("method_payment")))
+    if (!findExact(*m_data.paymentTerms, "payment_name", invoice.asString("method_payment")))
         return;
-    const int days = Dtmd->ADOTbPayment->asInteger("payment_day");
+    const int days = m_data.paymentTerms->asInteger("payment_day");
     const QDate issued = invoice.asDate("issue_date");
     if (!issued.isValid())
         return;
     invoice.setValue("due_date", days > 0 ? issued.addDays(days) : issued);
 }
 
-void TFInvoice::dbedinvoice_customerChange()
+void InvoiceWindow::customerChosen()
 {
-    db::DataSet& invoice = invoiceRow();
+    db::DataSet& invoice = invoiceRow(m_data);
     if (!invoice.isEditing())
         return;
-    db::DataSet& customers = *Dtmd->ADOTbCustomer;
+    db::DataSet& customers = *m_data.customers;
     if (!findExact(customers, "customer_id", invoice.asString("customer_id")))
         return;
     invoice.setValue("contact_name", customers.value("customer_person"));
     invoice.setValue("method_payment", customers.value("customer_payment"));
-    SetDueDateFromPaymentTerm();
+    setDueDateFromPaymentTerm();
 }
 
-void TFInvoice::dbedinvoice_paymenttermChange()
+void InvoiceWindow::paymentTermChosen()
 {
-    if (invoiceRow().isEditing())
-        SetDueDateFromPaymentTerm();
+    if (invoiceRow(m_data).isEditing())
+        setDueDateFromPaymentTerm();
 }
 
-void TFInvoice::btnAddClick()
+void InvoiceWindow::newCustomer()
 {
     if (m_readOnly)
         return;
-    Dtmd->ADOTbCustomer->insert();
-    TFNewCustomer dialog(this);
+    m_data.customers->insert();
+    CustomerDialog dialog(m_data, this);
     // A customer made here is the invoice's customer, as if chosen in the list; an
     // abandoned entry leaves the invoice's customer as it was.
     if (ui::messages().execModal(&dialog) != QDialog::Accepted)
         return;
-    db::DataSet& invoice = invoiceRow();
+    db::DataSet& invoice = invoiceRow(m_data);
     if (!invoice.isEditing())
         invoice.edit();
-    invoice.setValue("customer_id", Dtmd->ADOTbCustomer->value("customer_id"));
-    dbedinvoice_customerChange();
+    invoice.setValue("customer_id", m_data.customers->value("customer_id"));
+    customerChosen();
 }
 
 // --- the lines --------------------------------------------------------------------
 
-void TFInvoice::TakeCustomerDiscount()
+void InvoiceWindow::takeCustomerDiscount()
 {
     // An invoice without a customer, or with one no longer stored, has no customer
     // discount: another customer's must not apply.
-    db::DataSet& customers = *Dtmd->ADOTbCustomer;
-    CustomerDiscount = findExact(customers, "customer_id", invoiceRow().asString("customer_id"))
+    db::DataSet& customers = *m_data.customers;
+    customerDiscount = findExact(customers, "customer_id", invoiceRow(m_data).asString("customer_id"))
                            ? customers.asInteger("customer_discount")
                            : 0;
 }
 
-void TFInvoice::ShowLineDialog()
+void InvoiceWindow::showLineDialog()
 {
-    TFInvoiceDetail dialog(this);
+    InvoiceLineDialog dialog(m_data, this);
+    dialog.setCustomerDiscount(customerDiscount);
     ui::messages().execModal(&dialog);
 }
 
-void TFInvoice::BtnItemAddClick()
+void InvoiceWindow::newLine()
 {
     if (m_readOnly)
         return;
     if (!editors::commitEditors(this))
         return;
-    TakeCustomerDiscount();
-    lines().insert();
-    ShowLineDialog();
+    takeCustomerDiscount();
+    lines(m_data).insert();
+    showLineDialog();
 }
 
-void TFInvoice::BtnItemEditClick()
+void InvoiceWindow::editLine()
 {
     if (m_readOnly)
         return;
     if (!editors::commitEditors(this))
         return;
-    TakeCustomerDiscount();
-    lines().edit();
-    ShowLineDialog();
+    takeCustomerDiscount();
+    lines(m_data).edit();
+    showLineDialog();
 }
 
-void TFInvoice::cxGrid1DBTableView1CellDblClick()
+void InvoiceWindow::lineDoubleClicked()
 {
     if (m_readOnly)
         return;
     if (!editors::commitEditors(this))
         return;
-    lines().edit();
-    ShowLineDialog();
+    lines(m_data).edit();
+    showLineDialog();
 }
 
-void TFInvoice::BtnItemDeleteClick()
+void InvoiceWindow::deleteLine()
 {
     if (m_readOnly)
         return;
     if (!editors::commitEditors(this))
         return;
-    const QString item = lines().isOpen() ? lines().asString("item_id") : QString();
+    const QString item = lines(m_data).isOpen() ? lines(m_data).asString("item_id") : QString();
     if (!ui::messages().confirm(QStringLiteral("Do you want to delete item : %1?").arg(item)))
         return;
-    invoice::DeleteInvoiceLine();
+    invoice::deleteInvoiceLine(m_data);
 }
 
-void TFInvoice::cxGrid1DBTableView1FocusedItemChanged(const QString& previousField)
+void InvoiceWindow::focusedFieldChanged(const QString& previousField)
 {
-    if (!recomputesOnLeave(previousField) || !lines().isEditing())
+    if (!recomputesOnLeave(previousField) || !lines(m_data).isEditing())
         return;
-    invoice::StoreRecomputedLine();
+    invoice::storeRecomputedLine(m_data);
 }
 
 // --- the toolbar ------------------------------------------------------------------
 
-void TFInvoice::btnDeleteClick()
+void InvoiceWindow::saveInvoice()
 {
     if (m_readOnly)
         return;
     if (!editors::commitEditors(this))
         return;
-    CheckDates();
-    invoice::StoreInvoice();
+    checkDates();
+    invoice::storeInvoice(m_data);
 }
 
-void TFInvoice::CheckDates()
+void InvoiceWindow::checkDates()
 {
     // An issue date moved past the due date is said on saving, with the due date
     // ready to be typed over.
     try {
-        invoice::CheckInvoiceDates(invoiceRow());
+        invoice::checkInvoiceDates(invoiceRow(m_data));
     } catch (const db::DbError&) {
-        ui->dbedinvoice_duedate->setFocus(Qt::OtherFocusReason);
-        ui->dbedinvoice_duedate->selectAll();
+        ui->invoiceDuedate->setFocus(Qt::OtherFocusReason);
+        ui->invoiceDuedate->selectAll();
         throw;
     }
 }
 
-void TFInvoice::btnRefreshClick()
+void InvoiceWindow::refresh()
 {
     // What is being typed counts as a change: the question below must know of it.
     if (!editors::commitEditors(this))
         return;
-    db::DataSet& invoice = invoiceRow();
+    db::DataSet& invoice = invoiceRow(m_data);
     if (invoice.state() == db::DataSetState::Insert) {
         // A new invoice not yet stored has nothing to read back but its lines.
-        lines().refresh();
+        lines(m_data).refresh();
         return;
     }
     if (invoice.isEditing()) {
@@ -504,23 +507,23 @@ void TFInvoice::btnRefreshClick()
     invoice.refresh();
 }
 
-void TFInvoice::Btn_printInvoiceClick()
+void InvoiceWindow::printInvoice()
 {
     // The invoice as it stands in the editor, unsaved header changes included, and
     // the text being typed in the focused field too (the toolbar takes no focus, so
     // the field is never left); the preview does not block, and nothing is stored.
     if (!m_readOnly && !editors::commitEditors(this))
         return;
-    printing::PrintCurrentInvoice(this);
+    printing::printCurrentInvoice(m_data, this);
 }
 
 // --- closing ------------------------------------------------------------------------
 
-void TFInvoice::done(int result)
+void InvoiceWindow::done(int result)
 {
     bool close = true;
     ui::runCommand([&] {
-        db::DataSet& invoice = invoiceRow();
+        db::DataSet& invoice = invoiceRow(m_data);
         if (m_readOnly || !invoice.isOpen() || !invoice.isEditing())
             return;
         switch (ui::messages().ask(QStringLiteral("Do you want to save this invoice?"))) {
@@ -533,8 +536,8 @@ void TFInvoice::done(int result)
             close = false;
             if (!editors::commitEditors(this))
                 return;
-            CheckDates();
-            invoice::StoreInvoice();
+            checkDates();
+            invoice::storeInvoice(m_data);
             close = true;
             return;
         case ui::Answer::No:
@@ -546,6 +549,6 @@ void TFInvoice::done(int result)
     if (!close)
         return;
     // The invoice is free for the other desks once this editor is done with it.
-    ui::runCommand([this] { ReleaseInvoice(); });
+    ui::runCommand([this] { releaseInvoice(); });
     QDialog::done(result);
 }

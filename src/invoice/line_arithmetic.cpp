@@ -42,14 +42,14 @@ QString quantityText(double quantity)
 
 } // namespace
 
-QString AmountText(double amount)
+QString amountText(double amount)
 {
     QLocale c = QLocale::c();
     c.setNumberOptions(QLocale::DefaultNumberOptions); // the C locale leaves out the grouping
     return c.toString(amount, 'f', 2);
 }
 
-void CheckLineLimits(const InvoiceLine& line)
+void checkLineLimits(const InvoiceLine& line)
 {
     const double price = line.item_price.value_or(0.0);
     const double perUnit = line.item_discountperunit.value_or(0.0);
@@ -60,11 +60,11 @@ void CheckLineLimits(const InvoiceLine& line)
     if (price < 0)
         throw db::DbError(QStringLiteral("The price %1 of product %2 is refused: a line's price cannot be "
                                          "below 0. Correct the product's price first.")
-                              .arg(AmountText(price), line.item_id));
+                              .arg(amountText(price), line.item_id));
     if (exceeds(perUnit, price))
         throw db::DbError(QStringLiteral("A discount of %1 per unit is refused: it is more than the price "
                                          "of %2. A discount can be at most the price (100 %).")
-                              .arg(AmountText(perUnit), AmountText(price)));
+                              .arg(amountText(perUnit), amountText(price)));
     const double extended = line.item_extended.value_or(0.0);
     const double total = line.item_total.value_or(0.0);
     const struct
@@ -84,21 +84,21 @@ void CheckLineLimits(const InvoiceLine& line)
             throw db::DbError(
                 QStringLiteral("%1 of this line would be %2, more than an invoice can hold "
                                "(%3). Enter a smaller quantity or price.")
-                    .arg(QString::fromLatin1(a.what), AmountText(a.value), AmountText(kLargestAmount)));
+                    .arg(QString::fromLatin1(a.what), amountText(a.value), amountText(kLargestAmount)));
     if (total < 0)
         throw db::DbError(QStringLiteral("This line would come to %1; a line's amount cannot be below 0.")
-                              .arg(AmountText(total)));
+                              .arg(amountText(total)));
 }
 
-void CheckInvoiceTotalLimit(const QString& caption, double total)
+void checkInvoiceTotalLimit(const QString& caption, double total)
 {
     if (!std::isfinite(total) || std::fabs(total) > kLargestAmount)
         throw db::DbError(QStringLiteral("With this line the invoice's %1 would be %2, more than an invoice "
                                          "can hold (%3). The line is not stored.")
-                              .arg(caption, AmountText(total), AmountText(kLargestAmount)));
+                              .arg(caption, amountText(total), amountText(kLargestAmount)));
 }
 
-void RecalcLine(InvoiceLine& line, double vatRate, bool vatFlag)
+void recalcLine(InvoiceLine& line, double vatRate, bool vatFlag)
 {
     const double price = line.item_price.value_or(0.0);
     const double discountPerUnit = line.item_discountperunit.value_or(0.0);
@@ -121,27 +121,27 @@ void RecalcLine(InvoiceLine& line, double vatRate, bool vatFlag)
     computed.item_extended = extended;
     computed.item_vatamt = vatAmount;
     computed.item_total = total;
-    CheckLineLimits(computed);
+    checkLineLimits(computed);
     line = std::move(computed);
 }
 
-void ApplyQuantity(InvoiceLine& line, std::optional<int> quantity, double vatRate, bool vatFlag)
+void applyQuantity(InvoiceLine& line, std::optional<int> quantity, double vatRate, bool vatFlag)
 {
     InvoiceLine changed = line;
     changed.item_qty = quantity;
-    RecalcLine(changed, vatRate, vatFlag);
+    recalcLine(changed, vatRate, vatFlag);
     line = std::move(changed);
 }
 
-void ApplyShipping(InvoiceLine& line, std::optional<double> shipping, double vatRate, bool vatFlag)
+void applyShipping(InvoiceLine& line, std::optional<double> shipping, double vatRate, bool vatFlag)
 {
     InvoiceLine changed = line;
     changed.item_shipping = shipping;
-    RecalcLine(changed, vatRate, vatFlag);
+    recalcLine(changed, vatRate, vatFlag);
     line = std::move(changed);
 }
 
-void ApplyDiscountPercent(InvoiceLine& line, QString& percentFieldText, double vatRate, bool vatFlag)
+void applyDiscountPercent(InvoiceLine& line, QString& percentFieldText, double vatRate, bool vatFlag)
 {
     const bool emptied = isBlank(percentFieldText);
     const double percent = emptied ? 0.0 : discountValueOf(percentFieldText);
@@ -154,14 +154,14 @@ void ApplyDiscountPercent(InvoiceLine& line, QString& percentFieldText, double v
     const double price = changed.item_price.value_or(0.0);
     changed.item_discountpercent = percent;
     changed.item_discountperunit = percent > 0 ? percent * (price / 100.0) : 0.0;
-    RecalcLine(changed, vatRate, vatFlag);
+    recalcLine(changed, vatRate, vatFlag);
 
     line = std::move(changed);
     if (emptied)
         percentFieldText = QStringLiteral("0");
 }
 
-void ApplyDiscountPerUnit(InvoiceLine& line, QString& perUnitFieldText, double vatRate, bool vatFlag)
+void applyDiscountPerUnit(InvoiceLine& line, QString& perUnitFieldText, double vatRate, bool vatFlag)
 {
     const bool emptied = isBlank(perUnitFieldText);
     const double perUnit = emptied ? 0.0 : discountValueOf(perUnitFieldText);
@@ -177,14 +177,14 @@ void ApplyDiscountPerUnit(InvoiceLine& line, QString& perUnitFieldText, double v
             percent = 0.0;
     }
     changed.item_discountpercent = percent;
-    RecalcLine(changed, vatRate, vatFlag);
+    recalcLine(changed, vatRate, vatFlag);
 
     line = std::move(changed);
     if (emptied)
         perUnitFieldText = QStringLiteral("0");
 }
 
-void ApplyProductToLine(InvoiceLine& line, const ProductRecord& product, int customerDiscount, double vatRate)
+void applyProductToLine(InvoiceLine& line, const ProductRecord& product, int customerDiscount, double vatRate)
 {
     InvoiceLine changed = line;
     changed.item_id = product.product_id;
@@ -205,7 +205,7 @@ void ApplyProductToLine(InvoiceLine& line, const ProductRecord& product, int cus
     changed.item_netprice = 0.0;
     changed.item_vatamt = 0.0;
     changed.item_total = 0.0;
-    RecalcLine(changed, vatRate, changed.item_vat.value_or(false));
+    recalcLine(changed, vatRate, changed.item_vat.value_or(false));
 
     line = std::move(changed);
 }

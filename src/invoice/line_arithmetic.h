@@ -45,48 +45,48 @@ struct ProductRecord
 inline constexpr double kLargestAmount = 9'999'999'999'999.99;
 
 // The amount as the messages write it: thousands grouped, two decimals ("1,999,999,998,000.00").
-QString AmountText(double amount);
+QString amountText(double amount);
 
 // Refuses a line that sells below nothing or beyond what an invoice can hold: a negative quantity
 // or price, a discount above the price (above 100 %), a negative line amount, and any amount of the
 // line (price times quantity, discount times quantity, extended, VAT, amount, shipping) beyond
 // kLargestAmount. Throws db::DbError with a message for the user; checks a computed line.
-void CheckLineLimits(const InvoiceLine& line);
+void checkLineLimits(const InvoiceLine& line);
 
 // Refuses invoice totals beyond kLargestAmount (many lines may add up to more than one may hold).
-void CheckInvoiceTotalLimit(const QString& caption, double total);
+void checkInvoiceTotalLimit(const QString& caption, double total);
 
 // Computes item_netprice, item_extended, item_vatamt and item_total, in that order, from the price,
 // the per-unit discount, the quantity and vatFlag (the VAT check box the user sees, which shows
 // item_vat). vatRate is in percent (7 means 7 %). Shipping and the percent take no part.
 // Throws db::DbError, leaving the line as it was, when the amounts are too large for a double or
-// the line is one CheckLineLimits refuses.
-void RecalcLine(InvoiceLine& line, double vatRate, bool vatFlag);
+// the line is one checkLineLimits refuses.
+void recalcLine(InvoiceLine& line, double vatRate, bool vatFlag);
 
-// The user changed the quantity (empty is std::nullopt): RecalcLine on the new quantity. Throws
+// The user changed the quantity (empty is std::nullopt): recalcLine on the new quantity. Throws
 // db::DbError, leaving the line as it was, for a quantity the line refuses.
-void ApplyQuantity(InvoiceLine& line, std::optional<int> quantity, double vatRate, bool vatFlag);
+void applyQuantity(InvoiceLine& line, std::optional<int> quantity, double vatRate, bool vatFlag);
 
-// The user changed the shipping of the line (empty is std::nullopt); refused as ApplyQuantity.
-void ApplyShipping(InvoiceLine& line, std::optional<double> shipping, double vatRate, bool vatFlag);
+// The user changed the shipping of the line (empty is std::nullopt); refused as applyQuantity.
+void applyShipping(InvoiceLine& line, std::optional<double> shipping, double vatRate, bool vatFlag);
 
 // The user changed the discount percent; percentFieldText is the text left in the percent field.
 // An emptied field is set to "0". The percent column takes the typed value; a positive percent
-// sets the per-unit discount from the price, any other sets it to 0. Then RecalcLine. A percent
+// sets the per-unit discount from the price, any other sets it to 0. Then recalcLine. A percent
 // above 100 is refused: the line would sell below nothing.
 // Throws db::ConversionError, changing neither the line nor the field, when the text is no number.
-void ApplyDiscountPercent(InvoiceLine& line, QString& percentFieldText, double vatRate, bool vatFlag);
+void applyDiscountPercent(InvoiceLine& line, QString& percentFieldText, double vatRate, bool vatFlag);
 
 // The user changed the discount per unit; perUnitFieldText is the text left in the per-unit field.
 // An emptied field is set to "0". The per-unit column takes the typed value (a negative one stays
 // and raises the net price); a positive one sets the percent from the price, any other sets it
-// to 0. With a price of 0 there is no percent to give, and the percent becomes 0. Then RecalcLine.
+// to 0. With a price of 0 there is no percent to give, and the percent becomes 0. Then recalcLine.
 // Throws db::ConversionError, changing neither the line nor the field, when the text is no number.
-void ApplyDiscountPerUnit(InvoiceLine& line, QString& perUnitFieldText, double vatRate, bool vatFlag);
+void applyDiscountPerUnit(InvoiceLine& line, QString& perUnitFieldText, double vatRate, bool vatFlag);
 
 // A product was chosen for the line: copies id, name, price, unit and VAT flag from the product,
 // sets the quantity to 1, the percent to the customer discount (a whole percent) and the per-unit
-// discount from it, clears shipping, then RecalcLine with the product's VAT flag. Whatever the
+// discount from it, clears shipping, then recalcLine with the product's VAT flag. Whatever the
 // user had entered on the line before is replaced.
-void ApplyProductToLine(InvoiceLine& line, const ProductRecord& product, int customerDiscount,
+void applyProductToLine(InvoiceLine& line, const ProductRecord& product, int customerDiscount,
                         double vatRate);

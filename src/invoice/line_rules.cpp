@@ -56,7 +56,7 @@ void writeChanges(db::DataSet& detail, const InvoiceLine& before, const InvoiceL
 
 } // namespace
 
-InvoiceLine ReadInvoiceLine(const db::DataSet& detail)
+InvoiceLine readInvoiceLine(const db::DataSet& detail)
 {
     InvoiceLine line;
     line.invoice_id = detail.asString("invoice_id");
@@ -76,7 +76,7 @@ InvoiceLine ReadInvoiceLine(const db::DataSet& detail)
     return line;
 }
 
-ProductRecord ReadProductRecord(const db::DataSet& product)
+ProductRecord readProductRecord(const db::DataSet& product)
 {
     ProductRecord p;
     p.product_id = textValue(product, "product_id");
@@ -95,7 +95,7 @@ template <typename Rule> void applyToCurrentLine(db::DataSet& detail, Rule rule)
 {
     if (!detail.isEditing())
         return;
-    const InvoiceLine before = ReadInvoiceLine(detail);
+    const InvoiceLine before = readInvoiceLine(detail);
     InvoiceLine after = before;
     rule(after);
     writeChanges(detail, before, after);
@@ -103,28 +103,28 @@ template <typename Rule> void applyToCurrentLine(db::DataSet& detail, Rule rule)
 
 } // namespace
 
-void RecalcLine(db::DataSet& detail, bool vatFlag)
+void recalcLine(db::DataSet& detail, bool vatFlag)
 {
-    applyToCurrentLine(detail, [&](InvoiceLine& line) { RecalcLine(line, AppSettings.vat_rate, vatFlag); });
+    applyToCurrentLine(detail, [&](InvoiceLine& line) { recalcLine(line, g_settings.vat_rate, vatFlag); });
 }
 
-void ApplyDiscountPercent(db::DataSet& detail, QString& percentFieldText, bool vatFlag)
+void applyDiscountPercent(db::DataSet& detail, QString& percentFieldText, bool vatFlag)
 {
     applyToCurrentLine(detail, [&](InvoiceLine& line) {
-        ApplyDiscountPercent(line, percentFieldText, AppSettings.vat_rate, vatFlag);
+        applyDiscountPercent(line, percentFieldText, g_settings.vat_rate, vatFlag);
     });
 }
 
-void ApplyDiscountPerUnit(db::DataSet& detail, QString& perUnitFieldText, bool vatFlag)
+void applyDiscountPerUnit(db::DataSet& detail, QString& perUnitFieldText, bool vatFlag)
 {
     applyToCurrentLine(detail, [&](InvoiceLine& line) {
-        ApplyDiscountPerUnit(line, perUnitFieldText, AppSettings.vat_rate, vatFlag);
+        applyDiscountPerUnit(line, perUnitFieldText, g_settings.vat_rate, vatFlag);
     });
 }
 
-void ApplyProductToLine(db::DataSet& detail, const db::DataSet& product, int customerDiscount)
+void applyProductToLine(db::DataSet& detail, const db::DataSet& product, int customerDiscount)
 {
-    ProductRecord chosen = ReadProductRecord(product);
+    ProductRecord chosen = readProductRecord(product);
     // Shortened on purpose: a line's unit holds fewer characters (10) than a
     // product's (50), and a long unit ("pieces of 12 in a box") is still the
     // product's unit when only its beginning fits. Every other column a line
@@ -133,27 +133,27 @@ void ApplyProductToLine(db::DataSet& detail, const db::DataSet& product, int cus
     if (unitSize > 0 && chosen.product_uom.size() > unitSize)
         chosen.product_uom.truncate(unitSize);
     applyToCurrentLine(detail, [&](InvoiceLine& line) {
-        ApplyProductToLine(line, chosen, customerDiscount, AppSettings.vat_rate);
+        applyProductToLine(line, chosen, customerDiscount, g_settings.vat_rate);
     });
 }
 
-void ApplyQuantity(db::DataSet& detail, const QVariant& quantity, bool vatFlag)
+void applyQuantity(db::DataSet& detail, const QVariant& quantity, bool vatFlag)
 {
     applyToCurrentLine(detail, [&](InvoiceLine& line) {
-        ApplyQuantity(line, quantity.isNull() ? std::nullopt : std::optional<int>(quantity.toInt()),
-                      AppSettings.vat_rate, vatFlag);
+        applyQuantity(line, quantity.isNull() ? std::nullopt : std::optional<int>(quantity.toInt()),
+                      g_settings.vat_rate, vatFlag);
     });
 }
 
-void ApplyShipping(db::DataSet& detail, const QVariant& shipping, bool vatFlag)
+void applyShipping(db::DataSet& detail, const QVariant& shipping, bool vatFlag)
 {
     applyToCurrentLine(detail, [&](InvoiceLine& line) {
-        ApplyShipping(line, shipping.isNull() ? std::nullopt : std::optional<double>(shipping.toDouble()),
-                      AppSettings.vat_rate, vatFlag);
+        applyShipping(line, shipping.isNull() ? std::nullopt : std::optional<double>(shipping.toDouble()),
+                      g_settings.vat_rate, vatFlag);
     });
 }
 
-QString ShortenedUnitNote(const db::DataSet& product, const db::DataSet& detail)
+QString shortenedUnitNote(const db::DataSet& product, const db::DataSet& detail)
 {
     const QString unit = textValue(product, "product_uom");
     const int unitSize = detail.field(QStringLiteral("item_uom")).size;
@@ -166,7 +166,7 @@ QString ShortenedUnitNote(const db::DataSet& product, const db::DataSet& detail)
         .arg(unit.left(unitSize));
 }
 
-void CheckInvoiceTotalLimits(const db::DataSet& invoice)
+void checkInvoiceTotalLimits(const db::DataSet& invoice)
 {
     const struct
     {
@@ -181,11 +181,11 @@ void CheckInvoiceTotalLimits(const db::DataSet& invoice)
         {"total_invoice", "Total Invoice"},
     };
     for (const auto& t : totals)
-        CheckInvoiceTotalLimit(QStringLiteral("\"%1\"").arg(QLatin1String(t.caption)),
+        checkInvoiceTotalLimit(QStringLiteral("\"%1\"").arg(QLatin1String(t.caption)),
                                invoice.value(QLatin1String(t.column)).toDouble());
 }
 
-void StoreInvoiceTotals(db::DataSet& invoice)
+void storeInvoiceTotals(DataModule& data, db::DataSet& invoice)
 {
     // The header's pending changes are stored first (a new invoice becomes a stored
     // row here); the totals are then written by one statement from the stored lines,
@@ -196,7 +196,7 @@ void StoreInvoiceTotals(db::DataSet& invoice)
         invoice.edit(); // an empty table: a new invoice, as editing one always did
     if (invoice.isEditing())
         invoice.post();
-    Dtmd->WriteInvoiceTotals(invoice.asString("invoice_id"));
+    data.writeInvoiceTotals(invoice.asString("invoice_id"));
     transaction.commit();
     invoice.refreshCurrentRow();
 }

@@ -12,92 +12,93 @@
 
 using editors::bindEditor;
 
-TFNewCustomer::TFNewCustomer(QWidget* parent) : QDialog(parent), ui(new Ui::TFNewCustomer)
+CustomerDialog::CustomerDialog(DataModule& data, QWidget* parent)
+    : QDialog(parent), m_data(data), ui(new Ui::CustomerDialog)
 {
     ui->setupUi(this);
     ui::centreOnFirstShow(this);
-    QPalette white = ui->pnl_customer->palette();
+    QPalette white = ui->customerPanel->palette();
     white.setColor(QPalette::Window, Qt::white);
-    ui->pnl_customer->setPalette(white);
+    ui->customerPanel->setPalette(white);
 
-    db::DataSource* customer = Dtmd->DtsCustomer;
-    bindEditor(this, "dbedcustomer_id", customer, "customer_id")->setFieldReadOnly(true);
-    bindEditor(this, "dbedcustomer_name", customer, "customer_name");
-    bindEditor(this, "dbmmcustomer_address", customer, "customer_address1");
-    bindEditor(this, "dbedcustomer_contact", customer, "customer_person");
+    db::DataSource* customer = m_data.customerSource;
+    bindEditor(this, "customerId", customer, "customer_id")->setFieldReadOnly(true);
+    bindEditor(this, "customerName", customer, "customer_name");
+    bindEditor(this, "customerAddress", customer, "customer_address1");
+    bindEditor(this, "customerContact", customer, "customer_person");
     // A tax ID that is not a Thai one is said at once, and kept: foreign buyers have others.
-    connect(bindEditor<editors::DBEdit>(this, "dbedcustomer_taxID", customer, "customer_tax_id"),
+    connect(bindEditor<editors::DBEdit>(this, "customerTaxID", customer, "customer_tax_id"),
             &editors::DBEdit::committed, this,
-            [] { WarnAboutTaxId(Dtmd->ADOTbCustomer->asString("customer_tax_id")); });
-    bindEditor(this, "dbedcustomer_branch", customer, "customer_branch_no");
-    bindEditor(this, "dbedcustomer_email", customer, "customer_email");
-    bindEditor(this, "dbedcustomer_phone", customer, "customer_phone");
-    bindEditor(this, "dbedcustomer_fax", customer, "customer_fax");
-    bindEditor(this, "dbedcustomer_discount", customer, "customer_discount");
-    bindEditor<editors::DBLookupComboBox>(this, "dbedcustomer_Payment", customer, "customer_payment")
-        ->setLookup(Dtmd->DtsPayment, "payment_name", "payment_name",
+            [this] { warnAboutTaxId(m_data.customers->asString("customer_tax_id")); });
+    bindEditor(this, "customerBranch", customer, "customer_branch_no");
+    bindEditor(this, "customerEmail", customer, "customer_email");
+    bindEditor(this, "customerPhone", customer, "customer_phone");
+    bindEditor(this, "customerFax", customer, "customer_fax");
+    bindEditor(this, "customerDiscount", customer, "customer_discount");
+    bindEditor<editors::DBLookupComboBox>(this, "customerPayment", customer, "customer_payment")
+        ->setLookup(m_data.paymentTermSource, "payment_name", "payment_name",
                     {{"Payment Term", "payment_name", 156}});
 
-    connect(ui->btn_save, &QPushButton::clicked, this, [this] { btn_saveClick(); });
-    connect(ui->btn_cancel, &QPushButton::clicked, this, [this] { btn_cancelClick(); });
-    ui::runCommand([this] { FormCreate(); });
+    connect(ui->saveButton, &QPushButton::clicked, this, [this] { save(); });
+    connect(ui->cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+    ui::runCommand([this] { setUpWindow(); });
 }
 
-TFNewCustomer::~TFNewCustomer()
+CustomerDialog::~CustomerDialog()
 {
     delete ui;
 }
 
-void TFNewCustomer::FormCreate()
+void CustomerDialog::setUpWindow()
 {
     // The payment terms may have changed in the settings since the table was opened,
     // and the invoice editor opens this dialog without the customer list.
-    if (Dtmd->ADOTbPayment->isOpen())
-        Dtmd->ADOTbPayment->close();
-    Dtmd->ADOTbPayment->open();
+    if (m_data.paymentTerms->isOpen())
+        m_data.paymentTerms->close();
+    m_data.paymentTerms->open();
 }
 
-void TFNewCustomer::btn_saveClick()
+void CustomerDialog::save()
 {
     ui::runCommand([this] {
         // A value typed just before a shortcut key is written first; a refused one stops the save.
         if (!editors::commitEditors(this))
             return;
-        if (Dtmd->ADOTbCustomer->isEditing()) {
-            CheckDiscount();
-            data::NormalizeBranchField(*Dtmd->ADOTbCustomer, QStringLiteral("customer_branch_no"));
-            Dtmd->ADOTbCustomer->post();
+        if (m_data.customers->isEditing()) {
+            checkDiscount();
+            data::normalizeBranchField(*m_data.customers, QStringLiteral("customer_branch_no"));
+            m_data.customers->post();
         }
         accept();
     });
 }
 
-void TFNewCustomer::CheckDiscount()
+void CustomerDialog::checkDiscount()
 {
     // Above 100 % every line of the customer's invoices would come out negative.
-    const double discount = Dtmd->ADOTbCustomer->asDouble(QStringLiteral("customer_discount"));
+    const double discount = m_data.customers->asDouble(QStringLiteral("customer_discount"));
     if (discount < 0 || discount > 100)
         throw db::DbError(QStringLiteral("A discount of %1 % is not possible: type a percent from 0 to 100 "
                                          "(0 is no discount).")
                               .arg(db::shortestDecimalText(discount)));
 }
 
-void TFNewCustomer::btn_cancelClick()
+void CustomerDialog::cancel()
 {
     ui::runCommand([this] {
-        if (Dtmd->ADOTbCustomer->isEditing())
-            Dtmd->ADOTbCustomer->cancel();
+        if (m_data.customers->isEditing())
+            m_data.customers->cancel();
         reject();
     });
 }
 
-void TFNewCustomer::done(int result)
+void CustomerDialog::done(int result)
 {
-    db::DataSet& row = *Dtmd->ADOTbCustomer;
+    db::DataSet& row = *m_data.customers;
     if (!masterdata::mayCloseRecordDialog(
             this, row, QStringLiteral("Do you want to save this customer?"),
             [&row, this] {
-                CheckDiscount();
+                checkDiscount();
                 row.post();
             },
             result))

@@ -2,23 +2,24 @@
 
 #include <QDialog>
 
+class DataModule;
 namespace Ui {
-class TFNewCustomer;
+class CustomerDialog;
 }
 
 // The entry dialog of one customer. It edits the current row of the shared
 // customer dataset, which its opener has put into editing (a new customer or the
 // current one); saving posts that row, cancelling drops the changes.
-class TFNewCustomer : public QDialog
+class CustomerDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFNewCustomer(QWidget* parent = nullptr);
-    ~TFNewCustomer() override;
+    explicit CustomerDialog(DataModule& data, QWidget* parent = nullptr);
+    ~CustomerDialog() override;
 
-    void FormCreate();
-    void btn_saveClick();
-    void btn_cancelClick();
+    void setUpWindow();
+    void save();
+    void cancel();
 
 protected:
     // Cancel drops the row's edit; the close box and Escape ask first when something
@@ -26,7 +27,8 @@ protected:
     void done(int result) override;
 
 private:
+    DataModule& m_data;
     // A discount outside 0 to 100 percent is refused with the reason.
-    void CheckDiscount();
-    Ui::TFNewCustomer* ui;
+    void checkDiscount();
+    Ui::CustomerDialog* ui;
 };

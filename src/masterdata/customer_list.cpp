@@ -21,7 +21,7 @@ report::GridPrintDefinition customerListPrintDefinition()
     definition.reportTitle = QStringLiteral("Customer Report");
     definition.titleFont = QFont(QStringLiteral("Tahoma"), 14, QFont::Bold);
     definition.pageFooterLeft = {QStringLiteral("Date&Time Printed:"), report::kDateTimePrintedField};
-    definition.dateMask = AppSettings.format_date;
+    definition.dateMask = g_settings.format_date;
     definition.pageFooterRight = {QStringLiteral("Page:"), report::kPageOfPagesField};
     definition.printFooters = false;
     return definition;
@@ -29,16 +29,17 @@ report::GridPrintDefinition customerListPrintDefinition()
 
 } // namespace
 
-TFCustomer::TFCustomer(QWidget* parent)
+CustomerList::CustomerList(DataModule& data, QWidget* parent)
     : MasterListWindow({QStringLiteral("Customer"), QStringLiteral("Customers"),
                         QStringLiteral("New Customer"), QStringLiteral("Edit Customer"),
                         QStringLiteral("Delete Customer"), QStringLiteral("Print Customer"),
                         QIcon::fromTheme(QStringLiteral("system-users"))},
-                       parent)
+                       parent),
+      m_data(data)
 {
     grid::DataGrid* g = grid();
-    g->setObjectName(QStringLiteral("GrCustomer"));
-    g->view()->setObjectName(QStringLiteral("GrCustomerDBTableView1"));
+    g->setObjectName(QStringLiteral("customerGrid"));
+    g->view()->setObjectName(QStringLiteral("customerGridView"));
     g->setColumns({
         {QStringLiteral("Customer ID"), QStringLiteral("customer_id"), 123, true, true},
         {QStringLiteral("Customer name/Company "), QStringLiteral("customer_name"), 212},
@@ -55,82 +56,82 @@ TFCustomer::TFCustomer(QWidget* parent)
     g->setColumnsStretched(true);
     g->setSortColumn(QStringLiteral("customer_phone"), Qt::DescendingOrder);
     showCountUnder(QStringLiteral("customer_id"));
-    dxComponentPrinter1Link1 = new report::GridReportLink(g, customerListPrintDefinition(), this);
-    dxComponentPrinter1Link1->setObjectName(QStringLiteral("dxComponentPrinter1Link1"));
+    m_reportLink = new report::GridReportLink(g, customerListPrintDefinition(), this);
+    m_reportLink->setObjectName(QStringLiteral("m_reportLink"));
 
-    connectCommands([this] { btnAddClick(); }, [this] { btnEditClick(); }, [this] { btnDeleteClick(); },
-                    [this] { btnRefreshClick(); }, [this] { btnSearchClick(); },
-                    [this] { Btn_printInvoiceClick(); }, [this] { GrCustomerDBTableView1CellDblClick(); });
-    ui::runCommand([this] { FormCreate(); });
-    g->setDataSource(Dtmd->DtsCustomer);
+    connectCommands([this] { addRecord(); }, [this] { editRecord(); }, [this] { deleteRecord(); },
+                    [this] { refresh(); }, [this] { search(); }, [this] { printList(); },
+                    [this] { customerDoubleClicked(); });
+    ui::runCommand([this] { setUpWindow(); });
+    g->setDataSource(m_data.customerSource);
 }
 
-void TFCustomer::FormCreate()
+void CustomerList::setUpWindow()
 {
     for (db::DataSet* set :
-         {static_cast<db::DataSet*>(Dtmd->ADOTbCustomer), static_cast<db::DataSet*>(Dtmd->ADOTbContact),
-          static_cast<db::DataSet*>(Dtmd->ADOTbPayment)}) {
+         {static_cast<db::DataSet*>(m_data.customers), static_cast<db::DataSet*>(m_data.contacts),
+          static_cast<db::DataSet*>(m_data.paymentTerms)}) {
         if (set->isOpen())
             set->close();
         set->open();
     }
 }
 
-void TFCustomer::ShowCustomerDialog()
+void CustomerList::showCustomerDialog()
 {
-    TFNewCustomer dialog(this);
+    CustomerDialog dialog(m_data, this);
     ui::messages().execModal(&dialog);
 }
 
-void TFCustomer::btnAddClick()
+void CustomerList::addRecord()
 {
-    Dtmd->ADOTbCustomer->insert();
-    ShowCustomerDialog();
+    m_data.customers->insert();
+    showCustomerDialog();
 }
 
-void TFCustomer::btnEditClick()
+void CustomerList::editRecord()
 {
     // A filter that lists no customer leaves nothing to edit: the user is told so
     // rather than handed a new customer unasked. An empty table starts a new one.
     if (grid()->showCurrentRowOrFirst())
-        Dtmd->ADOTbCustomer->edit();
-    else if (!Dtmd->ADOTbCustomer->isEmpty())
+        m_data.customers->edit();
+    else if (!m_data.customers->isEmpty())
         throw db::DbError(QStringLiteral("No customer is listed, so there is nothing to edit."));
     else
-        Dtmd->ADOTbCustomer->insert();
-    ShowCustomerDialog();
+        m_data.customers->insert();
+    showCustomerDialog();
 }
 
-void TFCustomer::GrCustomerDBTableView1CellDblClick()
+void CustomerList::customerDoubleClicked()
 {
-    btnEditClick();
+    editRecord();
 }
 
-void TFCustomer::btnDeleteClick()
+void CustomerList::deleteRecord()
 {
-    if (!grid()->showCurrentRowOrFirst() && !Dtmd->ADOTbCustomer->isEmpty())
+    if (!grid()->showCurrentRowOrFirst() && !m_data.customers->isEmpty())
         throw db::DbError(QStringLiteral("No customer is listed, so there is nothing to delete."));
-    const QString name = Dtmd->ADOTbCustomer->asString(QStringLiteral("customer_name"));
+    const QString name = m_data.customers->asString(QStringLiteral("customer_name"));
     // A customer on issued invoices is refused before the question; the deletion
     // itself counts again, in its own transaction.
-    if (!Dtmd->ADOTbCustomer->isEmpty())
-        RefuseDeletingUsedCustomer(*Dtmd->ADOConn,
-                                   Dtmd->ADOTbCustomer->asString(QStringLiteral("customer_id")), name);
+    if (!m_data.customers->isEmpty())
+        refuseDeletingUsedCustomer(*m_data.connection,
+                                   m_data.customers->asString(QStringLiteral("customer_id")), name);
     if (ui::messages().confirm(QStringLiteral("Do you want to delete customer : %1?").arg(name)))
-        Dtmd->ADOTbCustomer->deleteRecord();
+        m_data.customers->deleteRecord();
 }
 
-void TFCustomer::btnRefreshClick()
+void CustomerList::refresh()
 {
-    Dtmd->ADOTbCustomer->refresh();
+    m_data.customers->refresh();
 }
 
-void TFCustomer::btnSearchClick()
+void CustomerList::search()
 {
     grid()->showFilterDialog();
 }
 
-void TFCustomer::Btn_printInvoiceClick()
+void CustomerList::printList()
 {
-    dxComponentPrinter1Link1->preview(this);
+    m_reportLink->preview(this);
 }

@@ -2,28 +2,31 @@
 
 #include "masterdata/master_list_window.h"
 
+class DataModule;
+
 namespace report {
 class GridReportLink;
 }
 
 // The customer list: every customer of the shared customer dataset, newest
 // telephone first, with new, edit, delete, refresh, filter and print.
-class TFCustomer : public MasterListWindow
+class CustomerList : public MasterListWindow
 {
     Q_OBJECT
 public:
-    explicit TFCustomer(QWidget* parent = nullptr);
+    explicit CustomerList(DataModule& data, QWidget* parent = nullptr);
 
-    void FormCreate();
-    void btnAddClick();
-    void btnEditClick();
-    void GrCustomerDBTableView1CellDblClick();
-    void btnDeleteClick();
-    void btnRefreshClick();
-    void btnSearchClick();
-    void Btn_printInvoiceClick();
+    void setUpWindow();
+    void addRecord();
+    void editRecord();
+    void customerDoubleClicked();
+    void deleteRecord();
+    void refresh();
+    void search();
+    void printList();
 
 private:
-    report::GridReportLink* dxComponentPrinter1Link1 = nullptr; // the printed list
-    void ShowCustomerDialog();
+    DataModule& m_data;
+    report::GridReportLink* m_reportLink = nullptr; // the printed list
+    void showCustomerDialog();
 };

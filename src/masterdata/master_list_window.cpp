@@ -56,26 +56,26 @@ MasterListWindow::MasterListWindow(const Captions& captions, QWidget* parent)
     setWindowTitle(captions.window);
     resize(800, 600);
 
-    QPalette white = ui->pnl_header->palette();
+    QPalette white = ui->headerPanel->palette();
     white.setColor(QPalette::Window, Qt::white);
-    ui->pnl_header->setPalette(white);
-    ui->img_header->setPixmap(headerPicture(captions.headerIcon, captions.title, this));
-    ui->lb_title->setText(captions.title);
-    QFont titleFont = ui->lb_title->font();
+    ui->headerPanel->setPalette(white);
+    ui->headerImage->setPixmap(headerPicture(captions.headerIcon, captions.title, this));
+    ui->titleLabel->setText(captions.title);
+    QFont titleFont = ui->titleLabel->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.8);
     titleFont.setBold(true);
-    ui->lb_title->setFont(titleFont);
+    ui->titleLabel->setFont(titleFont);
 
-    ui->btnAdd->setText(captions.addButton);
-    ui->btnEdit->setText(captions.editButton);
-    ui->btnDelete->setText(captions.deleteButton);
-    ui->Btn_printInvoice->setText(captions.printButton);
-    ui->btnAdd->setIcon(themeIcon("document-new", QStyle::SP_FileIcon, this));
-    ui->btnEdit->setIcon(themeIcon("document-edit", QStyle::SP_FileDialogDetailedView, this));
-    ui->btnDelete->setIcon(themeIcon("edit-delete", QStyle::SP_TrashIcon, this));
-    ui->btnRefresh->setIcon(themeIcon("view-refresh", QStyle::SP_BrowserReload, this));
-    ui->btnSearch->setIcon(themeIcon("edit-find", QStyle::SP_FileDialogContentsView, this));
-    ui->Btn_printInvoice->setIcon(themeIcon("document-print", QStyle::SP_DialogSaveButton, this));
+    ui->addButton->setText(captions.addButton);
+    ui->editButton->setText(captions.editButton);
+    ui->deleteButton->setText(captions.deleteButton);
+    ui->printButton->setText(captions.printButton);
+    ui->addButton->setIcon(themeIcon("document-new", QStyle::SP_FileIcon, this));
+    ui->editButton->setIcon(themeIcon("document-edit", QStyle::SP_FileDialogDetailedView, this));
+    ui->deleteButton->setIcon(themeIcon("edit-delete", QStyle::SP_TrashIcon, this));
+    ui->refreshButton->setIcon(themeIcon("view-refresh", QStyle::SP_BrowserReload, this));
+    ui->searchButton->setIcon(themeIcon("edit-find", QStyle::SP_FileDialogContentsView, this));
+    ui->printButton->setIcon(themeIcon("document-print", QStyle::SP_DialogSaveButton, this));
 
     // A read-only list: whole rows, a row indicator, rows the user may make taller.
     ui->grid->setRowIndicatorVisible(true);
@@ -126,12 +126,12 @@ void MasterListWindow::connectCommands(const std::function<void()>& add, const s
     auto bind = [this](QToolButton* button, const std::function<void()>& command) {
         connect(button, &QToolButton::clicked, this, [command] { ui::runCommand(command); });
     };
-    bind(ui->btnAdd, add);
-    bind(ui->btnEdit, edit);
-    bind(ui->btnDelete, remove);
-    bind(ui->btnRefresh, refresh);
-    bind(ui->btnSearch, search);
-    bind(ui->Btn_printInvoice, print);
+    bind(ui->addButton, add);
+    bind(ui->editButton, edit);
+    bind(ui->deleteButton, remove);
+    bind(ui->refreshButton, refresh);
+    bind(ui->searchButton, search);
+    bind(ui->printButton, print);
     connect(ui->grid, &grid::DataGrid::rowDoubleClicked, this,
             [doubleClick] { ui::runCommand(doubleClick); });
 }

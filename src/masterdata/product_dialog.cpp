@@ -9,57 +9,58 @@
 
 using editors::bindEditor;
 
-TFNewProduct::TFNewProduct(QWidget* parent) : QDialog(parent), ui(new Ui::TFNewProduct)
+ProductDialog::ProductDialog(DataModule& data, QWidget* parent)
+    : QDialog(parent), m_data(data), ui(new Ui::ProductDialog)
 {
     ui->setupUi(this);
     ui::centreOnFirstShow(this);
-    QPalette white = ui->pnl_product->palette();
+    QPalette white = ui->productPanel->palette();
     white.setColor(QPalette::Window, Qt::white);
-    ui->pnl_product->setPalette(white);
+    ui->productPanel->setPalette(white);
 
-    db::DataSource* product = Dtmd->DtsProduct;
-    bindEditor(this, "dbedproduct_id", product, "product_id")->setFieldReadOnly(true);
-    bindEditor(this, "dbedproduct_name", product, "product_name");
-    bindEditor(this, "dbmmproduct_desc", product, "product_desc");
-    bindEditor(this, "dbedproduct_cost", product, "product_cost");
-    bindEditor(this, "dbedproduct_price", product, "product_price");
-    bindEditor(this, "cbvat", product, "product_taxable");
-    bindEditor(this, "dbedproduct_uom", product, "product_uom");
+    db::DataSource* product = m_data.productSource;
+    bindEditor(this, "productId", product, "product_id")->setFieldReadOnly(true);
+    bindEditor(this, "productName", product, "product_name");
+    bindEditor(this, "productDesc", product, "product_desc");
+    bindEditor(this, "productCost", product, "product_cost");
+    bindEditor(this, "productPrice", product, "product_price");
+    bindEditor(this, "vatCheckBox", product, "product_taxable");
+    bindEditor(this, "productUom", product, "product_uom");
 
-    connect(ui->btn_save, &QPushButton::clicked, this, [this] { btn_saveClick(); });
-    connect(ui->btn_cancel, &QPushButton::clicked, this, [this] { btn_cancelClick(); });
+    connect(ui->saveButton, &QPushButton::clicked, this, [this] { save(); });
+    connect(ui->cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
 }
 
-TFNewProduct::~TFNewProduct()
+ProductDialog::~ProductDialog()
 {
     delete ui;
 }
 
-void TFNewProduct::btn_saveClick()
+void ProductDialog::save()
 {
     ui::runCommand([this] {
         // A value typed just before a shortcut key is written first; a refused one
         // (a cost of 12.5, say) stops the save with the row still being edited.
         if (!editors::commitEditors(this))
             return;
-        if (Dtmd->ADOTbProduct->isEditing())
-            Dtmd->ADOTbProduct->post();
+        if (m_data.products->isEditing())
+            m_data.products->post();
         accept();
     });
 }
 
-void TFNewProduct::btn_cancelClick()
+void ProductDialog::cancel()
 {
     ui::runCommand([this] {
-        if (Dtmd->ADOTbProduct->isEditing())
-            Dtmd->ADOTbProduct->cancel();
+        if (m_data.products->isEditing())
+            m_data.products->cancel();
         reject();
     });
 }
 
-void TFNewProduct::done(int result)
+void ProductDialog::done(int result)
 {
-    db::DataSet& row = *Dtmd->ADOTbProduct;
+    db::DataSet& row = *m_data.products;
     if (!masterdata::mayCloseRecordDialog(
             this, row, QStringLiteral("Do you want to save this product?"), [&row] { row.post(); }, result))
         return;

@@ -2,23 +2,24 @@
 
 #include <QDialog>
 
+class DataModule;
 namespace Ui {
-class TFNewProduct;
+class ProductDialog;
 }
 
 // The entry dialog of one product. It edits the current row of the shared
 // product dataset, which its opener has put into editing; saving posts that row,
 // cancelling drops the changes. Cost and price are whole numbers shown in the
 // money format.
-class TFNewProduct : public QDialog
+class ProductDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFNewProduct(QWidget* parent = nullptr);
-    ~TFNewProduct() override;
+    explicit ProductDialog(DataModule& data, QWidget* parent = nullptr);
+    ~ProductDialog() override;
 
-    void btn_saveClick();
-    void btn_cancelClick();
+    void save();
+    void cancel();
 
 protected:
     // Cancel drops the row's edit; the close box and Escape ask first when something
@@ -26,5 +27,6 @@ protected:
     void done(int result) override;
 
 private:
-    Ui::TFNewProduct* ui;
+    DataModule& m_data;
+    Ui::ProductDialog* ui;
 };

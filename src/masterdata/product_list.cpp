@@ -19,7 +19,7 @@ report::GridPrintDefinition productListPrintDefinition()
     definition.orientation = QPageLayout::Portrait;
     definition.reportTitle = QStringLiteral("Product Report");
     definition.pageFooterLeft = {QStringLiteral("Date&Time Printed:"), report::kDateTimePrintedField};
-    definition.dateMask = AppSettings.format_date;
+    definition.dateMask = g_settings.format_date;
     definition.pageFooterRight = {QStringLiteral("Page:"), report::kPageOfPagesField};
     definition.printFooters = false;
     return definition;
@@ -27,16 +27,17 @@ report::GridPrintDefinition productListPrintDefinition()
 
 } // namespace
 
-TFProduct::TFProduct(QWidget* parent)
+ProductList::ProductList(DataModule& data, QWidget* parent)
     : MasterListWindow({QStringLiteral("Product"), QStringLiteral("Products"), QStringLiteral("New Product"),
                         QStringLiteral("Edit Product"), QStringLiteral("Delete Product"),
                         QStringLiteral("Print Product"),
                         QIcon::fromTheme(QStringLiteral("package-x-generic"))},
-                       parent)
+                       parent),
+      m_data(data)
 {
     grid::DataGrid* g = grid();
-    g->setObjectName(QStringLiteral("GrProduct"));
-    g->view()->setObjectName(QStringLiteral("GrProductDBTableView1"));
+    g->setObjectName(QStringLiteral("productGrid"));
+    g->view()->setObjectName(QStringLiteral("productGridView"));
     g->setColumns({
         {QStringLiteral("Product ID"), QStringLiteral("product_id"), 101, true, true},
         {QStringLiteral("Name"), QStringLiteral("product_name"), 134},
@@ -48,74 +49,74 @@ TFProduct::TFProduct(QWidget* parent)
     });
     g->setColumnsStretched(false);
     showCountUnder(QStringLiteral("product_id"));
-    dxComponentPrinter1Link1 = new report::GridReportLink(g, productListPrintDefinition(), this);
-    dxComponentPrinter1Link1->setObjectName(QStringLiteral("dxComponentPrinter1Link1"));
+    m_reportLink = new report::GridReportLink(g, productListPrintDefinition(), this);
+    m_reportLink->setObjectName(QStringLiteral("m_reportLink"));
 
-    connectCommands([this] { btnAddClick(); }, [this] { btnEditClick(); }, [this] { btnDeleteClick(); },
-                    [this] { btnRefreshClick(); }, [this] { btnSearchClick(); },
-                    [this] { Btn_printInvoiceClick(); }, [this] { GrProductDBTableView1CellDblClick(); });
-    ui::runCommand([this] { FormCreate(); });
-    g->setDataSource(Dtmd->DtsProduct);
+    connectCommands([this] { addRecord(); }, [this] { editRecord(); }, [this] { deleteRecord(); },
+                    [this] { refresh(); }, [this] { search(); }, [this] { printList(); },
+                    [this] { productDoubleClicked(); });
+    ui::runCommand([this] { setUpWindow(); });
+    g->setDataSource(m_data.productSource);
 }
 
-void TFProduct::FormCreate()
+void ProductList::setUpWindow()
 {
     // Reopening applies the money format of the settings in force.
-    if (Dtmd->ADOTbProduct->isOpen())
-        Dtmd->ADOTbProduct->close();
-    Dtmd->ADOTbProduct->open();
+    if (m_data.products->isOpen())
+        m_data.products->close();
+    m_data.products->open();
 }
 
-void TFProduct::ShowProductDialog()
+void ProductList::showProductDialog()
 {
-    TFNewProduct dialog(this);
+    ProductDialog dialog(m_data, this);
     ui::messages().execModal(&dialog);
 }
 
-void TFProduct::btnAddClick()
+void ProductList::addRecord()
 {
-    Dtmd->ADOTbProduct->insert();
-    ShowProductDialog();
+    m_data.products->insert();
+    showProductDialog();
 }
 
-void TFProduct::btnEditClick()
+void ProductList::editRecord()
 {
     // A filter that lists no product leaves nothing to edit: the user is told so
     // rather than handed a new product unasked. An empty table starts a new one.
     if (grid()->showCurrentRowOrFirst())
-        Dtmd->ADOTbProduct->edit();
-    else if (!Dtmd->ADOTbProduct->isEmpty())
+        m_data.products->edit();
+    else if (!m_data.products->isEmpty())
         throw db::DbError(QStringLiteral("No product is listed, so there is nothing to edit."));
     else
-        Dtmd->ADOTbProduct->insert();
-    ShowProductDialog();
+        m_data.products->insert();
+    showProductDialog();
 }
 
-void TFProduct::GrProductDBTableView1CellDblClick()
+void ProductList::productDoubleClicked()
 {
-    btnEditClick();
+    editRecord();
 }
 
-void TFProduct::btnDeleteClick()
+void ProductList::deleteRecord()
 {
-    if (!grid()->showCurrentRowOrFirst() && !Dtmd->ADOTbProduct->isEmpty())
+    if (!grid()->showCurrentRowOrFirst() && !m_data.products->isEmpty())
         throw db::DbError(QStringLiteral("No product is listed, so there is nothing to delete."));
-    const QString name = Dtmd->ADOTbProduct->asString(QStringLiteral("product_name"));
+    const QString name = m_data.products->asString(QStringLiteral("product_name"));
     if (ui::messages().confirm(QStringLiteral("Do you want to delete product : %1?").arg(name)))
-        Dtmd->ADOTbProduct->deleteRecord();
+        m_data.products->deleteRecord();
 }
 
-void TFProduct::btnRefreshClick()
+void ProductList::refresh()
 {
-    Dtmd->ADOTbProduct->refresh();
+    m_data.products->refresh();
 }
 
-void TFProduct::btnSearchClick()
+void ProductList::search()
 {
     grid()->showFilterDialog();
 }
 
-void TFProduct::Btn_printInvoiceClick()
+void ProductList::printList()
 {
-    dxComponentPrinter1Link1->preview(this);
+    m_reportLink->preview(this);
 }

@@ -2,28 +2,31 @@
 
 #include "masterdata/master_list_window.h"
 
+class DataModule;
+
 namespace report {
 class GridReportLink;
 }
 
 // The product list: every product of the shared product dataset in the table's
 // order, with new, edit, delete, refresh, filter and print.
-class TFProduct : public MasterListWindow
+class ProductList : public MasterListWindow
 {
     Q_OBJECT
 public:
-    explicit TFProduct(QWidget* parent = nullptr);
+    explicit ProductList(DataModule& data, QWidget* parent = nullptr);
 
-    void FormCreate();
-    void btnAddClick();
-    void btnEditClick();
-    void GrProductDBTableView1CellDblClick();
-    void btnDeleteClick();
-    void btnRefreshClick();
-    void btnSearchClick();
-    void Btn_printInvoiceClick();
+    void setUpWindow();
+    void addRecord();
+    void editRecord();
+    void productDoubleClicked();
+    void deleteRecord();
+    void refresh();
+    void search();
+    void printList();
 
 private:
-    report::GridReportLink* dxComponentPrinter1Link1 = nullptr; // the printed list
-    void ShowProductDialog();
+    DataModule& m_data;
+    report::GridReportLink* m_reportLink = nullptr; // the printed list
+    void showProductDialog();
 };

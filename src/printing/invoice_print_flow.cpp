@@ -17,12 +17,12 @@ namespace {
 // the program runs.
 InvoiceCopies g_lastCopies = InvoiceCopies::Original;
 
-void PreviewInvoice(const QString& invoiceId, QWidget* parent)
+void previewInvoice(DataModule& data, const QString& invoiceId, QWidget* parent)
 {
-    CheckSellerSettings(AppSettings);
-    std::unique_ptr<TFInvoice1> form = PrepareInvoiceReport(invoiceId);
+    checkSellerSettings(g_settings);
+    std::unique_ptr<InvoiceDocument> form = prepareInvoiceReport(data, invoiceId);
     form->setCopies(g_lastCopies);
-    TFInvoice1* document = form.get();
+    InvoiceDocument* document = form.get();
     // The preview owns the form and lays it out once at its creation; when that
     // fails the error box says why and no preview is shown.
     auto preview = std::make_unique<report::PrintPreviewWindow>(std::move(form), parent);
@@ -48,25 +48,25 @@ void PreviewInvoice(const QString& invoiceId, QWidget* parent)
 
 } // namespace
 
-void PrintInvoice(const QString& invoiceId, QWidget* parent)
+void printInvoice(DataModule& data, const QString& invoiceId, QWidget* parent)
 {
     ui::runCommand([&] {
         if (invoiceId.isEmpty())
             return;
-        if (!Dtmd->LocateInvoice(invoiceId))
+        if (!data.locateInvoice(invoiceId))
             throw db::DbError(
                 QStringLiteral("Invoice %1 no longer exists; there is nothing to print.").arg(invoiceId));
-        PreviewInvoice(invoiceId, parent);
+        previewInvoice(data, invoiceId, parent);
     });
 }
 
-void PrintCurrentInvoice(QWidget* parent)
+void printCurrentInvoice(DataModule& data, QWidget* parent)
 {
     ui::runCommand([&] {
-        db::DataSet* invoices = Dtmd->ADOTbInvoice;
+        db::DataSet* invoices = data.invoices;
         if (!invoices->isOpen() || (!invoices->isEditing() && invoices->currentRow() < 0))
             return;
-        PreviewInvoice(invoices->asString("invoice_id"), parent);
+        previewInvoice(data, invoices->asString("invoice_id"), parent);
     });
 }
 

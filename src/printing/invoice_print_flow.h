@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class DataModule;
 class QWidget;
 
 namespace printing {
@@ -15,10 +16,10 @@ namespace printing {
 
 // "Print Invoice..." of the main window: the invoice with this number becomes the
 // current invoice and is printed. An empty number prints nothing.
-void PrintInvoice(const QString& invoiceId, QWidget* parent);
+void printInvoice(DataModule& data, const QString& invoiceId, QWidget* parent);
 
 // "Print Invoice" of the invoice editor: the current invoice row as it stands,
 // unsaved header changes included. Nothing prints when there is no current invoice.
-void PrintCurrentInvoice(QWidget* parent);
+void printCurrentInvoice(DataModule& data, QWidget* parent);
 
 } // namespace printing

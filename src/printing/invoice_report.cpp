@@ -109,7 +109,7 @@ Element columnFigure(db::DataSet* set, const char* column, int index, double top
 
 } // namespace
 
-QString AmountInWords(const QVariant& total, const QString& priceMask)
+QString amountInWords(const QVariant& total, const QString& priceMask)
 {
     if (total.isNull() || total.toString().isEmpty())
         return QString();
@@ -117,71 +117,71 @@ QString AmountInWords(const QVariant& total, const QString& priceMask)
     // prints fewer, and the words then say that figure.
     const int maskDecimals = db::numberMaskDecimals(priceMask);
     const int decimals = maskDecimals < 0 ? 2 : std::min(maskDecimals, 2);
-    return BahtText(db::roundedDecimalText(total.toDouble(), decimals));
+    return bahtText(db::roundedDecimalText(total.toDouble(), decimals));
 }
 
-QString VatCaption(double vatRate)
+QString vatCaption(double vatRate)
 {
     return QStringLiteral("VAT ภาษีมูลค่าเพิ่ม(") + db::shortestDecimalText(vatRate) + QStringLiteral("%):");
 }
 
-TFInvoice1::TFInvoice1()
+InvoiceDocument::InvoiceDocument(DataModule& data) : m_data(data)
 {
-    QuickRep1.setTitle(QStringLiteral("Receipt/Tax Invoice"));
+    bandedReport.setTitle(QStringLiteral("Receipt/Tax Invoice"));
     // A4 portrait, 10 mm margins all round (the report's default page).
-    QuickRep1.setDetailDataSet(Dtmd ? Dtmd->ADOTbInvoiceDetail : nullptr);
-    QuickRep1.beforePrint = [this] { QuickRep1BeforePrint(); };
-    BuildPageHeader();
-    BuildTitle();
-    BuildDetail();
-    BuildChild();
-    BuildSummary();
-    BuildPageFooter();
+    bandedReport.setDetailDataSet(m_data.invoiceLines);
+    bandedReport.beforePrint = [this] { prepareForPrint(); };
+    buildPageHeader();
+    buildTitle();
+    buildDetail();
+    buildChild();
+    buildSummary();
+    buildPageFooter();
 }
 
-TFInvoice1::~TFInvoice1() = default;
+InvoiceDocument::~InvoiceDocument() = default;
 
-void TFInvoice1::BuildPageHeader()
+void InvoiceDocument::buildPageHeader()
 {
-    Band& band = QuickRep1.addBand(BandKind::PageHeader, QStringLiteral("PageHeaderBand1"), 266);
-    PageHeaderBand1 = &band;
-    db::DataSet* invoice = Dtmd ? Dtmd->ADOTbInvoice : nullptr;
-    db::DataSet* customer = Dtmd ? Dtmd->ADOTbCustomer : nullptr;
+    Band& band = bandedReport.addBand(BandKind::PageHeader, QStringLiteral("pageHeaderBand"), 266);
+    pageHeaderBand = &band;
+    db::DataSet* invoice = m_data.invoices;
+    db::DataSet* customer = m_data.customers;
 
     // Company block, top left.
     Element logo;
-    logo.name = QStringLiteral("ImgLogo");
+    logo.name = QStringLiteral("logoElement");
     logo.kind = ElementKind::Picture;
     logo.rect = QRectF(0, 0, 120, 105);
-    ImgLogo = &band.add(logo);
+    logoElement = &band.add(logo);
     // The company block reaches to the title box at 436.
-    LB_CompanyName = &band.add(roomy(label("LB_CompanyName", 121, 0, 112, 26, 14, true), 311));
+    companyNameText = &band.add(roomy(label("companyNameText", 121, 0, 112, 26, 14, true), 311));
     // The address wraps to the two lines its box has, and prints smaller when
     // even they do not hold it.
-    Element address = label("LB_CompanyAddress1", 121, 23, 311, 34, 11, true);
+    Element address = label("companyAddressText", 121, 23, 311, 34, 11, true);
     address.autoSize = false;
     address.wordWrap = true;
     address.shrinkToFit = true;
-    LB_CompanyAddress1 = &band.add(address);
+    companyAddressText = &band.add(address);
     band.add(text(QStringLiteral("เลขประจำตัวผู้เสียภาษี"), 120, 56, 112, 26, 12));
-    LB_CompanyTaxID = &band.add(roomy(label("LB_CompanyTaxID", 240, 56, 40, 26, 11, true), 190));
+    companyTaxIdText = &band.add(roomy(label("companyTaxIdText", 240, 56, 40, 26, 11, true), 190));
     // Head office or branch, under the tax ID.
-    LB_CompanyBranch = &band.add(roomy(label("LB_CompanyBranch", 240, 76, 0, 26, 11, true), 196));
+    companyBranchText = &band.add(roomy(label("companyBranchText", 240, 76, 0, 26, 11, true), 196));
 
     // Original or copy, above the title box.
-    Element mark = label("LB_CopyMark", 436, 0, 281, 26, 12, true);
+    Element mark = label("copyMarkText", 436, 0, 281, 26, 12, true);
     mark.alignment = Qt::AlignRight;
     mark.maxWidth = 281;
-    LB_CopyMark = &band.add(mark);
+    copyMarkText = &band.add(mark);
 
     // Title box, top right.
     band.add(box(436, 27, 281, 51, kTitleBorder, kTitleFill));
-    Element caption = label("LB_InvoiceCaption", 451, 28, 248, 29, 16, true);
+    Element caption = label("documentCaptionText", 451, 28, 248, 29, 16, true);
     caption.alignment = Qt::AlignHCenter;
     caption.autoSize = false;
     caption.shrinkToFit = true;
     caption.background = kTitleFill;
-    LB_InvoiceCaption = &band.add(caption);
+    documentCaptionText = &band.add(caption);
     band.add(text(QStringLiteral("RECEIPT/TAX INVOICE"), 505, 49, 152, 28, 16));
 
     // Customer box (left) and document box (right).
@@ -239,10 +239,10 @@ void TFInvoice1::BuildPageHeader()
     band.add(roomy(field(invoice, "due_date", 648, 232, 53, 26, 14), 67));
 }
 
-void TFInvoice1::BuildTitle()
+void InvoiceDocument::buildTitle()
 {
-    Band& band = QuickRep1.addBand(BandKind::Title, QStringLiteral("TitleBand1"), 34);
-    TitleBand1 = &band;
+    Band& band = bandedReport.addBand(BandKind::Title, QStringLiteral("titleBand"), 34);
+    titleBand = &band;
     band.background = kRuleColour;
     band.frame.bottom = true;
     band.frame.color = kRuleColour;
@@ -267,13 +267,13 @@ void TFInvoice1::BuildTitle()
     }
 }
 
-void TFInvoice1::BuildDetail()
+void InvoiceDocument::buildDetail()
 {
-    Band& band = QuickRep1.addBand(BandKind::Detail, QStringLiteral("DetailBand1"), kLineHeight);
-    DetailBand1 = &band;
+    Band& band = bandedReport.addBand(BandKind::Detail, QStringLiteral("detailBand"), kLineHeight);
+    detailBand = &band;
     band.frame.left = band.frame.right = true;
     band.frame.color = kRuleColour;
-    db::DataSet* lines = Dtmd ? Dtmd->ADOTbInvoiceDetail : nullptr;
+    db::DataSet* lines = m_data.invoiceLines;
 
     Element number = label("line_number", -28, 0, 59, 24, 14, false);
     number.kind = ElementKind::LineNumber;
@@ -293,33 +293,33 @@ void TFInvoice1::BuildDetail()
     band.add(discount);
     band.add(columnFigure(lines, "item_extended", 5, 1, 14));
     addColumnRules(band);
-    band.beforePrint = [this](Band& b) { return DetailBand1BeforePrint(b); };
+    band.beforePrint = [this](Band& b) { return beforeDetailLine(b); };
     band.afterPrint = [this](Band& b) {
         m_printedHeight += b.height;
-        DetailBand1AfterPrint();
+        afterDetailLine();
     };
 }
 
-void TFInvoice1::BuildChild()
+void InvoiceDocument::buildChild()
 {
-    Band& band = QuickRep1.addBand(BandKind::Child, QStringLiteral("ChildBand1"), 0);
-    ChildBand1 = &band;
+    Band& band = bandedReport.addBand(BandKind::Child, QStringLiteral("childBand"), 0);
+    childBand = &band;
     band.frame.left = band.frame.right = true;
     band.frame.color = kRuleColour;
     addColumnRules(band);
-    band.beforePrint = [this](Band& b) { return ChildBand1BeforePrint(b); };
+    band.beforePrint = [this](Band& b) { return beforeChildBand(b); };
 }
 
-void TFInvoice1::BuildSummary()
+void InvoiceDocument::buildSummary()
 {
-    Band& band = QuickRep1.addBand(BandKind::Summary, QStringLiteral("SummaryBand1"), 90);
-    SummaryBand1 = &band;
+    Band& band = bandedReport.addBand(BandKind::Summary, QStringLiteral("summaryBand"), 90);
+    summaryBand = &band;
     band.frame = {true, true, true, true, kRuleColour};
-    db::DataSet* invoice = Dtmd ? Dtmd->ADOTbInvoice : nullptr;
+    db::DataSet* invoice = m_data.invoices;
 
     m_amountBox = &band.add(box(604, 0, 114, 90, kRuleColour));
     // The rows of the totals, top to bottom; those that do not apply to an
-    // invoice are left out (see SummaryBand1BeforePrint).
+    // invoice are left out (see beforeSummary).
     auto row = [&](Element caption, Element value) {
         caption.maxWidth = 122;
         value.maxWidth = 96;
@@ -337,24 +337,24 @@ void TFInvoice1::BuildSummary()
     row(text(QStringLiteral("ค่าขนส่ง / Shipping"), 478, 6, 122, 26, 12),
         field(invoice, "total_shipping", 613, 6, 93, 26, 12, Qt::AlignRight));
     m_totalRows.push_back(
-        {&band.add(roomy(label("lbnpercent", 478, 30, 119, 26, 12, true), 122)),
+        {&band.add(roomy(label("vatCaptionText", 478, 30, 119, 26, 12, true), 122)),
          &band.add(roomy(field(invoice, "total_tax", 665, 31, 41, 26, 12, Qt::AlignRight), 96)), 1});
-    lbnpercent = m_totalRows.back().caption;
+    vatCaptionText = m_totalRows.back().caption;
     row(text(QStringLiteral("Grand Total รวมทั้งสิ้น:"), 478, 54, 113, 26, 12),
         field(invoice, "total_invoice", 647, 54, 59, 26, 12, Qt::AlignRight));
-    Element words = label("LB_ThaiBath", 14, 60, 387, 20, 11, true);
+    Element words = label("amountInWordsText", 14, 60, 387, 20, 11, true);
     words.alignment = Qt::AlignHCenter;
     words.autoSize = false;
     words.wordWrap = true;
     words.background = kRuleColour;
-    LB_ThaiBath = &band.add(words);
-    band.beforePrint = [this](Band& b) { return SummaryBand1BeforePrint(b); };
+    amountInWordsText = &band.add(words);
+    band.beforePrint = [this](Band& b) { return beforeSummary(b); };
 }
 
-void TFInvoice1::BuildPageFooter()
+void InvoiceDocument::buildPageFooter()
 {
-    Band& band = QuickRep1.addBand(BandKind::PageFooter, QStringLiteral("PageFooterBand1"), 146);
-    PageFooterBand1 = &band;
+    Band& band = bandedReport.addBand(BandKind::PageFooter, QStringLiteral("pageFooterBand"), 146);
+    pageFooterBand = &band;
 
     band.add(box(0, -1, 481, 138, kRuleColour));
     band.add(box(480, -1, 238, 138, kRuleColour));
@@ -376,50 +376,50 @@ void TFInvoice1::BuildPageFooter()
     band.add(text(QStringLiteral("Approved By"), 486, 114, 52, 19, 10, false));
 }
 
-void TFInvoice1::SetCaptions(const TAppSettings& settings)
+void InvoiceDocument::setCaptions(const AppSettings& settings)
 {
-    LB_CompanyName->text = settings.company_name;
-    LB_CompanyAddress1->text = settings.address1;
-    LB_CompanyTaxID->text = settings.tax_id;
-    LB_CompanyBranch->text = data::branchCaption(settings.branch_no);
-    LB_InvoiceCaption->text = settings.invoice_header;
-    lbnpercent->text = VatCaption(settings.vat_rate);
+    companyNameText->text = settings.company_name;
+    companyAddressText->text = settings.address1;
+    companyTaxIdText->text = settings.tax_id;
+    companyBranchText->text = data::branchCaption(settings.branch_no);
+    documentCaptionText->text = settings.invoice_header;
+    vatCaptionText->text = vatCaption(settings.vat_rate);
 }
 
-void TFInvoice1::LoadLogo(const QString& fileName)
+void InvoiceDocument::loadLogo(const QString& fileName)
 {
     // A setting that names no file (or a file of another computer) prints no logo.
-    ImgLogo->picture = QImage();
+    logoElement->picture = QImage();
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return;
-    ImgLogo->picture = report::loadPicture(fileName);
+    logoElement->picture = report::loadPicture(fileName);
 }
 
-void TFInvoice1::QuickRep1BeforePrint()
+void InvoiceDocument::prepareForPrint()
 {
-    PrintedLineCount = 0;
+    printedLineCount = 0;
     m_printedHeight = 0;
-    FindInvoiceAndCustomer();
-    ExpectedLineCount = Dtmd->ADOTbInvoiceDetail->recordCount();
-    SetAmountInWords();
-    PlaceTotalRows();
+    findInvoiceAndCustomer();
+    expectedLineCount = m_data.invoiceLines->recordCount();
+    setAmountInWords();
+    placeTotalRows();
 }
 
-void TFInvoice1::DetailBand1AfterPrint()
+void InvoiceDocument::afterDetailLine()
 {
-    ++PrintedLineCount;
+    ++printedLineCount;
 }
 
-bool TFInvoice1::DetailBand1BeforePrint(Band& band)
+bool InvoiceDocument::beforeDetailLine(Band& band)
 {
     // The line about to print is the one after those printed.
-    const db::DataSet* lines = Dtmd->ADOTbInvoiceDetail;
-    const int row = PrintedLineCount;
+    const db::DataSet* lines = m_data.invoiceLines;
+    const int row = printedLineCount;
     auto stored = [&](const char* column) {
         return lines->storedValue(row, lines->checkedFieldIndex(QString::fromLatin1(column))).toDouble();
     };
     band.element(QStringLiteral("item_discount"))->text =
-        db::formatNumber(stored("item_discountperunit") * stored("item_qty"), AppSettings.format_price);
+        db::formatNumber(stored("item_discountperunit") * stored("item_qty"), g_settings.format_price);
 
     // The line is as tall as its name's lines.
     Element* name = band.element(QStringLiteral("item_name"));
@@ -433,14 +433,14 @@ bool TFInvoice1::DetailBand1BeforePrint(Band& band)
     return true;
 }
 
-bool TFInvoice1::ChildBand1BeforePrint(Band& band)
+bool InvoiceDocument::beforeChildBand(Band& band)
 {
     // The filler closes the item table after the last line, so that with lines
     // shorter than the table the table is always kTableBodyHeight tall. Rows
     // the totals have beyond their three (exempt and taxable, shipping) take
     // their room from the table, so the page still holds it all.
     const double body = kTableBodyHeight - std::max(0.0, m_summaryHeight - kSummaryHeight);
-    const bool lastLine = PrintedLineCount == ExpectedLineCount;
+    const bool lastLine = printedLineCount == expectedLineCount;
     if (!lastLine || m_printedHeight >= body)
         return false;
     const double height = body - m_printedHeight;
@@ -450,19 +450,19 @@ bool TFInvoice1::ChildBand1BeforePrint(Band& band)
     return true;
 }
 
-bool TFInvoice1::SummaryBand1BeforePrint(Band& band)
+bool InvoiceDocument::beforeSummary(Band& band)
 {
     band.height = m_summaryHeight;
     m_amountBox->rect.setHeight(band.height);
-    LB_ThaiBath->rect.moveTop(band.height - 30);
+    amountInWordsText->rect.moveTop(band.height - 30);
     return true;
 }
 
-void TFInvoice1::PlaceTotalRows()
+void InvoiceDocument::placeTotalRows()
 {
     // Exempt and taxable values apart, when any line is without VAT, so that the
     // VAT is seen to be the rate of the taxable value.
-    const db::DataSet* lines = Dtmd->ADOTbInvoiceDetail;
+    const db::DataSet* lines = m_data.invoiceLines;
     const int vat = lines->checkedFieldIndex(QStringLiteral("item_vat"));
     const int extended = lines->checkedFieldIndex(QStringLiteral("item_extended"));
     double exempt = 0;
@@ -477,16 +477,16 @@ void TFInvoice1::PlaceTotalRows()
             anyExempt = true;
         }
     }
-    db::DataSet* invoice = Dtmd->ADOTbInvoice;
+    db::DataSet* invoice = m_data.invoices;
     const bool shipping = invoice->asDouble("total_shipping") != 0;
-    m_totalRows[1].value->text = db::formatNumber(exempt, AppSettings.format_price);
-    m_totalRows[2].value->text = db::formatNumber(taxable, AppSettings.format_price);
+    m_totalRows[1].value->text = db::formatNumber(exempt, g_settings.format_price);
+    m_totalRows[2].value->text = db::formatNumber(taxable, g_settings.format_price);
     const bool shown[] = {true, anyExempt, anyExempt, shipping, true, true};
 
     double y = 6;
     for (size_t i = 0; i < m_totalRows.size(); ++i) {
         TotalRow& row = m_totalRows[i];
-        if (row.caption != lbnpercent)
+        if (row.caption != vatCaptionText)
             row.caption->text = shown[i] ? row.caption->name : QString();
         if (!row.value->field.isEmpty())
             row.value->dataSet = shown[i] ? invoice : nullptr;
@@ -501,11 +501,11 @@ void TFInvoice1::PlaceTotalRows()
     m_summaryHeight = y + 12;
 }
 
-void TFInvoice1::FindInvoiceAndCustomer()
+void InvoiceDocument::findInvoiceAndCustomer()
 {
-    db::DataSet* invoices = Dtmd->ADOTbInvoice;
-    db::DataSet* customers = Dtmd->ADOTbCustomer;
-    for (db::DataSet* set : {invoices, static_cast<db::DataSet*>(Dtmd->ADOTbInvoiceDetail), customers})
+    db::DataSet* invoices = m_data.invoices;
+    db::DataSet* customers = m_data.customers;
+    for (db::DataSet* set : {invoices, static_cast<db::DataSet*>(m_data.invoiceLines), customers})
         if (!set->isOpen())
             set->open();
 
@@ -531,12 +531,12 @@ void TFInvoice1::FindInvoiceAndCustomer()
         e->dataSet = found ? customers : nullptr;
 
     const bool hasBranch = found && customers->fieldIndex(QStringLiteral("customer_branch_no")) >= 0;
-    PlaceCustomerTaxId(found ? customers->displayText("customer_tax_id").trimmed() : QString(),
+    placeCustomerTaxId(found ? customers->displayText("customer_tax_id").trimmed() : QString(),
                        hasBranch ? data::branchCaption(customers->asString("customer_branch_no"))
                                  : QString());
 }
 
-void TFInvoice1::PlaceCustomerTaxId(const QString& taxId, const QString& branch)
+void InvoiceDocument::placeCustomerTaxId(const QString& taxId, const QString& branch)
 {
     m_customerTaxIdCaption[0]->text = taxId.isEmpty() ? QString() : QStringLiteral("เลขประจำตัวผู้เสียภาษี");
     m_customerTaxIdCaption[1]->text = taxId.isEmpty() ? QString() : QStringLiteral("Tax ID");
@@ -564,19 +564,20 @@ void TFInvoice1::PlaceCustomerTaxId(const QString& taxId, const QString& branch)
     name->maxWidth = (taxId.isEmpty() && branch.isEmpty() ? 466 : left - 8) - name->rect.left();
 }
 
-void TFInvoice1::SetAmountInWords()
+void InvoiceDocument::setAmountInWords()
 {
-    LB_ThaiBath->text = AmountInWords(Dtmd->ADOTbInvoice->value("total_invoice"), AppSettings.format_price);
+    amountInWordsText->text = amountInWords(m_data.invoices->value("total_invoice"), g_settings.format_price);
     // The strip holds one line. Words of a total beyond a hundred million baht
     // are longer than that, and print smaller rather than be cut.
-    LB_ThaiBath->font.pointSize = kAmountInWordsPoints;
-    const double width = report::textWidth(LB_ThaiBath->font, LB_ThaiBath->text);
-    const double room = LB_ThaiBath->rect.width() - 2;
+    amountInWordsText->font.pointSize = kAmountInWordsPoints;
+    const double width = report::textWidth(amountInWordsText->font, amountInWordsText->text);
+    const double room = amountInWordsText->rect.width() - 2;
     if (width > room)
-        LB_ThaiBath->font.pointSize = std::max(kSmallestWordsPoints, kAmountInWordsPoints * room / width);
+        amountInWordsText->font.pointSize =
+            std::max(kSmallestWordsPoints, kAmountInWordsPoints * room / width);
 }
 
-QStringList CopyMarks(InvoiceCopies copies)
+QStringList copyMarks(InvoiceCopies copies)
 {
     const QString original = QStringLiteral("ต้นฉบับ / Original");
     const QString copy = QStringLiteral("สำเนา / Copy");
@@ -591,20 +592,20 @@ QStringList CopyMarks(InvoiceCopies copies)
     return {original, copy};
 }
 
-void TFInvoice1::generate()
+void InvoiceDocument::generate()
 {
     // A failed generation leaves no half document behind.
     m_pages.clear();
     QVector<report::LaidOutPage> pages;
-    for (const QString& mark : CopyMarks(m_copies)) {
-        LB_CopyMark->text = mark;
-        QuickRep1.generate();
-        pages += QuickRep1.pages();
+    for (const QString& mark : copyMarks(m_copies)) {
+        copyMarkText->text = mark;
+        bandedReport.generate();
+        pages += bandedReport.pages();
     }
     m_pages = pages;
 }
 
-QString TFInvoice1::suggestedFileName() const
+QString InvoiceDocument::suggestedFileName() const
 {
     QString name = m_invoiceId.trimmed();
     for (QChar& c : name)
@@ -613,7 +614,7 @@ QString TFInvoice1::suggestedFileName() const
     return name.isEmpty() ? report::PagedDocument::suggestedFileName() : name + QStringLiteral(".pdf");
 }
 
-void TFInvoice1::paintPage(int pageIndex, QPainter& painter) const
+void InvoiceDocument::paintPage(int pageIndex, QPainter& painter) const
 {
     if (pageIndex >= 0 && pageIndex < m_pages.size())
         report::paintItems(m_pages[pageIndex].items, painter);
@@ -621,9 +622,9 @@ void TFInvoice1::paintPage(int pageIndex, QPainter& painter) const
 
 namespace printing {
 
-void CheckSellerSettings(const TAppSettings& settings)
+void checkSellerSettings(const AppSettings& settings)
 {
-    const TAppSettings samples = BuiltInSettings();
+    const AppSettings samples = builtInSettings();
     auto missing = [](const QString& value, const QString& sample) {
         return value.trimmed().isEmpty() || value.trimmed() == sample;
     };
@@ -642,14 +643,14 @@ void CheckSellerSettings(const TAppSettings& settings)
                                names.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")));
 }
 
-std::unique_ptr<TFInvoice1> PrepareInvoiceReport(const QString& invoiceId)
+std::unique_ptr<InvoiceDocument> prepareInvoiceReport(DataModule& data, const QString& invoiceId)
 {
-    auto form = std::make_unique<TFInvoice1>();
+    auto form = std::make_unique<InvoiceDocument>(data);
     form->setInvoiceId(invoiceId);
     // The preview's caption and the PDF's title name the invoice.
-    form->QuickRep1.setTitle(QStringLiteral("Receipt/Tax Invoice %1").arg(invoiceId));
-    form->SetCaptions(AppSettings);
-    form->LoadLogo(AppSettings.invoice_logo);
+    form->bandedReport.setTitle(QStringLiteral("Receipt/Tax Invoice %1").arg(invoiceId));
+    form->setCaptions(g_settings);
+    form->loadLogo(g_settings.invoice_logo);
     return form;
 }
 

@@ -4,13 +4,13 @@
 #include "platform/ui/message_service.h"
 #include "settings/settings_dialog.h"
 
-bool RunFirstRunSettings()
+bool runFirstRunSettings(DataModule& data)
 {
-    TFConfig dialog;
+    SettingsDialog dialog(data);
     const bool saved = ui::messages().execModal(&dialog) == QDialog::Accepted;
     // The dialog's save has loaded the row already; loading again here is what the
     // start-up relies on, and when it fails too the defaults simply stay.
     if (saved)
-        LoadSettings();
+        loadSettings(data);
     return saved;
 }

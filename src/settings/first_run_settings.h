@@ -4,4 +4,6 @@
 // shows the settings dialog and, when it was left with "Save Config", loads the
 // settings once more. Returns whether the dialog was saved; after Cancel the
 // built-in defaults stay in force.
-bool RunFirstRunSettings();
+class DataModule;
+
+bool runFirstRunSettings(DataModule& data);

@@ -30,7 +30,7 @@ void fillWithBuiltInSettings(db::DataSet& config)
     // The company's own data start empty: the built-in texts ("Your Company Name" ...) are
     // shown as placeholders in their fields and never stored, or they would print on a
     // tax invoice as if they were the company's.
-    const TAppSettings d = BuiltInSettings();
+    const AppSettings d = builtInSettings();
     const std::initializer_list<std::pair<const char*, QVariant>> values = {
         {"ad_info", d.ad_info},
         {"vat_name", d.vat_name},
@@ -75,7 +75,7 @@ int narrowestIdColumn(std::initializer_list<std::pair<db::DataSet*, const char*>
 
 // Refuses numbering the ids cannot follow: a beginning number that is not
 // digits, or a prefix and beginning number too long for the id columns.
-void checkNumbering(const db::DataSet& config)
+void checkNumbering(DataModule& data, const db::DataSet& config)
 {
     struct Series
     {
@@ -88,11 +88,11 @@ void checkNumbering(const db::DataSet& config)
     // those columns bound them too.
     const Series series[] = {
         {QStringLiteral("invoice"), "invoice_prefix", "startinvoice_no",
-         narrowestIdColumn({{Dtmd->ADOTbInvoice, "invoice_id"}, {Dtmd->ADOTbInvoiceDetail, "invoice_id"}})},
+         narrowestIdColumn({{data.invoices, "invoice_id"}, {data.invoiceLines, "invoice_id"}})},
         {QStringLiteral("product"), "product_prefix", "startproduct_no",
-         narrowestIdColumn({{Dtmd->ADOTbProduct, "product_id"}, {Dtmd->ADOTbInvoiceDetail, "item_id"}})},
+         narrowestIdColumn({{data.products, "product_id"}, {data.invoiceLines, "item_id"}})},
         {QStringLiteral("customer"), "customer_prefix", "startcustomer_no",
-         narrowestIdColumn({{Dtmd->ADOTbCustomer, "customer_id"}, {Dtmd->ADOTbInvoice, "customer_id"}})},
+         narrowestIdColumn({{data.customers, "customer_id"}, {data.invoices, "customer_id"}})},
     };
     for (const Series& s : series) {
         const QString problem =
@@ -116,96 +116,97 @@ void checkLogo(const db::DataSet& config)
 
 using editors::bindEditor;
 
-TFConfig::TFConfig(QWidget* parent) : QDialog(parent), ui(new Ui::TFConfig)
+SettingsDialog::SettingsDialog(DataModule& data, QWidget* parent)
+    : QDialog(parent), m_data(data), ui(new Ui::SettingsDialog)
 {
     ui->setupUi(this);
     ui::centreOnFirstShow(this);
-    for (QWidget* page : {ui->tscompany, ui->tspreference, ui->tscustomize}) {
+    for (QWidget* page : {ui->companyPage, ui->preferencePage, ui->customizePage}) {
         page->setAutoFillBackground(true);
         QPalette white = page->palette();
         white.setColor(QPalette::Window, Qt::white);
         page->setPalette(white);
     }
 
-    db::DataSource* config = Dtmd->DtsConfig;
-    bindEditor(this, "dbedcompany_name", config, "company_name");
-    bindEditor(this, "dbmmcompany_address", config, "address1");
-    connect(bindEditor<editors::DBEdit>(this, "dbedcompany_taxid", config, "tax_id"),
-            &editors::DBEdit::committed, this, [] { WarnAboutTaxId(Dtmd->ADOTbConfig->asString("tax_id")); });
-    bindEditor(this, "dbedcompany_branch", config, "branch_no");
-    bindEditor(this, "dbedcompany_email", config, "email");
+    db::DataSource* config = m_data.configSource;
+    bindEditor(this, "companyName", config, "company_name");
+    bindEditor(this, "companyAddress", config, "address1");
+    connect(bindEditor<editors::DBEdit>(this, "companyTaxid", config, "tax_id"), &editors::DBEdit::committed,
+            this, [this] { warnAboutTaxId(m_data.config->asString("tax_id")); });
+    bindEditor(this, "companyBranch", config, "branch_no");
+    bindEditor(this, "companyEmail", config, "email");
     // What belongs in the company's fields is shown in them while they are empty, and
     // goes as soon as the user types: it is never a value.
-    const TAppSettings samples = BuiltInSettings();
-    ui->dbedcompany_name->setPlaceholderText(samples.company_name);
-    ui->dbmmcompany_address->setPlaceholderText(samples.address1);
-    ui->dbedcompany_taxid->setPlaceholderText(samples.tax_id);
-    ui->dbedcompany_email->setPlaceholderText(samples.email);
-    auto* logo = bindEditor<editors::DBEdit>(this, "dbedcompany_logo", config, "invoice_logo");
-    bindEditor(this, "dbeddefault_tax", config, "vat_rate");
-    bindEditor(this, "dbeddefault_formatprice", config, "format_price");
-    bindEditor(this, "dbeddefault_formatnumber", config, "format_qty");
-    bindEditor(this, "dbeddefault_formatdate", config, "format_date");
-    bindEditor(this, "dbedinvoice_prefix", config, "invoice_prefix");
-    bindEditor(this, "dbedinvoiceno_begin", config, "startinvoice_no");
-    bindEditor(this, "dbedproduct_prefix", config, "product_prefix");
-    bindEditor(this, "dbedproductno_begin", config, "startproduct_no");
-    bindEditor(this, "dbedcustomer_prefix", config, "customer_prefix");
-    bindEditor(this, "dbedcustomerno_begin", config, "startcustomer_no");
+    const AppSettings samples = builtInSettings();
+    ui->companyName->setPlaceholderText(samples.company_name);
+    ui->companyAddress->setPlaceholderText(samples.address1);
+    ui->companyTaxid->setPlaceholderText(samples.tax_id);
+    ui->companyEmail->setPlaceholderText(samples.email);
+    auto* logo = bindEditor<editors::DBEdit>(this, "companyLogo", config, "invoice_logo");
+    bindEditor(this, "defaultTax", config, "vat_rate");
+    bindEditor(this, "defaultFormatprice", config, "format_price");
+    bindEditor(this, "defaultFormatnumber", config, "format_qty");
+    bindEditor(this, "defaultFormatdate", config, "format_date");
+    bindEditor(this, "invoicePrefix", config, "invoice_prefix");
+    bindEditor(this, "invoicenoBegin", config, "startinvoice_no");
+    bindEditor(this, "productPrefix", config, "product_prefix");
+    bindEditor(this, "productnoBegin", config, "startproduct_no");
+    bindEditor(this, "customerPrefix", config, "customer_prefix");
+    bindEditor(this, "customernoBegin", config, "startcustomer_no");
 
     // A path typed by hand shows its picture as well, quietly, as at opening.
     connect(logo, &editors::DBEdit::committed, this,
-            [this] { showLogoIfPresent(Dtmd->ADOTbConfig->asString("invoice_logo")); });
-    settings::AddListGrid(ui->cxGrid1, Dtmd->DtsShipping,
+            [this] { showLogoIfPresent(m_data.config->asString("invoice_logo")); });
+    settings::addListGrid(ui->shippingGridFrame, m_data.shippingMethodSource,
                           {{QStringLiteral("Shipping Name"), "shipping_name", 200}},
                           {"New", "Delete", "Edit", "Save", "Cancel", "Refresh"});
-    settings::AddListGrid(
-        ui->cxGrid2, Dtmd->DtsPayment,
+    settings::addListGrid(
+        ui->paymentGridFrame, m_data.paymentTermSource,
         {{QStringLiteral("Payment Name"), "payment_name", 150}, {QStringLiteral("Day"), "payment_day", 50}},
         {"Insert", "Delete", "Edit", "Save", "Cancel", "Refresh"});
 
-    connect(ui->RzBitBtn6, &QPushButton::clicked, this, [this] { RzBitBtn6Click(); });
-    connect(ui->btn_save, &QPushButton::clicked, this, [this] { btn_saveClick(); });
-    connect(ui->btn_cancel, &QPushButton::clicked, this, [this] { btn_cancelClick(); });
-    ui::runCommand([this] { FormCreate(); });
+    connect(ui->chooseLogoButton, &QPushButton::clicked, this, [this] { chooseLogo(); });
+    connect(ui->saveButton, &QPushButton::clicked, this, [this] { save(); });
+    connect(ui->cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+    ui::runCommand([this] { setUpWindow(); });
 }
 
-TFConfig::~TFConfig()
+SettingsDialog::~SettingsDialog()
 {
     delete ui;
 }
 
-QWidget* TFConfig::shippingGridContainer() const
+QWidget* SettingsDialog::shippingGridContainer() const
 {
-    return ui->cxGrid1;
+    return ui->shippingGridFrame;
 }
 
-QWidget* TFConfig::paymentGridContainer() const
+QWidget* SettingsDialog::paymentGridContainer() const
 {
-    return ui->cxGrid2;
+    return ui->paymentGridFrame;
 }
 
-void TFConfig::FormCreate()
+void SettingsDialog::setUpWindow()
 {
-    ui->pgc_config->setCurrentWidget(ui->tscompany);
+    ui->settingsPages->setCurrentWidget(ui->companyPage);
     // Reopening drops whatever an earlier visit left unsaved; the dialog shows the tables.
-    for (db::DataSet* set : {Dtmd->ADOTbConfig, Dtmd->ADOTbPayment, Dtmd->ADOTbShipping}) {
+    for (db::DataSet* set : {m_data.config, m_data.paymentTerms, m_data.shippingMethods}) {
         if (set->isOpen())
             set->close();
         set->open();
     }
-    db::DataSet* config = Dtmd->ADOTbConfig;
+    db::DataSet* config = m_data.config;
     if (config->isEmpty()) {
         config->insert();
         fillWithBuiltInSettings(*config);
     }
-    showLogoIfPresent(AppSettings.invoice_logo);
+    showLogoIfPresent(g_settings.invoice_logo);
     fillFormatExamples();
     // What is typed first goes into the first field, not to the tab bar.
-    ui->dbedcompany_name->setFocus(Qt::OtherFocusReason);
+    ui->companyName->setFocus(Qt::OtherFocusReason);
 }
 
-void TFConfig::done(int result)
+void SettingsDialog::done(int result)
 {
     // The lists store their rows as they are edited, so a row still being edited
     // is stored when the dialog closes. One the table refuses (a name already
@@ -213,8 +214,8 @@ void TFConfig::done(int result)
     // can put it right. Cancel, Escape and the close box drop it instead: the user
     // has seen the refusal and chose to leave. A new row into which nothing was
     // typed is dropped, as when the grid leaves it.
-    for (db::DataSet* list :
-         {static_cast<db::DataSet*>(Dtmd->ADOTbShipping), static_cast<db::DataSet*>(Dtmd->ADOTbPayment)}) {
+    for (db::DataSet* list : {static_cast<db::DataSet*>(m_data.shippingMethods),
+                              static_cast<db::DataSet*>(m_data.paymentTerms)}) {
         if (list->isUntouchedInsert())
             list->cancel();
         if (!list->isEditing())
@@ -233,29 +234,29 @@ void TFConfig::done(int result)
     QDialog::done(result);
 }
 
-void TFConfig::fillFormatExamples()
+void SettingsDialog::fillFormatExamples()
 {
     // The formats in force, not the ones chosen in the lists: the examples change
     // only when the dialog is opened again after a save.
-    ui->lbpriceformat->setText(QStringLiteral("Ex:") + db::formatNumber(1000, AppSettings.format_price));
-    ui->lbnumformat->setText(QStringLiteral("Ex:") + db::formatNumber(1000, AppSettings.format_qty));
-    ui->lbdateformat->setText(QStringLiteral("Ex:") +
-                              db::formatDate(QDate::currentDate(), AppSettings.format_date));
+    ui->priceformatLabel->setText(QStringLiteral("Ex:") + db::formatNumber(1000, g_settings.format_price));
+    ui->numformatLabel->setText(QStringLiteral("Ex:") + db::formatNumber(1000, g_settings.format_qty));
+    ui->dateformatLabel->setText(QStringLiteral("Ex:") +
+                                 db::formatDate(QDate::currentDate(), g_settings.format_date));
 }
 
-void TFConfig::showLogoIfPresent(const QString& fileName)
+void SettingsDialog::showLogoIfPresent(const QString& fileName)
 {
     // A missing or unreadable logo leaves the preview empty without a word: the
     // setting may name a file of another computer.
-    ui->img_logo->clear();
+    ui->logoPicture->clear();
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return;
     const QImage picture = QImageReader(fileName).read();
     if (!picture.isNull())
-        ui->img_logo->setPixmap(QPixmap::fromImage(picture));
+        ui->logoPicture->setPixmap(QPixmap::fromImage(picture));
 }
 
-void TFConfig::RzBitBtn6Click()
+void SettingsDialog::chooseLogo()
 {
     ui::runCommand([this] {
         // What was typed in the other fields is written first: the row is then edited by code.
@@ -267,29 +268,29 @@ void TFConfig::RzBitBtn6Click()
         // A file that is no picture is refused when it is chosen, with the reason, and the
         // setting keeps its logo; stored, it would stop every print of an invoice later.
         const QImage picture = report::loadPicture(chosen);
-        if (!Dtmd->ADOTbConfig->isEditing())
-            Dtmd->ADOTbConfig->edit();
-        Dtmd->ADOTbConfig->setValue("invoice_logo", QFileInfo(chosen).absoluteFilePath());
-        ui->img_logo->setPixmap(QPixmap::fromImage(picture));
+        if (!m_data.config->isEditing())
+            m_data.config->edit();
+        m_data.config->setValue("invoice_logo", QFileInfo(chosen).absoluteFilePath());
+        ui->logoPicture->setPixmap(QPixmap::fromImage(picture));
     });
 }
 
-void TFConfig::btn_saveClick()
+void SettingsDialog::save()
 {
     // When the row cannot be written the error box says why and the dialog stays
     // open with the row still being edited, so nothing typed is lost.
     ui::runCommand([this] {
         if (!editors::commitEditors(this))
             return;
-        if (Dtmd->ADOTbConfig->isEditing()) {
-            checkNumbering(*Dtmd->ADOTbConfig);
-            checkLogo(*Dtmd->ADOTbConfig);
-            data::NormalizeBranchField(*Dtmd->ADOTbConfig, QStringLiteral("branch_no"));
-            Dtmd->ADOTbConfig->post();
+        if (m_data.config->isEditing()) {
+            checkNumbering(m_data, *m_data.config);
+            checkLogo(*m_data.config);
+            data::normalizeBranchField(*m_data.config, QStringLiteral("branch_no"));
+            m_data.config->post();
         }
-        LoadSettings();
+        loadSettings(m_data);
         // Reopened, the invoice datasets take the new display formats.
-        for (db::DataSet* set : {Dtmd->ADOTbInvoice, Dtmd->ADOTbInvoiceDetail}) {
+        for (db::DataSet* set : {m_data.invoices, m_data.invoiceLines}) {
             if (set->isOpen())
                 set->close();
             set->open();
@@ -298,11 +299,11 @@ void TFConfig::btn_saveClick()
     });
 }
 
-void TFConfig::btn_cancelClick()
+void SettingsDialog::cancel()
 {
     ui::runCommand([this] {
-        if (Dtmd->ADOTbConfig->isEditing())
-            Dtmd->ADOTbConfig->cancel();
+        if (m_data.config->isEditing())
+            m_data.config->cancel();
         reject();
     });
 }

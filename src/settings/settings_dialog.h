@@ -2,8 +2,9 @@
 
 #include <QDialog>
 
+class DataModule;
 namespace Ui {
-class TFConfig;
+class SettingsDialog;
 }
 
 // The settings dialog: the single settings row (company, logo, VAT, display
@@ -11,17 +12,17 @@ class TFConfig;
 // "Save Config" writes the row, reloads the settings in force and reopens the
 // invoice datasets so that their fields take the new formats; the dialog then
 // closes with the result Accepted.
-class TFConfig : public QDialog
+class SettingsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFConfig(QWidget* parent = nullptr);
-    ~TFConfig() override;
+    explicit SettingsDialog(DataModule& data, QWidget* parent = nullptr);
+    ~SettingsDialog() override;
 
-    void FormCreate();
-    void RzBitBtn6Click();
-    void btn_saveClick();
-    void btn_cancelClick();
+    void setUpWindow();
+    void chooseLogo();
+    void save();
+    void cancel();
 
     // Where the shipping-method and payment-term grids go, each with its navigator.
     QWidget* shippingGridContainer() const;
@@ -34,8 +35,9 @@ protected:
     void done(int result) override;
 
 private:
+    DataModule& m_data;
     void showLogoIfPresent(const QString& fileName);
     void fillFormatExamples();
 
-    Ui::TFConfig* ui;
+    Ui::SettingsDialog* ui;
 };

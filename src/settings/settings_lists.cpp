@@ -8,11 +8,12 @@
 
 namespace settings {
 
-grid::DataGrid* AddListGrid(QWidget* container, db::DataSource* source,
+grid::DataGrid* addListGrid(QWidget* container, db::DataSource* source,
                             const QList<grid::GridColumn>& columns, const QStringList& navigatorHints)
 {
     auto* list = new grid::DataGrid(container);
-    list->setObjectName(container->objectName() + QStringLiteral("DBTableView1"));
+    list->setObjectName(
+        QString(container->objectName()).replace(QStringLiteral("GridFrame"), QStringLiteral("Grid")));
     list->setColumns(columns);
     list->setColumnsStretched(true);
     list->setEditable(true);

@@ -42,13 +42,13 @@ void tick(QTimer* timer)
 
 QTimer* splashTimerOf(QDialog* about)
 {
-    return about->parentWidget() ? about->parentWidget()->findChild<QTimer*>("Timer1") : nullptr;
+    return about->parentWidget() ? about->parentWidget()->findChild<QTimer*>("m_splashTimer") : nullptr;
 }
 
 // A click where the panel shows nothing but itself: right of the version, above the bar.
-void clickOnBarePanel(TFAbout& about)
+void clickOnBarePanel(AboutWindow& about)
 {
-    auto* panel = about.findChild<QWidget*>("RzPanel1");
+    auto* panel = about.findChild<QWidget*>("aboutPanel");
     QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(330, 160));
 }
 
@@ -59,12 +59,11 @@ class TestAboutWindow : public QObject
     Q_OBJECT
 
     std::unique_ptr<testing::ScriptedMessages> m_messages;
-    std::unique_ptr<TDtmd> m_module;
+    std::unique_ptr<DataModule> m_module;
 
-    std::unique_ptr<TFMain> start(const QString& programFolder)
+    std::unique_ptr<MainWindow> start(const QString& programFolder)
     {
         auto window = testing::startProgram(programFolder, m_module);
-        FMain = window.get();
         return window;
     }
 
@@ -93,7 +92,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, version);
-        QCOMPARE(FileVersionText(path), version);
+        QCOMPARE(fileVersionText(path), version);
     }
 
     void aDamagedOrForeignFileGivesNoVersion()
@@ -101,56 +100,56 @@ private slots:
         QTemporaryDir dir;
         const QByteArray program = readAll(VERSION_PROBE_PROGRAM);
         QVERIFY(program.size() > 1000);
-        QCOMPARE(FileVersionText(writeFile(dir, "text", "not a program\n")), QString());
-        QCOMPARE(FileVersionText(writeFile(dir, "empty", {})), QString());
+        QCOMPARE(fileVersionText(writeFile(dir, "text", "not a program\n")), QString());
+        QCOMPARE(fileVersionText(writeFile(dir, "empty", {})), QString());
         // Cut off anywhere, the file never yields a version it does not hold in full.
         for (qsizetype length : {4, 16, 40, 63, 64, 200, 4096})
-            QCOMPARE(FileVersionText(writeFile(dir, QString("cut%1").arg(length), program.left(length))),
+            QCOMPARE(fileVersionText(writeFile(dir, QString("cut%1").arg(length), program.left(length))),
                      QString());
-        QCOMPARE(FileVersionText(writeFile(dir, "no sections", program.left(program.size() - 64 * 10))),
+        QCOMPARE(fileVersionText(writeFile(dir, "no sections", program.left(program.size() - 64 * 10))),
                  QString());
         // Section headers that point far beyond the end of the file.
         QByteArray wild = program;
         for (int i = 0; i < 8; ++i)
             wild[0x28 + i] = char(0x7f);
-        QCOMPARE(FileVersionText(writeFile(dir, "wild offsets", wild)), QString());
+        QCOMPARE(fileVersionText(writeFile(dir, "wild offsets", wild)), QString());
         // The record found in a copy of the file is the one in the file.
-        QCOMPARE(FileVersionText(writeFile(dir, "copy", program)), QString("2.0.0.0"));
+        QCOMPARE(fileVersionText(writeFile(dir, "copy", program)), QString("2.0.0.0"));
     }
 
     void theWindowShowsBannerAndVersion()
     {
-        TFAbout about;
+        AboutWindow about;
         QCOMPARE(about.windowTitle(), QString("About BRIMVALE"));
         QVERIFY(about.windowFlags() & Qt::FramelessWindowHint);
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         QCOMPARE(about.size(), QSize(406, 225)); // 402 x 221 inside a border of 2
-        auto* panel = about.findChild<QWidget*>("RzPanel1");
+        auto* panel = about.findChild<QWidget*>("aboutPanel");
         QCOMPARE(panel->geometry(), QRect(2, 2, 402, 221));
-        auto* banner = about.findChild<QLabel*>("Image1");
+        auto* banner = about.findChild<QLabel*>("logoImage");
         QCOMPARE(banner->geometry(), QRect(24, 16, 343, 88));
         QVERIFY(!banner->pixmap().isNull());
         QCOMPARE(banner->pixmap().size(), QSize(343, 88));
-        auto* caption = about.findChild<QLabel*>("lbVersionCaption");
+        auto* caption = about.findChild<QLabel*>("versionCaptionLabel");
         QCOMPARE(caption->text(), QString("Version:"));
         QCOMPARE(caption->pos(), QPoint(24, caption->y()));
         QVERIFY(qAbs(caption->y() - 112) <= 2);
-        auto* version = about.findChild<QLabel*>("lbVersion");
+        auto* version = about.findChild<QLabel*>("versionLabel");
         QCOMPARE(version->x(), 76);
         QVERIFY(version->font().bold() && caption->font().bold());
         // This test program has no version record of its own.
-        QCOMPARE(version->text(), FileVersionText(QCoreApplication::applicationFilePath()));
-        auto* bar = about.findChild<QWidget*>("RzPanel2");
+        QCOMPARE(version->text(), fileVersionText(QCoreApplication::applicationFilePath()));
+        auto* bar = about.findChild<QWidget*>("bottomBar");
         QCOMPARE(bar->geometry(), QRect(0, 221 - 27, 402, 27));
     }
 
     void aClickOnThePanelOrBannerClosesButNotOnTheLabels()
     {
-        TFAbout about;
+        AboutWindow about;
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
-        for (const char* label : {"lbVersion", "lbVersionCaption"}) {
+        for (const char* label : {"versionLabel", "versionCaptionLabel"}) {
             QTest::mouseClick(about.findChild<QWidget*>(label), Qt::LeftButton, {}, QPoint(3, 3));
             QVERIFY2(about.isVisible(), label);
         }
@@ -160,7 +159,7 @@ private slots:
 
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
-        QTest::mouseClick(about.findChild<QWidget*>("Image1"), Qt::LeftButton, {}, QPoint(100, 40));
+        QTest::mouseClick(about.findChild<QWidget*>("logoImage"), Qt::LeftButton, {}, QPoint(100, 40));
         QVERIFY(!about.isVisible());
     }
 
@@ -184,7 +183,7 @@ private slots:
         QVERIFY(window->startupSucceeded());
         QVERIFY(timerRan);
         QCOMPARE(visibleAfterTicks, (QList<bool>{true, true, true, false}));
-        QVERIFY(!window->findChild<QTimer*>("Timer1")->isActive());
+        QVERIFY(!window->findChild<QTimer*>("m_splashTimer")->isActive());
         QVERIFY(m_messages->shown.isEmpty());
     }
 
@@ -203,7 +202,7 @@ private slots:
         m_messages->onModal = [&](QDialog* dialog) {
             const QString name = dialog->metaObject()->className();
             events << name + QString(" after %1 messages").arg(m_messages->shown.size());
-            if (name == "TFAbout") {
+            if (name == "AboutWindow") {
                 // Left alone: the timer closes it.
                 dialog->show();
                 for (int i = 0; i < 4; ++i)
@@ -212,17 +211,17 @@ private slots:
             } else {
                 // Nothing of the splash stays on the screen over the dialog.
                 for (QWidget* w : QApplication::topLevelWidgets())
-                    if (qobject_cast<TFAbout*>(w) && w->isVisible())
+                    if (qobject_cast<AboutWindow*>(w) && w->isVisible())
                         events << "splash still shown";
             }
             return int(QDialog::Rejected);
         };
         auto window = start(databaseThere ? db.folder() : empty.path());
         if (databaseThere) {
-            QCOMPARE(events, (QStringList{"TFAbout after 0 messages", "splash visible: 0",
-                                          "TFConfig after 0 messages"}));
+            QCOMPARE(events, (QStringList{"AboutWindow after 0 messages", "splash visible: 0",
+                                          "SettingsDialog after 0 messages"}));
         } else {
-            QCOMPARE(events, (QStringList{"TFAbout after 0 messages", "splash visible: 0"}));
+            QCOMPARE(events, (QStringList{"AboutWindow after 0 messages", "splash visible: 0"}));
             QCOMPARE(m_messages->texts("warning").size(), 1);
             QVERIFY(!window->startupSucceeded());
         }
@@ -235,7 +234,7 @@ private slots:
         QTimer* timer = nullptr;
         QList<bool> aboutVisible;
         m_messages->onModal = [&](QDialog* dialog) {
-            auto* about = qobject_cast<TFAbout*>(dialog);
+            auto* about = qobject_cast<AboutWindow*>(dialog);
             if (!about)
                 return int(QDialog::Rejected);
             timer = splashTimerOf(dialog);
@@ -261,7 +260,7 @@ private slots:
         QVERIFY(timer && timer->isActive());
         tick(timer);
         tick(timer);
-        window->findChild<QAction*>("otalSalesGroupbyCustomer1")->trigger();
+        window->findChild<QAction*>("aboutAction")->trigger();
         QCOMPARE(aboutVisible, (QList<bool>{false, true, false}));
         QVERIFY(!timer->isActive());
 
@@ -273,7 +272,7 @@ private slots:
             aboutVisible << dialog->isVisible();
             return int(QDialog::Rejected);
         };
-        window->findChild<QAction*>("otalSalesGroupbyCustomer1")->trigger();
+        window->findChild<QAction*>("aboutAction")->trigger();
         QCOMPARE(aboutVisible, (QList<bool>{true, true}));
         QVERIFY(!timer->isActive());
     }

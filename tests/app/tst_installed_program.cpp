@@ -112,11 +112,11 @@ private slots:
     {
         // This test runs from the folder the build writes its programs into.
         const QString buildFolder = QCoreApplication::applicationDirPath();
-        QVERIFY(data::IsBuildFolder(buildFolder));
-        QCOMPARE(data::DatabasePathForProgram(buildFolder), buildFolder + "/database/dbinvoice.mdb");
+        QVERIFY(data::isBuildFolder(buildFolder));
+        QCOMPARE(data::databasePathForProgram(buildFolder), buildFolder + "/database/dbinvoice.mdb");
         QTemporaryDir elsewhere;
-        QVERIFY(!data::IsBuildFolder(elsewhere.path()));
-        QCOMPARE(data::DatabasePathForProgram(elsewhere.path()), data::UserDatabasePath());
+        QVERIFY(!data::isBuildFolder(elsewhere.path()));
+        QCOMPARE(data::databasePathForProgram(elsewhere.path()), data::userDatabasePath());
     }
 
     void theFirstStartMakesTheUsersOwnDatabase()
@@ -140,10 +140,10 @@ private slots:
         InstalledProgram program;
         QVERIFY(program.prepare());
         QVERIFY(QDir().mkpath(program.dataFolder() + "/Brimvale/database"));
-        data::CreateDatabaseFile(program.userDatabase());
+        data::createDatabaseFile(program.userDatabase());
         // A database beside the installed program is not the user's: it stays unused.
         const QString beside = program.programFolder() + "/database/dbinvoice.mdb";
-        data::CreateDatabaseFile(beside);
+        data::createDatabaseFile(beside);
         QVERIFY(program.start());
         QVERIFY(program.opens(program.userDatabase()));
         QVERIFY(program.running());

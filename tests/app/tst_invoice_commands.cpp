@@ -77,8 +77,8 @@ private:
 
     std::unique_ptr<testing::TempDatabase> m_db;
     std::unique_ptr<testing::ScriptedMessages> m_messages;
-    std::unique_ptr<TDtmd> m_module;
-    std::unique_ptr<TFMain> m_window;
+    std::unique_ptr<DataModule> m_module;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 void TestInvoiceCommands::init()
@@ -113,9 +113,8 @@ void TestInvoiceCommands::openWindow(const QStringList& extra)
 {
     m_db->exec(kFixture + extra);
     m_window = testing::startProgram(m_db->folder(), m_module);
-    FMain = m_window.get();
     QVERIFY(m_window->startupSucceeded());
-    QCOMPARE(m_opened, QStringList{"TFAbout"}); // the splash of every start
+    QCOMPARE(m_opened, QStringList{"AboutWindow"}); // the splash of every start
     m_opened.clear();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -132,36 +131,37 @@ void TestInvoiceCommands::typicalInvoiceFromTheBrowser()
     };
     QList<Line> lines = {{"Teak", "2", "", "10", ""}, {"Rice", "5", "20", "", "35"}};
     int nextLine = 0;
-    m_scripts["TFNewCustomer"] = [](QDialog* dialog) {
-        retype(dialog->findChild<QWidget*>("dbedcustomer_name"), QStringLiteral("บริษัท ทองไทย จำกัด"));
-        retype(dialog->findChild<QWidget*>("dbedcustomer_contact"), QStringLiteral("คุณสมศรี"));
-        retype(dialog->findChild<QWidget*>("dbedcustomer_Payment"), "CREDIT 3");
-        click(dialog, "btn_save");
+    m_scripts["CustomerDialog"] = [](QDialog* dialog) {
+        retype(dialog->findChild<QWidget*>("customerName"), QStringLiteral("บริษัท ทองไทย จำกัด"));
+        retype(dialog->findChild<QWidget*>("customerContact"), QStringLiteral("คุณสมศรี"));
+        retype(dialog->findChild<QWidget*>("customerPayment"), "CREDIT 3");
+        click(dialog, "saveButton");
     };
-    m_scripts["TFInvoiceDetail"] = [&](QDialog* dialog) {
+    m_scripts["InvoiceLineDialog"] = [&](QDialog* dialog) {
         const Line l = lines.value(nextLine++);
-        retype(dialog->findChild<QWidget*>("dblproduct_id"), l.product);
+        retype(dialog->findChild<QWidget*>("productLookup"), l.product);
         tab();
-        retype(dialog->findChild<QWidget*>("dbedproduct_qty"), l.qty);
+        retype(dialog->findChild<QWidget*>("productQty"), l.qty);
         if (!l.perUnit.isEmpty())
-            retype(dialog->findChild<QWidget*>("dbedproduct_discount"), l.perUnit);
+            retype(dialog->findChild<QWidget*>("productDiscount"), l.perUnit);
         if (!l.percent.isEmpty())
-            retype(dialog->findChild<QWidget*>("cxDBTextEdit1"), l.percent);
+            retype(dialog->findChild<QWidget*>("ruleEdit"), l.percent);
         if (!l.shipping.isEmpty())
-            retype(dialog->findChild<QWidget*>("dbedproduct_shipping"), l.shipping);
-        click(dialog, "btn_save");
+            retype(dialog->findChild<QWidget*>("productShipping"), l.shipping);
+        click(dialog, "saveButton");
     };
     QString shownTotal;
-    m_scripts["TFInvoice"] = [&](QDialog* editor) {
-        click(editor, "btnAdd");
-        click(editor, "BtnItemAdd");
-        click(editor, "BtnItemAdd");
-        shownTotal = editor->findChild<QLineEdit*>("dbedtotal_invoice")->text();
+    m_scripts["InvoiceWindow"] = [&](QDialog* editor) {
+        click(editor, "newCustomerButton");
+        click(editor, "newLineButton");
+        click(editor, "newLineButton");
+        shownTotal = editor->findChild<QLineEdit*>("totalInvoice")->text();
         editor->close();
     };
-    m_window->findChild<QAction*>("mnu_newInvoice")->trigger();
+    m_window->findChild<QAction*>("newInvoiceAction")->trigger();
 
-    QCOMPARE(m_opened, (QStringList{"TFInvoice", "TFNewCustomer", "TFInvoiceDetail", "TFInvoiceDetail"}));
+    QCOMPARE(m_opened,
+             (QStringList{"InvoiceWindow", "CustomerDialog", "InvoiceLineDialog", "InvoiceLineDialog"}));
     QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join('\n')));
     QCOMPARE(rowsOf("SELECT invoice_id, customer_id, contact_name, method_payment, "
                     "julianday(due_date) - julianday(issue_date) FROM tinvoice_master"),
@@ -178,7 +178,7 @@ void TestInvoiceCommands::typicalInvoiceFromTheBrowser()
     // The browser was read again: the invoice is there, focused, with its sums.
     grid::DataGrid* browser = m_window->invoiceGrid();
     QCOMPARE(browser->groupCount(), 1);
-    QCOMPARE(Dtmd->ADOQrsum->asString("invoice_id"), QStringLiteral("INV-0000001"));
+    QCOMPARE(testData().lineSummary->asString("invoice_id"), QStringLiteral("INV-0000001"));
     QCOMPARE(browser->summaryText(SummaryPlace::GroupFooter, 4, 0), QStringLiteral("2,826.00"));
     QCOMPARE(browser->summaryText(SummaryPlace::GroupFooter, 2, 0), QStringLiteral("35.00"));
     QCOMPARE(browser->summaryText(SummaryPlace::Footer, 0), QStringLiteral("7"));
@@ -214,17 +214,17 @@ void TestInvoiceCommands::editInvoiceOpensTheFocusedInvoice()
          "('INV-1', 'PRD-0000002', 'Rice 5 kg', 1, 200, 200)"});
     QString shownNumber;
     int shownLines = -1;
-    m_scripts["TFInvoice"] = [&](QDialog* dialog) {
-        auto* editor = static_cast<TFInvoice*>(dialog);
-        shownNumber = editor->findChild<QLineEdit*>("dbedinvoice_no")->text();
+    m_scripts["InvoiceWindow"] = [&](QDialog* dialog) {
+        auto* editor = static_cast<InvoiceWindow*>(dialog);
+        shownNumber = editor->findChild<QLineEdit*>("invoiceNo")->text();
         shownLines = editor->lineGrid()->model()->rowCount();
-        retype(editor->findChild<QWidget*>("dbedinvoice_orderno"), "PO-1");
+        retype(editor->findChild<QWidget*>("invoiceOrderno"), "PO-1");
         m_messages->confirmAnswers = {true};
         editor->close();
     };
     grid::DataGrid* browser = m_window->invoiceGrid();
     browser->setAlwaysExpanded(true);
-    // A click on the invoice's line focuses it; the commands read it from ADOQrsum.
+    // A click on the invoice's line focuses it; the commands read it from lineSummary.
     int group = -1;
     for (int g = 0; g < browser->groupCount(); ++g)
         if (browser->model()->groupKey(g) == invoice)
@@ -233,7 +233,7 @@ void TestInvoiceCommands::editInvoiceOpensTheFocusedInvoice()
     grid::GridTreeView* view = browser->view();
     const QModelIndex line = browser->model()->index(0, 1, browser->model()->groupIndex(group));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(line).center());
-    QCOMPARE(Dtmd->ADOQrsum->asString("invoice_id"), invoice);
+    QCOMPARE(testData().lineSummary->asString("invoice_id"), invoice);
     if (how == "double click") {
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(line).center());
@@ -241,15 +241,15 @@ void TestInvoiceCommands::editInvoiceOpensTheFocusedInvoice()
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
         QTest::keyClick(view, how == "Return" ? Qt::Key_Return : Qt::Key_Enter);
     } else {
-        m_window->findChild<QAction*>("mnu_editInvoice")->trigger();
+        m_window->findChild<QAction*>("editInvoiceAction")->trigger();
     }
-    QCOMPARE(m_opened, QStringList{"TFInvoice"});
+    QCOMPARE(m_opened, QStringList{"InvoiceWindow"});
     QCOMPARE(shownNumber, invoice);
     QCOMPARE(shownLines, 1);
     QCOMPARE(rowsOf("SELECT invoice_id FROM tinvoice_master WHERE customer_order_no = 'PO-1'"),
              QStringList{invoice});
     // Read again, the browser keeps the edited invoice focused.
-    QCOMPARE(Dtmd->ADOQrsum->asString("invoice_id"), invoice);
+    QCOMPARE(testData().lineSummary->asString("invoice_id"), invoice);
 }
 
 void TestInvoiceCommands::editInvoiceWithoutAnInvoiceRowOpensNothing()
@@ -257,8 +257,8 @@ void TestInvoiceCommands::editInvoiceWithoutAnInvoiceRowOpensNothing()
     openWindow();
     // An empty browser: each command says there is nothing to do, and does nothing.
     m_messages->confirmAnswers = {true};
-    for (const char* command : {"mnu_editInvoice", "EditInvoice1", "mnu_deleteInvoice", "DeleteInvoice2",
-                                "mnu_printInvoice", "PrintInvoice1"})
+    for (const char* command : {"editInvoiceAction", "editInvoicePopupAction", "deleteInvoiceAction",
+                                "deleteInvoicePopupAction", "printInvoiceAction", "printInvoicePopupAction"})
         m_window->findChild<QAction*>(command)->trigger();
     QVERIFY(m_opened.isEmpty());
     QCOMPARE(m_messages->texts("error"),
@@ -275,9 +275,9 @@ void TestInvoiceCommands::editInvoiceWithoutAnInvoiceRowOpensNothing()
     // A line whose invoice row is missing: said so, and no other invoice opened.
     m_db->exec({"INSERT INTO tinvoice_master (invoice_id) VALUES ('INV-1')",
                 "INSERT INTO tinvoice_detail (invoice_id, item_id) VALUES ('INV-9', 'PRD-0000001')"});
-    Dtmd->ADOTbInvoice->refresh();
-    m_window->RefreshInvoiceGrid();
-    m_window->findChild<QAction*>("mnu_editInvoice")->trigger();
+    testData().invoices->refresh();
+    m_window->refreshInvoiceGrid();
+    m_window->findChild<QAction*>("editInvoiceAction")->trigger();
     QVERIFY(m_opened.isEmpty());
     QCOMPARE(m_messages->texts("warning"), QStringList{"Cannot find invoice : INV-9."});
 }
@@ -285,16 +285,16 @@ void TestInvoiceCommands::editInvoiceWithoutAnInvoiceRowOpensNothing()
 void TestInvoiceCommands::newInvoiceClosedWithNoLeavesNoTrace()
 {
     openWindow();
-    m_scripts["TFInvoice"] = [&](QDialog* editor) {
-        retype(editor->findChild<QWidget*>("dbedinvoice_orderno"), "PO-NEVER");
+    m_scripts["InvoiceWindow"] = [&](QDialog* editor) {
+        retype(editor->findChild<QWidget*>("invoiceOrderno"), "PO-NEVER");
         m_messages->confirmAnswers = {false};
         editor->close();
     };
-    m_window->findChild<QAction*>("NewInvoice1")->trigger();
-    QCOMPARE(m_opened, QStringList{"TFInvoice"});
+    m_window->findChild<QAction*>("newInvoicePopupAction")->trigger();
+    QCOMPARE(m_opened, QStringList{"InvoiceWindow"});
     QCOMPARE(m_messages->texts("confirm"), QStringList{"Do you want to save this invoice?"});
     QCOMPARE(rowsOf("SELECT COUNT(*) FROM tinvoice_master"), QStringList{"0"});
-    QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Browse);
+    QCOMPARE(testData().invoices->state(), db::DataSetState::Browse);
     QCOMPARE(m_window->invoiceGrid()->groupCount(), 0);
 }
 
@@ -304,27 +304,27 @@ void TestInvoiceCommands::aNewInvoiceIsStoredAtOnceAndItsNumberComesBackWhenAban
     // The row is there with its number while the editor is open (no other desk
     // can take the number), and this desk has it marked open.
     QStringList whileOpen;
-    m_scripts["TFInvoice"] = [&](QDialog* editor) {
+    m_scripts["InvoiceWindow"] = [&](QDialog* editor) {
         whileOpen = rowsOf("SELECT invoice_id FROM tinvoice_master ORDER BY invoice_id") +
                     rowsOf("SELECT record_table, process_id FROM topen_record");
-        retype(editor->findChild<QWidget*>("dbedinvoice_orderno"), "PO-GONE");
+        retype(editor->findChild<QWidget*>("invoiceOrderno"), "PO-GONE");
         m_messages->confirmAnswers = {false};
         editor->close();
     };
-    m_window->findChild<QAction*>("NewInvoice1")->trigger();
+    m_window->findChild<QAction*>("newInvoicePopupAction")->trigger();
     QCOMPARE(whileOpen,
              QStringList({"INV-0000001", "INV-0000002",
                           QStringLiteral("tinvoice_master|%1").arg(QCoreApplication::applicationPid())}));
     // No: the row and the mark are gone, and the number is the next one's again.
     QCOMPARE(rowsOf("SELECT invoice_id FROM tinvoice_master"), QStringList{"INV-0000001"});
     QCOMPARE(rowsOf("SELECT count(*) FROM topen_record"), QStringList{"0"});
-    m_scripts["TFInvoice"] = [&](QDialog* editor) {
+    m_scripts["InvoiceWindow"] = [&](QDialog* editor) {
         whileOpen = rowsOf("SELECT invoice_id FROM tinvoice_master ORDER BY invoice_id");
-        retype(editor->findChild<QWidget*>("dbedinvoice_orderno"), "PO-KEPT");
+        retype(editor->findChild<QWidget*>("invoiceOrderno"), "PO-KEPT");
         m_messages->confirmAnswers = {true};
         editor->close();
     };
-    m_window->findChild<QAction*>("NewInvoice1")->trigger();
+    m_window->findChild<QAction*>("newInvoicePopupAction")->trigger();
     QCOMPARE(whileOpen, QStringList({"INV-0000001", "INV-0000002"}));
     QCOMPARE(rowsOf("SELECT invoice_id, customer_order_no FROM tinvoice_master ORDER BY invoice_id"),
              QStringList({"INV-0000001|", "INV-0000002|PO-KEPT"}));
@@ -342,24 +342,24 @@ void TestInvoiceCommands::anInvoiceStoredAtAnotherDeskIsEditedAndDeletedFromTheB
                 "INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty) VALUES ('INV-0000002', "
                 "'PRD-0000001', 2), "
                 "('INV-0000003', 'PRD-0000002', 3)"});
-    m_window->RefreshInvoiceGrid();
+    m_window->refreshInvoiceGrid();
     QString shownNumber;
-    m_scripts["TFInvoice"] = [&](QDialog* dialog) {
-        shownNumber = dialog->findChild<QLineEdit*>("dbedinvoice_no")->text();
+    m_scripts["InvoiceWindow"] = [&](QDialog* dialog) {
+        shownNumber = dialog->findChild<QLineEdit*>("invoiceNo")->text();
         dialog->close();
     };
     // The user focuses the invoice's first line in the browser.
     QVERIFY(m_window->invoiceGrid()->focusGroup("INV-0000002", 0));
-    QCOMPARE(Dtmd->ADOQrsum->asString("invoice_id"), QStringLiteral("INV-0000002"));
-    m_window->findChild<QAction*>("mnu_editInvoice")->trigger();
+    QCOMPARE(testData().lineSummary->asString("invoice_id"), QStringLiteral("INV-0000002"));
+    m_window->findChild<QAction*>("editInvoiceAction")->trigger();
     QCOMPARE(m_messages->texts("warning"), QStringList());
     QCOMPARE(shownNumber, QStringLiteral("INV-0000002"));
 
     // Deleting it takes the invoice row as well as its lines.
     QVERIFY(m_window->invoiceGrid()->focusGroup("INV-0000003", 0));
-    QCOMPARE(Dtmd->ADOQrsum->asString("invoice_id"), QStringLiteral("INV-0000003"));
+    QCOMPARE(testData().lineSummary->asString("invoice_id"), QStringLiteral("INV-0000003"));
     m_messages->confirmAnswers = {true};
-    m_window->findChild<QAction*>("mnu_deleteInvoice")->trigger();
+    m_window->findChild<QAction*>("deleteInvoiceAction")->trigger();
     QCOMPARE(rowsOf("SELECT invoice_id FROM tinvoice_master ORDER BY invoice_id"),
              QStringList({"INV-0000001", "INV-0000002"}));
     QCOMPARE(rowsOf("SELECT invoice_id, item_qty FROM tinvoice_detail ORDER BY invoice_id"),

@@ -82,8 +82,8 @@ class TestInvoiceSummaryPrintout : public QObject
 
     std::unique_ptr<testing::TempDatabase> m_db;
     std::unique_ptr<testing::ScriptedMessages> m_messages;
-    std::unique_ptr<TDtmd> m_module;
-    std::unique_ptr<TFMain> m_window;
+    std::unique_ptr<DataModule> m_module;
+    std::unique_ptr<MainWindow> m_window;
 
     grid::DataGrid* grid() const { return m_window->invoiceGrid(); }
 
@@ -136,11 +136,10 @@ private slots:
         m_db = std::make_unique<testing::TempDatabase>();
         m_db->exec(kFixture);
         m_messages = std::make_unique<testing::ScriptedMessages>();
-        SetProgramFolderForTesting(m_db->folder());
-        m_module = std::make_unique<TDtmd>();
-        Dtmd = m_module.get();
-        m_window = std::make_unique<TFMain>();
-        FMain = m_window.get();
+        setProgramFolderForTesting(m_db->folder());
+        m_module = std::make_unique<DataModule>();
+        setTestData(m_module.get());
+        m_window = std::make_unique<MainWindow>(testData());
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         QCOMPARE(grid()->groupCount(), kInvoices);
@@ -156,7 +155,7 @@ private slots:
 
     void detailsPrintEveryLineUnderItsInvoice()
     {
-        const Preview preview = print("ShowDetails1");
+        const Preview preview = print("printWithDetailsAction");
         QCOMPARE(preview.windowTitle, QString("Invoice Summary Details Report"));
         QVERIFY(grid()->isAlwaysExpanded()); // and so it stays after the preview
 
@@ -192,9 +191,9 @@ private slots:
         // Groups opened one by one are printed collapsed all the same.
         grid()->setGroupExpanded(0, true);
         grid()->setGroupExpanded(7, true);
-        const int detailedPages = print("ShowDetails1").pageCount;
+        const int detailedPages = print("printWithDetailsAction").pageCount;
 
-        const Preview preview = print("NotShowdetails1");
+        const Preview preview = print("printWithoutDetailsAction");
         QCOMPARE(preview.windowTitle, QString("Invoice Summary Report"));
         QStringList expected;
         for (int i = 1; i <= kInvoices; ++i)
@@ -210,7 +209,7 @@ private slots:
 
     void pagesAreLetterLandscapeWithColumnsFillingTheWidth()
     {
-        const Preview preview = print("NotShowdetails1");
+        const Preview preview = print("printWithoutDetailsAction");
         QCOMPARE(preview.layout.pageSize().id(), QPageSize::Letter);
         QCOMPARE(preview.layout.orientation(), QPageLayout::Landscape);
         QCOMPARE(preview.layout.margins(QPageLayout::Millimeter), QMarginsF(12.7, 12.7, 12.7, 12.7));
@@ -240,7 +239,7 @@ private slots:
     {
         QHeaderView* header = grid()->view()->header();
         header->moveSection(header->visualIndex(5), 0); // "Qty" to the front
-        const Preview preview = print("NotShowdetails1");
+        const Preview preview = print("printWithoutDetailsAction");
         QCOMPARE(preview.pages[0][0].cells.value(0), QString("Qty"));
         QCOMPARE(preview.pages[0][0].cells.value(1), QString("Issue Date"));
     }
@@ -248,7 +247,7 @@ private slots:
     void theFooterNamesThePageAndThePrintingTime()
     {
         const QDateTime before = QDateTime::currentDateTime();
-        const Preview preview = print("ShowDetails1");
+        const Preview preview = print("printWithDetailsAction");
         const QDateTime after = QDateTime::currentDateTime();
         QVERIFY(preview.printedAt >= before.addMSecs(-1) && preview.printedAt <= after);
         const QString printed = preview.printedAt.toString("dd/MM/yyyy HH:mm");
@@ -263,14 +262,13 @@ private slots:
         m_window.reset();
         m_module.reset();
         m_db->exec({"UPDATE tconfig SET format_date = 'DD/MM/BBBB'"});
-        m_module = std::make_unique<TDtmd>();
-        Dtmd = m_module.get();
-        m_window = std::make_unique<TFMain>();
-        FMain = m_window.get();
+        m_module = std::make_unique<DataModule>();
+        setTestData(m_module.get());
+        m_window = std::make_unique<MainWindow>(testData());
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        QCOMPARE(Dtmd->ADOQrsum->displayText("issue_date"), QStringLiteral("01/01/2567"));
-        const Preview preview = print("ShowDetails1");
+        QCOMPARE(testData().lineSummary->displayText("issue_date"), QStringLiteral("01/01/2567"));
+        const Preview preview = print("printWithDetailsAction");
         QStringList cells;
         for (const PrintedRow& row : preview.pages.value(0))
             cells += row.cells;
@@ -299,7 +297,7 @@ private slots:
             }
             return int(QDialog::Rejected);
         };
-        m_window->findChild<QAction*>("NotShowdetails1")->trigger();
+        m_window->findChild<QAction*>("printWithoutDetailsAction")->trigger();
         QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join('\n')));
         QVERIFY(QFile::exists(path));
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())

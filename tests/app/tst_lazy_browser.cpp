@@ -85,7 +85,7 @@ void linkToServerInServerRuns(const QString& path)
 {
     const QString server = testing::connectionStringFor(path, QString());
     if (!server.isEmpty())
-        data::WriteServerLink(path, server.mid(data::ServerConnectionString(QString()).size()));
+        data::writeServerLink(path, server.mid(data::serverConnectionString(QString()).size()));
 }
 
 } // namespace
@@ -112,9 +112,9 @@ private:
 
     std::unique_ptr<testing::TempDatabase> m_db;
     std::unique_ptr<testing::ScriptedMessages> m_messages;
-    std::unique_ptr<TDtmd> m_module;
-    std::unique_ptr<TDtmd> m_fullModule;
-    std::unique_ptr<TFMain> m_window;
+    std::unique_ptr<DataModule> m_module;
+    std::unique_ptr<DataModule> m_fullModule;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 void TestLazyBrowser::init()
@@ -137,30 +137,30 @@ void TestLazyBrowser::openWindow(const QStringList& extra)
     m_db->exec(kFixture + extra);
     linkToServerInServerRuns(m_db->path());
     m_window = testing::startProgram(m_db->folder(), m_module);
-    FMain = m_window.get();
     QVERIFY(m_window->startupSucceeded());
     m_window->show();
 }
 
 std::unique_ptr<grid::DataGrid> TestLazyBrowser::fullyReadGrid()
 {
-    m_fullModule = std::make_unique<TDtmd>(); // Dtmd stays the program's
+    m_fullModule = std::make_unique<DataModule>(); // &testData() stays the program's
     // The same database as the program's: the file, or the server standing in for it.
-    m_fullModule->ADOConn->setConnectionString(
-        testing::connectionStringFor(m_db->path(), BuildConnectionString(DatabasePath(m_db->folder()))));
-    m_fullModule->ADOConn->open();
+    m_fullModule->connection->setConnectionString(
+        testing::connectionStringFor(m_db->path(), buildConnectionString(databasePath(m_db->folder()))));
+    m_fullModule->connection->open();
     auto full = std::make_unique<grid::DataGrid>();
     full->setColumns(browser()->columns());
     full->setGroupColumn(QStringLiteral("invoice_id"));
     full->setSortColumn(browser()->model()->sortField(), browser()->model()->sortOrder());
     full->setSummaries(SummaryPlace::Footer, browser()->summaries(SummaryPlace::Footer));
     full->setSummaries(SummaryPlace::GroupFooter, browser()->summaries(SummaryPlace::GroupFooter));
-    full->setDataSource(m_fullModule->DtsQrSum);
+    full->setDataSource(m_fullModule->lineSummarySource);
     // Every line in the order it is stored, which the file gives by itself and a
     // server only when asked.
-    m_fullModule->ADOQrsum->setSql(TDtmd::SummaryStatement().join(u'\n') + QStringLiteral("\nORDER BY a.") +
-                                   m_fullModule->ADOConn->dialect().rowIdColumn());
-    m_fullModule->ADOQrsum->open();
+    m_fullModule->lineSummary->setSql(DataModule::summaryStatement().join(u'\n') +
+                                      QStringLiteral("\nORDER BY a.") +
+                                      m_fullModule->connection->dialect().rowIdColumn());
+    m_fullModule->lineSummary->open();
     full->setAlwaysExpanded(true);
     return full;
 }
@@ -181,9 +181,9 @@ void TestLazyBrowser::showsWhatAFullyReadGridShows()
     QFETCH(QString, sortField);
     QFETCH(int, cacheLimit);
     openWindow();
-    Dtmd->ADOQrsumGroups->setCacheLimit(cacheLimit);
+    testData().summaryGroups->setCacheLimit(cacheLimit);
     grid::DataGrid* lazy = browser();
-    m_window->ExpandAllInvoice1Click();
+    m_window->expandAllInvoices();
     if (!sortField.isEmpty()) {
         QHeaderView* header = lazy->view()->header();
         const int column = lazy->model()->columnOfField(sortField);
@@ -208,70 +208,70 @@ void TestLazyBrowser::refreshKeepsTheFocusedLineAndTheCommandsReadIt()
 {
     openWindow();
     grid::DataGrid* grid = browser();
-    // At start the first invoice's group row is focused, and ADOQrsum holds its first line.
-    QCOMPARE(Dtmd->ADOQrsum->recordCount(), 2);
-    m_window->ExpandAllInvoice1Click();
+    // At start the first invoice's group row is focused, and lineSummary holds its first line.
+    QCOMPARE(testData().lineSummary->recordCount(), 2);
+    m_window->expandAllInvoices();
     QVERIFY(grid->focusGroup("INV-2", 2));
     QCOMPARE(grid->focusedValue("product").toString(), QString("P4 - Tape"));
-    QCOMPARE(Dtmd->ADOQrsum->asString("invoice_id"), QString("INV-2"));
-    QCOMPARE(Dtmd->ADOQrsum->asString("product"), QString("P4 - Tape"));
+    QCOMPARE(testData().lineSummary->asString("invoice_id"), QString("INV-2"));
+    QCOMPARE(testData().lineSummary->asString("product"), QString("P4 - Tape"));
 
     // Another desk adds an invoice that comes first, and a line to INV-2; the
     // refresh keeps INV-2's third line focused.
     m_db->exec({"INSERT INTO tinvoice_detail (invoice_id, item_id, item_name, item_qty) VALUES "
                 "('INV-0', 'P1', 'Pen', 1), ('INV-2', 'P9', 'Wax', 1)"});
-    m_window->RefreshInvoiceGrid();
+    m_window->refreshInvoiceGrid();
     QCOMPARE(grid->groupCount(), 8);
     QCOMPARE(grid->focusedValue("invoice_id").toString(), QString("INV-2"));
     QCOMPARE(grid->focusedValue("product").toString(), QString("P4 - Tape"));
     QCOMPARE(grid->model()->groupCaption(grid->model()->groupOf(grid->view()->currentIndex())),
              QString("Invoice No. : INV-2"));
-    QCOMPARE(Dtmd->ADOQrsum->asString("product"), QString("P4 - Tape"));
+    QCOMPARE(testData().lineSummary->asString("product"), QString("P4 - Tape"));
 
     // Sorted by a header click, the focused line is still read right.
     grid->setSortColumn("item_qty", Qt::DescendingOrder);
     QVERIFY(grid->focusGroup("INV-2", 0));
     QCOMPARE(grid->focusedValue("product").toString(), QString("P4 - Tape")); // quantity 7, the largest
-    QCOMPARE(Dtmd->ADOQrsum->asString("product"), QString("P4 - Tape"));
+    QCOMPARE(testData().lineSummary->asString("product"), QString("P4 - Tape"));
 
     // Delete Invoice takes the focused invoice; the focus goes to the one in its place.
     m_messages->confirmAnswers = {true};
-    m_window->findChild<QAction*>("mnu_deleteInvoice")->trigger();
+    m_window->findChild<QAction*>("deleteInvoiceAction")->trigger();
     QCOMPARE(m_messages->texts("confirm").value(0),
              QString("This invoice will be permanent delete,Do you want to delete invoice : INV-2?"));
     QCOMPARE(testing::rowsOf("SELECT COUNT(*) FROM tinvoice_detail WHERE invoice_id = 'INV-2'"),
              QStringList{"0"});
     QCOMPARE(grid->groupCount(), 7);
     QCOMPARE(grid->focusedValue("invoice_id").toString(), QString("INV-3"));
-    QCOMPARE(Dtmd->ADOQrsum->asString("invoice_id"), QString("INV-3"));
+    QCOMPARE(testData().lineSummary->asString("invoice_id"), QString("INV-3"));
 
     // Collapse All: the group row is focused and stands for its first line.
-    m_window->HideAll1Click();
+    m_window->collapseAllInvoices();
     QCOMPARE(grid->model()->rowKind(grid->view()->currentIndex()), grid::GridModel::RowKind::Group);
-    QCOMPARE(Dtmd->ADOQrsum->asString("invoice_id"), QString("INV-3"));
+    QCOMPARE(testData().lineSummary->asString("invoice_id"), QString("INV-3"));
 }
 
 void TestLazyBrowser::expandAllReadsNoLineAndTheModelStaysSound()
 {
     m_db->exec(kFixture);
     linkToServerInServerRuns(m_db->path());
-    SetProgramFolderForTesting(m_db->folder());
-    m_module = std::make_unique<TDtmd>();
-    Dtmd = m_module.get();
-    m_window = std::make_unique<TFMain>();
+    setProgramFolderForTesting(m_db->folder());
+    m_module = std::make_unique<DataModule>();
+    setTestData(m_module.get());
+    m_window = std::make_unique<MainWindow>(testData());
     QAbstractItemModelTester tester(browser()->model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     m_window->show();
-    const int before = Dtmd->ADOQrsumGroups->statementsRun();
-    m_window->ExpandAllInvoice1Click();
+    const int before = testData().summaryGroups->statementsRun();
+    m_window->expandAllInvoices();
     // The group sizes come from the aggregate: expanding reads no line (painting does).
-    QCOMPARE(Dtmd->ADOQrsumGroups->statementsRun(), before);
+    QCOMPARE(testData().summaryGroups->statementsRun(), before);
     QCOMPARE(browser()->model()->rowCount(browser()->model()->groupIndex(browser()->groupCount() - 1)), 1);
-    m_window->RefreshInvoiceGrid();
+    m_window->refreshInvoiceGrid();
     browser()->setSortColumn("item_total", Qt::AscendingOrder);
-    m_window->HideAll1Click();
+    m_window->collapseAllInvoices();
     browser()->setGroupExpanded(2, true);
-    m_window->RefreshInvoiceGrid();
+    m_window->refreshInvoiceGrid();
     QVERIFY(browser()->isGroupExpanded(2));
     QVERIFY(!QTest::currentTestFailed());
 }

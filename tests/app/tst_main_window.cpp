@@ -47,7 +47,7 @@ const QStringList kFixture = {
 
 int count(const QString& sql, const QString& param = {})
 {
-    QSqlQuery q(Dtmd->ADOConn->database());
+    QSqlQuery q(testData().connection->database());
     q.prepare(sql);
     if (sql.contains(u'?'))
         q.addBindValue(param);
@@ -105,8 +105,8 @@ private:
 
     std::unique_ptr<testing::TempDatabase> m_db;
     std::unique_ptr<testing::ScriptedMessages> m_messages;
-    std::unique_ptr<TDtmd> m_module;
-    std::unique_ptr<TFMain> m_window;
+    std::unique_ptr<DataModule> m_module;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 void TestMainWindow::initTestCase()
@@ -132,10 +132,9 @@ void TestMainWindow::openWindow(const QStringList& extraFixture)
 {
     m_db->exec(kFixture + extraFixture);
     m_window = testing::startProgram(m_db->folder(), m_module);
-    FMain = m_window.get();
     QVERIFY(m_window->startupSucceeded());
     m_window->show();
-    QVERIFY(Dtmd->ADOQrsum->isOpen());
+    QVERIFY(testData().lineSummary->isOpen());
 }
 
 int TestMainWindow::groupOf(const QString& invoiceId) const
@@ -159,7 +158,7 @@ void TestMainWindow::focusInvoice(const QString& invoiceId)
     QVERIFY(group >= 0);
     grid::DataGrid* grid = m_window->invoiceGrid();
     grid->view()->setCurrentIndex(grid->model()->groupIndex(group));
-    QCOMPARE(Dtmd->ADOQrsum->asString("invoice_id"), invoiceId);
+    QCOMPARE(testData().lineSummary->asString("invoice_id"), invoiceId);
 }
 
 void TestMainWindow::trigger(const char* actionName)
@@ -181,8 +180,8 @@ void TestMainWindow::browserShowsLinesGroupedByInvoice()
     QCOMPARE(model->groupCaption(1), QString("Invoice No. : INV-1"));
     for (int g = 0; g < model->groupCount(); ++g)
         QVERIFY(!m_window->invoiceGrid()->isGroupExpanded(g));
-    QCOMPARE(m_window->invoiceGrid()->view()->objectName(), QString("GrInvoiceDBTableView1"));
-    QCOMPARE(m_window->invoiceGrid()->objectName(), QString("GrInvoice"));
+    QCOMPARE(m_window->invoiceGrid()->view()->objectName(), QString("invoiceGridView"));
+    QCOMPARE(m_window->invoiceGrid()->objectName(), QString("invoiceGrid"));
 
     // Captions, left to right; the grouping column is hidden.
     QStringList captions;
@@ -244,20 +243,20 @@ void TestMainWindow::expandAllSurvivesRefreshAndCollapseAllCollapses()
 {
     openWindow();
     grid::DataGrid* grid = m_window->invoiceGrid();
-    trigger("ExpandAllInvoice1");
+    trigger("expandAllAction");
     QVERIFY(grid->isAlwaysExpanded());
     m_db->exec({"INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty) VALUES ('INV-EMPTY', 'P1', 1)"});
-    m_window->RefreshInvoiceGrid();
+    m_window->refreshInvoiceGrid();
     QCOMPARE(grid->groupCount(), 7);
     for (int g = 0; g < grid->groupCount(); ++g)
         QVERIFY(grid->isGroupExpanded(g));
 
     grid->setGroupExpanded(0, true);
-    trigger("HideAll1");
+    trigger("collapseAllAction");
     QVERIFY(!grid->isAlwaysExpanded());
     for (int g = 0; g < grid->groupCount(); ++g)
         QVERIFY(!grid->isGroupExpanded(g));
-    m_window->RefreshInvoiceGrid();
+    m_window->refreshInvoiceGrid();
     for (int g = 0; g < grid->groupCount(); ++g)
         QVERIFY(!grid->isGroupExpanded(g));
 }
@@ -265,21 +264,21 @@ void TestMainWindow::expandAllSurvivesRefreshAndCollapseAllCollapses()
 void TestMainWindow::gridModelPassesTesterThroughRefreshExpandAndCollapse()
 {
     m_db->exec(kFixture);
-    SetProgramFolderForTesting(m_db->folder());
-    m_module = std::make_unique<TDtmd>();
-    Dtmd = m_module.get();
-    m_window = std::make_unique<TFMain>();
+    setProgramFolderForTesting(m_db->folder());
+    m_module = std::make_unique<DataModule>();
+    setTestData(m_module.get());
+    m_window = std::make_unique<MainWindow>(testData());
     QAbstractItemModelTester tester(m_window->invoiceGrid()->model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     m_window->show(); // opens the query
-    m_window->RefreshInvoiceGrid();
-    trigger("ExpandAllInvoice1");
-    m_window->RefreshInvoiceGrid();
-    trigger("HideAll1");
+    m_window->refreshInvoiceGrid();
+    trigger("expandAllAction");
+    m_window->refreshInvoiceGrid();
+    trigger("collapseAllAction");
     m_window->invoiceGrid()->setGroupExpanded(1, true);
     m_messages->confirmAnswers = {true};
     focusInvoice("INV-2");
-    trigger("mnu_deleteInvoice");
+    trigger("deleteInvoiceAction");
     QCOMPARE(m_window->invoiceGrid()->groupCount(), 5);
     QVERIFY(!QTest::currentTestFailed());
 }
@@ -289,24 +288,24 @@ void TestMainWindow::menusHoldEveryItem_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     // clang-format off
-    QTest::newRow("N9") << "N9" << "Exit";
-    QTest::newRow("N11") << "N11" << "Customers...";
-    QTest::newRow("N12") << "N12" << "Products...";
-    QTest::newRow("mnu_newInvoice") << "mnu_newInvoice" << "New Invoice...";
-    QTest::newRow("mnu_editInvoice") << "mnu_editInvoice" << "Edit Invoice...";
-    QTest::newRow("mnu_deleteInvoice") << "mnu_deleteInvoice" << "Delete Invoice";
-    QTest::newRow("mnu_printInvoice") << "mnu_printInvoice" << "Print Invoice...";
-    QTest::newRow("N2") << "N2" << "Settings...";
-    QTest::newRow("otalSalesGroupbyCustomer1") << "otalSalesGroupbyCustomer1" << "About...";
-    QTest::newRow("ExpandAllInvoice1") << "ExpandAllInvoice1" << "Expand All...";
-    QTest::newRow("HideAll1") << "HideAll1" << "Collapse All....";
-    QTest::newRow("NewInvoice1") << "NewInvoice1" << "New Invoice...";
-    QTest::newRow("EditInvoice1") << "EditInvoice1" << "Edit Invoice...";
-    QTest::newRow("DeleteInvoice2") << "DeleteInvoice2" << "Delete Invoice";
-    QTest::newRow("PrintInvoice1") << "PrintInvoice1" << "Print Invoice...";
-    QTest::newRow("PrintReport1") << "PrintReport1" << "Print Report";
-    QTest::newRow("ShowDetails1") << "ShowDetails1" << "Show Details....";
-    QTest::newRow("NotShowdetails1") << "NotShowdetails1" << "Not Show Details...";
+    QTest::newRow("exitAction") << "exitAction" << "Exit";
+    QTest::newRow("customersAction") << "customersAction" << "Customers...";
+    QTest::newRow("productsAction") << "productsAction" << "Products...";
+    QTest::newRow("newInvoiceAction") << "newInvoiceAction" << "New Invoice...";
+    QTest::newRow("editInvoiceAction") << "editInvoiceAction" << "Edit Invoice...";
+    QTest::newRow("deleteInvoiceAction") << "deleteInvoiceAction" << "Delete Invoice";
+    QTest::newRow("printInvoiceAction") << "printInvoiceAction" << "Print Invoice...";
+    QTest::newRow("settingsAction") << "settingsAction" << "Settings...";
+    QTest::newRow("aboutAction") << "aboutAction" << "About...";
+    QTest::newRow("expandAllAction") << "expandAllAction" << "Expand All...";
+    QTest::newRow("collapseAllAction") << "collapseAllAction" << "Collapse All....";
+    QTest::newRow("newInvoicePopupAction") << "newInvoicePopupAction" << "New Invoice...";
+    QTest::newRow("editInvoicePopupAction") << "editInvoicePopupAction" << "Edit Invoice...";
+    QTest::newRow("deleteInvoicePopupAction") << "deleteInvoicePopupAction" << "Delete Invoice";
+    QTest::newRow("printInvoicePopupAction") << "printInvoicePopupAction" << "Print Invoice...";
+    QTest::newRow("printReportMenu") << "printReportMenu" << "Print Report";
+    QTest::newRow("printWithDetailsAction") << "printWithDetailsAction" << "Show Details....";
+    QTest::newRow("printWithoutDetailsAction") << "printWithoutDetailsAction" << "Not Show Details...";
     // clang-format on
 }
 
@@ -320,7 +319,7 @@ void TestMainWindow::menusHoldEveryItem()
     QCOMPARE(action->text(), caption);
     QVERIFY(!action->icon().isNull());
     // Every item runs without a message (its windows answered by the stand-in).
-    if (name != "N9" && name != "mnu_deleteInvoice" && name != "DeleteInvoice2")
+    if (name != "exitAction" && name != "deleteInvoiceAction" && name != "deleteInvoicePopupAction")
         action->trigger();
     QVERIFY(m_messages->shown.isEmpty());
     QVERIFY(action->isEnabled());
@@ -334,13 +333,14 @@ void TestMainWindow::popupMenuOrder()
     QStringList items;
     for (QAction* a : popup->actions())
         items.append(a->isSeparator() ? QString("-") : a->objectName());
-    QCOMPARE(items, QStringList({"ExpandAllInvoice1", "HideAll1", "-", "NewInvoice1", "EditInvoice1",
-                                 "DeleteInvoice2", "-", "PrintInvoice1", "PrintReport1"}));
-    QMenu* printReport = m_window->findChild<QAction*>("PrintReport1")->menu();
+    QCOMPARE(items, QStringList({"expandAllAction", "collapseAllAction", "-", "newInvoicePopupAction",
+                                 "editInvoicePopupAction", "deleteInvoicePopupAction", "-",
+                                 "printInvoicePopupAction", "printReportMenu"}));
+    QMenu* printReport = m_window->findChild<QAction*>("printReportMenu")->menu();
     QVERIFY(printReport);
     QCOMPARE(printReport->actions().size(), 2);
-    QCOMPARE(printReport->actions().at(0)->objectName(), QString("ShowDetails1"));
-    QCOMPARE(printReport->actions().at(1)->objectName(), QString("NotShowdetails1"));
+    QCOMPARE(printReport->actions().at(0)->objectName(), QString("printWithDetailsAction"));
+    QCOMPARE(printReport->actions().at(1)->objectName(), QString("printWithoutDetailsAction"));
     QStringList top;
     for (QAction* a : m_window->menuBar()->actions())
         top.append(a->text());
@@ -356,17 +356,17 @@ void TestMainWindow::deleteInvoice_data()
     QTest::addColumn<int>("linesBefore");
 
     QTest::newRow("yes") << "INV-2"
-                         << "mnu_deleteInvoice" << true << 2;
+                         << "deleteInvoiceAction" << true << 2;
     QTest::newRow("no") << "INV-2"
-                        << "mnu_deleteInvoice" << false << 2;
+                        << "deleteInvoiceAction" << false << 2;
     QTest::newRow("pop-up item, yes") << "INV-3"
-                                      << "DeleteInvoice2" << true << 1;
+                                      << "deleteInvoicePopupAction" << true << 1;
     // The quote is doubled inside the statement's quotes.
     QTest::newRow("quote in the number") << "INV-'7"
-                                         << "mnu_deleteInvoice" << true << 2;
+                                         << "deleteInvoiceAction" << true << 2;
     // INV-10 comes first in the table and begins with INV-1: INV-1 itself goes.
     QTest::newRow("number that begins another") << "INV-1"
-                                                << "mnu_deleteInvoice" << true << 2;
+                                                << "deleteInvoiceAction" << true << 2;
 }
 
 void TestMainWindow::deleteInvoice()
@@ -393,7 +393,7 @@ void TestMainWindow::deleteInvoice()
     QCOMPARE(count("SELECT COUNT(*) FROM tinvoice_master"), mastersBefore - gone);
     QCOMPARE(count("SELECT COUNT(*) FROM tinvoice_detail"), allLinesBefore - (answer ? linesBefore : 0));
     QCOMPARE(groupOf(invoice) >= 0, !answer);
-    QCOMPARE(Dtmd->ADOTbInvoice->recordCount(), mastersBefore - gone);
+    QCOMPARE(testData().invoices->recordCount(), mastersBefore - gone);
 }
 
 void TestMainWindow::deleteInvoiceWithoutInvoiceRowDeletesItsLines()
@@ -401,7 +401,7 @@ void TestMainWindow::deleteInvoiceWithoutInvoiceRowDeletesItsLines()
     openWindow();
     focusInvoice("INV-9");
     m_messages->confirmAnswers = {true};
-    trigger("mnu_deleteInvoice");
+    trigger("deleteInvoiceAction");
     QCOMPARE(m_messages->texts(),
              QStringList({"This invoice will be permanent delete,Do you want to delete invoice : INV-9?"}));
     QCOMPARE(lineRows("INV-9"), 0);
@@ -415,15 +415,15 @@ void TestMainWindow::deleteFailureBetweenTheTwoDeletionsLosesNothing()
                 "BEGIN SELECT RAISE(ABORT, 'boom'); END"});
     focusInvoice("INV-2");
     m_messages->confirmAnswers = {true};
-    trigger("mnu_deleteInvoice");
+    trigger("deleteInvoiceAction");
 
     QCOMPARE(m_messages->texts("error"), QStringList({"boom"}));
     QCOMPARE(masterRows("INV-2"), 1);
     QCOMPARE(lineRows("INV-2"), 2);
-    QCOMPARE(Dtmd->ADOConn->transactionDepth(), 0);
+    QCOMPARE(testData().connection->transactionDepth(), 0);
     // The invoice table shows the truth again, and the browser still lists the invoice.
-    QCOMPARE(Dtmd->ADOTbInvoice->recordCount(), 6);
-    QVERIFY(Dtmd->ADOTbInvoice->locate("invoice_id", "INV-2"));
+    QCOMPARE(testData().invoices->recordCount(), 6);
+    QVERIFY(testData().invoices->locate("invoice_id", "INV-2"));
     QVERIFY(groupOf("INV-2") >= 0);
 }
 
@@ -432,7 +432,7 @@ void TestMainWindow::deleteOnAnEmptyBrowserAsksNothing()
     openWindow({"DELETE FROM tinvoice_detail"});
     QCOMPARE(m_window->invoiceGrid()->groupCount(), 0);
     m_messages->confirmAnswers = {true};
-    trigger("mnu_deleteInvoice");
+    trigger("deleteInvoiceAction");
     // No question about whichever invoice row is current: it says there is nothing to delete.
     QCOMPARE(m_messages->texts(),
              QStringList{"No invoice is chosen in the list, so there is nothing to delete."});
@@ -450,20 +450,20 @@ void TestMainWindow::deletingEveryInvoiceDownToTheLast()
     while (m_window->invoiceGrid()->groupCount() > 0) {
         focusInvoice(m_window->invoiceGrid()->model()->groupKey(0));
         m_messages->confirmAnswers = {true};
-        trigger("mnu_deleteInvoice");
+        trigger("deleteInvoiceAction");
         QCOMPARE(m_messages->texts("error"), QStringList{});
         QVERIFY(++deleted < 20);
     }
     QCOMPARE(count("SELECT COUNT(*) FROM tinvoice_detail"), 0);
-    QCOMPARE(Dtmd->ADOQrsum->recordCount(), 0);
-    QCOMPARE(Dtmd->ADOTbInvoiceDetail->recordCount(), 0);
+    QCOMPARE(testData().lineSummary->recordCount(), 0);
+    QCOMPARE(testData().invoiceLines->recordCount(), 0);
     const int asked = m_messages->texts("confirm").size();
-    trigger("DeleteInvoice2");
+    trigger("deleteInvoicePopupAction");
     QCOMPARE(m_messages->texts("confirm").size(), asked);
     QCOMPARE(m_messages->texts("error"),
              QStringList{"No invoice is chosen in the list, so there is nothing to delete."});
-    trigger("ExpandAllInvoice1");
-    trigger("HideAll1");
+    trigger("expandAllAction");
+    trigger("collapseAllAction");
     QCOMPARE(m_messages->texts("error").size(), 1);
 }
 
@@ -479,7 +479,7 @@ void TestMainWindow::exitAsksFirst()
     QFETCH(bool, answer);
     openWindow();
     m_messages->confirmAnswers = {answer};
-    trigger("N9");
+    trigger("exitAction");
     QCOMPARE(m_messages->texts(), QStringList({"Do you sure to exit program?"}));
     QCOMPARE(m_window->isVisible(), !answer);
 }
@@ -511,7 +511,7 @@ void TestMainWindow::numbersAndDatesAreNeverCutShort()
     m_window->setWindowState(Qt::WindowNoState);
     m_window->resize(size);
     if (expanded)
-        trigger("ExpandAllInvoice1");
+        trigger("expandAllAction");
     QTest::qWait(20);
 
     grid::GridTreeView* view = m_window->invoiceGrid()->view();

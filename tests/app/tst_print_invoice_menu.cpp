@@ -32,8 +32,8 @@ private slots:
     void printsTheFocusedInvoice_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::newRow("main menu") << "mnu_printInvoice";
-        QTest::newRow("pop-up menu") << "PrintInvoice1";
+        QTest::newRow("main menu") << "printInvoiceAction";
+        QTest::newRow("pop-up menu") << "printInvoicePopupAction";
     }
 
     void printsTheFocusedInvoice()
@@ -55,14 +55,14 @@ private slots:
                 group = g;
         QVERIFY(group >= 0);
         grid->view()->setCurrentIndex(grid->model()->groupIndex(group));
-        QCOMPARE(Dtmd->ADOQrsum->asString("invoice_id"), QStringLiteral("INV-1"));
+        QCOMPARE(testData().lineSummary->asString("invoice_id"), QStringLiteral("INV-1"));
 
         QStringList printed;
         m_messages->onShowAndWait = [&](QWidget* window) {
             auto* preview = qobject_cast<report::PrintPreviewWindow*>(window);
             QVERIFY(preview);
-            auto& form = static_cast<TFInvoice1&>(preview->document());
-            for (const report::PlacedItem& item : form.QuickRep1.pages().first().items)
+            auto& form = static_cast<InvoiceDocument&>(preview->document());
+            for (const report::PlacedItem& item : form.bandedReport.pages().first().items)
                 if (item.element == "invoice_id" || item.element == "customer_name")
                     printed << item.text;
         };
@@ -76,7 +76,7 @@ private slots:
         openWindow({});
         bool previewed = false;
         m_messages->onShowAndWait = [&](QWidget*) { previewed = true; };
-        m_window->findChild<QAction*>("mnu_printInvoice")->trigger();
+        m_window->findChild<QAction*>("printInvoiceAction")->trigger();
         QVERIFY(!previewed);
         QCOMPARE(m_messages->texts(),
                  QStringList{"No invoice is chosen in the list, so there is nothing to print."});
@@ -92,19 +92,18 @@ private:
                         "invoice_prefix, startinvoice_no) VALUES ('Test Co', '0105559876543', "
                         "'#,##0.00', '#0', 'dd/mm/yyyy', 'INV-', '0000001')"} +
             fixture);
-        SetProgramFolderForTesting(m_db->folder());
-        m_module = std::make_unique<TDtmd>();
-        Dtmd = m_module.get();
-        m_window = std::make_unique<TFMain>();
-        FMain = m_window.get();
+        setProgramFolderForTesting(m_db->folder());
+        m_module = std::make_unique<DataModule>();
+        setTestData(m_module.get());
+        m_window = std::make_unique<MainWindow>(testData());
         QVERIFY(m_window->startupSucceeded());
         m_window->show();
     }
 
     std::unique_ptr<testing::TempDatabase> m_db;
     std::unique_ptr<testing::ScriptedMessages> m_messages;
-    std::unique_ptr<TDtmd> m_module;
-    std::unique_ptr<TFMain> m_window;
+    std::unique_ptr<DataModule> m_module;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 QTEST_MAIN(TestPrintInvoiceMenu)

@@ -38,21 +38,21 @@ int runChild(const QString& folder)
             {QStringLiteral("window"), QString::fromLatin1(dialog->metaObject()->className())});
         return int(QDialog::Rejected);
     };
-    SetProgramFolderForTesting(folder);
-    auto module = std::make_unique<TDtmd>();
-    Dtmd = module.get();
+    setProgramFolderForTesting(folder);
+    auto module = std::make_unique<DataModule>();
+    setTestData(module.get());
     {
-        auto window = std::make_unique<TFMain>();
+        auto window = std::make_unique<MainWindow>(testData());
         if (window->startupSucceeded()) {
             window->show();
             // Delete Invoice on the focused line, answered Yes.
             messages.confirmAnswers = {true};
-            window->findChild<QAction*>("mnu_deleteInvoice")->trigger();
+            window->findChild<QAction*>("deleteInvoiceAction")->trigger();
             // A new customer stored as the customer dialog stores it.
             ui::runCommand([] {
-                Dtmd->ADOTbCustomer->insert();
-                Dtmd->ADOTbCustomer->setValue("customer_name", QStringLiteral("ร้านใหม่"));
-                Dtmd->ADOTbCustomer->post();
+                testData().customers->insert();
+                testData().customers->setValue("customer_name", QStringLiteral("ร้านใหม่"));
+                testData().customers->post();
             });
         }
     }
@@ -123,7 +123,7 @@ private slots:
                    "VALUES ('INV-0000001', 'CUS-0000001', 107)",
                    "INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty, item_total) "
                    "VALUES ('INV-0000001', 'P1', 1, 100)"});
-        const QString path = DatabasePath(programFolder);
+        const QString path = databasePath(programFolder);
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
         QVERIFY(QFile::copy(seed.path(), path));
         const QString program = root.filePath("child");
@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(
             output.split('\n', Qt::SkipEmptyParts),
             (QStringList{
-                "window\tTFAbout", // the start-up splash
+                "window\tAboutWindow", // the start-up splash
                 "warning\t" + reason,
                 "confirm\tThis invoice will be permanent delete,Do you want to delete invoice : INV-0000001?",
                 "error\t" + reason,

@@ -23,9 +23,9 @@ class TestStartup : public QObject
     Q_OBJECT
 
     std::unique_ptr<testing::ScriptedMessages> m_messages;
-    std::unique_ptr<TDtmd> m_module;
+    std::unique_ptr<DataModule> m_module;
 
-    std::unique_ptr<TFMain> start(const QString& programFolder)
+    std::unique_ptr<MainWindow> start(const QString& programFolder)
     {
         return testing::startProgram(programFolder, m_module);
     }
@@ -48,7 +48,7 @@ private slots:
     void theConnectionStringKeepsItsOriginalShape()
     {
         QCOMPARE(
-            BuildConnectionString("/opt/brimvale/database/dbinvoice.mdb"),
+            buildConnectionString("/opt/brimvale/database/dbinvoice.mdb"),
             QString(
                 "Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=/opt/brimvale/database/"
                 "dbinvoice.mdb;Mode=Share Deny None;Extended Properties=\"\";Jet OLEDB:System database=\"\";"
@@ -58,8 +58,8 @@ private slots:
                 "Jet OLEDB:Create System Database=False;Jet OLEDB:Encrypt Database=False;"
                 "Jet OLEDB:Don't Copy Locale on Compact=False;Jet OLEDB:Compact Without Replica Repair=False;"
                 "Jet OLEDB:SFP=False"));
-        QCOMPARE(DatabasePath("/opt/brimvale"), QString("/opt/brimvale/database/dbinvoice.mdb"));
-        QCOMPARE(DatabasePath("/opt/brimvale/"), QString("/opt/brimvale/database/dbinvoice.mdb"));
+        QCOMPARE(databasePath("/opt/brimvale"), QString("/opt/brimvale/database/dbinvoice.mdb"));
+        QCOMPARE(databasePath("/opt/brimvale/"), QString("/opt/brimvale/database/dbinvoice.mdb"));
     }
 
     void everyProgramFolderReachesTheConnectionWhole_data()
@@ -77,8 +77,8 @@ private slots:
     void everyProgramFolderReachesTheConnectionWhole()
     {
         QFETCH(QString, folder);
-        const QString path = DatabasePath(folder);
-        const QString text = BuildConnectionString(path);
+        const QString path = databasePath(folder);
+        const QString text = buildConnectionString(path);
         QCOMPARE(db::Connection::valueOf(text, "Data Source"), path);
         // The properties after the path still read as written.
         QCOMPARE(db::Connection::valueOf(text, "Mode"), QString("Share Deny None"));
@@ -118,15 +118,15 @@ private slots:
         QTemporaryDir root;
         const QString folder = root.filePath(QString::fromUtf8("semi;colon Mode=x 'q' \"dq\" บริษัท"));
         QVERIFY(QDir().mkpath(folder));
-        const QString path = DatabasePath(folder);
-        data::CreateDatabaseFile(path);
+        const QString path = databasePath(folder);
+        data::createDatabaseFile(path);
         auto window = start(folder);
         QVERIFY2(window->startupSucceeded(), qPrintable(m_messages->texts().join('\n')));
-        QCOMPARE(Dtmd->ADOConn->databasePath(), path);
+        QCOMPARE(testData().connection->databasePath(), path);
         // A first run: the settings dialog comes, nothing else is said.
         QCOMPARE(m_messages->texts(), QStringList());
         window->show();
-        QVERIFY(Dtmd->ADOTbInvoice->isOpen());
+        QVERIFY(testData().invoices->isOpen());
         QCOMPARE(testing::rowsOf("SELECT shipping_name FROM tshipping"), QStringList{"TRUCK"});
     }
 
@@ -158,7 +158,7 @@ private slots:
             QStringList{QString("Cannot load database '%1', Please restore program.").arg(db.path())});
         QVERIFY(!window->isVisible());
         try {
-            Dtmd->ADOConn->exec("INSERT INTO tshipping (shipping_name) VALUES ('VAN')");
+            testData().connection->exec("INSERT INTO tshipping (shipping_name) VALUES ('VAN')");
             QFAIL("a write reached a damaged file");
         } catch (const db::DbError& e) {
             QCOMPARE(e.text(), QString("'%1' is damaged (integrity check failed).").arg(db.path()));
@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(m_messages->shown.first().kind, QString("warning"));
         QVERIFY(!window->startupSucceeded());
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(AppSettings.invoice_prefix, QString()); // not even the defaults are loaded
+        QCOMPARE(g_settings.invoice_prefix, QString()); // not even the defaults are loaded
     }
 
     void aFileThatIsNotOurDatabaseIsRefusedAndLeftUntouched_data()
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(m_messages->texts(),
                  QStringList{QString("Cannot load database '%1', Please restore program.").arg(path)});
         QVERIFY(!window->startupSucceeded());
-        QVERIFY(!Dtmd->ADOConn->isOpen());
+        QVERIFY(!testData().connection->isOpen());
         window.reset();
         m_module.reset();
         QCOMPARE(testing::fileDigest(path), before);
@@ -233,9 +233,9 @@ private slots:
         auto window = start(db.folder());
         QVERIFY(window->startupSucceeded());
         QVERIFY(m_messages->shown.isEmpty());
-        QCOMPARE(AppSettings.company_name, QString("Siam"));
-        QCOMPARE(AppSettings.vat_rate, 10.0);
-        QCOMPARE(AppSettings.invoice_prefix, QString("IV"));
+        QCOMPARE(g_settings.company_name, QString("Siam"));
+        QCOMPARE(g_settings.vat_rate, 10.0);
+        QCOMPARE(g_settings.invoice_prefix, QString("IV"));
         QCOMPARE(window->windowTitle(), QString("Brimvale"));
     }
 
@@ -250,11 +250,11 @@ private slots:
         auto window = start(db.folder());
         QVERIFY(window->startupSucceeded());
         // The splash first (Rejected here, as a click on it does), then the settings.
-        QCOMPARE(modals, (QStringList{"TFAbout", "TFConfig"}));
+        QCOMPARE(modals, (QStringList{"AboutWindow", "SettingsDialog"}));
         QVERIFY(!window->isVisible());
         // Cancel keeps the built-in defaults.
-        QCOMPARE(AppSettings.invoice_prefix, QString("INV-"));
-        QCOMPARE(AppSettings.vat_rate, 7.0);
+        QCOMPARE(g_settings.invoice_prefix, QString("INV-"));
+        QCOMPARE(g_settings.vat_rate, 7.0);
     }
 
     void theMainWindowIsMaximisedOnceAndOpensTheDatasets()
@@ -267,10 +267,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QTRY_VERIFY(window->isMaximized());
         for (db::DataSet* set :
-             {static_cast<db::DataSet*>(Dtmd->ADOTbInvoice),
-              static_cast<db::DataSet*>(Dtmd->ADOTbInvoiceDetail),
-              static_cast<db::DataSet*>(Dtmd->ADOTbCustomer), static_cast<db::DataSet*>(Dtmd->ADOTbProduct),
-              static_cast<db::DataSet*>(Dtmd->ADOQrsum)})
+             {static_cast<db::DataSet*>(testData().invoices),
+              static_cast<db::DataSet*>(testData().invoiceLines),
+              static_cast<db::DataSet*>(testData().customers), static_cast<db::DataSet*>(testData().products),
+              static_cast<db::DataSet*>(testData().lineSummary)})
             QVERIFY2(set->isOpen(), qPrintable(set->objectName()));
         window->showNormal();
         window->resize(700, 500);
@@ -289,10 +289,10 @@ private slots:
             modals << QString("%1 \"%2\"").arg(dialog->metaObject()->className(), dialog->windowTitle());
             return int(QDialog::Rejected);
         };
-        for (const char* item : {"N11", "N12", "N2"})
+        for (const char* item : {"customersAction", "productsAction", "settingsAction"})
             window->findChild<QAction*>(item)->trigger();
-        QCOMPARE(modals,
-                 (QStringList{"TFCustomer \"Customer\"", "TFProduct \"Product\"", "TFConfig \"Settings\""}));
+        QCOMPARE(modals, (QStringList{"CustomerList \"Customer\"", "ProductList \"Product\"",
+                                      "SettingsDialog \"Settings\""}));
         QVERIFY(m_messages->texts("error").isEmpty());
     }
 
@@ -303,10 +303,10 @@ private slots:
         auto window = start(db.folder());
         window->show();
         m_messages->confirmAnswers = {false};
-        window->N9Click();
+        window->exitProgram();
         QVERIFY(window->isVisible());
         m_messages->confirmAnswers = {true};
-        window->N9Click();
+        window->exitProgram();
         QVERIFY(!window->isVisible());
         QCOMPARE(m_messages->texts("confirm"),
                  (QStringList{"Do you sure to exit program?", "Do you sure to exit program?"}));

@@ -24,9 +24,9 @@ class TestStartupMigration : public QObject
     Q_OBJECT
 
     std::unique_ptr<testing::ScriptedMessages> m_messages;
-    std::unique_ptr<TDtmd> m_module;
+    std::unique_ptr<DataModule> m_module;
 
-    std::unique_ptr<TFMain> start(const QString& programFolder)
+    std::unique_ptr<MainWindow> start(const QString& programFolder)
     {
         return testing::startProgram(programFolder, m_module);
     }
@@ -42,7 +42,7 @@ private slots:
     void aVersion1DatabaseIsMigratedAtStartUp()
     {
         QTemporaryDir dir;
-        const QString path = DatabasePath(dir.path());
+        const QString path = databasePath(dir.path());
         testing::createVersion1Database(
             path,
             {"INSERT INTO tconfig (company_name, invoice_prefix, startinvoice_no) "
@@ -52,23 +52,23 @@ private slots:
         auto window = start(dir.path());
         QVERIFY(window->startupSucceeded());
         QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join('\n')));
-        QCOMPARE(AppSettings.company_name, QString("Siam Trading"));
-        QCOMPARE(data::SchemaVersionOfFile(path), data::kSchemaVersion);
-        QCOMPARE(data::SchemaVersionOfFile(path + ".v1.bak"), 1);
+        QCOMPARE(g_settings.company_name, QString("Siam Trading"));
+        QCOMPARE(data::schemaVersionOfFile(path), data::kSchemaVersion);
+        QCOMPARE(data::schemaVersionOfFile(path + ".v1.bak"), 1);
         window->show();
         // The browser shows the line under its invoice, typed in lower case or not.
         QCOMPARE(testing::rowsOf("SELECT COUNT(*) FROM tinvoice_detail a JOIN tinvoice_master b "
                                  "ON a.invoice_id = b.invoice_id"),
                  QStringList{"1"});
-        QCOMPARE(Dtmd->ADOQrsum->recordCount(), 1);
-        QCOMPARE(Dtmd->ADOTbInvoiceDetail->recordCount(), 1);
+        QCOMPARE(testData().lineSummary->recordCount(), 1);
+        QCOMPARE(testData().invoiceLines->recordCount(), 1);
     }
 
     void aSettingsRowWithABadValueIsStillUsedAtStartUp()
     {
         QTemporaryDir dir;
-        const QString path = DatabasePath(dir.path());
-        data::CreateDatabaseFile(path);
+        const QString path = databasePath(dir.path());
+        data::createDatabaseFile(path);
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bad-value");
             db.setDatabaseName(path);
@@ -80,7 +80,7 @@ private slots:
         int dialogs = 0;
         m_messages->onModal = [&](QDialog* dialog) {
             // The splash comes at every start; any other dialog would be the first-run one.
-            if (QString(dialog->metaObject()->className()) != "TFAbout")
+            if (QString(dialog->metaObject()->className()) != "AboutWindow")
                 ++dialogs;
             return 0;
         };
@@ -88,17 +88,17 @@ private slots:
         QVERIFY(window->startupSucceeded());
         QCOMPARE(dialogs, 0); // no first-run settings dialog: the row exists
         QVERIFY(m_messages->shown.isEmpty());
-        QCOMPARE(AppSettings.company_name, QString("Siam Trading"));
-        QCOMPARE(AppSettings.invoice_prefix, QString("IV-"));
-        QCOMPARE(AppSettings.vat_rate, 0.0);
+        QCOMPARE(g_settings.company_name, QString("Siam Trading"));
+        QCOMPARE(g_settings.invoice_prefix, QString("IV-"));
+        QCOMPARE(g_settings.vat_rate, 0.0);
         QCOMPARE(testing::rowsOf("SELECT COUNT(*) FROM tconfig"), QStringList{"1"});
     }
 
     void aDatabaseOfANewerProgramIsRefusedWithTheReason()
     {
         QTemporaryDir dir;
-        const QString path = DatabasePath(dir.path());
-        data::CreateDatabaseFile(path);
+        const QString path = databasePath(dir.path());
+        data::createDatabaseFile(path);
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "newer");
             db.setDatabaseName(path);

@@ -58,7 +58,7 @@ class TestStartupServer : public QObject
     Q_OBJECT
 
     std::unique_ptr<testing::ScriptedMessages> m_messages;
-    std::unique_ptr<TDtmd> m_module;
+    std::unique_ptr<DataModule> m_module;
 
 private slots:
     void init() { m_messages = std::make_unique<testing::ScriptedMessages>(); }
@@ -71,7 +71,7 @@ private slots:
     void anUnreachableServerEndsTheProgramWithOneWarning()
     {
         testing::TempDatabase file;
-        data::WriteServerLink(file.path(), QStringLiteral("host=127.0.0.1;port=%1;database=shop;user=desk;"
+        data::writeServerLink(file.path(), QStringLiteral("host=127.0.0.1;port=%1;database=shop;user=desk;"
                                                           "password=\"se;cret\";sslmode=disable")
                                                .arg(closedPort()));
         const QByteArray before = testing::fileDigest(file.path());
@@ -90,7 +90,7 @@ private slots:
             qPrintable(warnings.first()));
         QVERIFY2(!warnings.first().contains("lost"), qPrintable(warnings.first()));
         // Never a fall-back to the file's own tables, and the file untouched.
-        QVERIFY(!Dtmd->ADOConn->isOpen());
+        QVERIFY(!testData().connection->isOpen());
         window.reset();
         QCOMPARE(testing::fileDigest(file.path()), before);
     }
@@ -110,7 +110,7 @@ private slots:
             "VALUES ('INV-0000001', 'PRD-0000001', 'Rice', 1, 100, 107)",
         });
         testing::TempDatabase file;
-        data::WriteServerLink(file.path(), server.serverText());
+        data::writeServerLink(file.path(), server.serverText());
         const QByteArray before = testing::fileDigest(file.path());
 
         EnvironmentOverride environment;
@@ -125,12 +125,12 @@ private slots:
         auto window = testing::startProgram(file.folder(), m_module);
         QVERIFY2(window->startupSucceeded(), qPrintable(m_messages->texts().join('\n')));
         QCOMPARE(m_messages->texts(), QStringList());
-        QCOMPARE(Dtmd->ADOConn->dialect().engine(), db::SqlDialect::Engine::Postgres);
+        QCOMPARE(testData().connection->dialect().engine(), db::SqlDialect::Engine::Postgres);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QVERIFY(Dtmd->ADOQrsum->isOpen());
-        QCOMPARE(Dtmd->ADOQrsum->recordCount(), 1);
-        QCOMPARE(Dtmd->ADOQrsum->asString("invoice_id"), QString("INV-0000001"));
+        QVERIFY(testData().lineSummary->isOpen());
+        QCOMPARE(testData().lineSummary->recordCount(), 1);
+        QCOMPARE(testData().lineSummary->asString("invoice_id"), QString("INV-0000001"));
         QCOMPARE(testing::rowsOf("SELECT company_name FROM loadconfig"), QStringList{"Server shop"});
         window.reset();
         m_module.reset();
@@ -140,26 +140,26 @@ private slots:
     void linkAndUnlinkChangeOnlyTheServerRow()
     {
         testing::TempDatabase file;
-        QCOMPARE(data::ServerLinkOfFile(file.path()), QString());
+        QCOMPARE(data::serverLinkOfFile(file.path()), QString());
         const QString server = QStringLiteral("host=db.shop;port=5432;database=shop;user=desk;"
                                               "password=\"a;b\"\"c\";sslmode=require");
-        data::WriteServerLink(file.path(), server);
+        data::writeServerLink(file.path(), server);
         // The file names the server; the password lives in the password file.
-        QCOMPARE(data::ServerLinkOfFile(file.path()),
+        QCOMPARE(data::serverLinkOfFile(file.path()),
                  QString("host=db.shop;port=5432;database=shop;user=desk;sslmode=require"));
         QVERIFY(!testing::fileBytes(file.path()).contains("a;b"));
-        QFile passwords(data::ServerPasswordFile());
+        QFile passwords(data::serverPasswordFile());
         QVERIFY(passwords.open(QIODevice::ReadOnly));
         const QByteArray lines = passwords.readAll();
         QVERIFY2(lines.contains("\ndb.shop:5432:shop:desk:a;b\"c\n") ||
                      lines.startsWith("db.shop:5432:shop:desk:a;b\"c\n"),
                  lines.constData());
-        data::RemoveServerLink(file.path());
-        QCOMPARE(data::ServerLinkOfFile(file.path()), QString());
+        data::removeServerLink(file.path());
+        QCOMPARE(data::serverLinkOfFile(file.path()), QString());
         // The file is the program's own again.
         auto window = testing::startProgram(file.folder(), m_module);
         QVERIFY(window->startupSucceeded());
-        QCOMPARE(Dtmd->ADOConn->dialect().engine(), db::SqlDialect::Engine::Sqlite);
+        QCOMPARE(testData().connection->dialect().engine(), db::SqlDialect::Engine::Sqlite);
     }
 };
 

@@ -57,8 +57,8 @@ int makeInvoices(const QStringList& args)
     const int cancelEvery = args.value(1).toInt();
     const QString tag = args.value(2);
     const QString product = args.value(3);
-    db::DataSet& invoices = *Dtmd->ADOTbInvoice;
-    db::DataSet& lines = *Dtmd->ADOTbInvoiceDetail;
+    db::DataSet& invoices = *testData().invoices;
+    db::DataSet& lines = *testData().invoiceLines;
     invoices.open();
     lines.open();
     int saved = 0;
@@ -77,8 +77,8 @@ int makeInvoices(const QStringList& args)
         lines.setValue("item_discountperunit", round % 3 * 0.5);
         lines.setValue("item_shipping", round % 4 * 1.5);
         lines.setValue("item_vat", round % 2 == 0);
-        RecalcLine(lines, lines.asBoolean("item_vat"));
-        invoice::SaveInvoiceLine(); // Save Item
+        recalcLine(lines, lines.asBoolean("item_vat"));
+        invoice::saveInvoiceLine(testData()); // Save Item
         ++saved;
     }
     say(QStringLiteral("saved %1").arg(saved));
@@ -87,7 +87,7 @@ int makeInvoices(const QStringList& args)
 
 int holdLock()
 {
-    db::DataSet& invoices = *Dtmd->ADOTbInvoice;
+    db::DataSet& invoices = *testData().invoices;
     invoices.open();
     const auto numbering = invoices.afterInsertHandler;
     invoices.afterInsertHandler = [&] {
@@ -103,13 +103,13 @@ int holdLock()
 
 int openInvoice(const QString& invoiceId)
 {
-    Dtmd->ADOTbInvoice->open();
-    Dtmd->ADOTbInvoiceDetail->open();
-    if (!Dtmd->ADOTbInvoice->locateKey(QStringLiteral("invoice_id"), invoiceId)) {
+    testData().invoices->open();
+    testData().invoiceLines->open();
+    if (!testData().invoices->locateKey(QStringLiteral("invoice_id"), invoiceId)) {
         say(QStringLiteral("no invoice %1").arg(invoiceId));
         return 1;
     }
-    TFInvoice editor;
+    InvoiceWindow editor(testData());
     editor.show();
     QApplication::processEvents();
     say(editor.isReadOnly() ? QStringLiteral("read-only") : QStringLiteral("open"));
@@ -122,7 +122,7 @@ int openInvoice(const QString& invoiceId)
 
 int saveCustomer(const QString& customerId, const QString& name)
 {
-    db::DataSet& customers = *Dtmd->ADOTbCustomer;
+    db::DataSet& customers = *testData().customers;
     customers.open();
     if (!customers.locateKey(QStringLiteral("customer_id"), customerId)) {
         say(QStringLiteral("no customer %1").arg(customerId));
@@ -157,17 +157,17 @@ int main(int argc, char** argv)
     testing::ScriptedMessages messages;
     try {
         // A file's path, or a whole connection string (a server's).
-        std::unique_ptr<TDtmd> module;
+        std::unique_ptr<DataModule> module;
         if (args[1].contains(u'=')) {
-            module = std::make_unique<TDtmd>();
-            Dtmd = module.get();
-            module->ADOConn->setConnectionString(args[1]);
-            module->ADOConn->open();
+            module = std::make_unique<DataModule>();
+            setTestData(module.get());
+            module->connection->setConnectionString(args[1]);
+            module->connection->open();
         } else {
             module = testing::openDataModule(args[1]);
         }
-        LoadDefaultSettings();
-        LoadSettings();
+        loadDefaultSettings();
+        loadSettings(testData());
         const QString command = args[0];
         const QStringList rest = args.mid(2);
         if (command == QLatin1String("invoices"))

@@ -90,8 +90,8 @@ class TestConcurrency : public QObject
 
     std::unique_ptr<testing::TempDatabase> m_db;
     std::unique_ptr<testing::ScriptedMessages> m_messages;
-    std::unique_ptr<TDtmd> m_module; // this desk
-    QString m_target;                // what the other desks are given to open
+    std::unique_ptr<DataModule> m_module; // this desk
+    QString m_target;                     // what the other desks are given to open
 
     void fixture(const QStringList& statements) { m_db->exec(statements); }
     // The rows a statement yields, read by this desk.
@@ -114,7 +114,7 @@ private slots:
         m_target = testing::connectionStringFor(m_db->path(), m_db->path());
         m_messages = std::make_unique<testing::ScriptedMessages>();
         m_module = testing::openDataModule(m_db->path());
-        LoadDefaultSettings();
+        loadDefaultSettings();
     }
     void cleanup()
     {
@@ -167,7 +167,7 @@ private slots:
         if (cancelEvery == 0) {
             // Nothing abandoned: the numbers run without a gap.
             for (int i = 0; i < numbers.size(); ++i)
-                QCOMPARE(numbers[i], SeriesId("INV-", "0000001", i + 1));
+                QCOMPARE(numbers[i], seriesId("INV-", "0000001", i + 1));
         } else {
             // A number given back is used again while it is the highest; what stays
             // missing is a number given back after the other desk took a higher one.
@@ -175,7 +175,7 @@ private slots:
             qint64 missing = 0;
             for (const NumberGap& gap : gaps)
                 missing += gap.last - gap.first + 1;
-            QVERIFY(numbers.last() == SeriesId("INV-", "0000001", numbers.size() + missing));
+            QVERIFY(numbers.last() == seriesId("INV-", "0000001", numbers.size() + missing));
             QVERIFY(missing <= 2 * (rounds / cancelEvery));
         }
 
@@ -225,22 +225,22 @@ private slots:
         // gives up after the timeout with a message, and leaves no half-made row.
         Desk hanging({"hold-lock", m_target});
         QCOMPARE(hanging.nextLine(), QStringLiteral("holding INV-0000001"));
-        Dtmd->ADOTbInvoice->open();
+        testData().invoices->open();
         QString refused;
         try {
-            Dtmd->ADOTbInvoice->insert();
+            testData().invoices->insert();
         } catch (const db::DbError& e) {
             refused = e.text();
         }
         QCOMPARE(refused,
                  QStringLiteral("The database is busy at another desk and did not become free within 5 "
                                 "seconds; nothing was saved. Try again."));
-        QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Browse);
+        QCOMPARE(testData().invoices->state(), db::DataSetState::Browse);
         hanging.killHard();
         // Free again: the number the hanging desk held is given out here.
-        Dtmd->ADOTbInvoice->insert();
-        QCOMPARE(Dtmd->ADOTbInvoice->asString("invoice_id"), QStringLiteral("INV-0000001"));
-        Dtmd->ADOTbInvoice->post();
+        testData().invoices->insert();
+        QCOMPARE(testData().invoices->asString("invoice_id"), QStringLiteral("INV-0000001"));
+        testData().invoices->post();
         QCOMPARE(rows("SELECT invoice_id, customer_order_no FROM tinvoice_master"),
                  QStringList{"INV-0000001|"});
     }
@@ -261,20 +261,20 @@ private slots:
         QCOMPARE(desk->nextLine(), QStringLiteral("open"));
 
         auto openHere = [&] {
-            Dtmd->ADOTbInvoice->close();
-            Dtmd->ADOTbInvoice->open();
-            Dtmd->ADOTbInvoiceDetail->open();
+            testData().invoices->close();
+            testData().invoices->open();
+            testData().invoiceLines->open();
             QVERIFY(
-                Dtmd->ADOTbInvoice->locateKey(QStringLiteral("invoice_id"), QStringLiteral("INV-0000001")));
+                testData().invoices->locateKey(QStringLiteral("invoice_id"), QStringLiteral("INV-0000001")));
         };
         openHere();
         {
             m_messages->shown.clear();
-            TFInvoice editor;
+            InvoiceWindow editor(testData());
             editor.show();
             QVERIFY(QTest::qWaitForWindowExposed(&editor));
             QVERIFY(editor.isReadOnly());
-            const data::DeskIdentity me = data::ThisDesk();
+            const data::DeskIdentity me = data::thisDesk();
             QCOMPARE(
                 m_messages->texts("warning"),
                 QStringList{QStringLiteral("Invoice INV-0000001 is open at another desk (user %1 on %2). "
@@ -282,21 +282,21 @@ private slots:
                                            "closed there.")
                                 .arg(me.user, me.host)});
             // A person tries anyway: types into every field, Tab through, Save, New Item, Escape.
-            auto* number = editor.findChild<QWidget*>("dbedinvoice_no");
+            auto* number = editor.findChild<QWidget*>("invoiceNo");
             number->setFocus();
             QTest::keyClicks(number, "INV-9");
             QTest::keyClick(number, Qt::Key_Tab);
-            for (const char* name :
-                 {"dbedinvoice_orderno", "dbedinvoice_customer", "dbedinvoice_issuedate"}) {
+            for (const char* name : {"invoiceOrderno", "invoiceCustomer", "invoiceIssuedate"}) {
                 auto* field = editor.findChild<QWidget*>(name);
                 QVERIFY(field);
                 testing::typeText(field, "9");
                 QTest::keyClick(field, Qt::Key_Return);
             }
             QTest::keySequence(&editor, QKeySequence::Save);
-            for (const char* name : {"btnDelete", "BtnItemAdd", "BtnItemEdit", "BtnItemDelete", "btnAdd"})
+            for (const char* name : {"saveInvoiceButton", "newLineButton", "editLineButton",
+                                     "deleteLineButton", "newCustomerButton"})
                 QVERIFY2(!editor.findChild<QWidget*>(name)->isEnabled(), name);
-            QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Browse);
+            QCOMPARE(testData().invoices->state(), db::DataSetState::Browse);
             QTest::keyClick(&editor, Qt::Key_Escape);
             QVERIFY(!editor.isVisible());
             QCOMPARE(m_messages->texts("confirm"), QStringList()); // nothing to save, nothing asked
@@ -310,7 +310,7 @@ private slots:
         QVERIFY(desk->finish());
         {
             m_messages->shown.clear();
-            TFInvoice editor;
+            InvoiceWindow editor(testData());
             editor.show();
             QVERIFY(!editor.isReadOnly());
             QCOMPARE(m_messages->shown.size(), 0);
@@ -329,7 +329,7 @@ private slots:
         desk->killHard();
         {
             m_messages->shown.clear();
-            TFInvoice editor;
+            InvoiceWindow editor(testData());
             editor.show();
             QVERIFY(!editor.isReadOnly());
             QCOMPARE(m_messages->shown.size(), 0);
@@ -341,12 +341,12 @@ private slots:
 
     void theSecondOfTwoSavesOfOneCustomerIsRefused()
     {
-        Dtmd->ADOTbCustomer->open();
-        Dtmd->ADOTbPayment->open();
-        Dtmd->ADOTbCustomer->edit();
-        TFNewCustomer dialog;
+        testData().customers->open();
+        testData().paymentTerms->open();
+        testData().customers->edit();
+        CustomerDialog dialog(testData());
         dialog.show();
-        auto* name = dialog.findChild<QWidget*>("dbedcustomer_name");
+        auto* name = dialog.findChild<QWidget*>("customerName");
         testing::retype(name, "Typed here");
 
         // Meanwhile the other desk opened the same customer and saves first.
@@ -356,24 +356,24 @@ private slots:
         QCOMPARE(other.nextLine(), QStringLiteral("saved"));
         QVERIFY(other.finish());
 
-        QTest::mouseClick(dialog.findChild<QPushButton*>("btn_save"), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("saveButton"), Qt::LeftButton);
         QCOMPARE(
             m_messages->texts("error"),
             QStringList{"This record was changed at another desk after it was opened here, so your changes "
                         "were not saved; the other desk's values stay. Cancel, then open the record again "
                         "to see them."});
         QVERIFY(dialog.isVisible()); // the typing stays on screen
-        QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_name"), QStringLiteral("Typed here"));
+        QCOMPARE(testData().customers->asString("customer_name"), QStringLiteral("Typed here"));
         QCOMPARE(rows("SELECT customer_id, customer_name, row_version FROM tcustomer"),
                  QStringList{"CUS-0000001|Saved at the other desk|1"});
 
         // Cancel, open again: the other desk's value, and now this desk's save goes through.
-        QTest::mouseClick(dialog.findChild<QPushButton*>("btn_cancel"), Qt::LeftButton);
-        Dtmd->ADOTbCustomer->refresh();
-        QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_name"), QStringLiteral("Saved at the other desk"));
-        Dtmd->ADOTbCustomer->edit();
-        Dtmd->ADOTbCustomer->setValue("customer_name", "Typed here");
-        Dtmd->ADOTbCustomer->post();
+        QTest::mouseClick(dialog.findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+        testData().customers->refresh();
+        QCOMPARE(testData().customers->asString("customer_name"), QStringLiteral("Saved at the other desk"));
+        testData().customers->edit();
+        testData().customers->setValue("customer_name", "Typed here");
+        testData().customers->post();
         QCOMPARE(rows("SELECT customer_id, customer_name, row_version FROM tcustomer"),
                  QStringList{"CUS-0000001|Typed here|2"});
     }

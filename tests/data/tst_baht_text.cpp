@@ -87,7 +87,7 @@ void TestBahtText::amountInWords()
 {
     QFETCH(QString, amount);
     QFETCH(QString, expected);
-    QCOMPARE(BahtText(amount), expected);
+    QCOMPARE(bahtText(amount), expected);
 }
 
 void TestBahtText::numberWords_data()
@@ -115,7 +115,7 @@ void TestBahtText::numberWords()
 {
     QFETCH(QString, digits);
     QFETCH(QString, expected);
-    QCOMPARE(ThaiNumberWords(digits), expected);
+    QCOMPARE(thaiNumberWords(digits), expected);
 }
 
 void TestBahtText::amountWithoutDigitsIsRefused_data()
@@ -133,7 +133,7 @@ void TestBahtText::amountWithoutDigitsIsRefused()
 {
     QFETCH(QString, amount);
     try {
-        BahtText(amount);
+        bahtText(amount);
         QFAIL("an amount without digits must be refused");
     } catch (const db::ConversionError& error) {
         QCOMPARE(error.text(), QStringLiteral("'%1' is not a valid floating point value").arg(amount));
@@ -154,7 +154,7 @@ void TestBahtText::numberWordsRefuseNonDigits_data()
 void TestBahtText::numberWordsRefuseNonDigits()
 {
     QFETCH(QString, digits);
-    QVERIFY_THROWS_EXCEPTION(db::ConversionError, ThaiNumberWords(digits));
+    QVERIFY_THROWS_EXCEPTION(db::ConversionError, thaiNumberWords(digits));
 }
 
 QTEST_GUILESS_MAIN(TestBahtText)

@@ -75,11 +75,11 @@ private slots:
              "('CUS-3', 'Blank tax ID', '   '), ('CUS-4', 'Foreign', 'GB123456789')"});
 
         if (db.onServer()) {
-            QCOMPARE(data::MigrateServerDatabase(db.connection), 6); // the version it found
+            QCOMPARE(data::migrateServerDatabase(db.connection), 6); // the version it found
         } else {
             db.connection.close();
-            QVERIFY(!data::MigrateDatabaseFile(db.file()->path()).isEmpty());
-            QCOMPARE(data::SchemaVersionOfFile(db.file()->path()), data::kSchemaVersion);
+            QVERIFY(!data::migrateDatabaseFile(db.file()->path()).isEmpty());
+            QCOMPARE(data::schemaVersionOfFile(db.file()->path()), data::kSchemaVersion);
             db.connection.open();
         }
 

@@ -19,12 +19,12 @@ class TestDataModule : public QObject
 
     std::unique_ptr<testing::TempDatabase> m_db;
     std::unique_ptr<testing::ScriptedMessages> m_messages;
-    std::unique_ptr<TDtmd> m_module;
+    std::unique_ptr<DataModule> m_module;
 
     void openModule()
     {
         m_module = testing::openDataModule(m_db->path());
-        LoadDefaultSettings();
+        loadDefaultSettings();
     }
 
 private slots:
@@ -43,11 +43,11 @@ private slots:
     void anEmptySettingsTableKeepsTheDefaults()
     {
         openModule();
-        QVERIFY(!LoadSettings());
-        QCOMPARE(AppSettings.invoice_prefix, QString("INV-"));
-        QCOMPARE(AppSettings.startinvoice_no, QString("0000001"));
-        QCOMPARE(AppSettings.vat_rate, 7.0);
-        QCOMPARE(AppSettings.default_method_payment, QString("CASH"));
+        QVERIFY(!loadSettings(testData()));
+        QCOMPARE(g_settings.invoice_prefix, QString("INV-"));
+        QCOMPARE(g_settings.startinvoice_no, QString("0000001"));
+        QCOMPARE(g_settings.vat_rate, 7.0);
+        QCOMPARE(g_settings.default_method_payment, QString("CASH"));
         QVERIFY(m_messages->shown.isEmpty());
     }
 
@@ -55,9 +55,9 @@ private slots:
     {
         m_db->exec({"DROP VIEW loadconfig"});
         openModule();
-        QVERIFY(!LoadSettings());
+        QVERIFY(!loadSettings(testData()));
         QCOMPARE(m_messages->texts(), QStringList{"Cannot load 'loadconfig'."});
-        QCOMPARE(AppSettings.company_name, QString("Your Company Name"));
+        QCOMPARE(g_settings.company_name, QString("Your Company Name"));
     }
 
     void theStoredRowReplacesTheDefaults()
@@ -66,17 +66,17 @@ private slots:
                     "startproduct_no, invoice_prefix, font_size, uses_tax_all) "
                     "VALUES ('Siam Trading', NULL, '0001', '0000001', '0000001', 'INV-', 14, TRUE)"});
         openModule();
-        QVERIFY(LoadSettings());
-        QCOMPARE(AppSettings.company_name, QString("Siam Trading"));
-        QCOMPARE(AppSettings.vat_rate, 0.0); // a null rate reads as 0
-        QCOMPARE(AppSettings.font_size, 14);
-        QVERIFY(AppSettings.uses_tax_all);
-        QCOMPARE(AppSettings.format_price, QString());                   // taken as stored, without a check
-        QCOMPARE(AppSettings.default_method_shipping, QString("TRUCK")); // no column: keeps its default
+        QVERIFY(loadSettings(testData()));
+        QCOMPARE(g_settings.company_name, QString("Siam Trading"));
+        QCOMPARE(g_settings.vat_rate, 0.0); // a null rate reads as 0
+        QCOMPARE(g_settings.font_size, 14);
+        QVERIFY(g_settings.uses_tax_all);
+        QCOMPARE(g_settings.format_price, QString());                   // taken as stored, without a check
+        QCOMPARE(g_settings.default_method_shipping, QString("TRUCK")); // no column: keeps its default
         // Each series reads its own template.
-        QCOMPARE(m_module->NextInvoiceId(), QString("INV-0001"));
-        AppSettings.customer_prefix = "CUS-";
-        QCOMPARE(m_module->NextCustomerId(), QString("CUS-0000001"));
+        QCOMPARE(m_module->nextInvoiceId(), QString("INV-0001"));
+        g_settings.customer_prefix = "CUS-";
+        QCOMPARE(m_module->nextCustomerId(), QString("CUS-0000001"));
     }
 
     void newRowsAreNumberedFromTheHighestId_data()
@@ -145,26 +145,26 @@ private slots:
             inserts << QString("INSERT INTO tinvoice_master (invoice_id) VALUES ('%1')").arg(id);
         m_db->exec(inserts);
         openModule();
-        AppSettings.invoice_prefix = prefix;
-        AppSettings.startinvoice_no = startTemplate;
-        QCOMPARE(m_module->NextInvoiceId(), expected);
+        g_settings.invoice_prefix = prefix;
+        g_settings.startinvoice_no = startTemplate;
+        QCOMPARE(m_module->nextInvoiceId(), expected);
     }
 
     void aNewInvoiceGetsItsNumberMethodsAndDates()
     {
         m_db->exec({"INSERT INTO tinvoice_master (invoice_id) VALUES ('INV-0000041')"});
         openModule();
-        AppSettings.default_method_shipping = "TRUCK";
-        m_module->ADOTbInvoice->open();
-        m_module->ADOTbInvoice->insert();
-        auto* inv = m_module->ADOTbInvoice;
+        g_settings.default_method_shipping = "TRUCK";
+        m_module->invoices->open();
+        m_module->invoices->insert();
+        auto* inv = m_module->invoices;
         QCOMPARE(inv->asString("invoice_id"), QString("INV-0000042"));
         QCOMPARE(inv->asString("method_shipping"), QString("TRUCK"));
         QCOMPARE(inv->asString("method_payment"), QString("CASH"));
         QCOMPARE(inv->asDate("issue_date"), QDate::currentDate());
         QCOMPARE(inv->asDate("due_date"), QDate::currentDate());
         inv->post();
-        QSqlQuery q(m_module->ADOConn->database());
+        QSqlQuery q(m_module->connection->database());
         q.exec("SELECT issue_date FROM tinvoice_master WHERE invoice_id = 'INV-0000042'");
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QDate::currentDate().toString(Qt::ISODate));
@@ -174,25 +174,25 @@ private slots:
     {
         m_db->exec({"INSERT INTO tcustomer (customer_id) VALUES ('CUS-0000009')"});
         openModule();
-        m_module->ADOTbCustomer->open();
-        m_module->ADOTbCustomer->insert();
-        QCOMPARE(m_module->ADOTbCustomer->asString("customer_id"), QString("CUS-0000010"));
-        m_module->ADOTbProduct->open();
-        m_module->ADOTbProduct->edit(); // an empty table: edit starts an insert
-        QCOMPARE(m_module->ADOTbProduct->asString("product_id"), QString("PRD-0000001"));
+        m_module->customers->open();
+        m_module->customers->insert();
+        QCOMPARE(m_module->customers->asString("customer_id"), QString("CUS-0000010"));
+        m_module->products->open();
+        m_module->products->edit(); // an empty table: edit starts an insert
+        QCOMPARE(m_module->products->asString("product_id"), QString("PRD-0000001"));
     }
 
     void aFailedNumberingQueryStopsTheInsert()
     {
         openModule();
-        m_module->ADOTbCustomer->open();
-        // A first insert leaves ADOTb with the query's fields; a later failure must not reuse them.
-        m_module->ADOTbCustomer->insert();
-        m_module->ADOTbCustomer->cancel();
+        m_module->customers->open();
+        // A first insert leaves storedQuery with the query's fields; a later failure must not reuse them.
+        m_module->customers->insert();
+        m_module->customers->cancel();
         m_db->exec({"DROP VIEW getmaxcustomer"});
-        QVERIFY_THROWS_EXCEPTION(db::DbError, m_module->ADOTbCustomer->insert());
+        QVERIFY_THROWS_EXCEPTION(db::DbError, m_module->customers->insert());
         QCOMPARE(m_messages->texts(), QStringList{"Cannot load 'getmaxcustomer'."});
-        QCOMPARE(m_module->ADOTbCustomer->state(), db::DataSetState::Browse);
+        QCOMPARE(m_module->customers->state(), db::DataSetState::Browse);
     }
 
     void numberingCostDoesNotGrowWithTheStoredIds_data()
@@ -223,13 +223,13 @@ private slots:
             fill << QString("INSERT INTO tinvoice_master (invoice_id) VALUES ('%1')").arg(aboveThePrefix);
         m_db->exec(fill);
         openModule();
-        AppSettings.invoice_prefix = prefix;
-        QCOMPARE(m_module->NextInvoiceId(), expected);
+        g_settings.invoice_prefix = prefix;
+        QCOMPARE(m_module->nextInvoiceId(), expected);
         qint64 best = std::numeric_limits<qint64>::max();
         for (int run = 0; run < 3; ++run) {
             QElapsedTimer timer;
             timer.start();
-            m_module->NextInvoiceId();
+            m_module->nextInvoiceId();
             best = std::min(best, timer.nsecsElapsed());
         }
         // On the server each of those look-ups is a round trip of its own.
@@ -246,7 +246,7 @@ private slots:
         m_db->exec({"ALTER TABLE tinvoice_master RENAME COLUMN invoice_id TO invoice_no",
                     "DROP VIEW getmaxinvoice", "CREATE VIEW getmaxinvoice AS SELECT 'ZZ-1' AS maxinv"});
         openModule();
-        QVERIFY_THROWS_EXCEPTION(db::DbError, m_module->NextInvoiceId());
+        QVERIFY_THROWS_EXCEPTION(db::DbError, m_module->nextInvoiceId());
     }
 
     void aNumberTooLongForItsColumnStopsTheInsert_data()
@@ -268,10 +268,10 @@ private slots:
         QFETCH(QString, series);
         QFETCH(QString, message);
         openModule();
-        AppSettings.invoice_prefix = "INVOICE-BRANCH1-";
-        AppSettings.customer_prefix = "CUSTOMER-BRANCH1-";
-        db::DataSet* table = series == "invoice" ? static_cast<db::DataSet*>(m_module->ADOTbInvoice)
-                                                 : static_cast<db::DataSet*>(m_module->ADOTbCustomer);
+        g_settings.invoice_prefix = "INVOICE-BRANCH1-";
+        g_settings.customer_prefix = "CUSTOMER-BRANCH1-";
+        db::DataSet* table = series == "invoice" ? static_cast<db::DataSet*>(m_module->invoices)
+                                                 : static_cast<db::DataSet*>(m_module->customers);
         table->open();
         try {
             table->insert();
@@ -308,13 +308,13 @@ private slots:
                     "VALUES ('Siam Trading', 7, 14, TRUE, 'IV')",
                     QString("UPDATE tconfig SET %1 = %2").arg(column, value)});
         openModule();
-        QVERIFY(LoadSettings());
+        QVERIFY(loadSettings(testData()));
         QVERIFY(m_messages->shown.isEmpty());
-        QCOMPARE(AppSettings.company_name, QString("Siam Trading")); // the rest of the row is used
-        QCOMPARE(AppSettings.invoice_prefix, QString("IV"));
-        QCOMPARE(AppSettings.vat_rate, column == "vat_rate" ? 0.0 : 7.0);
-        QCOMPARE(AppSettings.font_size, column == "font_size" ? 0 : 14);
-        QCOMPARE(AppSettings.font_bold, column != "font_bold");
+        QCOMPARE(g_settings.company_name, QString("Siam Trading")); // the rest of the row is used
+        QCOMPARE(g_settings.invoice_prefix, QString("IV"));
+        QCOMPARE(g_settings.vat_rate, column == "vat_rate" ? 0.0 : 7.0);
+        QCOMPARE(g_settings.font_size, column == "font_size" ? 0 : 14);
+        QCOMPARE(g_settings.font_bold, column != "font_bold");
     }
 
     // A value another program wrote that does not read as its column's type
@@ -339,8 +339,8 @@ private slots:
         const QString badQty =
             "The value '3000000000' in column item_qty of table tinvoice_detail (invoice_id "
             "INV-0000002, item_id P2) does not read as a whole number";
-        db::DataSet& invoices = *m_module->ADOTbInvoice;
-        db::DataSet& lines = *m_module->ADOTbInvoiceDetail;
+        db::DataSet& invoices = *m_module->invoices;
+        db::DataSet& lines = *m_module->invoiceLines;
         invoices.open();
         lines.open();
         QCOMPARE(invoices.recordCount(), 3);
@@ -368,13 +368,13 @@ private slots:
         QVERIFY2(warnings[0].startsWith(badTotal), qPrintable(warnings[0]));
         QVERIFY2(warnings[1].startsWith(badQty), qPrintable(warnings[1]));
         // The browser shows every invoice and line.
-        m_module->OpenSummaryOfInvoice(QStringLiteral("INV-0000001"));
-        QCOMPARE(m_module->ADOQrsum->asDouble("total_invoice"), 321.0);
-        m_module->OpenSummaryOfInvoice(QStringLiteral("INV-0000002"));
-        QCOMPARE(m_module->ADOQrsum->recordCount(), 1);
-        QCOMPARE(m_module->ADOQrsum->asDouble("item_total"), 10.0);
+        m_module->openSummaryOfInvoice(QStringLiteral("INV-0000001"));
+        QCOMPARE(m_module->lineSummary->asDouble("total_invoice"), 321.0);
+        m_module->openSummaryOfInvoice(QStringLiteral("INV-0000002"));
+        QCOMPARE(m_module->lineSummary->recordCount(), 1);
+        QCOMPARE(m_module->lineSummary->asDouble("item_total"), 10.0);
         // What the check lists.
-        const QStringList listed = data::UnreadableStoredValues(*m_module);
+        const QStringList listed = data::unreadableStoredValues(*m_module);
         QCOMPARE(listed.size(), 2);
         QVERIFY2(listed.filter(badTotal).size() == 1, qPrintable(listed.join('\n')));
         QVERIFY2(listed.filter(badQty).size() == 1, qPrintable(listed.join('\n')));
@@ -389,7 +389,7 @@ private slots:
         m_db->exec(
             {"INSERT INTO tproduct (product_id, product_name, product_taxable) VALUES ('OLD', 'Old', NULL)"});
         openModule();
-        db::DataSet& products = *m_module->ADOTbProduct;
+        db::DataSet& products = *m_module->products;
         products.open();
         QVERIFY(products.locateKey("product_id", "OLD"));
         QCOMPARE(products.value("product_taxable"), QVariant(false));
@@ -407,14 +407,14 @@ private slots:
                                 .arg(id)),
             QStringList{"no"});
         // The same for a line and its VAT box.
-        m_module->ADOTbInvoice->open();
-        m_module->ADOTbInvoice->insert();
-        db::DataSet& lines = *m_module->ADOTbInvoiceDetail;
+        m_module->invoices->open();
+        m_module->invoices->insert();
+        db::DataSet& lines = *m_module->invoiceLines;
         lines.open();
         lines.insert();
         lines.setValue("item_id", QStringLiteral("OLD"));
         lines.post();
-        m_module->ADOTbInvoice->post();
+        m_module->invoices->post();
         QCOMPARE(
             testing::rowsOf("SELECT CASE WHEN item_vat IS NULL THEN 'empty' WHEN item_vat THEN 'yes' ELSE "
                             "'no' END FROM tinvoice_detail"),
@@ -429,15 +429,15 @@ private slots:
             "item_total) VALUES ('INV-0000001', 'P1', 2, 100, 200, 214)",
         });
         openModule();
-        TDtmd::InvoiceTotals t;
-        QVERIFY(m_module->RecalcInvoiceTotals("inv-0000001", t));
+        DataModule::InvoiceTotals t;
+        QVERIFY(m_module->recalcInvoiceTotals("inv-0000001", t));
         QCOMPARE(t.beforeDiscount, 200.0);
         QCOMPARE(t.invoiceTotal, 214.0);
-        QCOMPARE(m_module->ProductAlreadyOnInvoice("inv-0000001", "p1"), 1);
+        QCOMPARE(m_module->productAlreadyOnInvoice("inv-0000001", "p1"), 1);
         // The key indexes agree: a second line of p1, or an invoice inv-0000001, is refused.
-        auto* invoices = m_module->ADOTbInvoice;
+        auto* invoices = m_module->invoices;
         invoices->open();
-        auto* lines = m_module->ADOTbInvoiceDetail;
+        auto* lines = m_module->invoiceLines;
         lines->open();
         QCOMPARE(lines->recordCount(), 1);
         lines->insert();
@@ -457,9 +457,9 @@ private slots:
     {
         m_db->exec({"INSERT INTO tinvoice_master (invoice_id) VALUES ('INV-0000001')"});
         openModule();
-        auto* invoices = m_module->ADOTbInvoice;
+        auto* invoices = m_module->invoices;
         invoices->open();
-        m_module->ADOTbInvoiceDetail->open();
+        m_module->invoiceLines->open();
         invoices->insert(); // number, methods and dates come from the after-insert handler
         invoices->first();
         QCOMPARE(testing::rowsOf("SELECT invoice_id FROM tinvoice_master"), QStringList{"INV-0000001"});
@@ -494,11 +494,11 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, prefix);
         openModule();
-        auto dataSetOf = [&](TDtmd& module) -> db::DataSet* {
+        auto dataSetOf = [&](DataModule& module) -> db::DataSet* {
             if (table == "tinvoice_master")
-                return module.ADOTbInvoice;
-            return table == "tcustomer" ? static_cast<db::DataSet*>(module.ADOTbCustomer)
-                                        : static_cast<db::DataSet*>(module.ADOTbProduct);
+                return module.invoices;
+            return table == "tcustomer" ? static_cast<db::DataSet*>(module.customers)
+                                        : static_cast<db::DataSet*>(module.products);
         };
         auto number = [&](int n) { return prefix + QString::number(n).rightJustified(7, '0'); };
         db::DataSet* set = dataSetOf(*m_module);
@@ -521,14 +521,14 @@ private slots:
         QCOMPARE(set->asString(key), number(4));
 
         // Another desk takes the next number meanwhile: this desk's number stays used.
-        std::unique_ptr<TDtmd> other = testing::openDataModule(m_db->path());
+        std::unique_ptr<DataModule> other = testing::openDataModule(m_db->path());
         db::DataSet* otherSet = dataSetOf(*other);
         otherSet->open();
         otherSet->insert();
         QCOMPARE(otherSet->asString(key), number(5));
         otherSet->post();
         other.reset();
-        Dtmd = m_module.get();
+        setTestData(m_module.get());
         set->cancel();
         set->insert();
         QCOMPARE(set->asString(key), number(6));
@@ -545,9 +545,9 @@ private slots:
     void aDroppedInvoiceThatHadLinesKeepsItsNumberUsed()
     {
         openModule();
-        auto* invoices = m_module->ADOTbInvoice;
+        auto* invoices = m_module->invoices;
         invoices->open();
-        m_module->ADOTbInvoiceDetail->open();
+        m_module->invoiceLines->open();
         invoices->insert();
         QCOMPARE(invoices->asString("invoice_id"), QString("INV-0000001"));
         m_db->exec(
@@ -578,18 +578,18 @@ private slots:
             QString refusal; // empty: deleted
         };
         const Case cases[] = {
-            {m_module->ADOTbCustomer, "customer_id", "CUS-0000001",
+            {m_module->customers, "customer_id", "CUS-0000001",
              "Customer CUS-0000001 (Alpha) cannot be deleted: 2 invoice(s) are made out to it, and they must "
              "keep their buyer."},
-            {m_module->ADOTbPayment, "payment_name", "CREDIT 60",
+            {m_module->paymentTerms, "payment_name", "CREDIT 60",
              "Payment term CREDIT 60 cannot be deleted: 1 customer(s) and 1 invoice(s) use it."},
-            {m_module->ADOTbPayment, "payment_name", "CASH",
+            {m_module->paymentTerms, "payment_name", "CASH",
              "Payment term CASH cannot be deleted: 1 customer(s) and 1 invoice(s) use it."},
-            {m_module->ADOTbShipping, "shipping_name", "TRUCK",
+            {m_module->shippingMethods, "shipping_name", "TRUCK",
              "Shipping method TRUCK cannot be deleted: 2 invoice(s) use it."},
-            {m_module->ADOTbCustomer, "customer_id", "CUS-0000002", {}},
-            {m_module->ADOTbPayment, "payment_name", "CREDIT 30", {}},
-            {m_module->ADOTbShipping, "shipping_name", "KERRY", {}},
+            {m_module->customers, "customer_id", "CUS-0000002", {}},
+            {m_module->paymentTerms, "payment_name", "CREDIT 30", {}},
+            {m_module->shippingMethods, "shipping_name", "KERRY", {}},
         };
         for (const Case& c : cases) {
             c.set->open();
@@ -626,35 +626,35 @@ private slots:
             "9)",
         });
         openModule();
-        TDtmd::InvoiceTotals t;
-        QVERIFY(m_module->RecalcInvoiceTotals("A", t));
+        DataModule::InvoiceTotals t;
+        QVERIFY(m_module->recalcInvoiceTotals("A", t));
         QCOMPARE(t.beforeDiscount, 2050.0);
         QCOMPARE(t.discount, 200.0);
         QCOMPARE(t.afterDiscount, 1850.0);
         QCOMPARE(t.shipping, 30.0);
         QCOMPARE(t.vat, 126.0);
         QCOMPARE(t.invoiceTotal, 2006.0); // lines 1976 plus shipping 30
-        TDtmd::InvoiceTotals none{1, 1, 1, 1, 1, 1};
-        QVERIFY(m_module->RecalcInvoiceTotals("NO-LINES", none));
+        DataModule::InvoiceTotals none{1, 1, 1, 1, 1, 1};
+        QVERIFY(m_module->recalcInvoiceTotals("NO-LINES", none));
         QCOMPARE(none.beforeDiscount + none.discount + none.afterDiscount + none.shipping + none.vat +
                      none.invoiceTotal,
                  0.0);
-        QCOMPARE(m_module->ProductAlreadyOnInvoice("A", "P1"), 1);
-        QCOMPARE(m_module->ProductAlreadyOnInvoice("A", "P9"), 0);
-        QCOMPARE(m_module->ProductAlreadyOnInvoice("B", "P2"), 0);
+        QCOMPARE(m_module->productAlreadyOnInvoice("A", "P1"), 1);
+        QCOMPARE(m_module->productAlreadyOnInvoice("A", "P9"), 0);
+        QCOMPARE(m_module->productAlreadyOnInvoice("B", "P2"), 0);
     }
 
     void datasetsOpenWithTheFormatsOfTheSettings()
     {
         m_db->exec({"INSERT INTO tproduct (product_id, product_price) VALUES ('P', 1250)"});
         openModule();
-        m_module->ADOTbProduct->open();
-        QCOMPARE(m_module->ADOTbProduct->displayText("product_price"), QString("1,250.00"));
-        AppSettings.format_price = "#0";
-        QCOMPARE(m_module->ADOTbProduct->displayText("product_price"), QString("1,250.00"));
-        m_module->ADOTbProduct->close();
-        m_module->ADOTbProduct->open();
-        QCOMPARE(m_module->ADOTbProduct->displayText("product_price"), QString("1250"));
+        m_module->products->open();
+        QCOMPARE(m_module->products->displayText("product_price"), QString("1,250.00"));
+        g_settings.format_price = "#0";
+        QCOMPARE(m_module->products->displayText("product_price"), QString("1,250.00"));
+        m_module->products->close();
+        m_module->products->open();
+        QCOMPARE(m_module->products->displayText("product_price"), QString("1250"));
     }
 
     void theSummaryJoinsLinesToInvoicesAndCustomers()
@@ -670,7 +670,7 @@ private slots:
             "INSERT INTO tinvoice_detail (invoice_id, item_id, item_name) VALUES ('ORPHAN', 'P1', NULL)",
         });
         openModule();
-        auto* s = m_module->ADOQrsum;
+        auto* s = m_module->lineSummary;
         s->open();
         QCOMPARE(s->recordCount(), 3); // I3 has no lines
         QVERIFY(s->locate("invoice_id", "I1"));

@@ -13,7 +13,7 @@ QString nextAfterStored(const QStringList& storedIds, const QString& prefix, con
 {
     const QString highest =
         storedIds.isEmpty() ? QString() : *std::max_element(storedIds.begin(), storedIds.end());
-    return NextDocumentNumber(highest, prefix, startTemplate,
+    return nextDocumentNumber(highest, prefix, startTemplate,
                               [&storedIds](const QString& id) { return storedIds.contains(id); });
 }
 
@@ -81,7 +81,7 @@ void TestDocumentNumber::nextNumber()
     QFETCH(QString, prefix);
     QFETCH(QString, startTemplate);
     QFETCH(QString, expected);
-    QCOMPARE(NextDocumentNumber(highestId, prefix, startTemplate, nothingTaken), expected);
+    QCOMPARE(nextDocumentNumber(highestId, prefix, startTemplate, nothingTaken), expected);
 }
 
 void TestDocumentNumber::takenNumbersAreSkipped_data()
@@ -159,13 +159,13 @@ void TestDocumentNumber::seriesOfNumbers()
 
 void TestDocumentNumber::noPrefixAndNoTemplateIsRefused()
 {
-    QVERIFY_THROWS_EXCEPTION(db::DbError, NextDocumentNumber(QString(), QString(), QString(), nothingTaken));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, nextDocumentNumber(QString(), QString(), QString(), nothingTaken));
 }
 
 void TestDocumentNumber::endlessTakenIsRefused()
 {
     const auto everythingTaken = [](const QString&) { return true; };
-    QVERIFY_THROWS_EXCEPTION(db::DbError, NextDocumentNumber(QString(), "INV-", "0000001", everythingTaken));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, nextDocumentNumber(QString(), "INV-", "0000001", everythingTaken));
 }
 
 void TestDocumentNumber::gapsInASeries_data()
@@ -201,7 +201,7 @@ void TestDocumentNumber::gapsInASeries()
     for (const NumberGap& gap : SeriesGaps(ids, "INV-", startTemplate))
         found << QStringLiteral("%1-%2").arg(gap.first).arg(gap.last);
     QCOMPARE(found.join(u' '), expected);
-    QCOMPARE(SeriesId("INV-", "0000001", 42), QStringLiteral("INV-0000042"));
+    QCOMPARE(seriesId("INV-", "0000001", 42), QStringLiteral("INV-0000042"));
 }
 
 QTEST_GUILESS_MAIN(TestDocumentNumber)

@@ -218,11 +218,11 @@ private slots:
                 "VALUES ('inv-2', 'P7', 5, 0.1), (NULL, 'P8', 1, 0.2)"});
 
         if (db.onServer()) {
-            QCOMPARE(data::MigrateServerDatabase(db.connection), 4);
+            QCOMPARE(data::migrateServerDatabase(db.connection), 4);
         } else {
             db.connection.close();
-            QVERIFY(!data::MigrateDatabaseFile(db.file()->path()).isEmpty());
-            QCOMPARE(data::SchemaVersionOfFile(db.file()->path()), data::kSchemaVersion);
+            QVERIFY(!data::migrateDatabaseFile(db.file()->path()).isEmpty());
+            QCOMPARE(data::schemaVersionOfFile(db.file()->path()), data::kSchemaVersion);
             db.connection.open();
         }
 

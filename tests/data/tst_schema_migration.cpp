@@ -107,51 +107,51 @@ private slots:
     void aVersion1FileIsBroughtUpToDateKeepingEveryRow()
     {
         testing::createVersion1Database(m_path, kVersion1Rows);
-        QCOMPARE(data::SchemaVersionOfFile(m_path), 1);
+        QCOMPARE(data::schemaVersionOfFile(m_path), 1);
         const Tables version1 = tablesOf(m_path);
         const QStringList rowsBefore = allRows(m_path, version1);
         QVERIFY(rowsBefore.size() > kVersion1Rows.size()); // the first rows of a file are there too
 
         QString backup;
         try {
-            backup = data::MigrateDatabaseFile(m_path);
+            backup = data::migrateDatabaseFile(m_path);
         } catch (const db::DbError& e) {
             QFAIL(qPrintable(e.text())); // a step that fails or is missing fails this case alone
         }
 
         QCOMPARE(backup, m_path + ".v1.bak");
-        QCOMPARE(data::SchemaVersionOfFile(m_path), data::kSchemaVersion);
+        QCOMPARE(data::schemaVersionOfFile(m_path), data::kSchemaVersion);
         QCOMPARE(allRows(m_path, version1), rowsBefore);
         for (const char* table : {"tcustomer", "tproduct", "tconfig"})
             QCOMPARE(testing::rowsOfFile(m_path, QString("SELECT DISTINCT row_version FROM %1").arg(table)),
                      QStringList{"0"});
         // The copy beside it is the file as it was.
-        QCOMPARE(data::SchemaVersionOfFile(backup), 1);
+        QCOMPARE(data::schemaVersionOfFile(backup), 1);
         QCOMPARE(tablesOf(backup), version1);
         QCOMPARE(allRows(backup, version1), rowsBefore);
         // The steps end where a new file starts.
         const QString fresh = m_dir->filePath("fresh.mdb");
-        data::CreateDatabaseFile(fresh);
+        data::createDatabaseFile(fresh);
         QCOMPARE(schemaOf(m_path), schemaOf(fresh));
         QCOMPARE(testing::rowsOfFile(m_path, "PRAGMA integrity_check"), QStringList{"ok"});
 
         // And the program works on it: the lower-case line belongs to its invoice now.
         testing::ScriptedMessages messages;
         auto module = testing::openDataModule(m_path);
-        LoadDefaultSettings();
-        QVERIFY(LoadSettings());
-        QCOMPARE(AppSettings.company_name, QString("Siam Trading"));
-        TDtmd::InvoiceTotals totals;
-        QVERIFY(module->RecalcInvoiceTotals("INV-0000001", totals));
+        loadDefaultSettings();
+        QVERIFY(loadSettings(testData()));
+        QCOMPARE(g_settings.company_name, QString("Siam Trading"));
+        DataModule::InvoiceTotals totals;
+        QVERIFY(module->recalcInvoiceTotals("INV-0000001", totals));
         QCOMPARE(totals.invoiceTotal, 25.0);
-        QCOMPARE(module->ProductAlreadyOnInvoice("INV-0000001", "p2"), 1);
-        module->ADOTbCustomer->open();
-        QCOMPARE(module->ADOTbCustomer->asString("customer_id"), QString("CUS-0000001"));
-        module->ADOTbContact->open();
-        QCOMPARE(module->ADOTbContact->recordCount(), 1); // its contact, typed in lower case
-        AppSettings.customer_prefix = "CUS-";
-        AppSettings.startcustomer_no = "0000001";
-        QCOMPARE(module->NextCustomerId(), QString("CUS-0000003"));
+        QCOMPARE(module->productAlreadyOnInvoice("INV-0000001", "p2"), 1);
+        module->customers->open();
+        QCOMPARE(module->customers->asString("customer_id"), QString("CUS-0000001"));
+        module->contacts->open();
+        QCOMPARE(module->contacts->recordCount(), 1); // its contact, typed in lower case
+        g_settings.customer_prefix = "CUS-";
+        g_settings.startcustomer_no = "0000001";
+        QCOMPARE(module->nextCustomerId(), QString("CUS-0000003"));
     }
 
     // Every version up to the program's has its step for the file and, from the
@@ -174,7 +174,7 @@ private slots:
         QFETCH(bool, server);
         try {
             const QStringList statements =
-                server ? data::ServerSchemaStatements(version) : data::MigrationStatements(version);
+                server ? data::serverSchemaStatements(version) : data::migrationStatements(version);
             QVERIFY(!statements.isEmpty());
         } catch (const db::DbError& e) {
             QFAIL(qPrintable(e.text()));
@@ -190,7 +190,7 @@ private slots:
                      "('X-5'), ('INV-12A'), ('2024-0000003')",
                      "INSERT INTO tcustomer (customer_id) VALUES ('CUS-0000002')",
                      "INSERT INTO tproduct (product_id) VALUES ('P1'), ('no digits')"});
-        data::MigrateDatabaseFile(m_path);
+        data::migrateDatabaseFile(m_path);
         QCOMPARE(testing::rowsOfFile(m_path, "SELECT series, prefix, last_number FROM tnumber_mark "
                                              "ORDER BY series, prefix"),
                  QStringList({"tcustomer|CUS-|2", "tinvoice_master|2024-|3", "tinvoice_master|INV-|12",
@@ -199,12 +199,12 @@ private slots:
         // The highest invoice deleted: New Invoice still goes on after it.
         testing::ScriptedMessages messages;
         auto module = testing::openDataModule(m_path);
-        LoadDefaultSettings();
-        module->ADOConn->exec("DELETE FROM tinvoice_master WHERE invoice_id = 'INV-0000012'");
-        module->ADOTbInvoice->open();
-        module->ADOTbInvoice->insert();
-        QCOMPARE(module->ADOTbInvoice->asString("invoice_id"), QString("INV-0000013"));
-        module->ADOTbInvoice->post();
+        loadDefaultSettings();
+        module->connection->exec("DELETE FROM tinvoice_master WHERE invoice_id = 'INV-0000012'");
+        module->invoices->open();
+        module->invoices->insert();
+        QCOMPARE(module->invoices->asString("invoice_id"), QString("INV-0000013"));
+        module->invoices->post();
         QCOMPARE(testing::rowsOfFile(m_path, "SELECT last_number FROM tnumber_mark WHERE prefix = 'INV-'"),
                  QStringList{"13"});
     }
@@ -217,7 +217,7 @@ private slots:
         older.write("an older copy");
         older.close();
         try {
-            QCOMPARE(data::MigrateDatabaseFile(m_path), m_path + ".v1-2.bak");
+            QCOMPARE(data::migrateDatabaseFile(m_path), m_path + ".v1-2.bak");
         } catch (const db::DbError& e) {
             QFAIL(qPrintable(e.text()));
         }
@@ -235,7 +235,7 @@ private slots:
         const Tables version1 = tablesOf(m_path);
         const QStringList rowsBefore = allRows(m_path, version1);
         try {
-            data::MigrateDatabaseFile(m_path);
+            data::migrateDatabaseFile(m_path);
             QFAIL("migrated a file with two customers of one id");
         } catch (const db::DbError& e) {
             QVERIFY2(
@@ -245,7 +245,7 @@ private slots:
                                         .arg(QDir::toNativeSeparators(m_path))),
                 qPrintable(e.text()));
         }
-        QCOMPARE(data::SchemaVersionOfFile(m_path), 1);
+        QCOMPARE(data::schemaVersionOfFile(m_path), 1);
         QCOMPARE(tablesOf(m_path), version1);
         QCOMPARE(allRows(m_path, version1), rowsBefore);
         QCOMPARE(schemaOf(m_path).filter("tcustomer_v2"), QStringList());
@@ -267,7 +267,7 @@ private slots:
     {
         QFETCH(int, version);
         QFETCH(QString, error);
-        data::CreateDatabaseFile(m_path);
+        data::createDatabaseFile(m_path);
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "set-version");
             db.setDatabaseName(m_path);
@@ -277,7 +277,7 @@ private slots:
         QSqlDatabase::removeDatabase("set-version");
         const QByteArray before = digest(m_path);
         try {
-            QCOMPARE(data::MigrateDatabaseFile(m_path), QString());
+            QCOMPARE(data::migrateDatabaseFile(m_path), QString());
             QVERIFY(error.isEmpty());
         } catch (const db::DbError& e) {
             QCOMPARE(e.text(), error.arg(QDir::toNativeSeparators(m_path)));

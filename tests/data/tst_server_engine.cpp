@@ -25,20 +25,20 @@ struct EngineFixture : testing::EngineDatabase
     explicit EngineFixture(const QString& engine) : testing::EngineDatabase(engine)
     {
         reopen();
-        LoadDefaultSettings();
+        loadDefaultSettings();
     }
     // A new data module on the same database: what it reads was stored.
     void reopen()
     {
         module.reset();
-        module = std::make_unique<TDtmd>();
-        Dtmd = module.get();
-        module->ADOConn->setConnectionString(connectionString());
-        module->ADOConn->open();
+        module = std::make_unique<DataModule>();
+        setTestData(module.get());
+        module->connection->setConnectionString(connectionString());
+        module->connection->open();
     }
 
     testing::ScriptedMessages messages;
-    std::unique_ptr<TDtmd> module;
+    std::unique_ptr<DataModule> module;
 };
 
 #define FOR_ENGINE(engine)                                                                                   \
@@ -103,14 +103,14 @@ private slots:
         const QString id = QStringLiteral("ABCDEFGHIJ0123456789"); // the whole 20 characters
         const QString thai = QString::fromUtf8("บริษัท ทดสอบ จำกัด ๑๒๓");
 
-        db::TableDataSet& customers = *f.module->ADOTbCustomer;
+        db::TableDataSet& customers = *f.module->customers;
         customers.open();
         customers.insert();
         customers.setValue("customer_id", id);
         customers.setValue("customer_name", thai);
         customers.post();
 
-        db::TableDataSet& invoices = *f.module->ADOTbInvoice;
+        db::TableDataSet& invoices = *f.module->invoices;
         invoices.open();
         invoices.insert();
         invoices.setValue("invoice_id", id);
@@ -119,7 +119,7 @@ private slots:
         invoices.setValue("customer_id", id);
         invoices.setValue("total_invoice", amount);
         invoices.post();
-        db::TableDataSet& lines = *f.module->ADOTbInvoiceDetail;
+        db::TableDataSet& lines = *f.module->invoiceLines;
         lines.open();
         lines.insert();
         lines.setValue("item_id", id);
@@ -129,19 +129,19 @@ private slots:
         lines.post();
 
         f.reopen();
-        db::TableDataSet& customersAgain = *f.module->ADOTbCustomer;
+        db::TableDataSet& customersAgain = *f.module->customers;
         customersAgain.open();
         QCOMPARE(customersAgain.recordCount(), 1);
         QCOMPARE(customersAgain.asString("customer_id"), id);
         QCOMPARE(customersAgain.asString("customer_name"), thai);
-        db::TableDataSet& invoicesAgain = *f.module->ADOTbInvoice;
+        db::TableDataSet& invoicesAgain = *f.module->invoices;
         invoicesAgain.open();
         QCOMPARE(invoicesAgain.recordCount(), 1);
         QVERIFY2(sameBits(invoicesAgain.asDouble("total_invoice"), amount),
                  qPrintable(QString::number(invoicesAgain.asDouble("total_invoice"), 'g', 17)));
         QCOMPARE(invoicesAgain.value("issue_date").toDate(), date);
         QCOMPARE(invoicesAgain.isNull("due_date"), date.isNull());
-        db::TableDataSet& linesAgain = *f.module->ADOTbInvoiceDetail;
+        db::TableDataSet& linesAgain = *f.module->invoiceLines;
         linesAgain.open();
         QCOMPARE(linesAgain.recordCount(), 1);
         QVERIFY(sameBits(linesAgain.asDouble("item_price"), amount));
@@ -208,10 +208,10 @@ private slots:
         });
         db::DataSet* result = nullptr;
         if (parameters.isEmpty()) {
-            QVERIFY(f.module->RunStoredQuery(query));
-            result = f.module->ADOTb;
+            QVERIFY(f.module->runStoredQuery(query));
+            result = f.module->storedQuery;
         } else {
-            auto* procedure = new db::StoredProcDataSet(f.module->ADOConn, query, f.module.get());
+            auto* procedure = new db::StoredProcDataSet(f.module->connection, query, f.module.get());
             procedure->setParameters(parameters);
             procedure->open();
             result = procedure;
@@ -231,9 +231,9 @@ private slots:
     {
         BRIMVALE_REQUIRE_SERVER();
         EngineFixture file(QStringLiteral("sqlite"));
-        db::Connection& fileConnection = *file.module->ADOConn;
+        db::Connection& fileConnection = *file.module->connection;
         EngineFixture server(QStringLiteral("postgresql"));
-        db::Connection& serverConnection = *server.module->ADOConn;
+        db::Connection& serverConnection = *server.module->connection;
         auto describe = [](db::Connection& connection, const QStringList& tables) {
             QStringList out;
             for (const QString& table : tables) {
@@ -296,7 +296,7 @@ private slots:
         QFETCH(bool, duplicate);
         FOR_ENGINE(engine);
         EngineFixture f(engine);
-        db::Connection& c = *f.module->ADOConn;
+        db::Connection& c = *f.module->connection;
         c.exec("INSERT INTO tinvoice_master (invoice_id) VALUES (?)", {first});
         bool refused = false;
         try {
@@ -307,11 +307,11 @@ private slots:
         QCOMPARE(refused, duplicate);
         // The detail follows its invoice in any letter case, on both engines.
         c.exec("INSERT INTO tinvoice_detail (invoice_id, item_id) VALUES (?, 'X')", {second});
-        db::TableDataSet& invoices = *f.module->ADOTbInvoice;
+        db::TableDataSet& invoices = *f.module->invoices;
         invoices.open();
         QVERIFY(invoices.locateKey("invoice_id", first));
-        f.module->ADOTbInvoiceDetail->open();
-        QCOMPARE(f.module->ADOTbInvoiceDetail->recordCount(), duplicate ? 1 : 0);
+        f.module->invoiceLines->open();
+        QCOMPARE(f.module->invoiceLines->recordCount(), duplicate ? 1 : 0);
     }
 
     void numberingFindsTheSameNextNumber_data()
@@ -336,8 +336,8 @@ private slots:
         FOR_ENGINE(engine);
         EngineFixture f(engine);
         for (const QString& id : ids)
-            f.module->ADOConn->exec("INSERT INTO tinvoice_master (invoice_id) VALUES (?)", {id});
-        QCOMPARE(f.module->NextInvoiceId(), next);
+            f.module->connection->exec("INSERT INTO tinvoice_master (invoice_id) VALUES (?)", {id});
+        QCOMPARE(f.module->nextInvoiceId(), next);
     }
 
     // PostgreSQL refuses the rest of a transaction after a failed statement and
@@ -346,7 +346,7 @@ private slots:
     {
         BRIMVALE_REQUIRE_SERVER();
         EngineFixture f(QStringLiteral("postgresql"));
-        db::Connection& c = *f.module->ADOConn;
+        db::Connection& c = *f.module->connection;
         {
             db::Transaction t(c);
             c.exec("INSERT INTO tshipping (shipping_name) VALUES ('SHIP')");
@@ -371,7 +371,7 @@ private slots:
     {
         BRIMVALE_REQUIRE_SERVER();
         EngineFixture f(QStringLiteral("postgresql"));
-        db::TableDataSet& customers = *f.module->ADOTbCustomer;
+        db::TableDataSet& customers = *f.module->customers;
         customers.open();
         customers.insert();
         customers.setValue("customer_name", QString::fromUtf8("ร้านค้า"));
@@ -392,9 +392,9 @@ private slots:
         QCOMPARE(customers.asString("customer_name"), QString::fromUtf8("ร้านค้า"));
         customers.post();
         f.reopen();
-        f.module->ADOTbCustomer->open();
-        QCOMPARE(f.module->ADOTbCustomer->recordCount(), 1);
-        QCOMPARE(f.module->ADOTbCustomer->asString("customer_id"), id);
+        f.module->customers->open();
+        QCOMPARE(f.module->customers->recordCount(), 1);
+        QCOMPARE(f.module->customers->asString("customer_id"), id);
     }
 
     // A connection that cannot be made is not a lost one: the reason is said in
@@ -516,7 +516,7 @@ private slots:
             db::Connection setup;
             setup.setConnectionString(testing::testServerConnectionString(name));
             setup.open();
-            data::CreateServerSchema(setup);
+            data::createServerSchema(setup);
             for (const char* id : {"INV-0000099", "INV-_000001"})
                 setup.exec("INSERT INTO tinvoice_master (invoice_id) VALUES (?)", {QString::fromLatin1(id)});
             // Under the Thai collation itself "_" sorts below the digits.

@@ -182,13 +182,13 @@ struct Desk
             QVERIFY(QFile::copy(file.path(), path));
             connectionString = QStringLiteral("Data Source=") + db::Connection::quotedValue(path);
         }
-        module = std::make_unique<TDtmd>();
-        Dtmd = module.get();
-        module->ADOConn->setConnectionString(connectionString);
-        module->ADOConn->open();
-        LoadDefaultSettings();
-        module->ADOTbInvoice->open();
-        module->ADOTbInvoiceDetail->open();
+        module = std::make_unique<DataModule>();
+        setTestData(module.get());
+        module->connection->setConnectionString(connectionString);
+        module->connection->open();
+        loadDefaultSettings();
+        module->invoices->open();
+        module->invoiceLines->open();
     }
 
     // Makes the next save fail; returns when the fault stands.
@@ -225,7 +225,7 @@ struct Desk
     std::unique_ptr<ConnectionCutter> cutter;
     QString connectionString;
     testing::ScriptedMessages messages;
-    std::unique_ptr<TDtmd> module;
+    std::unique_ptr<DataModule> module;
 };
 
 // New Item on the invoice being edited, typed as the line dialog writes it.
@@ -237,7 +237,7 @@ void typeLine(db::DataSet& lines, const QString& product, int qty)
     lines.setValue("item_qty", qty);
     lines.setValue("item_price", 12.5);
     lines.setValue("item_vat", true);
-    RecalcLine(lines, true);
+    recalcLine(lines, true);
 }
 
 // Every line has its invoice, and every invoice's stored totals are those of its lines.
@@ -286,15 +286,15 @@ private slots:
         QFETCH(QString, engine);
         REQUIRE_ENGINE(engine);
         Desk desk(engine);
-        db::DataSet& invoices = *desk.module->ADOTbInvoice;
-        db::DataSet& lines = *desk.module->ADOTbInvoiceDetail;
+        db::DataSet& invoices = *desk.module->invoices;
+        db::DataSet& lines = *desk.module->invoiceLines;
         invoices.insert(); // New Invoice
         QCOMPARE(invoices.asString("invoice_id"), QStringLiteral("INV-0000001"));
         typeLine(lines, QStringLiteral("PRO-0000001"), 3);
 
         desk.breakTheNextSave();
         try {
-            invoice::SaveInvoiceLine();
+            invoice::saveInvoiceLine(testData());
             QFAIL("the save was reported as done");
         } catch (const db::DbError& e) {
             QVERIFY2(e.text().contains(desk.expectedError()), qPrintable(e.text()));
@@ -312,8 +312,8 @@ private slots:
         QCOMPARE(lines.asString("item_id"), QStringLiteral("PRO-0000001"));
         QCOMPARE(lines.asInteger("item_qty"), 3);
 
-        invoice::SaveInvoiceLine(); // the same save, once the fault is gone
-        invoice::StoreInvoice();
+        invoice::saveInvoiceLine(testData()); // the same save, once the fault is gone
+        invoice::storeInvoice(testData());
         QCOMPARE(testing::rowsOf("SELECT invoice_id, item_id, item_qty FROM tinvoice_detail"),
                  QStringList{"INV-0000001|PRO-0000001|3"});
         checkEveryRow();
@@ -333,11 +333,11 @@ private slots:
         QFETCH(QString, engine);
         REQUIRE_ENGINE(engine);
         Desk desk(engine);
-        desk.module->ADOConn->exec(
+        desk.module->connection->exec(
             "INSERT INTO tproduct (product_id, product_name, product_price, product_uom, "
             "product_taxable) VALUES ('PRD-0000001', 'Teak chair', 1000, 'piece', TRUE)");
-        auto editor = std::make_unique<TFInvoice>();
-        Dtmd->ADOTbInvoice->insert(); // New Invoice
+        auto editor = std::make_unique<InvoiceWindow>(testData());
+        testData().invoices->insert(); // New Invoice
         editor->show();
         QVERIFY(QTest::qWaitForWindowActive(editor.get()));
         QStringList typedAfterFailure;
@@ -347,19 +347,19 @@ private slots:
             dialog->activateWindow();
             if (!QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }))
                 return int(QDialog::Rejected);
-            testing::retype(dialog->findChild<QWidget*>("dblproduct_id"), "Teak chair");
+            testing::retype(dialog->findChild<QWidget*>("productLookup"), "Teak chair");
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            testing::retype(dialog->findChild<QWidget*>("dbedproduct_qty"), "4");
+            testing::retype(dialog->findChild<QWidget*>("productQty"), "4");
             desk.breakTheNextSave();
-            dialog->findChild<QAbstractButton*>("btn_save")->click();
+            dialog->findChild<QAbstractButton*>("saveButton")->click();
             desk.mendTheFault();
             stillOpen = dialog->isVisible() && dialog->result() != QDialog::Accepted;
-            typedAfterFailure = QStringList{Dtmd->ADOTbInvoiceDetail->asString("item_qty"),
-                                            Dtmd->ADOTbInvoiceDetail->asString("item_id")};
-            dialog->findChild<QAbstractButton*>("btn_save")->click(); // again, the fault gone
+            typedAfterFailure = QStringList{testData().invoiceLines->asString("item_qty"),
+                                            testData().invoiceLines->asString("item_id")};
+            dialog->findChild<QAbstractButton*>("saveButton")->click(); // again, the fault gone
             return dialog->result();
         };
-        editor->findChild<QAbstractButton*>("BtnItemAdd")->click();
+        editor->findChild<QAbstractButton*>("newLineButton")->click();
         QVERIFY(stillOpen);
         QCOMPARE(typedAfterFailure, (QStringList{"4", "PRD-0000001"}));
         const QStringList errors = desk.messages.texts("error");
@@ -392,20 +392,20 @@ private slots:
         QFETCH(bool, deskEnds);
         REQUIRE_ENGINE(engine);
         Desk desk(engine);
-        db::DataSet& invoices = *desk.module->ADOTbInvoice;
+        db::DataSet& invoices = *desk.module->invoices;
         invoices.insert();
-        typeLine(*desk.module->ADOTbInvoiceDetail, QStringLiteral("PRO-0000007"), 2);
+        typeLine(*desk.module->invoiceLines, QStringLiteral("PRO-0000007"), 2);
         desk.breakTheNextSave();
-        QVERIFY_THROWS_EXCEPTION(db::DbError, invoice::SaveInvoiceLine());
+        QVERIFY_THROWS_EXCEPTION(db::DbError, invoice::saveInvoiceLine(testData()));
         desk.mendTheFault();
 
         if (deskEnds) {
             // The program ends: the data module drops the invoice on its way out.
             desk.module.reset();
-            desk.module = std::make_unique<TDtmd>();
-            Dtmd = desk.module.get();
-            desk.module->ADOConn->setConnectionString(desk.connectionString);
-            desk.module->ADOConn->open();
+            desk.module = std::make_unique<DataModule>();
+            setTestData(desk.module.get());
+            desk.module->connection->setConnectionString(desk.connectionString);
+            desk.module->connection->open();
         } else {
             invoices.cancel(); // "Do you want to save this invoice?" No
         }
@@ -413,12 +413,12 @@ private slots:
         QCOMPARE(testing::rowsOf("SELECT count(*) FROM tinvoice_detail"), QStringList{"0"});
         checkEveryRow();
         // The number is free again, and the next invoice holds no stray line.
-        desk.module->ADOTbInvoice->open();
-        desk.module->ADOTbInvoiceDetail->open();
-        desk.module->ADOTbInvoice->insert();
-        QCOMPARE(desk.module->ADOTbInvoice->asString("invoice_id"), QStringLiteral("INV-0000001"));
-        QCOMPARE(desk.module->ADOTbInvoiceDetail->recordCount(), 0);
-        desk.module->ADOTbInvoice->cancel();
+        desk.module->invoices->open();
+        desk.module->invoiceLines->open();
+        desk.module->invoices->insert();
+        QCOMPARE(desk.module->invoices->asString("invoice_id"), QStringLiteral("INV-0000001"));
+        QCOMPARE(desk.module->invoiceLines->recordCount(), 0);
+        desk.module->invoices->cancel();
     }
 
     // Inside one transaction, a statement that ends it in the engine is the last
@@ -435,7 +435,7 @@ private slots:
         QFETCH(QString, engine);
         REQUIRE_ENGINE(engine);
         Desk desk(engine);
-        db::Connection& c = *desk.module->ADOConn;
+        db::Connection& c = *desk.module->connection;
         QString first;
         {
             db::Transaction transaction(c);

@@ -74,19 +74,19 @@ struct LineEntry
 void enterLine(QDialog* dialog, const LineEntry& line)
 {
     if (!line.product.isEmpty()) {
-        retype(dialog->findChild<QWidget*>("dblproduct_id"), line.product);
+        retype(dialog->findChild<QWidget*>("productLookup"), line.product);
         tab();
     }
     if (!line.qty.isEmpty())
-        retype(dialog->findChild<QWidget*>("dbedproduct_qty"), line.qty);
+        retype(dialog->findChild<QWidget*>("productQty"), line.qty);
     if (!line.perUnit.isEmpty())
-        retype(dialog->findChild<QWidget*>("dbedproduct_discount"), line.perUnit);
+        retype(dialog->findChild<QWidget*>("productDiscount"), line.perUnit);
     if (!line.percent.isEmpty())
-        retype(dialog->findChild<QWidget*>("cxDBTextEdit1"), line.percent);
+        retype(dialog->findChild<QWidget*>("ruleEdit"), line.percent);
     if (!line.shipping.isEmpty())
-        retype(dialog->findChild<QWidget*>("dbedproduct_shipping"), line.shipping);
+        retype(dialog->findChild<QWidget*>("productShipping"), line.shipping);
     if (line.clickVat)
-        dialog->findChild<QAbstractButton*>("cbvat")->click();
+        dialog->findChild<QAbstractButton*>("vatCheckBox")->click();
 }
 
 QString text(QWidget* parent, const char* name)
@@ -209,14 +209,14 @@ private slots:
 
 private:
     void showEditor();
-    TFInvoice* openNewInvoice();
-    TFInvoice* openInvoice(const QString& id);
+    InvoiceWindow* openNewInvoice();
+    InvoiceWindow* openInvoice(const QString& id);
     // Runs script on every line dialog (and its product dialog) the editor opens.
     void onLineDialog(const std::function<void(QDialog*)>& script);
-    void addLine(TFInvoice* editor, const LineEntry& line);
+    void addLine(InvoiceWindow* editor, const LineEntry& line);
 
     std::unique_ptr<testing::DataModuleFixture> m_fixture;
-    std::unique_ptr<TFInvoice> m_editor;
+    std::unique_ptr<InvoiceWindow> m_editor;
 };
 
 void TestInvoiceEditor::init()
@@ -243,8 +243,8 @@ void TestInvoiceEditor::init()
         "('PRD-0000001', 'INV-0000001', 'Teak chair', 1, 1000, 0, 1000, 1000, 0, 1, 70, 'piece', 1070, 0), "
         "('PRD-0000002', 'INV-0000001', 'Rice 5 kg', 2, 200, 0, 200, 400, 0, 0, 0, 'bag', 400, 0)",
     });
-    Dtmd->ADOTbInvoice->open();
-    Dtmd->ADOTbInvoiceDetail->open();
+    testData().invoices->open();
+    testData().invoiceLines->open();
 }
 
 void TestInvoiceEditor::cleanup()
@@ -263,18 +263,18 @@ void TestInvoiceEditor::showEditor()
     QTest::qWait(10);
 }
 
-TFInvoice* TestInvoiceEditor::openNewInvoice()
+InvoiceWindow* TestInvoiceEditor::openNewInvoice()
 {
-    m_editor = std::make_unique<TFInvoice>();
-    Dtmd->ADOTbInvoice->insert();
+    m_editor = std::make_unique<InvoiceWindow>(testData());
+    testData().invoices->insert();
     showEditor();
     return m_editor.get();
 }
 
-TFInvoice* TestInvoiceEditor::openInvoice(const QString& id)
+InvoiceWindow* TestInvoiceEditor::openInvoice(const QString& id)
 {
-    m_editor = std::make_unique<TFInvoice>();
-    Dtmd->ADOTbInvoice->locate("invoice_id", id);
+    m_editor = std::make_unique<InvoiceWindow>(testData());
+    testData().invoices->locate("invoice_id", id);
     showEditor();
     return m_editor.get();
 }
@@ -293,28 +293,28 @@ void TestInvoiceEditor::onLineDialog(const std::function<void(QDialog*)>& script
     };
 }
 
-void TestInvoiceEditor::addLine(TFInvoice* editor, const LineEntry& line)
+void TestInvoiceEditor::addLine(InvoiceWindow* editor, const LineEntry& line)
 {
     onLineDialog([line](QDialog* dialog) {
         enterLine(dialog, line);
-        click(dialog, "btn_save");
+        click(dialog, "saveButton");
     });
-    click(editor, "BtnItemAdd");
+    click(editor, "newLineButton");
 }
 
 // --- the windows ----------------------------------------------------------------
 
 void TestInvoiceEditor::editorShowsEveryControlAndOpensMaximized()
 {
-    TFInvoice* editor = openInvoice("INV-0000001");
+    InvoiceWindow* editor = openInvoice("INV-0000001");
     QCOMPARE(editor->windowTitle(), QStringLiteral("Invoice"));
     QTRY_VERIFY(editor->windowState() & Qt::WindowMaximized);
 
     const QList<QPair<QString, QString>> buttons = {
-        {"btnDelete", "Save Invoice"},    {"Btn_printInvoice", "Print Invoice"},
-        {"btnRefresh", "Refresh Data"},   {"btnAdd", "New Customer"},
-        {"BtnItemAdd", "New Item"},       {"BtnItemEdit", "Edit Item"},
-        {"BtnItemDelete", "Delete Item"},
+        {"saveInvoiceButton", "Save Invoice"}, {"printButton", "Print Invoice"},
+        {"refreshButton", "Refresh Data"},     {"newCustomerButton", "New Customer"},
+        {"newLineButton", "New Item"},         {"editLineButton", "Edit Item"},
+        {"deleteLineButton", "Delete Item"},
     };
     for (const auto& [name, caption] : buttons) {
         auto* b = editor->findChild<QAbstractButton*>(name);
@@ -332,26 +332,26 @@ void TestInvoiceEditor::editorShowsEveryControlAndOpensMaximized()
         QVERIFY2(labels.contains(caption), caption);
 
     // The header shows the stored invoice; the totals in the money mask, bold and shown only.
-    QCOMPARE(text(editor, "dbedinvoice_no"), QStringLiteral("INV-0000001"));
-    QCOMPARE(text(editor, "dbedinvoice_customer"), QStringLiteral("ร้านใบไม้"));
-    QCOMPARE(text(editor, "dbedinvoice_contactname"), QStringLiteral("Malee"));
-    QCOMPARE(text(editor, "dbedinvoice_paymentterm"), QStringLiteral("CASH"));
-    QCOMPARE(text(editor, "dbedtotal_invoice"), QStringLiteral("1,470.00"));
-    auto* total = editor->findChild<editors::DBEdit*>("dbedtotal_invoice");
+    QCOMPARE(text(editor, "invoiceNo"), QStringLiteral("INV-0000001"));
+    QCOMPARE(text(editor, "invoiceCustomer"), QStringLiteral("ร้านใบไม้"));
+    QCOMPARE(text(editor, "invoiceContactname"), QStringLiteral("Malee"));
+    QCOMPARE(text(editor, "invoicePaymentterm"), QStringLiteral("CASH"));
+    QCOMPARE(text(editor, "totalInvoice"), QStringLiteral("1,470.00"));
+    auto* total = editor->findChild<editors::DBEdit*>("totalInvoice");
     QVERIFY(total->font().bold());
     QVERIFY(total->isReadOnly());
     QCOMPARE(total->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(editor->findChild<QWidget*>("dbedinvoice_contactname")->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(editor->findChild<QWidget*>("invoiceContactname")->focusPolicy(), Qt::NoFocus);
 
     // The totals keep to the right edge of the window.
-    QWidget* totalsPanel = editor->findChild<QWidget*>("pnl_totals");
+    QWidget* totalsPanel = editor->findChild<QWidget*>("totalsPanel");
     const QRect invoiceTotal = total->geometry().translated(total->parentWidget()->mapTo(editor, QPoint()));
     QVERIFY(editor->width() - invoiceTotal.right() < 40);
     QVERIFY(totalsPanel->width() > editor->width() - 5);
 
     // The line grid: columns and captions as given, rows of the invoice, no sorting by the user.
     grid::DataGrid* grid = editor->lineGrid();
-    QCOMPARE(grid->view()->objectName(), QStringLiteral("cxGrid1DBTableView1"));
+    QCOMPARE(grid->view()->objectName(), QStringLiteral("lineGridView"));
     QStringList captions;
     for (const grid::GridColumn& c : grid->columns())
         captions << c.caption;
@@ -372,11 +372,10 @@ void TestInvoiceEditor::editorShowsEveryControlAndOpensMaximized()
 
 void TestInvoiceEditor::editorTabOrder()
 {
-    TFInvoice* editor = openNewInvoice();
-    editor->findChild<QWidget*>("dbedinvoice_no")->setFocus();
-    for (const char* next :
-         {"dbedinvoice_issuedate", "dbedinvoice_duedate", "dbedinvoice_customer", "dbedinvoice_orderno",
-          "dbedinvoice_shipmethod", "dbedinvoice_paymentterm", "btnAdd"}) {
+    InvoiceWindow* editor = openNewInvoice();
+    editor->findChild<QWidget*>("invoiceNo")->setFocus();
+    for (const char* next : {"invoiceIssuedate", "invoiceDuedate", "invoiceCustomer", "invoiceOrderno",
+                             "invoiceShipmethod", "invoicePaymentterm", "newCustomerButton"}) {
         tab();
         QCOMPARE(focusedName(), QString::fromLatin1(next));
     }
@@ -384,10 +383,10 @@ void TestInvoiceEditor::editorTabOrder()
 
 void TestInvoiceEditor::lineDialogShowsFieldsReadOnlyLookAndTabOrder()
 {
-    TFInvoice* editor = openInvoice("INV-0000001");
+    InvoiceWindow* editor = openInvoice("INV-0000001");
     Q_UNUSED(editor);
-    Dtmd->ADOTbInvoiceDetail->edit();
-    TFInvoiceDetail dialog;
+    testData().invoiceLines->edit();
+    InvoiceLineDialog dialog(testData());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Invoice Item"));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     QVERIFY(dialog.width() >= 513 && dialog.height() >= 272);
@@ -397,11 +396,10 @@ void TestInvoiceEditor::lineDialogShowsFieldsReadOnlyLookAndTabOrder()
     for (const char* caption : {"Product", "Price", "UOM", "Quantity", "Discount/Unit", "Discount(%)",
                                 "Net Price", "Shipping", "Amount"})
         QVERIFY2(labels.contains(caption), caption);
-    QCOMPARE(text(&dialog, "dblproduct_id"), QStringLiteral("Teak chair"));
-    QCOMPARE(text(&dialog, "dbedproduct_price"), QStringLiteral("1,000.00"));
-    QCOMPARE(text(&dialog, "dbedamt"), QStringLiteral("1,070.00"));
-    for (const char* shownOnly :
-         {"dbedproduct_price", "dbedproduct_uom", "dbedproduct_netprice", "dbedamt"}) {
+    QCOMPARE(text(&dialog, "productLookup"), QStringLiteral("Teak chair"));
+    QCOMPARE(text(&dialog, "productPrice"), QStringLiteral("1,000.00"));
+    QCOMPARE(text(&dialog, "amountEdit"), QStringLiteral("1,070.00"));
+    for (const char* shownOnly : {"productPrice", "productUom", "productNetprice", "amountEdit"}) {
         auto* e = dialog.findChild<editors::DBEdit*>(shownOnly);
         QVERIFY2(e->isReadOnly() && e->focusPolicy() == Qt::NoFocus, shownOnly);
     }
@@ -409,13 +407,13 @@ void TestInvoiceEditor::lineDialogShowsFieldsReadOnlyLookAndTabOrder()
     dialog.show();
     dialog.activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), &dialog);
-    dialog.findChild<QWidget*>("dblproduct_id")->setFocus();
-    for (const char* next : {"dbedproduct_qty", "dbedproduct_discount", "dbedproduct_shipping", "cbvat",
-                             "dbedproduct_vatamt", "btnAdd", "cxDBTextEdit1", "btn_save", "btn_cancel"}) {
+    dialog.findChild<QWidget*>("productLookup")->setFocus();
+    for (const char* next : {"productQty", "productDiscount", "productShipping", "vatCheckBox",
+                             "productVatamt", "newProductButton", "ruleEdit", "saveButton", "cancelButton"}) {
         tab();
         QCOMPARE(focusedName(), QString::fromLatin1(next));
     }
-    click(&dialog, "btn_cancel");
+    click(&dialog, "cancelButton");
 }
 
 // --- lines ----------------------------------------------------------------------
@@ -424,22 +422,21 @@ void TestInvoiceEditor::workedExampleReachesTheStoredRowBitForBit()
 {
     // VAT 7 %, a customer with 5 %, a taxable product at 1000: the steps of the
     // worked example, typed; the stored row holds exactly what the arithmetic gives.
-    TFInvoice* editor = openNewInvoice();
-    retype(editor->findChild<QWidget*>("dbedinvoice_customer"), "Chiang");
+    InvoiceWindow* editor = openNewInvoice();
+    retype(editor->findChild<QWidget*>("invoiceCustomer"), "Chiang");
     tab();
     QStringList seen;
     onLineDialog([&](QDialog* dialog) {
         enterLine(dialog, {"Teak", "", "", "", "", false});
-        seen << text(dialog, "dbedproduct_discount") << text(dialog, "cxDBTextEdit1")
-             << text(dialog, "dbedamt");
+        seen << text(dialog, "productDiscount") << text(dialog, "ruleEdit") << text(dialog, "amountEdit");
         enterLine(dialog, {"", "2", "100", "", "30", true});
-        click(dialog, "btn_save");
+        click(dialog, "saveButton");
     });
-    click(editor, "BtnItemAdd");
+    click(editor, "newLineButton");
     QCOMPARE(seen, (QStringList{"50.00", "05.00", "1,016.50"}));
     QVERIFY(m_fixture->messages.shown.isEmpty());
 
-    QSqlQuery q(Dtmd->ADOConn->database());
+    QSqlQuery q(testData().connection->database());
     QVERIFY(q.exec("SELECT " + kLineColumns + " FROM tinvoice_detail WHERE invoice_id = 'INV-0000002'"));
     QVERIFY(q.next());
     const double price = 1000, perUnit = 100, qty = 2;
@@ -458,8 +455,8 @@ void TestInvoiceEditor::workedExampleReachesTheStoredRowBitForBit()
 void TestInvoiceEditor::typicalInvoiceWithThreeLines()
 {
     // Percent discount, per-unit discount, shipping without VAT.
-    TFInvoice* editor = openNewInvoice();
-    retype(editor->findChild<QWidget*>("dbedinvoice_customer"), QStringLiteral("ร้าน"));
+    InvoiceWindow* editor = openNewInvoice();
+    retype(editor->findChild<QWidget*>("invoiceCustomer"), QStringLiteral("ร้าน"));
     tab();
     addLine(editor, {"Teak", "3", "", "12.5", "", false});
     addLine(editor, {"Bamboo", "4", "15", "", "", false});
@@ -490,8 +487,8 @@ void TestInvoiceEditor::typicalInvoiceWithThreeLines()
     grid::DataGrid* grid = editor->lineGrid();
     QCOMPARE(grid->model()->rowCount(), 3);
     QCOMPARE(grid->model()->index(0, 11).data().toString(), QStringLiteral("2,808.75"));
-    QCOMPARE(text(editor, "dbedtotal_invoice"), QStringLiteral("5,432.05"));
-    QCOMPARE(text(editor, "dbedtotal_tax"), QStringLiteral("221.55"));
+    QCOMPARE(text(editor, "totalInvoice"), QStringLiteral("5,432.05"));
+    QCOMPARE(text(editor, "totalTax"), QStringLiteral("221.55"));
 }
 
 void TestInvoiceEditor::duplicateProductQuestion_data()
@@ -504,24 +501,24 @@ void TestInvoiceEditor::duplicateProductQuestion_data()
 void TestInvoiceEditor::duplicateProductQuestion()
 {
     QFETCH(bool, yes);
-    TFInvoice* editor = openInvoice("INV-0000001");
+    InvoiceWindow* editor = openInvoice("INV-0000001");
     m_fixture->messages.confirmAnswers = {yes};
     QString stateAfter, productAfter;
     bool openAfter = false;
     onLineDialog([&](QDialog* dialog) {
         enterLine(dialog, {"Rice", "5", "", "", "", false});
-        click(dialog, "btn_save");
+        click(dialog, "saveButton");
         openAfter = dialog->isVisible();
-        stateAfter = Dtmd->ADOTbInvoiceDetail->state() == db::DataSetState::Insert ? "insert" : "edit";
-        productAfter = text(dialog, "dblproduct_id") + "|" + text(dialog, "dbedproduct_qty");
+        stateAfter = testData().invoiceLines->state() == db::DataSetState::Insert ? "insert" : "edit";
+        productAfter = text(dialog, "productLookup") + "|" + text(dialog, "productQty");
         if (yes) {
-            retype(dialog->findChild<QWidget*>("dbedproduct_qty"), "7");
-            click(dialog, "btn_save");
+            retype(dialog->findChild<QWidget*>("productQty"), "7");
+            click(dialog, "saveButton");
         } else {
-            click(dialog, "btn_cancel");
+            click(dialog, "cancelButton");
         }
     });
-    click(editor, "BtnItemAdd");
+    click(editor, "newLineButton");
 
     QCOMPARE(
         m_fixture->messages.texts("confirm"),
@@ -537,20 +534,20 @@ void TestInvoiceEditor::duplicateProductQuestion()
 
 void TestInvoiceEditor::existingLineChangedToAnotherLinesProductIsRefused()
 {
-    TFInvoice* editor = openInvoice("INV-0000001");
-    Dtmd->ADOTbInvoiceDetail->first(); // the teak chair line
+    InvoiceWindow* editor = openInvoice("INV-0000001");
+    testData().invoiceLines->first(); // the teak chair line
     bool openAfter = false;
     QString shown;
     onLineDialog([&](QDialog* dialog) {
         enterLine(dialog, {"Rice", "3", "", "", "", false});
-        click(dialog, "btn_save");
+        click(dialog, "saveButton");
         openAfter = dialog->isVisible();
-        shown = text(dialog, "dblproduct_id") + "|" + text(dialog, "dbedproduct_qty");
+        shown = text(dialog, "productLookup") + "|" + text(dialog, "productQty");
         // Another product is fine.
         enterLine(dialog, {"Bamboo", "3", "", "", "", false});
-        click(dialog, "btn_save");
+        click(dialog, "saveButton");
     });
-    click(editor, "BtnItemEdit");
+    click(editor, "editLineButton");
 
     QCOMPARE(
         m_fixture->messages.texts("error"),
@@ -574,14 +571,14 @@ void TestInvoiceEditor::leavingTheLineDialogWithoutSaving_data()
 void TestInvoiceEditor::leavingTheLineDialogWithoutSaving()
 {
     QFETCH(QString, how);
-    TFInvoice* editor = openInvoice("INV-0000001");
+    InvoiceWindow* editor = openInvoice("INV-0000001");
     const QStringList linesBefore = rowsOf("SELECT * FROM tinvoice_detail ORDER BY rowid");
     const QStringList invoiceBefore = rowsOf("SELECT * FROM tinvoice_master");
-    for (const char* button : {"BtnItemAdd", "BtnItemEdit"}) {
+    for (const char* button : {"newLineButton", "editLineButton"}) {
         onLineDialog([&](QDialog* dialog) {
             enterLine(dialog, {"Bamboo", "9", "", "", "12", false});
             if (how == "cancel")
-                click(dialog, "btn_cancel");
+                click(dialog, "cancelButton");
             else if (how == "escape") {
                 // The first Escape takes back what was typed in the field, the second leaves.
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -591,11 +588,11 @@ void TestInvoiceEditor::leavingTheLineDialogWithoutSaving()
             QVERIFY(!dialog->isVisible());
         });
         click(editor, button);
-        QCOMPARE(Dtmd->ADOTbInvoiceDetail->state(), db::DataSetState::Browse);
+        QCOMPARE(testData().invoiceLines->state(), db::DataSetState::Browse);
         QCOMPARE(editor->lineGrid()->model()->rowCount(), 2);
         // Moving about the lines stores nothing left behind.
-        Dtmd->ADOTbInvoiceDetail->last();
-        Dtmd->ADOTbInvoiceDetail->first();
+        testData().invoiceLines->last();
+        testData().invoiceLines->first();
         QCOMPARE(rowsOf("SELECT * FROM tinvoice_detail ORDER BY rowid"), linesBefore);
         QCOMPARE(rowsOf("SELECT * FROM tinvoice_master"), invoiceBefore);
     }
@@ -612,27 +609,27 @@ void TestInvoiceEditor::newProductSavedOrAbandoned_data()
 void TestInvoiceEditor::newProductSavedOrAbandoned()
 {
     QFETCH(bool, save);
-    TFInvoice* editor = openInvoice("INV-0000001");
+    InvoiceWindow* editor = openInvoice("INV-0000001");
     QString shownProduct;
     m_fixture->messages.onModal = [&](QDialog* dialog) {
         dialog->show();
         dialog->activateWindow();
         if (!QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }))
             return int(QDialog::Rejected);
-        if (dialog->objectName() == "TFNewProduct") {
-            retype(dialog->findChild<QWidget*>("dbedproduct_name"), QStringLiteral("ผ้าไหม"));
-            retype(dialog->findChild<QWidget*>("dbedproduct_price"), "900");
-            retype(dialog->findChild<QWidget*>("dbedproduct_uom"), "roll");
-            click(dialog, save ? "btn_save" : "btn_cancel");
+        if (dialog->objectName() == "ProductDialog") {
+            retype(dialog->findChild<QWidget*>("productName"), QStringLiteral("ผ้าไหม"));
+            retype(dialog->findChild<QWidget*>("productPrice"), "900");
+            retype(dialog->findChild<QWidget*>("productUom"), "roll");
+            click(dialog, save ? "saveButton" : "cancelButton");
         } else {
             enterLine(dialog, {"Bamboo", "", "", "", "", false});
-            click(dialog, "btnAdd");
-            shownProduct = text(dialog, "dblproduct_id");
-            click(dialog, "btn_save");
+            click(dialog, "newProductButton");
+            shownProduct = text(dialog, "productLookup");
+            click(dialog, "saveButton");
         }
         return dialog->result();
     };
-    click(editor, "BtnItemAdd");
+    click(editor, "newLineButton");
     QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
     // The line shows the product it now has.
     QCOMPARE(shownProduct, save ? QStringLiteral("ผ้าไหม") : QStringLiteral("Bamboo mat"));
@@ -648,7 +645,7 @@ void TestInvoiceEditor::longProductUnitIsCutToTheLineColumn()
 {
     m_fixture->db.exec({"INSERT INTO tproduct VALUES ('PRD-0000009', 'Silk', '', 1, 500, "
                         "'roll of fifty metres', 0, 0)"});
-    TFInvoice* editor = openInvoice("INV-0000001");
+    InvoiceWindow* editor = openInvoice("INV-0000001");
     addLine(editor, {"Silk", "", "", "", "", false});
     QCOMPARE(rowsOf("SELECT item_uom FROM tinvoice_detail WHERE item_id = 'PRD-0000009'"),
              QStringList{"roll of fi"});
@@ -661,19 +658,19 @@ void TestInvoiceEditor::longProductUnitIsCutToTheLineColumn()
 void TestInvoiceEditor::decimalCommaIsRefused()
 {
     // "7,5" is no thousands grouping: refused, not read as 75.
-    TFInvoice* editor = openInvoice("INV-0000001");
+    InvoiceWindow* editor = openInvoice("INV-0000001");
     QString kept;
     onLineDialog([&](QDialog* dialog) {
         enterLine(dialog, {"Bamboo", "", "", "", "7,5", false});
         tab();
-        kept = text(dialog, "dbedproduct_shipping");
-        retype(dialog->findChild<QWidget*>("cxDBTextEdit1"), "7,5");
+        kept = text(dialog, "productShipping");
+        retype(dialog->findChild<QWidget*>("ruleEdit"), "7,5");
         tab();
-        retype(dialog->findChild<QWidget*>("dbedproduct_shipping"), "7.5");
-        retype(dialog->findChild<QWidget*>("cxDBTextEdit1"), "10");
-        click(dialog, "btn_save");
+        retype(dialog->findChild<QWidget*>("productShipping"), "7.5");
+        retype(dialog->findChild<QWidget*>("ruleEdit"), "10");
+        click(dialog, "saveButton");
     });
-    click(editor, "BtnItemAdd");
+    click(editor, "newLineButton");
     QCOMPARE(kept, QStringLiteral("7,5"));
     const QStringList errors = m_fixture->messages.texts("error");
     QCOMPARE(errors.size(), 2);
@@ -689,44 +686,44 @@ void TestInvoiceEditor::decimalCommaIsRefused()
 void TestInvoiceEditor::customerChosenFillsContactPaymentAndDueDate()
 {
     // The editor reads the customers afresh: one added since the table was opened is offered.
-    Dtmd->ADOTbCustomer->open();
+    testData().customers->open();
     m_fixture->db.exec(
         {"INSERT INTO tcustomer (customer_id, customer_name, customer_person, customer_payment) "
          "VALUES ('CUS-0000004', 'Chiang Rai Tea', 'Niran', 'CASH')"});
-    TFInvoice* editor = openInvoice("INV-0000001");
-    retype(editor->findChild<QWidget*>("dbedinvoice_customer"), "Chiang R");
+    InvoiceWindow* editor = openInvoice("INV-0000001");
+    retype(editor->findChild<QWidget*>("invoiceCustomer"), "Chiang R");
     tab();
-    QCOMPARE(text(editor, "dbedinvoice_contactname"), QStringLiteral("Niran"));
-    retype(editor->findChild<QWidget*>("dbedinvoice_customer"), "Chiang");
+    QCOMPARE(text(editor, "invoiceContactname"), QStringLiteral("Niran"));
+    retype(editor->findChild<QWidget*>("invoiceCustomer"), "Chiang");
     tab();
-    QCOMPARE(text(editor, "dbedinvoice_contactname"), QStringLiteral("Anong"));
-    QCOMPARE(text(editor, "dbedinvoice_paymentterm"), QStringLiteral("CREDIT 60"));
-    QCOMPARE(Dtmd->ADOTbInvoice->asDate("due_date"), QDate(2024, 4, 30));
-    click(editor, "btnDelete");
+    QCOMPARE(text(editor, "invoiceContactname"), QStringLiteral("Anong"));
+    QCOMPARE(text(editor, "invoicePaymentterm"), QStringLiteral("CREDIT 60"));
+    QCOMPARE(testData().invoices->asDate("due_date"), QDate(2024, 4, 30));
+    click(editor, "saveInvoiceButton");
     QCOMPARE(rowsOf("SELECT customer_id, contact_name, method_payment, due_date FROM tinvoice_master"),
              QStringList{"CUS-0000003|Anong|CREDIT 60|2024-04-30"});
 }
 
 void TestInvoiceEditor::newCustomerSavedCountsAsChosen()
 {
-    TFInvoice* editor = openInvoice("INV-0000001");
-    Dtmd->ADOTbInvoice->edit();
-    Dtmd->ADOTbInvoice->setValue("issue_date", QDate(2024, 3, 1));
+    InvoiceWindow* editor = openInvoice("INV-0000001");
+    testData().invoices->edit();
+    testData().invoices->setValue("issue_date", QDate(2024, 3, 1));
     m_fixture->messages.onModal = [](QDialog* dialog) {
         dialog->show();
         dialog->activateWindow();
         if (!QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }))
             return int(QDialog::Rejected);
-        retype(dialog->findChild<QWidget*>("dbedcustomer_name"), QStringLiteral("ห้างหุ้นส่วน ทองดี"));
-        retype(dialog->findChild<QWidget*>("dbedcustomer_contact"), "Thongdee");
-        retype(dialog->findChild<QWidget*>("dbedcustomer_Payment"), "CREDIT 3");
-        click(dialog, "btn_save");
+        retype(dialog->findChild<QWidget*>("customerName"), QStringLiteral("ห้างหุ้นส่วน ทองดี"));
+        retype(dialog->findChild<QWidget*>("customerContact"), "Thongdee");
+        retype(dialog->findChild<QWidget*>("customerPayment"), "CREDIT 3");
+        click(dialog, "saveButton");
         return dialog->result();
     };
-    click(editor, "btnAdd");
-    QCOMPARE(text(editor, "dbedinvoice_customer"), QStringLiteral("ห้างหุ้นส่วน ทองดี"));
-    QCOMPARE(text(editor, "dbedinvoice_contactname"), QStringLiteral("Thongdee"));
-    click(editor, "btnDelete");
+    click(editor, "newCustomerButton");
+    QCOMPARE(text(editor, "invoiceCustomer"), QStringLiteral("ห้างหุ้นส่วน ทองดี"));
+    QCOMPARE(text(editor, "invoiceContactname"), QStringLiteral("Thongdee"));
+    click(editor, "saveInvoiceButton");
     QCOMPARE(rowsOf("SELECT customer_id, contact_name, method_payment, due_date FROM tinvoice_master"),
              QStringList{"CUS-0000004|Thongdee|CREDIT 30|2024-03-31"});
 
@@ -735,8 +732,8 @@ void TestInvoiceEditor::newCustomerSavedCountsAsChosen()
         dialog->reject();
         return dialog->result();
     };
-    click(editor, "btnAdd");
-    QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Browse);
+    click(editor, "newCustomerButton");
+    QCOMPARE(testData().invoices->state(), db::DataSetState::Browse);
     QCOMPARE(rowsOf("SELECT customer_id FROM tinvoice_master"), QStringList{"CUS-0000004"});
     QVERIFY(m_fixture->messages.shown.isEmpty());
 }
@@ -755,43 +752,43 @@ void TestInvoiceEditor::dueDateFromPaymentTerm()
 {
     QFETCH(QString, term);
     QFETCH(QDate, due);
-    TFInvoice* editor = openNewInvoice();
-    Dtmd->ADOTbInvoice->setValue("issue_date", QDate(2024, 3, 1));
-    Dtmd->ADOTbInvoice->setValue("due_date", QDate(2024, 12, 24));
+    InvoiceWindow* editor = openNewInvoice();
+    testData().invoices->setValue("issue_date", QDate(2024, 3, 1));
+    testData().invoices->setValue("due_date", QDate(2024, 12, 24));
     if (term == "CASH") // already the default: pick another first, as a person would
     {
-        retype(editor->findChild<QWidget*>("dbedinvoice_paymentterm"), "PREPAID");
+        retype(editor->findChild<QWidget*>("invoicePaymentterm"), "PREPAID");
         tab();
     }
-    retype(editor->findChild<QWidget*>("dbedinvoice_paymentterm"), term);
+    retype(editor->findChild<QWidget*>("invoicePaymentterm"), term);
     tab();
-    QCOMPARE(Dtmd->ADOTbInvoice->asDate("due_date"), due);
-    QCOMPARE(editor->findChild<editors::DBDateEdit*>("dbedinvoice_duedate")->shownDate(), due);
+    QCOMPARE(testData().invoices->asDate("due_date"), due);
+    QCOMPARE(editor->findChild<editors::DBDateEdit*>("invoiceDuedate")->shownDate(), due);
 }
 
 // --- deleting, closing, failing ---------------------------------------------------
 
 void TestInvoiceEditor::deleteItemAsksThenRewritesTotals()
 {
-    TFInvoice* editor = openInvoice("INV-0000001");
-    Dtmd->ADOTbInvoiceDetail->first();
+    InvoiceWindow* editor = openInvoice("INV-0000001");
+    testData().invoiceLines->first();
     m_fixture->messages.confirmAnswers = {false, true, true};
-    click(editor, "BtnItemDelete"); // No: nothing
+    click(editor, "deleteLineButton"); // No: nothing
     QCOMPARE(rowsOf("SELECT COUNT(*) FROM tinvoice_detail"), QStringList{"2"});
-    click(editor, "BtnItemDelete");
+    click(editor, "deleteLineButton");
     QCOMPARE(rowsOf("SELECT " + kTotals + " FROM tinvoice_master"), QStringList{"400|0|400|0|0|400"});
-    click(editor, "BtnItemDelete"); // the last line: the sums of no lines are 0
+    click(editor, "deleteLineButton"); // the last line: the sums of no lines are 0
     QCOMPARE(
         m_fixture->messages.texts("confirm"),
         (QStringList{"Do you want to delete item : PRD-0000001?", "Do you want to delete item : PRD-0000001?",
                      "Do you want to delete item : PRD-0000002?"}));
     QCOMPARE(rowsOf("SELECT COUNT(*) FROM tinvoice_detail"), QStringList{"0"});
     QCOMPARE(rowsOf("SELECT " + kTotals + " FROM tinvoice_master"), QStringList{"0|0|0|0|0|0"});
-    QCOMPARE(text(editor, "dbedtotal_invoice"), QStringLiteral("00.00"));
+    QCOMPARE(text(editor, "totalInvoice"), QStringLiteral("00.00"));
 
     // Nothing left to delete: the question names no item and Yes is refused.
     m_fixture->messages.confirmAnswers = {true};
-    click(editor, "BtnItemDelete");
+    click(editor, "deleteLineButton");
     QCOMPARE(m_fixture->messages.texts("confirm").last(), QStringLiteral("Do you want to delete item : ?"));
     QCOMPARE(m_fixture->messages.texts("error"),
              QStringList{"Cannot perform this operation on an empty dataset"});
@@ -813,13 +810,13 @@ void TestInvoiceEditor::closeQuestion()
     QFETCH(bool, newInvoice);
     QFETCH(bool, yes);
     QFETCH(QStringList, stored);
-    TFInvoice* editor = newInvoice ? openNewInvoice() : openInvoice("INV-0000001");
-    retype(editor->findChild<QWidget*>("dbedinvoice_orderno"), "PO-77");
+    InvoiceWindow* editor = newInvoice ? openNewInvoice() : openInvoice("INV-0000001");
+    retype(editor->findChild<QWidget*>("invoiceOrderno"), "PO-77");
     m_fixture->messages.confirmAnswers = {yes};
     editor->close();
     QVERIFY(!editor->isVisible());
     QCOMPARE(m_fixture->messages.texts("confirm"), QStringList{"Do you want to save this invoice?"});
-    QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Browse);
+    QCOMPARE(testData().invoices->state(), db::DataSetState::Browse);
     QCOMPARE(rowsOf("SELECT invoice_id, customer_order_no FROM tinvoice_master ORDER BY rowid"), stored);
     // Stored lines are never lost by No.
     QCOMPARE(rowsOf("SELECT COUNT(*) FROM tinvoice_detail"), QStringList{"2"});
@@ -836,50 +833,50 @@ void TestInvoiceEditor::invoiceNumberInUseIsRefusedAndNothingIsLost_data()
 void TestInvoiceEditor::invoiceNumberInUseIsRefusedAndNothingIsLost()
 {
     QFETCH(QString, how);
-    TFInvoice* editor = openNewInvoice();
+    InvoiceWindow* editor = openNewInvoice();
     const QStringList tablesBefore =
         rowsOf("SELECT * FROM tinvoice_master") + rowsOf("SELECT * FROM tinvoice_detail");
-    retype(editor->findChild<QWidget*>("dbedinvoice_no"), "inv-0000001");
-    retype(editor->findChild<QWidget*>("dbedinvoice_orderno"), "PO-88");
+    retype(editor->findChild<QWidget*>("invoiceNo"), "inv-0000001");
+    retype(editor->findChild<QWidget*>("invoiceOrderno"), "PO-88");
     bool dialogOpen = false;
     if (how == "save") {
-        click(editor, "btnDelete");
+        click(editor, "saveInvoiceButton");
     } else if (how == "close") {
         m_fixture->messages.confirmAnswers = {true};
         editor->close();
     } else {
         onLineDialog([&](QDialog* dialog) {
             enterLine(dialog, {"Teak", "4", "", "", "", false});
-            click(dialog, "btn_save");
+            click(dialog, "saveButton");
             dialogOpen = dialog->isVisible();
             // What the user typed is still there and still being entered.
-            if (text(dialog, "dbedproduct_qty") != "04" ||
-                Dtmd->ADOTbInvoiceDetail->state() != db::DataSetState::Insert)
+            if (text(dialog, "productQty") != "04" ||
+                testData().invoiceLines->state() != db::DataSetState::Insert)
                 dialogOpen = false;
-            click(dialog, "btn_cancel");
+            click(dialog, "cancelButton");
         });
-        click(editor, "BtnItemAdd");
+        click(editor, "newLineButton");
         QVERIFY(dialogOpen);
     }
     QCOMPARE(m_fixture->messages.texts("error"),
              QStringList{"Invoice No. inv-0000001 is already in use. Enter another number."});
     QVERIFY(editor->isVisible());
-    QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Insert);
-    QCOMPARE(text(editor, "dbedinvoice_no"), QStringLiteral("inv-0000001"));
-    QCOMPARE(text(editor, "dbedinvoice_orderno"), QStringLiteral("PO-88"));
+    QCOMPARE(testData().invoices->state(), db::DataSetState::Insert);
+    QCOMPARE(text(editor, "invoiceNo"), QStringLiteral("inv-0000001"));
+    QCOMPARE(text(editor, "invoiceOrderno"), QStringLiteral("PO-88"));
     QCOMPARE(rowsOf("SELECT * FROM tinvoice_master") + rowsOf("SELECT * FROM tinvoice_detail"), tablesBefore);
 
     // Another number, and the invoice is stored.
-    retype(editor->findChild<QWidget*>("dbedinvoice_no"), "INV-0000050");
-    click(editor, "btnDelete");
+    retype(editor->findChild<QWidget*>("invoiceNo"), "INV-0000050");
+    click(editor, "saveInvoiceButton");
     QCOMPARE(rowsOf("SELECT invoice_id, customer_order_no FROM tinvoice_master ORDER BY rowid").last(),
              QStringLiteral("INV-0000050|PO-88"));
 }
 
 void TestInvoiceEditor::renumberedInvoiceTakesItsLinesAlong()
 {
-    TFInvoice* editor = openInvoice("INV-0000001");
-    retype(editor->findChild<QWidget*>("dbedinvoice_no"), "INV-2024-001");
+    InvoiceWindow* editor = openInvoice("INV-0000001");
+    retype(editor->findChild<QWidget*>("invoiceNo"), "INV-2024-001");
     addLine(editor, {"Bamboo", "", "", "", "", false});
     QVERIFY(m_fixture->messages.shown.isEmpty());
     QCOMPARE(
@@ -912,54 +909,54 @@ void TestInvoiceEditor::lineThatCannotBeStoredLeavesFileAndTotalsAsTheyWere()
     m_fixture->db.exec(
         {"CREATE TRIGGER no_big_lines BEFORE INSERT ON tinvoice_detail WHEN NEW.item_qty > 100 "
          "BEGIN SELECT RAISE(ABORT, 'quantity too large'); END"});
-    TFInvoice* editor = newInvoice ? openNewInvoice() : openInvoice("INV-0000001");
+    InvoiceWindow* editor = newInvoice ? openNewInvoice() : openInvoice("INV-0000001");
     const QStringList before =
         rowsOf("SELECT * FROM tinvoice_master") + rowsOf("SELECT * FROM tinvoice_detail");
     bool open = false;
     bool fileAsBefore = false;
     onLineDialog([&](QDialog* dialog) {
         enterLine(dialog, {"Bamboo", "500", "", "", "", false});
-        click(dialog, "btn_save");
-        open = dialog->isVisible() && text(dialog, "dbedproduct_qty") == "500" &&
-               Dtmd->ADOTbInvoiceDetail->state() == db::DataSetState::Insert;
+        click(dialog, "saveButton");
+        open = dialog->isVisible() && text(dialog, "productQty") == "500" &&
+               testData().invoiceLines->state() == db::DataSetState::Insert;
         fileAsBefore =
             before == rowsOf("SELECT * FROM tinvoice_master") + rowsOf("SELECT * FROM tinvoice_detail");
-        retype(dialog->findChild<QWidget*>("dbedproduct_qty"), "50");
-        click(dialog, "btn_save");
+        retype(dialog->findChild<QWidget*>("productQty"), "50");
+        click(dialog, "saveButton");
     });
-    click(editor, "BtnItemAdd");
+    click(editor, "newLineButton");
     QVERIFY(open);
     QCOMPARE(m_fixture->messages.texts("error"), QStringList{"quantity too large"});
     QVERIFY(fileAsBefore);
     QCOMPARE(rowsOf("SELECT item_qty FROM tinvoice_detail ORDER BY rowid"), quantities);
     QCOMPARE(rowsOf("SELECT invoice_id, total_invoice FROM tinvoice_master ORDER BY rowid"), totals);
-    QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Browse);
+    QCOMPARE(testData().invoices->state(), db::DataSetState::Browse);
 }
 
 void TestInvoiceEditor::columnLeaveRuleStoresLineAndTotals()
 {
-    TFInvoice* editor = openInvoice("INV-0000001");
+    InvoiceWindow* editor = openInvoice("INV-0000001");
     grid::DataGrid* grid = editor->lineGrid();
     QAbstractItemView* view = grid->view();
-    Dtmd->ADOTbInvoiceDetail->first();
+    testData().invoiceLines->first();
     // A line changed by code outside the dialog, as the grid's rule expects.
-    Dtmd->ADOTbInvoiceDetail->edit();
-    Dtmd->ADOTbInvoiceDetail->setValue("item_qty", 3);
+    testData().invoiceLines->edit();
+    testData().invoiceLines->setValue("item_qty", 3);
     view->setCurrentIndex(grid->model()->index(0, 1)); // onto Product Name: no rule
     view->setCurrentIndex(grid->model()->index(0, 0));
-    QCOMPARE(Dtmd->ADOTbInvoiceDetail->state(), db::DataSetState::Edit);
+    QCOMPARE(testData().invoiceLines->state(), db::DataSetState::Edit);
     view->setCurrentIndex(grid->model()->index(0, 2)); // Qty
     view->setFocus();
     // A click on the next cell leaves Qty.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       view->visualRect(grid->model()->index(0, 3)).center());
-    QCOMPARE(Dtmd->ADOTbInvoiceDetail->state(), db::DataSetState::Browse);
+    QCOMPARE(testData().invoiceLines->state(), db::DataSetState::Browse);
     QCOMPARE(rowsOf("SELECT item_qty, item_extended, round(item_vatamt, 6), item_total FROM tinvoice_detail "
                     "ORDER BY rowid")
                  .first(),
              QStringLiteral("3|3000|210|3210"));
     QCOMPARE(rowsOf("SELECT total_invoice FROM tinvoice_master"), QStringList{"3610"});
-    QCOMPARE(text(editor, "dbedtotal_invoice"), QStringLiteral("3,610.00"));
+    QCOMPARE(text(editor, "totalInvoice"), QStringLiteral("3,610.00"));
     QVERIFY(m_fixture->messages.shown.isEmpty());
 }
 
@@ -970,17 +967,17 @@ void TestInvoiceEditor::customerDiscountAfterDoubleClickAndNewItem()
                         "VALUES ('INV-0000002', '2024-03-02', '2024-04-01', 'CUS-0000001')",
                         "INSERT INTO tinvoice_detail (item_id, invoice_id, item_name, item_qty, item_price) "
                         "VALUES ('PRD-0000003', 'INV-0000002', 'Bamboo mat', 1, 150)"});
-    Dtmd->ADOTbInvoice->close();
-    Dtmd->ADOTbInvoice->open();
-    TFInvoice* editor = openInvoice("INV-0000002");
+    testData().invoices->close();
+    testData().invoices->open();
+    InvoiceWindow* editor = openInvoice("INV-0000002");
     QStringList percents;
     auto changeProduct = [&](QDialog* dialog) {
         enterLine(dialog, {"Teak", "", "", "", "", false});
-        percents << text(dialog, "cxDBTextEdit1");
-        click(dialog, "btn_cancel");
+        percents << text(dialog, "ruleEdit");
+        click(dialog, "cancelButton");
     };
     onLineDialog(changeProduct);
-    QCOMPARE(editor->CustomerDiscount, 0);
+    QCOMPARE(editor->customerDiscount, 0);
     const QPoint firstLine =
         editor->lineGrid()->view()->visualRect(editor->lineGrid()->model()->index(0, 1)).center();
     QTest::mouseClick(editor->lineGrid()->view()->viewport(), Qt::LeftButton, {}, firstLine);
@@ -988,9 +985,9 @@ void TestInvoiceEditor::customerDiscountAfterDoubleClickAndNewItem()
     QTest::mouseDClick(
         editor->lineGrid()->view()->viewport(), Qt::LeftButton, {},
         editor->lineGrid()->view()->visualRect(editor->lineGrid()->model()->index(0, 1)).center());
-    onLineDialog([&](QDialog* dialog) { click(dialog, "btn_cancel"); });
-    click(editor, "BtnItemAdd");
-    QCOMPARE(editor->CustomerDiscount, 10);
+    onLineDialog([&](QDialog* dialog) { click(dialog, "cancelButton"); });
+    click(editor, "newLineButton");
+    QCOMPARE(editor->customerDiscount, 10);
     onLineDialog(changeProduct);
     QTest::mouseDClick(
         editor->lineGrid()->view()->viewport(), Qt::LeftButton, {},
@@ -1000,37 +997,37 @@ void TestInvoiceEditor::customerDiscountAfterDoubleClickAndNewItem()
 
 void TestInvoiceEditor::refreshDataAsksBeforeDroppingChanges()
 {
-    TFInvoice* editor = openInvoice("INV-0000001");
+    InvoiceWindow* editor = openInvoice("INV-0000001");
     m_fixture->db.exec({"UPDATE tinvoice_master SET customer_order_no = 'PO-FROM-ELSEWHERE'"});
-    retype(editor->findChild<QWidget*>("dbedinvoice_orderno"), "PO-TYPED");
+    retype(editor->findChild<QWidget*>("invoiceOrderno"), "PO-TYPED");
     m_fixture->messages.confirmAnswers = {false};
-    click(editor, "btnRefresh");
-    QCOMPARE(text(editor, "dbedinvoice_orderno"), QStringLiteral("PO-TYPED"));
-    QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Edit);
+    click(editor, "refreshButton");
+    QCOMPARE(text(editor, "invoiceOrderno"), QStringLiteral("PO-TYPED"));
+    QCOMPARE(testData().invoices->state(), db::DataSetState::Edit);
     m_fixture->messages.confirmAnswers = {true};
-    click(editor, "btnRefresh");
-    QCOMPARE(text(editor, "dbedinvoice_orderno"), QStringLiteral("PO-FROM-ELSEWHERE"));
-    QCOMPARE(Dtmd->ADOTbInvoice->asString("invoice_id"), QStringLiteral("INV-0000001"));
+    click(editor, "refreshButton");
+    QCOMPARE(text(editor, "invoiceOrderno"), QStringLiteral("PO-FROM-ELSEWHERE"));
+    QCOMPARE(testData().invoices->asString("invoice_id"), QStringLiteral("INV-0000001"));
     QCOMPARE(m_fixture->messages.texts("confirm").size(), 2);
     QCOMPARE(rowsOf("SELECT customer_order_no FROM tinvoice_master"), QStringList{"PO-FROM-ELSEWHERE"});
 }
 
 void TestInvoiceEditor::printInvoicePreviewsTheInvoiceAsItStands()
 {
-    AppSettings.company_name = QStringLiteral("Test Co");
-    AppSettings.tax_id = QStringLiteral("0105559876543");
-    TFInvoice* editor = openInvoice("INV-0000001");
+    g_settings.company_name = QStringLiteral("Test Co");
+    g_settings.tax_id = QStringLiteral("0105559876543");
+    InvoiceWindow* editor = openInvoice("INV-0000001");
     QStringList printed;
     m_fixture->messages.onShowAndWait = [&](QWidget* window) {
         auto* preview = qobject_cast<report::PrintPreviewWindow*>(window);
         QVERIFY(preview);
-        auto& form = static_cast<TFInvoice1&>(preview->document());
-        for (const report::PlacedItem& item : form.QuickRep1.pages().first().items)
-            if (QStringList{"invoice_id", "customer_name", "total_invoice", "LB_ThaiBath"}.contains(
+        auto& form = static_cast<InvoiceDocument&>(preview->document());
+        for (const report::PlacedItem& item : form.bandedReport.pages().first().items)
+            if (QStringList{"invoice_id", "customer_name", "total_invoice", "amountInWordsText"}.contains(
                     item.element))
                 printed << item.text;
     };
-    click(editor, "Btn_printInvoice");
+    click(editor, "printButton");
     QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
     QCOMPARE(printed, (QStringList{"ร้านใบไม้", "INV-0000001", "1,470.00", "หนึ่งพันสี่ร้อยเจ็ดสิบบาทถ้วน"}));
 }
@@ -1051,25 +1048,25 @@ void TestInvoiceEditor::windowCommandsTakeTheTextBeingTyped_data()
 void TestInvoiceEditor::windowCommandsTakeTheTextBeingTyped()
 {
     // A tax invoice names its seller; without it nothing prints.
-    AppSettings.company_name = QStringLiteral("Test Co");
-    AppSettings.tax_id = QStringLiteral("0105559876543");
+    g_settings.company_name = QStringLiteral("Test Co");
+    g_settings.tax_id = QStringLiteral("0105559876543");
     QFETCH(QString, command);
-    TFInvoice* editor = openInvoice("INV-0000001");
+    InvoiceWindow* editor = openInvoice("INV-0000001");
     QString printed = "(not printed)";
     m_fixture->messages.onShowAndWait = [&](QWidget* window) {
         auto* preview = qobject_cast<report::PrintPreviewWindow*>(window);
         QVERIFY(preview);
-        auto& form = static_cast<TFInvoice1&>(preview->document());
-        for (const report::PlacedItem& item : form.QuickRep1.pages().first().items)
+        auto& form = static_cast<InvoiceDocument&>(preview->document());
+        for (const report::PlacedItem& item : form.bandedReport.pages().first().items)
             if (item.element == "customer_order_no")
                 printed = item.text;
     };
-    auto* orderNo = editor->findChild<QLineEdit*>("dbedinvoice_orderno");
+    auto* orderNo = editor->findChild<QLineEdit*>("invoiceOrderno");
     orderNo->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(orderNo, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(orderNo, "UNSAVED-PO-777");
     if (command == "print click")
-        QTest::mouseClick(editor->findChild<QToolButton*>("Btn_printInvoice"), Qt::LeftButton);
+        QTest::mouseClick(editor->findChild<QToolButton*>("printButton"), Qt::LeftButton);
     else
         QTest::keyClick(orderNo, command.endsWith('P') ? Qt::Key_P : Qt::Key_S,
                         command.startsWith("Ctrl") ? Qt::ControlModifier : Qt::AltModifier);
@@ -1105,8 +1102,8 @@ void TestInvoiceEditor::saveQuestionAnsweredByKeys()
     QFETCH(QString, answer);
     QFETCH(bool, closed);
     QFETCH(QString, stored);
-    TFInvoice* editor = openInvoice("INV-0000001");
-    retype(editor->findChild<QWidget*>("dbedinvoice_orderno"), "PO-KEPT");
+    InvoiceWindow* editor = openInvoice("INV-0000001");
+    retype(editor->findChild<QWidget*>("invoiceOrderno"), "PO-KEPT");
     tab();
     // The real question box, answered by keys.
     ui::setMessageService(nullptr);
@@ -1122,8 +1119,8 @@ void TestInvoiceEditor::saveQuestionAnsweredByKeys()
     QCOMPARE(asked, QStringLiteral("Do you want to save this invoice?"));
     QCOMPARE(!editor->isVisible(), closed);
     if (!closed) {
-        QCOMPARE(text(editor, "dbedinvoice_orderno"), QStringLiteral("PO-KEPT"));
-        QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Edit);
+        QCOMPARE(text(editor, "invoiceOrderno"), QStringLiteral("PO-KEPT"));
+        QCOMPARE(testData().invoices->state(), db::DataSetState::Edit);
     }
     QCOMPARE(rowsOf("SELECT COALESCE(customer_order_no, '') FROM tinvoice_master"), QStringList{stored});
     QCOMPARE(rowsOf("SELECT COUNT(*) FROM tinvoice_detail"), QStringList{"2"});
@@ -1189,17 +1186,17 @@ void TestInvoiceEditor::datesAreTypedAsTheMaskShowsThem_data()
 void TestInvoiceEditor::datesAreTypedAsTheMaskShowsThem()
 {
     // A tax invoice names its seller; without it nothing prints.
-    AppSettings.company_name = QStringLiteral("Test Co");
-    AppSettings.tax_id = QStringLiteral("0105559876543");
+    g_settings.company_name = QStringLiteral("Test Co");
+    g_settings.tax_id = QStringLiteral("0105559876543");
     QFETCH(QString, mask);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(QString, refusal);
-    AppSettings.format_date = mask;
-    Dtmd->ADOTbInvoice->close();
-    Dtmd->ADOTbInvoice->open();
-    TFInvoice* editor = openInvoice("INV-0000001");
-    auto* due = editor->findChild<QLineEdit*>("dbedinvoice_duedate");
+    g_settings.format_date = mask;
+    testData().invoices->close();
+    testData().invoices->open();
+    InvoiceWindow* editor = openInvoice("INV-0000001");
+    auto* due = editor->findChild<QLineEdit*>("invoiceDuedate");
     // The stored date reads in the mask, the Buddhist era included.
     QCOMPARE(due->text(), db::formatDate(QDate(2024, 3, 31), mask));
     if (mask.contains('b'))
@@ -1211,7 +1208,7 @@ void TestInvoiceEditor::datesAreTypedAsTheMaskShowsThem()
     tab();
     if (refusal.isEmpty()) {
         QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
-        QCOMPARE(focusedName(), QStringLiteral("dbedinvoice_customer"));
+        QCOMPARE(focusedName(), QStringLiteral("invoiceCustomer"));
         QCOMPARE(due->text(), shown);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         // The file keeps the ISO date whatever the mask.
@@ -1221,8 +1218,8 @@ void TestInvoiceEditor::datesAreTypedAsTheMaskShowsThem()
         m_fixture->messages.onShowAndWait = [&](QWidget* window) {
             auto* preview = qobject_cast<report::PrintPreviewWindow*>(window);
             QVERIFY(preview);
-            auto& form = static_cast<TFInvoice1&>(preview->document());
-            for (const report::PlacedItem& item : form.QuickRep1.pages().first().items)
+            auto& form = static_cast<InvoiceDocument&>(preview->document());
+            for (const report::PlacedItem& item : form.bandedReport.pages().first().items)
                 if (item.element == "issue_date" || item.element == "due_date")
                     printed << item.text;
         };
@@ -1234,7 +1231,7 @@ void TestInvoiceEditor::datesAreTypedAsTheMaskShowsThem()
     QVERIFY2(m_fixture->messages.texts("error").first().startsWith(refusal),
              qPrintable(m_fixture->messages.texts("error").first()));
     // The field keeps the focus and the typing, selected for the correction.
-    QTRY_COMPARE(focusedName(), QStringLiteral("dbedinvoice_duedate"));
+    QTRY_COMPARE(focusedName(), QStringLiteral("invoiceDuedate"));
     QCOMPARE(due->text(), typed);
     QCOMPARE(due->selectedText(), typed);
     QTest::keyClick(due, Qt::Key_S, Qt::ControlModifier);
@@ -1251,12 +1248,12 @@ void TestInvoiceEditor::dueDateBeforeIssueDateIsRefused_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("refusal");
     QTest::newRow("due date typed before the issue date")
-        << "dbedinvoice_duedate"
+        << "invoiceDuedate"
         << "29/02/2024"
         << "The due date 29/02/2024 is before the issue date 01/03/2024. Enter a due date on or after "
            "the issue date.";
     QTest::newRow("issue date moved past the due date, then saved")
-        << "dbedinvoice_issuedate"
+        << "invoiceIssuedate"
         << "01/04/2024"
         << "The due date 31/03/2024 is before the issue date 01/04/2024. Enter a due date on or after "
            "the issue date.";
@@ -1267,7 +1264,7 @@ void TestInvoiceEditor::dueDateBeforeIssueDateIsRefused()
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(QString, refusal);
-    TFInvoice* editor = openInvoice("INV-0000001");
+    InvoiceWindow* editor = openInvoice("INV-0000001");
     auto* date = editor->findChild<QLineEdit*>(field);
     QTest::mouseClick(date, Qt::LeftButton);
     QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
@@ -1277,8 +1274,8 @@ void TestInvoiceEditor::dueDateBeforeIssueDateIsRefused()
     if (m_fixture->messages.shown.isEmpty())
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(m_fixture->messages.texts("error"), QStringList{refusal});
-    QTRY_COMPARE(focusedName(), QStringLiteral("dbedinvoice_duedate"));
-    auto* due = editor->findChild<QLineEdit*>("dbedinvoice_duedate");
+    QTRY_COMPARE(focusedName(), QStringLiteral("invoiceDuedate"));
+    auto* due = editor->findChild<QLineEdit*>("invoiceDuedate");
     QCOMPARE(due->selectedText(), due->text());
     QCOMPARE(rowsOf("SELECT issue_date, due_date FROM tinvoice_master"),
              QStringList{"2024-03-01|2024-03-31"});
@@ -1291,8 +1288,8 @@ void TestInvoiceEditor::dueDateBeforeIssueDateIsRefused()
 
 void TestInvoiceEditor::dateChosenFromTheCalendar()
 {
-    TFInvoice* editor = openInvoice("INV-0000001");
-    auto* due = editor->findChild<editors::DBDateEdit*>("dbedinvoice_duedate");
+    InvoiceWindow* editor = openInvoice("INV-0000001");
+    auto* due = editor->findChild<editors::DBDateEdit*>("invoiceDuedate");
     QTest::mouseClick(due, Qt::LeftButton);
     QTest::keyClick(due, Qt::Key_Down, Qt::AltModifier);
     QVERIFY(due->isCalendarVisible());
@@ -1322,8 +1319,8 @@ void TestInvoiceEditor::customerLookupFromTheKeyboard()
 {
     QFETCH(QStringList, keys);
     QFETCH(int, listRow);
-    TFInvoice* editor = openNewInvoice();
-    auto* customer = editor->findChild<editors::DBLookupComboBox*>("dbedinvoice_customer");
+    InvoiceWindow* editor = openNewInvoice();
+    auto* customer = editor->findChild<editors::DBLookupComboBox*>("invoiceCustomer");
     customer->setFocus(Qt::TabFocusReason);
     for (const QString& key : keys) {
         QWidget* target = QApplication::focusWidget();
@@ -1346,7 +1343,7 @@ void TestInvoiceEditor::customerLookupFromTheKeyboard()
     }
     tab();
     QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
-    QCOMPARE(Dtmd->ADOTbInvoice->asString("customer_id"), wanted);
+    QCOMPARE(testData().invoices->asString("customer_id"), wanted);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
     const QStringList stored =
         rowsOf("SELECT customer_id, contact_name FROM tinvoice_master WHERE invoice_id "
@@ -1359,12 +1356,12 @@ void TestInvoiceEditor::customerLookupFromTheKeyboard()
 void TestInvoiceEditor::lineEnteredWithTheKeyboardAlone()
 {
     // Alt+Down and Return choose the first product; Return in Quantity saves the line.
-    TFInvoice* editor = openInvoice("INV-0000001");
-    Dtmd->ADOTbInvoiceDetail->refresh();
+    InvoiceWindow* editor = openInvoice("INV-0000001");
+    testData().invoiceLines->refresh();
     bool saved = false;
     QString firstId;
     onLineDialog([&](QDialog* dialog) {
-        auto* product = dialog->findChild<editors::DBLookupComboBox*>("dblproduct_id");
+        auto* product = dialog->findChild<editors::DBLookupComboBox*>("productLookup");
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(product));
         QTest::keyClick(product, Qt::Key_Down, Qt::AltModifier);
         QVERIFY(product->isPopupVisible());
@@ -1372,9 +1369,9 @@ void TestInvoiceEditor::lineEnteredWithTheKeyboardAlone()
         const QString firstName = product->dropDownView()->model()->index(0, 1).data().toString();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!product->isPopupVisible());
-        QCOMPARE(text(dialog, "dblproduct_id"), firstName);
+        QCOMPARE(text(dialog, "productLookup"), firstName);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::AltModifier);
-        QCOMPARE(focusedName(), QStringLiteral("dbedproduct_qty"));
+        QCOMPARE(focusedName(), QStringLiteral("productQty"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(QApplication::focusWidget(), "3");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -1383,8 +1380,8 @@ void TestInvoiceEditor::lineEnteredWithTheKeyboardAlone()
     // New Item by its Alt letter. The invoice has the first two products already:
     // the first of the list is stored anew with quantity 3 after the question.
     m_fixture->db.exec({"DELETE FROM tinvoice_detail WHERE item_id = 'PRD-0000001'"});
-    Dtmd->ADOTbInvoiceDetail->refresh();
-    QTest::keyClick(editor->findChild<QWidget*>("dbedinvoice_orderno"), Qt::Key_I, Qt::AltModifier);
+    testData().invoiceLines->refresh();
+    QTest::keyClick(editor->findChild<QWidget*>("invoiceOrderno"), Qt::Key_I, Qt::AltModifier);
     QTRY_VERIFY(saved);
     QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
     QCOMPARE(rowsOf(QStringLiteral("SELECT item_id, item_qty FROM tinvoice_detail WHERE item_id = '%1'")
@@ -1394,9 +1391,9 @@ void TestInvoiceEditor::lineEnteredWithTheKeyboardAlone()
 
 void TestInvoiceEditor::everyCommandAndFieldHasItsOwnAltLetter()
 {
-    TFInvoice* editor = openInvoice("INV-0000001");
-    Dtmd->ADOTbInvoiceDetail->edit();
-    TFInvoiceDetail lineDialog;
+    InvoiceWindow* editor = openInvoice("INV-0000001");
+    testData().invoiceLines->edit();
+    InvoiceLineDialog lineDialog(testData());
     for (QWidget* window : {static_cast<QWidget*>(editor), static_cast<QWidget*>(&lineDialog)}) {
         QMap<QChar, QString> taken;
         for (const auto& [name, letter] : altLettersOf(window)) {
@@ -1408,15 +1405,15 @@ void TestInvoiceEditor::everyCommandAndFieldHasItsOwnAltLetter()
         }
         QVERIFY(taken.size() >= 9);
     }
-    auto* lineDefault = lineDialog.findChild<QPushButton*>("btn_save");
+    auto* lineDefault = lineDialog.findChild<QPushButton*>("saveButton");
     QVERIFY(lineDefault->isDefault());
     lineDialog.reject();
 
     // The letters move the focus as they say.
-    for (const auto& [key, field] : QList<QPair<Qt::Key, QString>>{{Qt::Key_O, "dbedinvoice_orderno"},
-                                                                   {Qt::Key_C, "dbedinvoice_customer"},
-                                                                   {Qt::Key_D, "dbedinvoice_duedate"},
-                                                                   {Qt::Key_N, "dbedinvoice_no"}}) {
+    for (const auto& [key, field] : QList<QPair<Qt::Key, QString>>{{Qt::Key_O, "invoiceOrderno"},
+                                                                   {Qt::Key_C, "invoiceCustomer"},
+                                                                   {Qt::Key_D, "invoiceDuedate"},
+                                                                   {Qt::Key_N, "invoiceNo"}}) {
         QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
         QCOMPARE(focusedName(), field);
     }
@@ -1424,26 +1421,26 @@ void TestInvoiceEditor::everyCommandAndFieldHasItsOwnAltLetter()
 
 void TestInvoiceEditor::refusedQuantityKeepsTheFocus()
 {
-    TFInvoice* editor = openInvoice("INV-0000001");
-    Dtmd->ADOTbInvoiceDetail->refresh();
+    InvoiceWindow* editor = openInvoice("INV-0000001");
+    testData().invoiceLines->refresh();
     onLineDialog([&](QDialog* dialog) {
-        retype(dialog->findChild<QWidget*>("dblproduct_id"), "Bamboo");
+        retype(dialog->findChild<QWidget*>("productLookup"), "Bamboo");
         tab();
-        QCOMPARE(focusedName(), QStringLiteral("dbedproduct_qty"));
+        QCOMPARE(focusedName(), QStringLiteral("productQty"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(QApplication::focusWidget(), "abc");
         tab();
         QCOMPARE(m_fixture->messages.texts("error").size(), 1);
         // Back in Quantity with "abc" selected: the next typing corrects it.
-        QTRY_COMPARE(focusedName(), QStringLiteral("dbedproduct_qty"));
-        auto* qty = dialog->findChild<QLineEdit*>("dbedproduct_qty");
+        QTRY_COMPARE(focusedName(), QStringLiteral("productQty"));
+        auto* qty = dialog->findChild<QLineEdit*>("productQty");
         QCOMPARE(qty->selectedText(), QStringLiteral("abc"));
         QTest::keyClicks(qty, "4");
         tab();
-        QCOMPARE(focusedName(), QStringLiteral("dbedproduct_discount"));
-        click(dialog, "btn_save");
+        QCOMPARE(focusedName(), QStringLiteral("productDiscount"));
+        click(dialog, "saveButton");
     });
-    click(editor, "BtnItemAdd");
+    click(editor, "newLineButton");
     QCOMPARE(m_fixture->messages.texts("error").size(), 1);
     QCOMPARE(rowsOf("SELECT item_qty FROM tinvoice_detail WHERE item_id = 'PRD-0000003'"), QStringList{"4"});
 }

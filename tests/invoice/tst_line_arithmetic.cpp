@@ -19,10 +19,10 @@ ProductRecord taxableProduct(std::optional<int> price)
 InvoiceLine lineWithPrice(double price, int quantity)
 {
     InvoiceLine line;
-    ApplyProductToLine(line, taxableProduct(0), 0, vatRate);
+    applyProductToLine(line, taxableProduct(0), 0, vatRate);
     line.item_price = price;
     line.item_qty = quantity;
-    RecalcLine(line, vatRate, true);
+    recalcLine(line, vatRate, true);
     return line;
 }
 
@@ -94,7 +94,7 @@ void TestLineArithmetic::workedExample()
 {
     InvoiceLine line;
 
-    ApplyProductToLine(line, taxableProduct(1000), 5, vatRate);
+    applyProductToLine(line, taxableProduct(1000), 5, vatRate);
     QCOMPARE(line.item_qty, 1);
     QCOMPARE(line.item_price, exactly(1000.0));
     QCOMPARE(line.item_discountperunit, exactly(50.0));
@@ -105,14 +105,14 @@ void TestLineArithmetic::workedExample()
     QCOMPARE(line.item_total, exactly(1016.5));
 
     line.item_qty = 2;
-    RecalcLine(line, vatRate, line.item_vat.value_or(false));
+    recalcLine(line, vatRate, line.item_vat.value_or(false));
     QCOMPARE(line.item_netprice, exactly(950.0));
     QCOMPARE(line.item_extended, exactly(1900.0));
     QCOMPARE(line.item_vatamt, exactly(133.0));
     QCOMPARE(line.item_total, exactly(2033.0));
 
     QString perUnitField = QStringLiteral("100");
-    ApplyDiscountPerUnit(line, perUnitField, vatRate, true);
+    applyDiscountPerUnit(line, perUnitField, vatRate, true);
     QCOMPARE(perUnitField, QStringLiteral("100"));
     QCOMPARE(line.item_discountperunit, exactly(100.0));
     QCOMPARE(line.item_discountpercent, exactly(10.0));
@@ -122,14 +122,14 @@ void TestLineArithmetic::workedExample()
     QCOMPARE(line.item_total, exactly(1926.0));
 
     line.item_vat = false;
-    RecalcLine(line, vatRate, false);
+    recalcLine(line, vatRate, false);
     QCOMPARE(line.item_extended, exactly(1800.0));
     QCOMPARE(line.item_vatamt, exactly(0.0));
     QCOMPARE(line.item_total, exactly(1800.0));
 
     // Shipping takes no part in the line amount.
     line.item_shipping = 30.0;
-    RecalcLine(line, vatRate, false);
+    recalcLine(line, vatRate, false);
     QCOMPARE(line.item_shipping, exactly(30.0));
     QCOMPARE(line.item_netprice, exactly(900.0));
     QCOMPARE(line.item_extended, exactly(1800.0));
@@ -143,13 +143,13 @@ void TestLineArithmetic::discountFormsAgree()
     InvoiceLine line = lineWithPrice(200.0, 1);
 
     QString perUnitField = QStringLiteral("25");
-    ApplyDiscountPerUnit(line, perUnitField, vatRate, true);
+    applyDiscountPerUnit(line, perUnitField, vatRate, true);
     QCOMPARE(line.item_discountpercent, exactly(12.5));
     QCOMPARE(line.item_netprice, exactly(175.0));
 
     QString percentField = QStringLiteral("12.5");
     line.item_discountperunit = 0.0;
-    ApplyDiscountPercent(line, percentField, vatRate, true);
+    applyDiscountPercent(line, percentField, vatRate, true);
     QCOMPARE(line.item_discountperunit, exactly(25.0));
     QCOMPARE(line.item_discountpercent, exactly(12.5));
     QCOMPARE(line.item_netprice, exactly(175.0));
@@ -192,7 +192,7 @@ void TestLineArithmetic::recalc()
     line.item_qty = quantity;
     line.item_shipping = 30.0;
     line.item_vatamt = 999.0; // typed by hand: replaced at once
-    RecalcLine(line, vatRate, vatFlag);
+    recalcLine(line, vatRate, vatFlag);
 
     QTEST(*line.item_netprice, "net");
     QTEST(*line.item_extended, "extended");
@@ -241,9 +241,9 @@ void TestLineArithmetic::discountField()
     line.item_discountpercent = 20.0;
     QString field = typed;
     if (percentField)
-        ApplyDiscountPercent(line, field, vatRate, false);
+        applyDiscountPercent(line, field, vatRate, false);
     else
-        ApplyDiscountPerUnit(line, field, vatRate, false);
+        applyDiscountPerUnit(line, field, vatRate, false);
 
     QTEST(field, "fieldAfter");
     QTEST(*line.item_discountpercent, "percent");
@@ -275,15 +275,15 @@ void TestLineArithmetic::discountTextThatIsNoNumberChangesNothing()
     QFETCH(QString, typed);
 
     InvoiceLine line;
-    ApplyProductToLine(line, taxableProduct(1000), 5, vatRate);
+    applyProductToLine(line, taxableProduct(1000), 5, vatRate);
     const InvoiceLine before = line;
     QString field = typed;
 
     try {
         if (percentField)
-            ApplyDiscountPercent(line, field, vatRate, true);
+            applyDiscountPercent(line, field, vatRate, true);
         else
-            ApplyDiscountPerUnit(line, field, vatRate, true);
+            applyDiscountPerUnit(line, field, vatRate, true);
         QFAIL("text that is no number must be refused");
     } catch (const db::ConversionError& error) {
         QCOMPARE(error.text(), QStringLiteral("'%1' is not a valid floating point value").arg(typed));
@@ -322,7 +322,7 @@ void TestLineArithmetic::productChoice()
     ProductRecord product = taxableProduct(price);
     product.product_taxable = taxable;
     InvoiceLine line;
-    ApplyProductToLine(line, product, customerDiscount, vatRate);
+    applyProductToLine(line, product, customerDiscount, vatRate);
 
     QCOMPARE(line.item_price.has_value(), price.has_value()); // an empty product price stays empty
     QCOMPARE(line.item_vat, taxable);
@@ -335,15 +335,15 @@ void TestLineArithmetic::productChoice()
 void TestLineArithmetic::productChoiceReplacesEarlierEntries()
 {
     InvoiceLine line;
-    ApplyProductToLine(line, taxableProduct(1000), 5, vatRate);
+    applyProductToLine(line, taxableProduct(1000), 5, vatRate);
     line.item_qty = 7;
     line.item_shipping = 30.0;
     QString perUnitField = QStringLiteral("100");
-    ApplyDiscountPerUnit(line, perUnitField, vatRate, true);
+    applyDiscountPerUnit(line, perUnitField, vatRate, true);
 
     const ProductRecord other{QStringLiteral("PRD-0000002"), QStringLiteral("Hose"), QStringLiteral("M"), 40,
                               false};
-    ApplyProductToLine(line, other, 5, vatRate);
+    applyProductToLine(line, other, 5, vatRate);
 
     QCOMPARE(line.item_id, QStringLiteral("PRD-0000002"));
     QCOMPARE(line.item_name, QStringLiteral("Hose"));
@@ -365,12 +365,12 @@ void TestLineArithmetic::overflowIsRefusedAndChangesNothing()
     const InvoiceLine before = line;
 
     QString perUnitField = QStringLiteral("1e308");
-    QVERIFY_THROWS_EXCEPTION(db::DbError, ApplyDiscountPerUnit(line, perUnitField, vatRate, true));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, applyDiscountPerUnit(line, perUnitField, vatRate, true));
     QVERIFY(sameLine(line, before));
 
     line.item_price = std::numeric_limits<double>::max();
     const InvoiceLine huge = line;
-    QVERIFY_THROWS_EXCEPTION(db::DbError, RecalcLine(line, vatRate, true));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, recalcLine(line, vatRate, true));
     QVERIFY(sameLine(line, huge));
 }
 
@@ -421,7 +421,7 @@ void TestLineArithmetic::lineBelowNothingOrBeyondTheLimitIsRefused()
     line.item_shipping = shipping;
     const InvoiceLine before = line;
     try {
-        RecalcLine(line, rate, true);
+        recalcLine(line, rate, true);
         QVERIFY2(refusal.isEmpty(), "accepted");
     } catch (const db::DbError& e) {
         QVERIFY2(!refusal.isEmpty() && e.text().startsWith(refusal), qPrintable(e.text()));

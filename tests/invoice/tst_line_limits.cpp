@@ -66,13 +66,13 @@ private slots:
     void shortenedUnitIsSaidWhenTheLineIsMade();
 
 private:
-    TFInvoice* openInvoice(const QString& id);
+    InvoiceWindow* openInvoice(const QString& id);
     // Runs script on the line dialog New Item opens, then leaves it (Cancel) if the
     // script left it open.
     void newItem(const std::function<void(QDialog*)>& script);
 
     std::unique_ptr<testing::DataModuleFixture> m_fixture;
-    std::unique_ptr<TFInvoice> m_editor;
+    std::unique_ptr<InvoiceWindow> m_editor;
 };
 
 void TestLineLimits::init()
@@ -94,8 +94,8 @@ void TestLineLimits::init()
         "item_total, item_discountpercent) VALUES "
         "('PRD-0000001', 'INV-0000001', 'Teak chair', 1, 1000, 0, 1000, 1000, 0, 1, 70, 'piece', 1070, 0)",
     });
-    Dtmd->ADOTbInvoice->open();
-    Dtmd->ADOTbInvoiceDetail->open();
+    testData().invoices->open();
+    testData().invoiceLines->open();
 }
 
 void TestLineLimits::cleanup()
@@ -104,10 +104,10 @@ void TestLineLimits::cleanup()
     m_fixture.reset();
 }
 
-TFInvoice* TestLineLimits::openInvoice(const QString& id)
+InvoiceWindow* TestLineLimits::openInvoice(const QString& id)
 {
-    m_editor = std::make_unique<TFInvoice>();
-    Dtmd->ADOTbInvoice->locate("invoice_id", id);
+    m_editor = std::make_unique<InvoiceWindow>(testData());
+    testData().invoices->locate("invoice_id", id);
     m_editor->show();
     if (!QTest::qWaitFor([&] { return bool(m_editor->windowState() & Qt::WindowMaximized); }) ||
         !QTest::qWaitForWindowActive(m_editor.get()))
@@ -125,10 +125,10 @@ void TestLineLimits::newItem(const std::function<void(QDialog*)>& script)
             return int(QDialog::Rejected);
         script(dialog);
         if (dialog->isVisible())
-            click(dialog, "btn_cancel");
+            click(dialog, "cancelButton");
         return dialog->result();
     };
-    click(m_editor.get(), "BtnItemAdd");
+    click(m_editor.get(), "newLineButton");
 }
 
 void TestLineLimits::lineThatSellsBelowNothingIsRefused_data()
@@ -140,15 +140,15 @@ void TestLineLimits::lineThatSellsBelowNothingIsRefused_data()
 
     // The cases: each one made a negative sale whose printed words read positive.
     QTest::newRow("negative quantity") << "Teak"
-                                       << "dbedproduct_qty"
+                                       << "productQty"
                                        << "-1"
                                        << "A quantity of -1 is refused";
     QTest::newRow("discount of 150 %") << "Teak"
-                                       << "cxDBTextEdit1"
+                                       << "ruleEdit"
                                        << "150"
                                        << "A discount of 150 % is refused";
     QTest::newRow("discount per unit above the price") << "Teak"
-                                                       << "dbedproduct_discount"
+                                                       << "productDiscount"
                                                        << "1500"
                                                        << "A discount of 1,500.00 per unit is refused";
     // The price is the product's: choosing a product priced below 0 is refused at the line.
@@ -169,7 +169,7 @@ void TestLineLimits::lineThatSellsBelowNothingIsRefused()
     const QStringList totalsBefore = rowsOf(kTotals);
     QString fieldAfterRefusal;
     newItem([&](QDialog* dialog) {
-        retype(dialog->findChild<QWidget*>("dblproduct_id"), product);
+        retype(dialog->findChild<QWidget*>("productLookup"), product);
         tab();
         if (!field.isEmpty()) {
             retype(dialog->findChild<QWidget*>(field), typed);
@@ -177,7 +177,7 @@ void TestLineLimits::lineThatSellsBelowNothingIsRefused()
             fieldAfterRefusal = text(dialog, qPrintable(field));
         }
         // Save Item does not store what was refused either.
-        click(dialog, "btn_save");
+        click(dialog, "saveButton");
     });
     const QStringList errors = m_fixture->messages.texts("error");
     QVERIFY2(!errors.isEmpty() && errors.first().startsWith(said), qPrintable(errors.join('\n')));
@@ -226,11 +226,11 @@ void TestLineLimits::amountsBeyondTheLimitAreRefused()
     const QStringList linesBefore = rowsOf(kStored);
     const QStringList totalsBefore = rowsOf(kTotals);
     newItem([&](QDialog* dialog) {
-        retype(dialog->findChild<QWidget*>("dblproduct_id"), product);
+        retype(dialog->findChild<QWidget*>("productLookup"), product);
         tab();
-        retype(dialog->findChild<QWidget*>("dbedproduct_qty"), quantity);
+        retype(dialog->findChild<QWidget*>("productQty"), quantity);
         tab();
-        click(dialog, "btn_save");
+        click(dialog, "saveButton");
     });
     const QStringList errors = m_fixture->messages.texts("error");
     QVERIFY2(!errors.isEmpty() && errors.first().startsWith(said), qPrintable(errors.join('\n')));
@@ -243,10 +243,10 @@ void TestLineLimits::invoiceTotalBeyondTheLimitIsRefusedAtTheLastLine()
     // Two lines each within the limit that add up beyond it: the second is refused.
     openInvoice("INV-0000001");
     newItem([&](QDialog* dialog) {
-        retype(dialog->findChild<QWidget*>("dblproduct_id"), "Gold");
+        retype(dialog->findChild<QWidget*>("productLookup"), "Gold");
         tab();
-        retype(dialog->findChild<QWidget*>("dbedproduct_qty"), "3000");
-        click(dialog, "btn_save");
+        retype(dialog->findChild<QWidget*>("productQty"), "3000");
+        click(dialog, "saveButton");
     });
     QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
     const QStringList linesBefore = rowsOf(kStored);
@@ -255,13 +255,13 @@ void TestLineLimits::invoiceTotalBeyondTheLimitIsRefusedAtTheLastLine()
     bool stayedOpen = false;
     QString quantityShown;
     newItem([&](QDialog* dialog) {
-        retype(dialog->findChild<QWidget*>("dblproduct_id"), "Platinum");
+        retype(dialog->findChild<QWidget*>("productLookup"), "Platinum");
         tab();
-        retype(dialog->findChild<QWidget*>("dbedproduct_qty"), "2000");
-        click(dialog, "btn_save");
+        retype(dialog->findChild<QWidget*>("productQty"), "2000");
+        click(dialog, "saveButton");
         // The line stays on screen as typed, for the user to change.
         stayedOpen = dialog->isVisible();
-        quantityShown = text(dialog, "dbedproduct_qty");
+        quantityShown = text(dialog, "productQty");
     });
     QVERIFY(stayedOpen);
     QCOMPARE(quantityShown, QStringLiteral("2,000"));
@@ -275,12 +275,12 @@ void TestLineLimits::invoiceTotalBeyondTheLimitIsRefusedAtTheLastLine()
 void TestLineLimits::largestAcceptedAmountsAreShownWhole()
 {
     // 4,999 bars of 2,000,000,000 and a 7 % VAT line: about 10^13 all told, but within the limit.
-    TFInvoice* editor = openInvoice("INV-0000001");
+    InvoiceWindow* editor = openInvoice("INV-0000001");
     newItem([&](QDialog* dialog) {
-        retype(dialog->findChild<QWidget*>("dblproduct_id"), "Gold");
+        retype(dialog->findChild<QWidget*>("productLookup"), "Gold");
         tab();
-        retype(dialog->findChild<QWidget*>("dbedproduct_qty"), "4999");
-        click(dialog, "btn_save");
+        retype(dialog->findChild<QWidget*>("productQty"), "4999");
+        click(dialog, "saveButton");
     });
     QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
     QCOMPARE(rowsOf("SELECT total_invoice FROM tinvoice_master"), QStringList{"9998000001070"});
@@ -291,7 +291,7 @@ void TestLineLimits::largestAcceptedAmountsAreShownWhole()
     QTest::qWait(50);
 
     // Every total stands whole in its field, sign and all.
-    for (const char* name : {"dbedtotal_before_discount", "dbedtotal_after_discount", "dbedtotal_invoice"}) {
+    for (const char* name : {"totalBeforeDiscount", "totalAfterDiscount", "totalInvoice"}) {
         auto* field = editor->findChild<editors::DBEdit*>(name);
         const QString shown = field->text();
         QVERIFY2(shown.contains("9,998,000,00"), qPrintable(shown));
@@ -300,7 +300,7 @@ void TestLineLimits::largestAcceptedAmountsAreShownWhole()
         QVERIFY2(field->fontMetrics().horizontalAdvance("-" + shown) <= room - 4, name);
         QVERIFY(field->geometry().right() <= field->parentWidget()->width());
     }
-    QCOMPARE(editor->findChild<editors::DBEdit*>("dbedtotal_invoice")->text(),
+    QCOMPARE(editor->findChild<editors::DBEdit*>("totalInvoice")->text(),
              QStringLiteral("9,998,000,001,070.00"));
 
     // The line grid: the id stays whole and "Product Name" keeps its caption; the
@@ -325,10 +325,10 @@ void TestLineLimits::shortenedUnitIsSaidWhenTheLineIsMade()
     openInvoice("INV-0000001");
     QStringList saidWhileChoosing;
     newItem([&](QDialog* dialog) {
-        retype(dialog->findChild<QWidget*>("dblproduct_id"), "Silk");
+        retype(dialog->findChild<QWidget*>("productLookup"), "Silk");
         tab();
         saidWhileChoosing = m_fixture->messages.texts("warning");
-        click(dialog, "btn_save");
+        click(dialog, "saveButton");
     });
     QCOMPARE(saidWhileChoosing,
              QStringList{"The unit \"UNIT-OF-MEASURE-THAT-IS-LONG\" of product PRD-0000009 is longer than a "

@@ -39,21 +39,21 @@ class TestLineRules : public QObject
 
     std::unique_ptr<testing::TempDatabase> m_db;
     std::unique_ptr<testing::ScriptedMessages> m_messages;
-    std::unique_ptr<TDtmd> m_module;
+    std::unique_ptr<DataModule> m_module;
 
     void openModule()
     {
         m_module = testing::openDataModule(m_db->path());
-        LoadDefaultSettings(); // VAT 7
-        m_module->ADOTbProduct->open();
-        m_module->ADOTbInvoice->open();
-        m_module->ADOTbInvoiceDetail->open();
+        loadDefaultSettings(); // VAT 7
+        m_module->products->open();
+        m_module->invoices->open();
+        m_module->invoiceLines->open();
     }
 
     // One row of tinvoice_master as "column=value" texts, NULL shown as such.
     QString storedTotals(const QString& invoiceId) const
     {
-        QSqlQuery q(m_module->ADOConn->database());
+        QSqlQuery q(m_module->connection->database());
         q.prepare(
             "SELECT total_before_discount, total_discount, total_after_discount, total_shipping, total_tax, "
             "total_invoice FROM tinvoice_master WHERE invoice_id = ?");
@@ -68,7 +68,7 @@ class TestLineRules : public QObject
 
     double sqlNumber(const QString& statement) const
     {
-        QSqlQuery q(m_module->ADOConn->database());
+        QSqlQuery q(m_module->connection->database());
         if (!q.exec(statement) || !q.next())
             return -1;
         return q.value(0).toDouble();
@@ -94,9 +94,9 @@ private slots:
                     "INSERT INTO tproduct " PRODUCT_COLUMNS
                     " VALUES ('PRD-0000002', 'Garden hose', NULL, 150, 250, 'ROLL', FALSE)"});
         openModule();
-        db::DataSet& invoice = *m_module->ADOTbInvoice;
-        db::DataSet& line = *m_module->ADOTbInvoiceDetail;
-        db::DataSet& product = *m_module->ADOTbProduct;
+        db::DataSet& invoice = *m_module->invoices;
+        db::DataSet& line = *m_module->invoiceLines;
+        db::DataSet& product = *m_module->products;
 
         invoice.insert();
         QCOMPARE(invoice.asString("invoice_id"), QString("INV-0000001"));
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(line.asString("invoice_id"), QString("INV-0000001"));
 
         QVERIFY(product.locate("product_id", "PRD-0000001"));
-        ApplyProductToLine(line, product, 5);
+        applyProductToLine(line, product, 5);
         QCOMPARE(line.asString("item_id"), QString("PRD-0000001"));
         QCOMPARE(line.asString("item_name"), QString("Water pump"));
         QCOMPARE(line.asString("item_uom"), QString("PCS"));
@@ -112,20 +112,20 @@ private slots:
         QCOMPARE(lineFigures(line), QString("1|1000.00|50.00|5.00|950.00|950.00|66.50|1016.50"));
 
         line.setValue("item_qty", 2);
-        RecalcLine(line, line.asBoolean("item_vat"));
+        recalcLine(line, line.asBoolean("item_vat"));
         QCOMPARE(lineFigures(line), QString("2|1000.00|50.00|5.00|950.00|1900.00|133.00|2033.00"));
 
         QString perUnitText = "100";
         line.setText("item_discountperunit", perUnitText);
-        ApplyDiscountPerUnit(line, perUnitText, line.asBoolean("item_vat"));
+        applyDiscountPerUnit(line, perUnitText, line.asBoolean("item_vat"));
         QCOMPARE(lineFigures(line), QString("2|1000.00|100.00|10.00|900.00|1800.00|126.00|1926.00"));
 
         line.setValue("item_vat", false);
-        RecalcLine(line, false);
+        recalcLine(line, false);
         QCOMPARE(lineFigures(line), QString("2|1000.00|100.00|10.00|900.00|1800.00|0.00|1800.00"));
 
         line.setValue("item_shipping", 30.0);
-        RecalcLine(line, false);
+        recalcLine(line, false);
         QCOMPARE(lineFigures(line), QString("2|1000.00|100.00|10.00|900.00|1800.00|0.00|1800.00"));
         line.post();
 
@@ -133,19 +133,19 @@ private slots:
         // it was made, without totals): storing its totals writes them and ends the insert.
         QCOMPARE(invoice.state(), db::DataSetState::Insert);
         QCOMPARE(storedTotals("INV-0000001"), QString("NULL|NULL|NULL|NULL|NULL|NULL"));
-        StoreInvoiceTotals(invoice);
+        storeInvoiceTotals(testData(), invoice);
         QCOMPARE(invoice.state(), db::DataSetState::Browse);
         QCOMPARE(storedTotals("INV-0000001"), QString("2000.00|200.00|1800.00|30.00|0.00|1830.00"));
 
         // A second line on the stored invoice: the same row takes the new totals.
         line.insert();
         QVERIFY(product.locate("product_id", "PRD-0000002"));
-        ApplyProductToLine(line, product, 0);
+        applyProductToLine(line, product, 0);
         line.setValue("item_qty", 3);
-        RecalcLine(line, line.asBoolean("item_vat"));
+        recalcLine(line, line.asBoolean("item_vat"));
         QCOMPARE(lineFigures(line), QString("3|250.00|0.00|0.00|250.00|750.00|0.00|750.00"));
         line.post();
-        StoreInvoiceTotals(invoice);
+        storeInvoiceTotals(testData(), invoice);
         QCOMPARE(sqlNumber("SELECT COUNT(*) FROM tinvoice_master"), 1.0);
         QCOMPARE(storedTotals("INV-0000001"), QString("2750.00|200.00|2550.00|30.00|0.00|2580.00"));
         QCOMPARE(sqlNumber("SELECT total_invoice FROM tinvoice_master"),
@@ -155,7 +155,7 @@ private slots:
         // A second new invoice becomes a row of its own, with its own number.
         invoice.insert();
         QCOMPARE(invoice.asString("invoice_id"), QString("INV-0000002"));
-        StoreInvoiceTotals(invoice);
+        storeInvoiceTotals(testData(), invoice);
         QCOMPARE(sqlNumber("SELECT COUNT(*) FROM tinvoice_master"), 2.0);
         QCOMPARE(storedTotals("INV-0000002"), QString("0.00|0.00|0.00|0.00|0.00|0.00"));
         QCOMPARE(storedTotals("INV-0000001"), QString("2750.00|200.00|2550.00|30.00|0.00|2580.00"));
@@ -168,10 +168,10 @@ private slots:
         m_db->exec({"INSERT INTO tproduct " PRODUCT_COLUMNS
                     " VALUES ('PRD-0000001', 'Nails', NULL, 80, 100, 'BOX OF 12 PIECES', TRUE)"});
         openModule();
-        db::DataSet& line = *m_module->ADOTbInvoiceDetail;
-        m_module->ADOTbInvoice->insert();
+        db::DataSet& line = *m_module->invoiceLines;
+        m_module->invoices->insert();
         line.insert();
-        ApplyProductToLine(line, *m_module->ADOTbProduct, 0);
+        applyProductToLine(line, *m_module->products, 0);
         QCOMPARE(line.asString("item_uom"), QString("BOX OF 12 "));
         line.post();
         QCOMPARE(testing::rowsOf("SELECT item_uom FROM tinvoice_detail"), QStringList{"BOX OF 12 "});
@@ -187,17 +187,17 @@ private slots:
              "INSERT INTO tproduct " PRODUCT_COLUMNS
              " VALUES ('PRD-0000009', 'Other', NULL, 1, 5, 'PCS', TRUE)"});
         openModule();
-        db::DataSet& line = *m_module->ADOTbInvoiceDetail;
+        db::DataSet& line = *m_module->invoiceLines;
         QCOMPARE(line.recordCount(), 1);
         const QString before = lineFigures(line);
         QCOMPARE(before, QString("2|1000.00|0.00|0.00|1.00|1.00|1.00|1.00")); // stale values on purpose
 
         QString emptied;
         const QList<std::pair<const char*, std::function<void()>>> rules{
-            {"RecalcLine", [&] { RecalcLine(line, true); }},
-            {"ApplyDiscountPercent", [&] { ApplyDiscountPercent(line, emptied, true); }},
-            {"ApplyDiscountPerUnit", [&] { ApplyDiscountPerUnit(line, emptied, true); }},
-            {"ApplyProductToLine", [&] { ApplyProductToLine(line, *m_module->ADOTbProduct, 5); }},
+            {"recalcLine", [&] { recalcLine(line, true); }},
+            {"applyDiscountPercent", [&] { applyDiscountPercent(line, emptied, true); }},
+            {"applyDiscountPerUnit", [&] { applyDiscountPerUnit(line, emptied, true); }},
+            {"applyProductToLine", [&] { applyProductToLine(line, *m_module->products, 5); }},
         };
         for (const auto& [name, rule] : rules) {
             rule();
@@ -226,18 +226,18 @@ private slots:
                     "INSERT INTO tproduct " PRODUCT_COLUMNS
                     " VALUES ('PRD-0000001', 'Water pump', NULL, 800, 1000, 'PCS', TRUE)"});
         openModule();
-        db::DataSet& line = *m_module->ADOTbInvoiceDetail;
+        db::DataSet& line = *m_module->invoiceLines;
         line.insert();
-        ApplyProductToLine(line, *m_module->ADOTbProduct, 5);
+        applyProductToLine(line, *m_module->products, 5);
         line.setValue("item_qty", 2);
-        RecalcLine(line, true);
+        recalcLine(line, true);
         const QString before = lineFigures(line);
 
         QString fieldText = text;
         if (percentField)
-            QVERIFY_THROWS_EXCEPTION(db::ConversionError, ApplyDiscountPercent(line, fieldText, true));
+            QVERIFY_THROWS_EXCEPTION(db::ConversionError, applyDiscountPercent(line, fieldText, true));
         else
-            QVERIFY_THROWS_EXCEPTION(db::ConversionError, ApplyDiscountPerUnit(line, fieldText, true));
+            QVERIFY_THROWS_EXCEPTION(db::ConversionError, applyDiscountPerUnit(line, fieldText, true));
         QCOMPARE(fieldText, text);
         QCOMPARE(line.state(), db::DataSetState::Insert);
         QCOMPARE(lineFigures(line), before);
@@ -266,9 +266,9 @@ private slots:
             statements << fixture;
         m_db->exec(statements);
         openModule();
-        StoreInvoiceTotals(*m_module->ADOTbInvoice);
+        storeInvoiceTotals(testData(), *m_module->invoices);
         QCOMPARE(storedTotals("INV-0000001"), QString("0.00|0.00|0.00|0.00|0.00|0.00"));
-        QCOMPARE(m_module->ADOTbInvoice->state(), db::DataSetState::Browse);
+        QCOMPARE(m_module->invoices->state(), db::DataSetState::Browse);
         QVERIFY(m_messages->shown.isEmpty());
     }
 };

@@ -22,20 +22,20 @@ namespace {
 
 db::DataSet* dataSetOf(const QString& kind)
 {
-    return kind == "customer" ? static_cast<db::DataSet*>(Dtmd->ADOTbCustomer)
-                              : static_cast<db::DataSet*>(Dtmd->ADOTbProduct);
+    return kind == "customer" ? static_cast<db::DataSet*>(testData().customers)
+                              : static_cast<db::DataSet*>(testData().products);
 }
 
 std::unique_ptr<QDialog> makeDialog(const QString& kind)
 {
     if (kind == "customer")
-        return std::make_unique<TFNewCustomer>();
-    return std::make_unique<TFNewProduct>();
+        return std::make_unique<CustomerDialog>(testData());
+    return std::make_unique<ProductDialog>(testData());
 }
 
 QString nameEditorOf(const QString& kind)
 {
-    return kind == "customer" ? "dbedcustomer_name" : "dbedproduct_name";
+    return kind == "customer" ? "customerName" : "productName";
 }
 
 QString nameFieldOf(const QString& kind)
@@ -90,8 +90,8 @@ void TestDialogLifetime::init()
         "VALUES ('CUS-0000001', 'บริษัท สยามเทรดดิ้ง จำกัด', 'CASH')",
         "INSERT INTO tproduct VALUES ('PRD-0000001', 'Teak chair', 'Solid teak', 900, 1250, 'piece', 1, 0)",
     });
-    Dtmd->ADOTbCustomer->open();
-    Dtmd->ADOTbProduct->open();
+    testData().customers->open();
+    testData().products->open();
 }
 
 void TestDialogLifetime::cleanup()
@@ -153,42 +153,42 @@ void TestDialogLifetime::datasetsChangeSafelyAfterWindowsAreGone()
 {
     // Each window follows datasets that outlive it; after it has gone a change of
     // those datasets must reach nothing of it.
-    Dtmd->ADOTbPayment->open();
+    testData().paymentTerms->open();
     m_fixture->messages.onModal = [](QDialog* dialog) {
         dialog->show();
         if (!QTest::qWaitForWindowActive(dialog))
             return int(QDialog::Rejected);
-        QTest::mouseClick(dialog->findChild<QPushButton*>("btn_cancel"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
         return dialog->result();
     };
     {
-        TFCustomer customers;
+        CustomerList customers(testData());
         customers.show();
         QVERIFY(QTest::qWaitForWindowActive(&customers));
-        customers.findChild<QToolButton*>("btnAdd")->click();
-        customers.findChild<QToolButton*>("btnEdit")->click();
+        customers.findChild<QToolButton*>("addButton")->click();
+        customers.findChild<QToolButton*>("editButton")->click();
     }
     {
-        TFProduct products;
+        ProductList products(testData());
         products.show();
         QVERIFY(QTest::qWaitForWindowActive(&products));
-        products.findChild<QToolButton*>("btnAdd")->click();
-        products.findChild<QToolButton*>("btnEdit")->click();
+        products.findChild<QToolButton*>("addButton")->click();
+        products.findChild<QToolButton*>("editButton")->click();
     }
     {
-        Dtmd->ADOTbCustomer->edit();
-        TFNewCustomer dialog;
+        testData().customers->edit();
+        CustomerDialog dialog(testData());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        dialog.findChild<QWidget*>("dbedcustomer_Payment")->setFocus();
-        dialog.findChild<QPushButton*>("btn_cancel")->click();
+        dialog.findChild<QWidget*>("customerPayment")->setFocus();
+        dialog.findChild<QPushButton*>("cancelButton")->click();
     }
     QCOMPARE(m_fixture->messages.texts("error"), QStringList{});
 
-    stirDataSet(Dtmd->ADOTbCustomer, "customer_name");
-    stirDataSet(Dtmd->ADOTbProduct, "product_name");
-    stirDataSet(Dtmd->ADOTbPayment, "payment_name");
-    stirDataSet(Dtmd->ADOTbContact, "contact_name");
+    stirDataSet(testData().customers, "customer_name");
+    stirDataSet(testData().products, "product_name");
+    stirDataSet(testData().paymentTerms, "payment_name");
+    stirDataSet(testData().contacts, "contact_name");
     QCOMPARE(m_fixture->messages.texts("error"), QStringList{});
 }
 

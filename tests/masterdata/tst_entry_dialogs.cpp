@@ -79,8 +79,8 @@ void TestEntryDialogs::init()
         "'00012')",
         "INSERT INTO tproduct VALUES ('PRD-0000001', 'Teak chair', 'Solid teak', 900, 1250, 'piece', 1, 0)",
     });
-    Dtmd->ADOTbCustomer->open();
-    Dtmd->ADOTbProduct->open();
+    testData().customers->open();
+    testData().products->open();
 }
 
 void TestEntryDialogs::cleanup()
@@ -90,8 +90,8 @@ void TestEntryDialogs::cleanup()
 
 void TestEntryDialogs::customerDialogShowsCaptionsAndTheRow()
 {
-    Dtmd->ADOTbCustomer->edit();
-    TFNewCustomer dialog;
+    testData().customers->edit();
+    CustomerDialog dialog(testData());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Customer"));
     QCOMPARE(dialog.size(), QSize(521, 348));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
@@ -113,45 +113,42 @@ void TestEntryDialogs::customerDialogShowsCaptionsAndTheRow()
         shown << l->text();
     for (const QString& text : labels)
         QVERIFY2(shown.contains(text), qPrintable(text));
-    QCOMPARE(dialog.findChild<QPushButton*>("btn_save")->text(), QStringLiteral("Save Customer"));
-    QCOMPARE(dialog.findChild<QPushButton*>("btn_cancel")->text(), QStringLiteral("Cancel"));
+    QCOMPARE(dialog.findChild<QPushButton*>("saveButton")->text(), QStringLiteral("Save Customer"));
+    QCOMPARE(dialog.findChild<QPushButton*>("cancelButton")->text(), QStringLiteral("Cancel"));
 
     // Each editor shows its column of the row being edited.
     const QList<QPair<QString, QString>> shownValues = {
-        {"dbedcustomer_id", "CUS-0000001"},
-        {"dbedcustomer_name", "บริษัท สยามเทรดดิ้ง จำกัด"},
-        {"dbedcustomer_contact", "Somchai"},
-        {"dbedcustomer_taxID", "0105551234567"},
-        {"dbedcustomer_email", "info@siam.example"},
-        {"dbedcustomer_phone", "02-123-4567"},
-        {"dbedcustomer_fax", "02-123-4568"},
-        {"dbedcustomer_discount", "5"},
-        {"dbedcustomer_branch", "00012"},
+        {"customerId", "CUS-0000001"},
+        {"customerName", "บริษัท สยามเทรดดิ้ง จำกัด"},
+        {"customerContact", "Somchai"},
+        {"customerTaxID", "0105551234567"},
+        {"customerEmail", "info@siam.example"},
+        {"customerPhone", "02-123-4567"},
+        {"customerFax", "02-123-4568"},
+        {"customerDiscount", "5"},
+        {"customerBranch", "00012"},
     };
     for (const auto& [name, value] : shownValues)
         QCOMPARE(dialog.findChild<QLineEdit*>(name)->text(), value);
-    QCOMPARE(dialog.findChild<QPlainTextEdit*>("dbmmcustomer_address")->toPlainText(),
+    QCOMPARE(dialog.findChild<QPlainTextEdit*>("customerAddress")->toPlainText(),
              QStringLiteral("123 ถนนสุขุมวิท กรุงเทพฯ 10110"));
-    QCOMPARE(dialog.findChild<QComboBox*>("dbedcustomer_Payment")->currentText(), QStringLiteral("CASH"));
+    QCOMPARE(dialog.findChild<QComboBox*>("customerPayment")->currentText(), QStringLiteral("CASH"));
 }
 
 void TestEntryDialogs::customerTabOrderSkipsTheNumber()
 {
-    Dtmd->ADOTbCustomer->edit();
-    TFNewCustomer dialog;
+    testData().customers->edit();
+    CustomerDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    auto* id = dialog.findChild<editors::DBEdit*>("dbedcustomer_id");
+    auto* id = dialog.findChild<editors::DBEdit*>("customerId");
     QCOMPARE(id->focusPolicy(), Qt::NoFocus);
     QVERIFY(id->isReadOnly());
 
-    dialog.findChild<QWidget*>("dbedcustomer_name")->setFocus();
-    const QStringList order = {"dbmmcustomer_address", "dbedcustomer_contact",
-                               "dbedcustomer_taxID",   "dbedcustomer_branch",
-                               "dbedcustomer_email",   "dbedcustomer_phone",
-                               "dbedcustomer_fax",     "dbedcustomer_discount",
-                               "dbedcustomer_Payment", "btn_save",
-                               "btn_cancel",           "dbedcustomer_name"};
+    dialog.findChild<QWidget*>("customerName")->setFocus();
+    const QStringList order = {"customerAddress", "customerContact", "customerTaxID", "customerBranch",
+                               "customerEmail",   "customerPhone",   "customerFax",   "customerDiscount",
+                               "customerPayment", "saveButton",      "cancelButton",  "customerName"};
     for (const QString& next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(focusedName(), next);
@@ -178,32 +175,33 @@ void TestEntryDialogs::customerSaveOrCancel()
     QFETCH(bool, save);
     QFETCH(QStringList, storedRows);
     if (newCustomer)
-        Dtmd->ADOTbCustomer->insert(); // numbered as the list's "New Customer" does
+        testData().customers->insert(); // numbered as the list's "New Customer" does
     else
-        Dtmd->ADOTbCustomer->edit();
+        testData().customers->edit();
 
     m_fixture->messages.onModal = [&](QDialog* dialog) {
         dialog->show();
         if (!QTest::qWaitForWindowActive(dialog))
             return int(QDialog::Rejected);
-        retype(dialog->findChild<QWidget*>("dbedcustomer_name"), QStringLiteral("ร้านใหม่"));
-        retype(dialog->findChild<QWidget*>("dbedcustomer_contact"), "Malee");
-        retype(dialog->findChild<QWidget*>("dbedcustomer_discount"), "10");
-        retype(dialog->findChild<QWidget*>("dbedcustomer_Payment"), "cr");
+        retype(dialog->findChild<QWidget*>("customerName"), QStringLiteral("ร้านใหม่"));
+        retype(dialog->findChild<QWidget*>("customerContact"), "Malee");
+        retype(dialog->findChild<QWidget*>("customerDiscount"), "10");
+        retype(dialog->findChild<QWidget*>("customerPayment"), "cr");
         // A click moves the focus onto the button, which finishes the last entry.
-        QTest::mouseClick(dialog->findChild<QPushButton*>(save ? "btn_save" : "btn_cancel"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(save ? "saveButton" : "cancelButton"),
+                          Qt::LeftButton);
         return dialog->result();
     };
-    TFNewCustomer dialog;
+    CustomerDialog dialog(testData());
     const int result = ui::messages().execModal(&dialog);
 
     QCOMPARE(result, save ? int(QDialog::Accepted) : int(QDialog::Rejected));
-    QCOMPARE(Dtmd->ADOTbCustomer->state(), db::DataSetState::Browse);
+    QCOMPARE(testData().customers->state(), db::DataSetState::Browse);
     QCOMPARE(rowsOf("SELECT customer_id, customer_name, customer_person, customer_discount, customer_payment "
                     "FROM tcustomer ORDER BY rowid"),
              storedRows);
     // The list would now show the saved or restored row.
-    QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_name"),
+    QCOMPARE(testData().customers->asString("customer_name"),
              save ? QStringLiteral("ร้านใหม่") : QStringLiteral("บริษัท สยามเทรดดิ้ง จำกัด"));
     QVERIFY(m_fixture->messages.shown.isEmpty());
 }
@@ -212,12 +210,12 @@ void TestEntryDialogs::customerSaveWritesValueTypedJustBefore()
 {
     // Saving by a command that does not take the focus (a shortcut key) still
     // stores what is in the field.
-    Dtmd->ADOTbCustomer->edit();
-    TFNewCustomer dialog;
+    testData().customers->edit();
+    CustomerDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    retype(dialog.findChild<QWidget*>("dbedcustomer_fax"), "02-999-9999");
-    dialog.findChild<QPushButton*>("btn_save")->click();
+    retype(dialog.findChild<QWidget*>("customerFax"), "02-999-9999");
+    dialog.findChild<QPushButton*>("saveButton")->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(rowsOf("SELECT customer_fax FROM tcustomer"), QStringList{"02-999-9999"});
 }
@@ -226,43 +224,43 @@ void TestEntryDialogs::customerPaymentTermsAreCurrentWhenOpenedAlone()
 {
     // The invoice editor opens the dialog without the list: the payment table may
     // be closed, or open on rows that have changed since.
-    Dtmd->ADOTbPayment->open();
+    testData().paymentTerms->open();
     m_fixture->db.exec({"INSERT INTO tpayment VALUES ('PROMPTPAY', 0)"});
-    Dtmd->ADOTbCustomer->insert();
-    TFNewCustomer dialog;
-    auto* payment = dialog.findChild<editors::DBLookupComboBox*>("dbedcustomer_Payment");
+    testData().customers->insert();
+    CustomerDialog dialog(testData());
+    auto* payment = dialog.findChild<editors::DBLookupComboBox*>("customerPayment");
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     retype(payment, "pro");
     QCOMPARE(payment->currentText(), QStringLiteral("PROMPTPAY"));
-    dialog.findChild<QPushButton*>("btn_save")->click();
+    dialog.findChild<QPushButton*>("saveButton")->click();
     QCOMPARE(rowsOf("SELECT customer_payment FROM tcustomer WHERE customer_id = 'CUS-0000002'"),
              QStringList{"PROMPTPAY"});
-    QCOMPARE(Dtmd->ADOTbPayment->asString("payment_name"), QStringLiteral("PROMPTPAY"));
+    QCOMPARE(testData().paymentTerms->asString("payment_name"), QStringLiteral("PROMPTPAY"));
 
-    Dtmd->ADOTbPayment->close();
-    Dtmd->ADOTbCustomer->edit();
-    TFNewCustomer again;
-    QVERIFY(Dtmd->ADOTbPayment->isOpen());
-    QCOMPARE(again.findChild<QComboBox*>("dbedcustomer_Payment")->currentText(), QStringLiteral("PROMPTPAY"));
+    testData().paymentTerms->close();
+    testData().customers->edit();
+    CustomerDialog again(testData());
+    QVERIFY(testData().paymentTerms->isOpen());
+    QCOMPARE(again.findChild<QComboBox*>("customerPayment")->currentText(), QStringLiteral("PROMPTPAY"));
 }
 
 void TestEntryDialogs::customerPostFailureKeepsDialogAndRow()
 {
     // A number taken meanwhile: the database refuses the row, the user reads why,
     // and nothing typed is lost.
-    Dtmd->ADOTbCustomer->insert();
-    Dtmd->ADOTbCustomer->setValue("customer_id", "CUS-0000001");
-    TFNewCustomer dialog;
+    testData().customers->insert();
+    testData().customers->setValue("customer_id", "CUS-0000001");
+    CustomerDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    retype(dialog.findChild<QWidget*>("dbedcustomer_name"), "Duplicate Co");
-    dialog.findChild<QPushButton*>("btn_save")->click();
+    retype(dialog.findChild<QWidget*>("customerName"), "Duplicate Co");
+    dialog.findChild<QPushButton*>("saveButton")->click();
     QCOMPARE(m_fixture->messages.texts("error").size(), 1);
     QVERIFY(m_fixture->messages.texts("error").first().contains("UNIQUE"));
     QVERIFY(dialog.isVisible());
-    QCOMPARE(Dtmd->ADOTbCustomer->state(), db::DataSetState::Insert);
-    QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_name"), QStringLiteral("Duplicate Co"));
+    QCOMPARE(testData().customers->state(), db::DataSetState::Insert);
+    QCOMPARE(testData().customers->asString("customer_name"), QStringLiteral("Duplicate Co"));
     // Beside the first customer only the new row as New stored it, with its own number.
     QCOMPARE(rowsOf("SELECT customer_id, customer_name FROM tcustomer WHERE customer_name IS NULL "
                     "OR customer_name = 'Duplicate Co'"),
@@ -271,46 +269,46 @@ void TestEntryDialogs::customerPostFailureKeepsDialogAndRow()
 
 void TestEntryDialogs::productDialogShowsMoneyFormatAndTax()
 {
-    Dtmd->ADOTbProduct->edit();
-    TFNewProduct dialog;
+    testData().products->edit();
+    ProductDialog dialog(testData());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Product"));
     QCOMPARE(dialog.size(), QSize(527, 267));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-    QCOMPARE(dialog.findChild<QLineEdit*>("dbedproduct_cost")->text(), QStringLiteral("900.00"));
-    QCOMPARE(dialog.findChild<QLineEdit*>("dbedproduct_price")->text(), QStringLiteral("1,250.00"));
-    auto* tax = dialog.findChild<editors::DBCheckBox*>("cbvat");
+    QCOMPARE(dialog.findChild<QLineEdit*>("productCost")->text(), QStringLiteral("900.00"));
+    QCOMPARE(dialog.findChild<QLineEdit*>("productPrice")->text(), QStringLiteral("1,250.00"));
+    auto* tax = dialog.findChild<editors::DBCheckBox*>("vatCheckBox");
     QCOMPARE(tax->text(), QStringLiteral("TAX"));
     QVERIFY(tax->isChecked());
-    QCOMPARE(dialog.findChild<QPushButton*>("btn_save")->text(), QStringLiteral("Save Product"));
-    QCOMPARE(dialog.findChild<editors::DBEdit*>("dbedproduct_id")->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(dialog.findChild<QPushButton*>("saveButton")->text(), QStringLiteral("Save Product"));
+    QCOMPARE(dialog.findChild<editors::DBEdit*>("productId")->focusPolicy(), Qt::NoFocus);
 
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    dialog.findChild<QWidget*>("dbedproduct_name")->setFocus();
-    const QStringList order = {"dbmmproduct_desc", "dbedproduct_cost", "dbedproduct_price", "cbvat",
-                               "dbedproduct_uom",  "btn_save",         "btn_cancel"};
+    dialog.findChild<QWidget*>("productName")->setFocus();
+    const QStringList order = {"productDesc", "productCost", "productPrice", "vatCheckBox",
+                               "productUom",  "saveButton",  "cancelButton"};
     for (const QString& next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(focusedName(), next);
     }
 
-    retype(dialog.findChild<QWidget*>("dbedproduct_price"), "1,500");
+    retype(dialog.findChild<QWidget*>("productPrice"), "1,500");
     QTest::mouseClick(tax, Qt::LeftButton);
-    QTest::mouseClick(dialog.findChild<QPushButton*>("btn_save"), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("saveButton"), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(rowsOf("SELECT product_price, product_taxable FROM tproduct"), QStringList{"1500|0"});
 }
 
 void TestEntryDialogs::productCostThatIsNotWholeIsRefused()
 {
-    Dtmd->ADOTbProduct->insert();
-    TFNewProduct dialog;
+    testData().products->insert();
+    ProductDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    auto* cost = dialog.findChild<editors::DBNumberEdit*>("dbedproduct_cost");
-    retype(dialog.findChild<QWidget*>("dbedproduct_name"), "Rattan stool");
+    auto* cost = dialog.findChild<editors::DBNumberEdit*>("productCost");
+    retype(dialog.findChild<QWidget*>("productName"), "Rattan stool");
     retype(cost, "12.5");
-    QTest::mouseClick(dialog.findChild<QPushButton*>("btn_save"), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("saveButton"), Qt::LeftButton);
 
     // Refused when the focus left the field, and again by the save that followed:
     // nothing stored, the dialog still open on the new product, the text there to correct.
@@ -320,14 +318,14 @@ void TestEntryDialogs::productCostThatIsNotWholeIsRefused()
         QCOMPARE(e, QStringLiteral("'12.5' is not a whole number. Enter a number without decimals."));
     QVERIFY(dialog.isVisible());
     QCOMPARE(cost->text(), QStringLiteral("12.5"));
-    QCOMPARE(Dtmd->ADOTbProduct->state(), db::DataSetState::Insert);
-    QVERIFY(Dtmd->ADOTbProduct->isNull("product_cost"));
+    QCOMPARE(testData().products->state(), db::DataSetState::Insert);
+    QVERIFY(testData().products->isNull("product_cost"));
     // Only the new row as New stored it: its number, nothing typed.
     QCOMPARE(rowsOf("SELECT product_id, product_name, product_cost FROM tproduct ORDER BY rowid").mid(1),
              QStringList{"PRD-0000002||"});
 
     retype(cost, "12");
-    QTest::mouseClick(dialog.findChild<QPushButton*>("btn_save"), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("saveButton"), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(rowsOf("SELECT product_id, product_name, product_cost FROM tproduct WHERE rowid = 2"),
              QStringList{"PRD-0000002|Rattan stool|12"});
@@ -335,16 +333,16 @@ void TestEntryDialogs::productCostThatIsNotWholeIsRefused()
 
 void TestEntryDialogs::productCancelLeavesNoTrace()
 {
-    Dtmd->ADOTbProduct->insert();
-    TFNewProduct dialog;
+    testData().products->insert();
+    ProductDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    retype(dialog.findChild<QWidget*>("dbedproduct_name"), "Never saved");
-    retype(dialog.findChild<QWidget*>("dbmmproduct_desc"), QStringLiteral("ไม่บันทึก"));
-    QTest::mouseClick(dialog.findChild<QPushButton*>("btn_cancel"), Qt::LeftButton);
+    retype(dialog.findChild<QWidget*>("productName"), "Never saved");
+    retype(dialog.findChild<QWidget*>("productDesc"), QStringLiteral("ไม่บันทึก"));
+    QTest::mouseClick(dialog.findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QCOMPARE(Dtmd->ADOTbProduct->state(), db::DataSetState::Browse);
-    QCOMPARE(Dtmd->ADOTbProduct->asString("product_id"), QStringLiteral("PRD-0000001"));
+    QCOMPARE(testData().products->state(), db::DataSetState::Browse);
+    QCOMPARE(testData().products->asString("product_id"), QStringLiteral("PRD-0000001"));
     QCOMPARE(rowsOf("SELECT COUNT(*) FROM tproduct"), QStringList{"1"});
 }
 
@@ -359,35 +357,35 @@ void TestEntryDialogs::wrongNumbersAreRefusedAndNothingIsStored_data()
         "A discount of %1 % is not possible: type a percent from 0 to 100 (0 is "
         "no discount).";
     // A comma belongs only between groups of three digits: "7,5" is not 75.
-    QTest::newRow("price 7,5") << "dbedproduct_price"
+    QTest::newRow("price 7,5") << "productPrice"
                                << "7,5"
                                << "'7,5' is not a valid integer value"
                                << "1250";
-    QTest::newRow("price 1,50,0") << "dbedproduct_price"
+    QTest::newRow("price 1,50,0") << "productPrice"
                                   << "1,50,0"
                                   << "'1,50,0' is not a valid integer value"
                                   << "1250";
-    QTest::newRow("price 12,500") << "dbedproduct_price"
+    QTest::newRow("price 12,500") << "productPrice"
                                   << "12,500"
                                   << ""
                                   << "12500";
-    QTest::newRow("cost ,900") << "dbedproduct_cost"
+    QTest::newRow("cost ,900") << "productCost"
                                << ",900"
                                << "',900' is not a valid integer value"
                                << "900";
-    QTest::newRow("discount 7,5") << "dbedcustomer_discount"
+    QTest::newRow("discount 7,5") << "customerDiscount"
                                   << "7,5"
                                   << "'7,5' is not a valid integer value"
                                   << "5";
-    QTest::newRow("discount 150") << "dbedcustomer_discount"
+    QTest::newRow("discount 150") << "customerDiscount"
                                   << "150" << discountOutOfRange.arg(150) << "5";
-    QTest::newRow("discount -1") << "dbedcustomer_discount"
+    QTest::newRow("discount -1") << "customerDiscount"
                                  << "-1" << discountOutOfRange.arg(-1) << "5";
-    QTest::newRow("discount 100") << "dbedcustomer_discount"
+    QTest::newRow("discount 100") << "customerDiscount"
                                   << "100"
                                   << ""
                                   << "100";
-    QTest::newRow("discount 0") << "dbedcustomer_discount"
+    QTest::newRow("discount 0") << "customerDiscount"
                                 << "0"
                                 << ""
                                 << "0";
@@ -399,22 +397,25 @@ void TestEntryDialogs::wrongNumbersAreRefusedAndNothingIsStored()
     QFETCH(QString, typed);
     QFETCH(QString, error);
     QFETCH(QString, stored);
-    const bool customer = editor.startsWith("dbedcustomer");
+    const bool customer = editor.startsWith("customer");
     std::unique_ptr<QDialog> dialog;
     if (customer) {
-        Dtmd->ADOTbCustomer->edit();
-        dialog = std::make_unique<TFNewCustomer>();
+        testData().customers->edit();
+        dialog = std::make_unique<CustomerDialog>(testData());
     } else {
-        Dtmd->ADOTbProduct->edit();
-        dialog = std::make_unique<TFNewProduct>();
+        testData().products->edit();
+        dialog = std::make_unique<ProductDialog>(testData());
     }
     dialog->show();
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
     auto* field = dialog->findChild<QLineEdit*>(editor);
     retype(field, typed);
-    QTest::mouseClick(dialog->findChild<QPushButton*>("btn_save"), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("saveButton"), Qt::LeftButton);
 
-    const QString column = QString(editor).replace("dbed", "");
+    // The editor is named after its column: customerDiscount shows customer_discount.
+    QString column;
+    for (const QChar c : editor)
+        column += c.isUpper() ? QStringLiteral("_") + c.toLower() : QString(c);
     QCOMPARE(rowsOf(QString("SELECT %1 FROM %2").arg(column, customer ? "tcustomer" : "tproduct")),
              QStringList{stored});
     if (error.isEmpty()) {
@@ -443,15 +444,15 @@ void TestEntryDialogs::enterInAFieldSaves()
     QFETCH(bool, customer);
     std::unique_ptr<QDialog> dialog;
     if (customer) {
-        Dtmd->ADOTbCustomer->edit();
-        dialog = std::make_unique<TFNewCustomer>();
+        testData().customers->edit();
+        dialog = std::make_unique<CustomerDialog>(testData());
     } else {
-        Dtmd->ADOTbProduct->edit();
-        dialog = std::make_unique<TFNewProduct>();
+        testData().products->edit();
+        dialog = std::make_unique<ProductDialog>(testData());
     }
     dialog->show();
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-    auto* name = dialog->findChild<QLineEdit*>(customer ? "dbedcustomer_name" : "dbedproduct_name");
+    auto* name = dialog->findChild<QLineEdit*>(customer ? "customerName" : "productName");
     retype(name, "By Enter");
     QTest::keyClick(name, Qt::Key_Return);
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
@@ -471,12 +472,12 @@ void TestEntryDialogs::aPaymentTermNotListedKeepsTheStoredOne()
 {
     QFETCH(QString, typed);
     m_fixture->db.exec({"UPDATE tcustomer SET customer_payment = 'CREDIT 60'"});
-    Dtmd->ADOTbCustomer->refresh();
-    Dtmd->ADOTbCustomer->edit();
-    TFNewCustomer dialog;
+    testData().customers->refresh();
+    testData().customers->edit();
+    CustomerDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    auto* payment = dialog.findChild<editors::DBLookupComboBox*>("dbedcustomer_Payment");
+    auto* payment = dialog.findChild<editors::DBLookupComboBox*>("customerPayment");
     retype(payment, typed);
     // Return: said once, and the dialog does not try to save it again. Keys go where
     // a person's keys go: to the widget with the focus (the box, not its text field).
@@ -485,14 +486,14 @@ void TestEntryDialogs::aPaymentTermNotListedKeepsTheStoredOne()
     const QString error = QString("There is no payment term \"%1\" in the list.").arg(typed);
     QCOMPARE(m_fixture->messages.texts("error"), QStringList{error});
     QCOMPARE(payment->currentText(), typed);
-    QTest::mouseClick(dialog.findChild<QPushButton*>("btn_save"), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("saveButton"), Qt::LeftButton);
 
     // Said, not swallowed: the customer keeps CREDIT 60, in the table and on screen.
     QVERIFY(!m_fixture->messages.texts("error").isEmpty());
     for (const QString& e : m_fixture->messages.texts("error"))
         QCOMPARE(e, error);
     QVERIFY(dialog.isVisible());
-    QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_payment"), QStringLiteral("CREDIT 60"));
+    QCOMPARE(testData().customers->asString("customer_payment"), QStringLiteral("CREDIT 60"));
     QCOMPARE(rowsOf("SELECT customer_payment FROM tcustomer"), QStringList{"CREDIT 60"});
 
     // Escape takes the refused typing back and leaves the dialog open; it saves the stored term.
@@ -500,7 +501,7 @@ void TestEntryDialogs::aPaymentTermNotListedKeepsTheStoredOne()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(dialog.isVisible());
     QCOMPARE(payment->currentText(), QStringLiteral("CREDIT 60"));
-    QTest::mouseClick(dialog.findChild<QPushButton*>("btn_save"), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("saveButton"), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(rowsOf("SELECT customer_payment FROM tcustomer"), QStringList{"CREDIT 60"});
 }
@@ -536,16 +537,16 @@ void TestEntryDialogs::closeBoxAndEscapeAskBeforeTypingIsLost()
     QFETCH(bool, stored);
     QFETCH(bool, stillOpen);
     const bool customer = entity == "customer";
-    db::DataSet* table = customer ? Dtmd->ADOTbCustomer : Dtmd->ADOTbProduct;
+    db::DataSet* table = customer ? testData().customers : testData().products;
     table->edit();
     std::unique_ptr<QDialog> dialog;
     if (customer)
-        dialog = std::make_unique<TFNewCustomer>();
+        dialog = std::make_unique<CustomerDialog>(testData());
     else
-        dialog = std::make_unique<TFNewProduct>();
+        dialog = std::make_unique<ProductDialog>(testData());
     dialog->show();
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-    auto* name = dialog->findChild<QLineEdit*>(customer ? "dbedcustomer_name" : "dbedproduct_name");
+    auto* name = dialog->findChild<QLineEdit*>(customer ? "customerName" : "productName");
     retype(name, "TYPED NAME");
     QTest::keyClick(name, Qt::Key_Tab);
     name->setFocus(Qt::MouseFocusReason);
@@ -564,7 +565,7 @@ void TestEntryDialogs::closeBoxAndEscapeAskBeforeTypingIsLost()
     if (stillOpen) {
         QCOMPARE(name->text(), QStringLiteral("TYPED NAME"));
         QVERIFY(table->isEditing());
-        QTest::mouseClick(dialog->findChild<QPushButton*>("btn_save"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("saveButton"), Qt::LeftButton);
         QCOMPARE(rowsOf(sql), QStringList{"TYPED NAME"});
     } else {
         QCOMPARE(dialog->result(), stored ? int(QDialog::Accepted) : int(QDialog::Rejected));
@@ -577,9 +578,9 @@ void TestEntryDialogs::closeBoxAndEscapeAskBeforeTypingIsLost()
     table->edit();
     std::unique_ptr<QDialog> untouched;
     if (customer)
-        untouched = std::make_unique<TFNewCustomer>();
+        untouched = std::make_unique<CustomerDialog>(testData());
     else
-        untouched = std::make_unique<TFNewProduct>();
+        untouched = std::make_unique<ProductDialog>(testData());
     untouched->show();
     QVERIFY(QTest::qWaitForWindowActive(untouched.get()));
     untouched->close();
@@ -590,22 +591,22 @@ void TestEntryDialogs::closeBoxAndEscapeAskBeforeTypingIsLost()
 
 void TestEntryDialogs::aRefusedPaymentTermKeepsTheFocus()
 {
-    Dtmd->ADOTbCustomer->edit();
-    TFNewCustomer dialog;
+    testData().customers->edit();
+    CustomerDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    auto* payment = dialog.findChild<editors::DBLookupComboBox*>("dbedcustomer_Payment");
+    auto* payment = dialog.findChild<editors::DBLookupComboBox*>("customerPayment");
     retype(payment, "BITCOIN");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(m_fixture->messages.texts("error"),
              QStringList{"There is no payment term \"BITCOIN\" in the list."});
     // Back in the refused field with its text selected: the next typing corrects it.
-    QTRY_COMPARE(focusedName(), QStringLiteral("dbedcustomer_Payment"));
+    QTRY_COMPARE(focusedName(), QStringLiteral("customerPayment"));
     QCOMPARE(payment->lineEdit()->selectedText(), QStringLiteral("BITCOIN"));
     QTest::keyClicks(QApplication::focusWidget(), "CASH");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(m_fixture->messages.texts("error").size(), 1);
-    QTest::mouseClick(dialog.findChild<QPushButton*>("btn_save"), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("saveButton"), Qt::LeftButton);
     QCOMPARE(rowsOf("SELECT customer_payment FROM tcustomer"), QStringList{"CASH"});
 }
 
@@ -642,16 +643,16 @@ void TestEntryDialogs::customerBranchAndTaxId()
     QFETCH(QString, branch);
     QFETCH(bool, warned);
     QFETCH(QString, stored);
-    Dtmd->ADOTbCustomer->edit();
-    TFNewCustomer dialog;
+    testData().customers->edit();
+    CustomerDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    retype(dialog.findChild<QWidget*>("dbedcustomer_taxID"), taxId);
+    retype(dialog.findChild<QWidget*>("customerTaxID"), taxId);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(m_fixture->messages.texts("warning").size(), warned ? 1 : 0);
     if (warned)
         QVERIFY(m_fixture->messages.texts("warning").first().contains(taxId));
-    auto* branchField = dialog.findChild<QLineEdit*>("dbedcustomer_branch");
+    auto* branchField = dialog.findChild<QLineEdit*>("customerBranch");
     if (branch.isEmpty()) {
         branchField->setFocus();
         QTest::keyClick(branchField, Qt::Key_A, Qt::ControlModifier);
@@ -659,13 +660,13 @@ void TestEntryDialogs::customerBranchAndTaxId()
     } else {
         retype(branchField, branch);
     }
-    dialog.findChild<QPushButton*>("btn_save")->click();
+    dialog.findChild<QPushButton*>("saveButton")->click();
     if (stored == "refused") {
         // Said, nothing stored, the typing kept.
         QCOMPARE(m_fixture->messages.texts("error").size(), 1);
         QVERIFY(m_fixture->messages.texts("error").first().contains("not a branch number"));
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.findChild<QLineEdit*>("dbedcustomer_branch")->text(), branch);
+        QCOMPARE(dialog.findChild<QLineEdit*>("customerBranch")->text(), branch);
         QCOMPARE(rowsOf("SELECT customer_tax_id, customer_branch_no FROM tcustomer"),
                  QStringList{"0105551234567|00012"});
         return;

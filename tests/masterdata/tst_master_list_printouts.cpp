@@ -57,7 +57,7 @@ Preview clickPrint(testing::ScriptedMessages& messages, MasterListWindow& window
         seen.footer = document.pageFooterLines(0);
         return int(QDialog::Rejected);
     };
-    QTest::mouseClick(window.findChild<QToolButton*>("Btn_printInvoice"), Qt::LeftButton);
+    QTest::mouseClick(window.findChild<QToolButton*>("printButton"), Qt::LeftButton);
     messages.onModal = {};
     return seen;
 }
@@ -122,9 +122,9 @@ private slots:
         QFETCH(QStringList, ids);
         std::unique_ptr<MasterListWindow> window;
         if (kind == "customer")
-            window = std::make_unique<TFCustomer>();
+            window = std::make_unique<CustomerList>(testData());
         else
-            window = std::make_unique<TFProduct>();
+            window = std::make_unique<ProductList>(testData());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QVERIFY(window->grid()->model()->footerText(0).startsWith("Count = "));
@@ -149,7 +149,7 @@ private slots:
 
     void theCustomerListPrintsAsFilteredAndSorted()
     {
-        TFCustomer window;
+        CustomerList window(testData());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // Sorted by a click on the "Customer ID" heading, then filtered.
@@ -172,7 +172,7 @@ private slots:
                             "Bangkok 10260, Thailand', customer_tax_id = '0105547012345', "
                             "customer_fax = '053-451-2851', customer_email = 'purchasing@kruakhunyai.com' "
                             "WHERE customer_id = 'CUS-0000003'"});
-        TFCustomer window;
+        CustomerList window(testData());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const Preview preview = clickPrint(m_fixture->messages, window);
@@ -198,7 +198,7 @@ private slots:
     void anEmptyListPrintsItsTitleAndHeadingsOnOnePage()
     {
         m_fixture->db.exec({"DELETE FROM tproduct"});
-        TFProduct window;
+        ProductList window(testData());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const Preview preview = clickPrint(m_fixture->messages, window);
@@ -210,7 +210,7 @@ private slots:
 
     void theTaxColumnPrintsItsCheckBoxes()
     {
-        TFProduct window;
+        ProductList window(testData());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const Preview preview = clickPrint(m_fixture->messages, window);

@@ -54,8 +54,8 @@ bool isCustomer(const QString& kind)
 
 db::DataSet* dataSetOf(const QString& kind)
 {
-    return isCustomer(kind) ? static_cast<db::DataSet*>(Dtmd->ADOTbCustomer)
-                            : static_cast<db::DataSet*>(Dtmd->ADOTbProduct);
+    return isCustomer(kind) ? static_cast<db::DataSet*>(testData().customers)
+                            : static_cast<db::DataSet*>(testData().products);
 }
 
 // 800 x 600, the lists' size; on a screen no wider than that, narrowed by the window's
@@ -70,8 +70,8 @@ QSize listSize(const QWidget& window)
 std::unique_ptr<MasterListWindow> makeList(const QString& kind)
 {
     if (isCustomer(kind))
-        return std::make_unique<TFCustomer>();
-    return std::make_unique<TFProduct>();
+        return std::make_unique<CustomerList>(testData());
+    return std::make_unique<ProductList>(testData());
 }
 
 // The ids of the listed rows, top to bottom.
@@ -114,12 +114,12 @@ QToolButton* button(const MasterListWindow& window, const char* name)
 
 QString nameEditorOf(const QString& kind)
 {
-    return isCustomer(kind) ? "dbedcustomer_name" : "dbedproduct_name";
+    return isCustomer(kind) ? "customerName" : "productName";
 }
 
 QString idEditorOf(const QString& kind)
 {
-    return isCustomer(kind) ? "dbedcustomer_id" : "dbedproduct_id";
+    return isCustomer(kind) ? "customerId" : "productId";
 }
 
 // An entry dialog as the user meets it: shown, one line per "editor=text" typed,
@@ -146,7 +146,7 @@ struct DialogScript
                 shownId = id->text();
             for (const QString& entry : typed)
                 retype(dialog->findChild<QWidget*>(entry.section('=', 0, 0)), entry.section('=', 1));
-            QTest::mouseClick(dialog->findChild<QPushButton*>(save ? "btn_save" : "btn_cancel"),
+            QTest::mouseClick(dialog->findChild<QPushButton*>(save ? "saveButton" : "cancelButton"),
                               Qt::LeftButton);
             return dialog->result();
         };
@@ -217,7 +217,7 @@ void TestMasterLists::windowShowsCaptionsAndColumns_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>(
-        "buttons"); // btnAdd, btnEdit, btnDelete, btnRefresh, btnSearch, Btn_printInvoice
+        "buttons"); // addButton, editButton, deleteButton, refreshButton, searchButton, printButton
     QTest::addColumn<QStringList>("columns");
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<QList<int>>("widths");
@@ -261,16 +261,17 @@ void TestMasterLists::windowShowsCaptionsAndColumns()
     QCOMPARE(window->windowTitle(), caption);
     QCOMPARE(window->size(), listSize(*window));
     QVERIFY(window->screen()->availableGeometry().contains(window->frameGeometry()));
-    QCOMPARE(window->findChild<QLabel*>("lb_title")->text(), title);
-    QVERIFY(!window->findChild<QLabel*>("img_header")->pixmap().isNull());
-    const char* names[] = {"btnAdd", "btnEdit", "btnDelete", "btnRefresh", "btnSearch", "Btn_printInvoice"};
+    QCOMPARE(window->findChild<QLabel*>("titleLabel")->text(), title);
+    QVERIFY(!window->findChild<QLabel*>("headerImage")->pixmap().isNull());
+    const char* names[] = {"addButton",     "editButton",   "deleteButton",
+                           "refreshButton", "searchButton", "printButton"};
     for (int i = 0; i < 6; ++i) {
         QCOMPARE(button(*window, names[i])->text(), buttons[i]);
         QVERIFY(button(*window, names[i])->isEnabled());
     }
 
     grid::DataGrid* grid = window->grid();
-    QCOMPARE(grid->objectName(), isCustomer(kind) ? "GrCustomer" : "GrProduct");
+    QCOMPARE(grid->objectName(), isCustomer(kind) ? "customerGrid" : "productGrid");
     const grid::GridModel& model = *grid->model();
     QCOMPARE(model.columnCount(), columns.size());
     QHeaderView* header = grid->view()->header();
@@ -334,21 +335,19 @@ void TestMasterLists::newRowIsNumberedAndTakesItsPlace_data()
 
     // Telephone 06 stands between 08 and 05.
     QTest::newRow("customer saved") << "customer"
-                                    << QStringList{"dbedcustomer_name=ร้านใหม่",
-                                                   "dbedcustomer_phone=06-000-0000"}
-                                    << true << "CUS-0000004"
+                                    << QStringList{"customerName=ร้านใหม่", "customerPhone=06-000-0000"} << true
+                                    << "CUS-0000004"
                                     << QStringList{"CUS-0000002", "CUS-0000004", "CUS-0000003", "CUS-0000001"}
                                     << "CUS-0000004|ร้านใหม่|06-000-0000";
     QTest::newRow("customer cancelled")
-        << "customer" << QStringList{"dbedcustomer_name=Never"} << false << "CUS-0000004"
+        << "customer" << QStringList{"customerName=Never"} << false << "CUS-0000004"
         << QStringList{"CUS-0000002", "CUS-0000003", "CUS-0000001"} << "";
     // Unsorted, a new product comes last.
-    QTest::newRow("product saved") << "product"
-                                   << QStringList{"dbedproduct_name=Bamboo mat", "dbedproduct_price=99"}
+    QTest::newRow("product saved") << "product" << QStringList{"productName=Bamboo mat", "productPrice=99"}
                                    << true << "PRD-0000003"
                                    << QStringList{"PRD-0000002", "PRD-0000001", "PRD-0000003"}
                                    << "PRD-0000003|Bamboo mat|99";
-    QTest::newRow("product cancelled") << "product" << QStringList{"dbedproduct_name=Never"} << false
+    QTest::newRow("product cancelled") << "product" << QStringList{"productName=Never"} << false
                                        << "PRD-0000003" << QStringList{"PRD-0000002", "PRD-0000001"} << "";
 }
 
@@ -365,10 +364,10 @@ void TestMasterLists::newRowIsNumberedAndTakesItsPlace()
     const int before = shownIds(*window).size();
     DialogScript dialog{typed, save};
     m_fixture->messages.onModal = dialog.answer(kind);
-    button(*window, "btnAdd")->click();
+    button(*window, "addButton")->click();
 
     QCOMPARE(dialog.opened, 1);
-    QCOMPARE(dialog.dialogClass, isCustomer(kind) ? "TFNewCustomer" : "TFNewProduct");
+    QCOMPARE(dialog.dialogClass, isCustomer(kind) ? "CustomerDialog" : "ProductDialog");
     QCOMPARE(dialog.stateOnOpening, db::DataSetState::Insert);
     QCOMPARE(dialog.shownId, newId);
     QCOMPARE(dataSetOf(kind)->state(), db::DataSetState::Browse);
@@ -424,7 +423,7 @@ void TestMasterLists::editSavesOrCancelsTheClickedRow()
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
                            view->visualRect(rowOfId(*window, id, 1)).center());
     } else {
-        button(*window, "btnEdit")->click();
+        button(*window, "editButton")->click();
     }
 
     QCOMPARE(dialog.opened, 1);
@@ -460,7 +459,7 @@ void TestMasterLists::editOnEmptyListStartsANumberedNewRow()
     QCOMPARE(countText(*window), QString("Count = 0"));
     DialogScript dialog{{nameEditorOf(kind) + "=First"}, true};
     m_fixture->messages.onModal = dialog.answer(kind);
-    button(*window, "btnEdit")->click();
+    button(*window, "editButton")->click();
 
     QCOMPARE(dialog.stateOnOpening, db::DataSetState::Insert);
     QCOMPARE(dialog.shownId, newId);
@@ -526,7 +525,7 @@ void TestMasterLists::deleteAsksFirst()
     if (!id.isEmpty())
         clickRow(*window, id);
     m_fixture->messages.confirmAnswers = {yes};
-    button(*window, "btnDelete")->click();
+    button(*window, "deleteButton")->click();
 
     QCOMPARE(m_fixture->messages.texts("confirm"),
              question.isEmpty() ? QStringList{} : QStringList{question});
@@ -577,7 +576,7 @@ void TestMasterLists::refreshAndFilterMakeTheCountFollow()
     const int before = shownIds(*window).size();
     m_fixture->db.exec({addedElsewhere});
     QCOMPARE(shownIds(*window).size(), before); // not seen until the list is read again
-    button(*window, "btnRefresh")->click();
+    button(*window, "refreshButton")->click();
     QCOMPARE(shownIds(*window).size(), before + 1);
     QCOMPARE(countText(*window), QString("Count = %1").arg(before + 1));
 
@@ -593,10 +592,10 @@ void TestMasterLists::refreshAndFilterMakeTheCountFollow()
         auto* op = filter->findChild<QComboBox*>("cbOperator0");
         op->setCurrentIndex(op->findText("contains"));
         filter->findChild<QLineEdit*>("edValue0")->setText(text);
-        filter->findChild<QPushButton*>("btnOk")->click();
+        filter->findChild<QPushButton*>("okButton")->click();
         return filter->result();
     };
-    button(*window, "btnSearch")->click();
+    button(*window, "searchButton")->click();
     QCOMPARE(filterDialogs, 1);
     QStringList shown = shownIds(*window);
     shown.sort();
@@ -670,13 +669,13 @@ void TestMasterLists::aNewNumberTooLongForItsColumnIsRefusedWithTheLimit()
     // A number cut to its column would repeat: CUSTOMER-BRANCH1-000 for every new customer.
     QFETCH(QString, kind);
     QFETCH(QString, message);
-    AppSettings.customer_prefix = "CUSTOMER-BRANCH1-";
-    AppSettings.product_prefix = "PRODUCT-BRANCH1-";
+    g_settings.customer_prefix = "CUSTOMER-BRANCH1-";
+    g_settings.product_prefix = "PRODUCT-BRANCH1-";
     auto window = openList(kind);
     const QStringList before = shownIds(*window);
     DialogScript dialog{{}, true};
     m_fixture->messages.onModal = dialog.answer(kind);
-    button(*window, "btnAdd")->click();
+    button(*window, "addButton")->click();
     QCOMPARE(dialog.opened, 0);
     QCOMPARE(m_fixture->messages.texts("error"), QStringList{message});
     QCOMPARE(dataSetOf(kind)->state(), db::DataSetState::Browse);
@@ -696,7 +695,7 @@ void TestMasterLists::productDeletedKeepsInvoiceLines()
     auto window = openList("product");
     clickRow(*window, "PRD-0000001");
     m_fixture->messages.confirmAnswers = {true};
-    button(*window, "btnDelete")->click();
+    button(*window, "deleteButton")->click();
 
     QCOMPARE(rowsOf("SELECT COUNT(*) FROM tproduct WHERE product_id = 'PRD-0000001'"), QStringList{"0"});
     QCOMPARE(rowsOf(lines), linesBefore);
@@ -766,7 +765,7 @@ void TestMasterLists::aFilterNeverLeavesAHiddenRowCurrent()
     // rather than starting a new row unasked.
     DialogScript edit{{}, false};
     m_fixture->messages.onModal = edit.answer(kind);
-    button(*window, "btnEdit")->click();
+    button(*window, "editButton")->click();
     if (current.isEmpty()) {
         QCOMPARE(edit.opened, 0);
         QCOMPARE(m_fixture->messages.texts("error"),
@@ -782,7 +781,7 @@ void TestMasterLists::aFilterNeverLeavesAHiddenRowCurrent()
     // Delete asks about the current row, or says there is nothing to delete; a
     // customer with invoices (Beta Ltd) is refused at once, named.
     m_fixture->messages.confirmAnswers = {false};
-    button(*window, "btnDelete")->click();
+    button(*window, "deleteButton")->click();
     const bool hasInvoices =
         isCustomer(kind) &&
         rowsOf(QString("SELECT count(*) FROM tinvoice_master WHERE customer_id = '%1'").arg(current)) !=

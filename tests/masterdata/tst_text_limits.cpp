@@ -26,7 +26,7 @@ private slots:
         m_fixture = std::make_unique<testing::DataModuleFixture>();
         m_fixture->db.exec({"INSERT INTO tproduct (product_id, product_name, product_desc, product_uom) "
                             "VALUES ('PRD-0000001', 'Teak chair', 'Solid teak', 'piece')"});
-        Dtmd->ADOTbProduct->open();
+        testData().products->open();
     }
     void cleanup() { m_fixture.reset(); }
 
@@ -47,15 +47,15 @@ void TestTextLimits::pasteLongerThanTheFieldIsRefused_data()
 
     // The cases: a 120-character name kept 50, a 500-character paste kept the start.
     QTest::newRow("name, 120 characters")
-        << "dbedproduct_name" << 120
+        << "productName" << 120
         << "\"Name\" holds at most 50 characters; with what was typed or pasted it would have 130. "
            "Nothing was added: shorten the text first.";
     QTest::newRow("description, 500 characters")
-        << "dbmmproduct_desc" << 500
+        << "productDesc" << 500
         << "\"Description\" holds at most 255 characters; with what was typed or pasted it would have 510. "
            "Nothing was added: shorten the text first.";
     QTest::newRow("unit, 50 characters")
-        << "dbedproduct_uom" << 50
+        << "productUom" << 50
         << "\"UOM(Unit Of Measure)\" holds at most 50 characters; with what was "
            "typed or pasted it would have 55. Nothing was added: shorten "
            "the text first.";
@@ -67,8 +67,8 @@ void TestTextLimits::pasteLongerThanTheFieldIsRefused()
     QFETCH(int, pasted);
     QFETCH(QString, said);
     const QStringList before = rowsOf("SELECT * FROM tproduct");
-    Dtmd->ADOTbProduct->edit();
-    TFNewProduct dialog;
+    testData().products->edit();
+    ProductDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     auto* editor = dialog.findChild<QWidget*>(field);
@@ -92,12 +92,12 @@ void TestTextLimits::pasteLongerThanTheFieldIsRefused()
     QGuiApplication::clipboard()->setText(QStringLiteral(" (oak)"));
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(shown(), kept + " (oak)");
-    QTest::mouseClick(dialog.findChild<QPushButton*>("btn_save"), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("saveButton"), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(m_fixture->messages.texts().size(), 1);
-    const QString column = field == "dbedproduct_name"   ? "product_name"
-                           : field == "dbmmproduct_desc" ? "product_desc"
-                                                         : "product_uom";
+    const QString column = field == "productName"   ? "product_name"
+                           : field == "productDesc" ? "product_desc"
+                                                    : "product_uom";
     QCOMPARE(rowsOf("SELECT " + column + " FROM tproduct"), QStringList{kept + " (oak)"});
     QCOMPARE(rowsOf("SELECT COUNT(*) FROM tproduct"), QStringList{QString::number(before.size())});
 }
@@ -105,11 +105,11 @@ void TestTextLimits::pasteLongerThanTheFieldIsRefused()
 void TestTextLimits::typingBeyondTheLimitIsRefusedAtTheFirstCharacterTooMany()
 {
     // The product's name holds 50 characters: the 51st typed is refused at once.
-    Dtmd->ADOTbProduct->edit();
-    TFNewProduct dialog;
+    testData().products->edit();
+    ProductDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    auto* name = dialog.findChild<QLineEdit*>("dbedproduct_name");
+    auto* name = dialog.findChild<QLineEdit*>("productName");
     name->setFocus();
     name->selectAll();
     const QString fifty = QString(50, QLatin1Char('n'));
@@ -123,24 +123,24 @@ void TestTextLimits::typingBeyondTheLimitIsRefusedAtTheFirstCharacterTooMany()
     QTest::keyClick(name, Qt::Key_Backspace);
     typeText(name, "Y");
     QCOMPARE(name->text(), fifty.left(49) + "Y");
-    QTest::mouseClick(dialog.findChild<QPushButton*>("btn_save"), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("saveButton"), Qt::LeftButton);
     QCOMPARE(rowsOf("SELECT product_name FROM tproduct"), QStringList{fifty.left(49) + "Y"});
 }
 
 void TestTextLimits::wholeNumberBeyondItsRangeNamesTheLimit()
 {
     // The price column holds 32-bit whole numbers: "not a valid integer value" did not say why.
-    Dtmd->ADOTbProduct->edit();
-    TFNewProduct dialog;
+    testData().products->edit();
+    ProductDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    testing::retype(dialog.findChild<QWidget*>("dbedproduct_price"), "3,000,000,000");
+    testing::retype(dialog.findChild<QWidget*>("productPrice"), "3,000,000,000");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(m_fixture->messages.texts("error"),
              QStringList{"'3,000,000,000' is too large for this field: it holds whole numbers from "
                          "-2,147,483,648 to 2,147,483,647."});
-    testing::retype(dialog.findChild<QWidget*>("dbedproduct_price"), "2,147,483,647");
-    QTest::mouseClick(dialog.findChild<QPushButton*>("btn_save"), Qt::LeftButton);
+    testing::retype(dialog.findChild<QWidget*>("productPrice"), "2,147,483,647");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("saveButton"), Qt::LeftButton);
     QCOMPARE(rowsOf("SELECT product_price FROM tproduct"), QStringList{"2147483647"});
 }
 

@@ -50,9 +50,9 @@ struct InvoiceFixture : DataModuleFixture
 
     void openTables()
     {
-        for (db::DataSet* set : {static_cast<db::DataSet*>(module->ADOTbCustomer),
-                                 static_cast<db::DataSet*>(module->ADOTbInvoice),
-                                 static_cast<db::DataSet*>(module->ADOTbInvoiceDetail)}) {
+        for (db::DataSet* set :
+             {static_cast<db::DataSet*>(module->customers), static_cast<db::DataSet*>(module->invoices),
+              static_cast<db::DataSet*>(module->invoiceLines)}) {
             if (set->isOpen())
                 set->close();
             set->open();

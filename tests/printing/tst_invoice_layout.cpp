@@ -18,9 +18,9 @@ namespace {
 // The report's origin: 10 mm margins in 1/96 inch.
 const double kMargin = 10 / 25.4 * 96;
 
-std::unique_ptr<TFInvoice1> generated(const QString& invoiceId)
+std::unique_ptr<InvoiceDocument> generated(const QString& invoiceId)
 {
-    auto form = printing::PrepareInvoiceReport(invoiceId);
+    auto form = printing::prepareInvoiceReport(testData(), invoiceId);
     form->generate();
     return form;
 }
@@ -42,10 +42,10 @@ template <typename F> bool throwsDbError(F f)
     return false;
 }
 
-QStringList signature(const TFInvoice1& form)
+QStringList signature(const InvoiceDocument& form)
 {
     QStringList lines;
-    for (const LaidOutPage& page : form.QuickRep1.pages()) {
+    for (const LaidOutPage& page : form.bandedReport.pages()) {
         for (const report::PlacedBand& band : page.bands)
             lines << QStringLiteral("band %1 %2,%3 %4")
                          .arg(band.name)
@@ -73,10 +73,10 @@ private slots:
     void init()
     {
         m_fixture = std::make_unique<testing::InvoiceFixture>();
-        AppSettings.company_name = QStringLiteral("Brimvale Trading Co., Ltd.");
-        AppSettings.address1 = QStringLiteral("88/8 Sukhumvit Road, Khlong Toei, Bangkok 10110");
-        AppSettings.tax_id = QStringLiteral("0105507984508");
-        AppSettings.invoice_header = QStringLiteral("ใบเสร็จรับเงิน/ใบกำกับภาษี");
+        g_settings.company_name = QStringLiteral("Brimvale Trading Co., Ltd.");
+        g_settings.address1 = QStringLiteral("88/8 Sukhumvit Road, Khlong Toei, Bangkok 10110");
+        g_settings.tax_id = QStringLiteral("0105507984508");
+        g_settings.invoice_header = QStringLiteral("ใบเสร็จรับเงิน/ใบกำกับภาษี");
     }
     void cleanup() { m_fixture.reset(); }
 
@@ -92,11 +92,11 @@ private slots:
         // Positions and styles as the form was drawn; right-aligned fields keep
         // their right edge whatever the length of their text.
         QTest::newRow("company name")
-            << "LB_CompanyName"
+            << "companyNameText"
             << "Brimvale Trading Co., Ltd." << QPointF(121, 0) << false << 14.0 << true;
-        QTest::newRow("company tax id") << "LB_CompanyTaxID"
+        QTest::newRow("company tax id") << "companyTaxIdText"
                                         << "0105507984508" << QPointF(240, 56) << false << 11.0 << true;
-        QTest::newRow("title") << "LB_InvoiceCaption"
+        QTest::newRow("title") << "documentCaptionText"
                                << "ใบเสร็จรับเงิน/ใบกำกับภาษี" << QPointF(451, 28) << false << 16.0 << true;
         QTest::newRow("customer") << "customer_name"
                                   << "Siam Office Solutions" << QPointF(80, 115) << false << 14.0 << false;
@@ -139,13 +139,13 @@ private slots:
                                      << "10.00" << QPointF(705, 1) << true << 14.0 << false;
         QTest::newRow("after discount") << "total_after_discount"
                                         << "100.00" << QPointF(706, 6) << true << 12.0 << false;
-        QTest::newRow("VAT caption") << "lbnpercent"
+        QTest::newRow("VAT caption") << "vatCaptionText"
                                      << "VAT ภาษีมูลค่าเพิ่ม(7%):" << QPointF(478, 30) << false << 12.0 << true;
         QTest::newRow("VAT") << "total_tax"
                              << "07.00" << QPointF(706, 31) << true << 12.0 << false;
         QTest::newRow("grand total") << "total_invoice"
                                      << "1,070.50" << QPointF(706, 54) << true << 12.0 << false;
-        QTest::newRow("in words") << "LB_ThaiBath"
+        QTest::newRow("in words") << "amountInWordsText"
                                   << "หนึ่งพันเจ็ดสิบบาทห้าสิบสตางค์" << QPointF(14, 60) << false << 11.0 << true;
         QTest::newRow("signature") << "Customer's signature & stamp"
                                    << "Customer's signature & stamp" << QPointF(58, 116) << false << 10.0
@@ -165,7 +165,7 @@ private slots:
         m_fixture->openTables();
         auto form = generated("INV-0000001");
         QCOMPARE(form->pageCount(), 1);
-        const LaidOutPage& page = form->QuickRep1.pages().first();
+        const LaidOutPage& page = form->bandedReport.pages().first();
         const PlacedItem* item = testing::itemNamed(page, element);
         QVERIFY2(item, qPrintable(element));
         QCOMPARE(item->text, text);
@@ -181,12 +181,12 @@ private slots:
     {
         m_fixture->addInvoice("INV-0000001", "CUS-0000001", 1);
         m_fixture->openTables();
-        AppSettings.address1 = QString(200, QLatin1Char('x'));
+        g_settings.address1 = QString(200, QLatin1Char('x'));
         auto form = generated("INV-0000001");
-        const LaidOutPage& page = form->QuickRep1.pages().first();
+        const LaidOutPage& page = form->bandedReport.pages().first();
         // Both addresses wrap in their boxes (the company's reaches to the title
         // box) and print smaller when their lines do not hold them.
-        const PlacedItem* address = testing::itemNamed(page, "LB_CompanyAddress1");
+        const PlacedItem* address = testing::itemNamed(page, "companyAddressText");
         QCOMPARE(inBand(page, *address), QRectF(121, 23, 311, 34));
         QVERIFY(address->clip && address->wordWrap);
         QVERIFY(address->font.pointSize < 11);
@@ -194,7 +194,7 @@ private slots:
         const PlacedItem* customerAddress = testing::itemNamed(page, "customer_address1");
         QCOMPARE(inBand(page, *customerAddress), QRectF(80, 147, 361, 45));
         QVERIFY(customerAddress->clip && customerAddress->wordWrap);
-        const PlacedItem* words = testing::itemNamed(page, "LB_ThaiBath");
+        const PlacedItem* words = testing::itemNamed(page, "amountInWordsText");
         QCOMPARE(inBand(page, *words), QRectF(14, 60, 387, 20));
         QCOMPARE(words->background, QColor(197, 204, 252));
     }
@@ -204,10 +204,10 @@ private slots:
         m_fixture->addInvoice("INV-0000001", "CUS-0000001", 2);
         m_fixture->openTables();
         auto form = generated("INV-0000001");
-        const LaidOutPage& page = form->QuickRep1.pages().first();
+        const LaidOutPage& page = form->bandedReport.pages().first();
         QCOMPARE(testing::bandNames(page),
-                 QStringList({"PageHeaderBand1", "TitleBand1", "DetailBand1", "DetailBand1", "ChildBand1",
-                              "SummaryBand1", "PageFooterBand1"}));
+                 QStringList({"pageHeaderBand", "titleBand", "detailBand", "detailBand", "childBand",
+                              "summaryBand", "pageFooterBand"}));
         QCOMPARE(page.bands.first().rect.topLeft(), QPointF(kMargin, kMargin));
         QCOMPARE(qRound(page.bands.first().rect.width()), 718);
         // The page footer sits on the bottom margin.
@@ -235,21 +235,21 @@ private slots:
         m_fixture->openTables();
         auto form = generated("INV-0000001");
         QCOMPARE(form->pageCount(), 1);
-        const LaidOutPage& page = form->QuickRep1.pages().first();
-        QCOMPARE(form->PrintedLineCount, lines);
-        const report::PlacedBand* child = testing::bandOf(page, "ChildBand1");
+        const LaidOutPage& page = form->bandedReport.pages().first();
+        QCOMPARE(form->printedLineCount, lines);
+        const report::PlacedBand* child = testing::bandOf(page, "childBand");
         QCOMPARE(child ? child->rect.height() : 0.0, filler);
         if (child) {
             // Its column rules run its whole height.
             const PlacedItem* rule = nullptr;
             for (const PlacedItem& item : page.items)
-                if (item.band == "ChildBand1" && item.element == "rule")
+                if (item.band == "childBand" && item.element == "rule")
                     rule = &item;
             QVERIFY(rule);
             QCOMPARE(rule->line.length(), filler);
         }
-        const double titleBottom = testing::bandOf(page, "TitleBand1")->rect.bottom();
-        const double summaryTop = testing::bandOf(page, "SummaryBand1")->rect.top();
+        const double titleBottom = testing::bandOf(page, "titleBand")->rect.bottom();
+        const double summaryTop = testing::bandOf(page, "summaryBand")->rect.top();
         // 1 to 24 lines: always 500 units; none: the totals follow the headings; more: as long as the lines.
         const double table = lines == 0 ? 0 : std::max(500.0, 20.0 * lines);
         QCOMPARE(summaryTop - titleBottom, table);
@@ -264,29 +264,29 @@ private slots:
         int details = 0;
         QStringList lastNumbers;
         for (int i = 0; i < 3; ++i) {
-            const LaidOutPage& page = form->QuickRep1.pages()[i];
+            const LaidOutPage& page = form->bandedReport.pages()[i];
             const QStringList bands = testing::bandNames(page);
-            QCOMPARE(bands.first(), QStringLiteral("PageHeaderBand1"));
-            QCOMPARE(bands.last(), QStringLiteral("PageFooterBand1"));
-            QCOMPARE(bands.count("TitleBand1"), i == 0 ? 1 : 0);
-            QCOMPARE(bands.count("ChildBand1"), 0);
-            details += bands.count("DetailBand1");
+            QCOMPARE(bands.first(), QStringLiteral("pageHeaderBand"));
+            QCOMPARE(bands.last(), QStringLiteral("pageFooterBand"));
+            QCOMPARE(bands.count("titleBand"), i == 0 ? 1 : 0);
+            QCOMPARE(bands.count("childBand"), 0);
+            details += bands.count("detailBand");
             // Nothing runs into the page footer.
             const double footerTop = page.bands.last().rect.top();
             for (const report::PlacedBand& band : page.bands)
-                if (band.name != "PageFooterBand1")
+                if (band.name != "pageFooterBand")
                     QVERIFY(band.rect.bottom() <= footerTop + 0.01);
         }
         QCOMPARE(details, 60);
-        QCOMPARE(testing::bandNames(form->QuickRep1.pages().last()).count("SummaryBand1"), 1);
+        QCOMPARE(testing::bandNames(form->bandedReport.pages().last()).count("summaryBand"), 1);
         // The running number goes on across the pages; the totals that no longer
         // fit below the sixtieth line open the third page.
         QString lastNumber;
-        for (const LaidOutPage& page : form->QuickRep1.pages())
+        for (const LaidOutPage& page : form->bandedReport.pages())
             for (const PlacedItem& item : page.items)
                 if (item.element == "line_number")
                     lastNumber = item.text;
-        QCOMPARE(testing::bandNames(form->QuickRep1.pages()[1]).count("DetailBand1"), 30);
+        QCOMPARE(testing::bandNames(form->bandedReport.pages()[1]).count("detailBand"), 30);
         QCOMPARE(lastNumber, QStringLiteral("60"));
     }
 
@@ -298,7 +298,7 @@ private slots:
         const QStringList first = signature(*form);
         form->generate();
         QCOMPARE(signature(*form), first);
-        QCOMPARE(form->PrintedLineCount, 3);
+        QCOMPARE(form->printedLineCount, 3);
     }
 
     void theCustomerBlockShowsTheInvoicesOwnCustomer_data()
@@ -335,11 +335,11 @@ private slots:
         m_fixture->addInvoice("INV-0000001", customerOfInvoice, 1);
         m_fixture->openTables();
         // The customer list left another customer current.
-        Dtmd->ADOTbCustomer->last();
+        testData().customers->last();
         if (customerOfInvoice == "CUS-0000002")
-            Dtmd->ADOTbCustomer->first();
+            testData().customers->first();
         auto form = generated("INV-0000001");
-        const LaidOutPage& page = form->QuickRep1.pages().first();
+        const LaidOutPage& page = form->bandedReport.pages().first();
         QCOMPARE(testing::itemNamed(page, "customer_name")->text, name);
         QCOMPARE(testing::itemNamed(page, "customer_tax_id")->text, taxId);
         QCOMPARE(testing::itemNamed(page, "customer_tax_id_caption_th")->text,
@@ -353,7 +353,7 @@ private slots:
             QVERIFY(inBand(page, *testing::itemNamed(page, "customer_tax_id")).right() < 473);
         }
         if (customerOfInvoice != "CUS-0000009")
-            QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_id"), customerOfInvoice.toUpper());
+            QCOMPARE(testData().customers->asString("customer_id"), customerOfInvoice.toUpper());
     }
 
     void theVatCaptionShowsTheRateAsWritten_data()
@@ -371,9 +371,9 @@ private slots:
         QFETCH(QString, caption);
         m_fixture->addInvoice("INV-0000001", "CUS-0000001", 1);
         m_fixture->openTables();
-        AppSettings.vat_rate = rate;
+        g_settings.vat_rate = rate;
         auto form = generated("INV-0000001");
-        QCOMPARE(testing::itemNamed(form->QuickRep1.pages().first(), "lbnpercent")->text, caption);
+        QCOMPARE(testing::itemNamed(form->bandedReport.pages().first(), "vatCaptionText")->text, caption);
     }
 
     void figureAndWordsAgree_data()
@@ -408,11 +408,11 @@ private slots:
                                 << "หนึ่งร้อยบาทถ้วน";
         QTest::newRow("1e9 + 0.125") << "1000000000.125"
                                      << "#,#00.00"
-                                     << "1,000,000,000.13" << BahtText(QStringLiteral("1000000000.13"));
+                                     << "1,000,000,000.13" << bahtText(QStringLiteral("1000000000.13"));
         QTest::newRow("hundreds of billions")
             << "987654321987.77"
             << "#,#00.00"
-            << "987,654,321,987.77" << BahtText(QStringLiteral("987654321987.77"));
+            << "987,654,321,987.77" << bahtText(QStringLiteral("987654321987.77"));
         QTest::newRow("whole baht mask") << "35.5775"
                                          << "#,##0"
                                          << "36"
@@ -439,17 +439,17 @@ private slots:
         QFETCH(QString, mask);
         QFETCH(QString, figure);
         QFETCH(QString, words);
-        AppSettings.format_price = mask;
+        g_settings.format_price = mask;
         m_fixture->addInvoice("INV-0000001", "CUS-0000001", 1, total);
         m_fixture->openTables();
         auto form = generated("INV-0000001");
-        const LaidOutPage& page = form->QuickRep1.pages().first();
+        const LaidOutPage& page = form->bandedReport.pages().first();
         QCOMPARE(testing::itemNamed(page, "total_invoice")->text, figure);
-        QCOMPARE(testing::itemNamed(page, "LB_ThaiBath")->text, words);
+        QCOMPARE(testing::itemNamed(page, "amountInWordsText")->text, words);
         if (!figure.isEmpty())
-            QCOMPARE(BahtText(figure), words);
+            QCOMPARE(bahtText(figure), words);
         // However long, the words stay whole on their one-line strip.
-        const PlacedItem* strip = testing::itemNamed(page, "LB_ThaiBath");
+        const PlacedItem* strip = testing::itemNamed(page, "amountInWordsText");
         QVERIFY(report::textWidth(strip->font, strip->text) <= strip->rect.width());
     }
 
@@ -457,7 +457,7 @@ private slots:
     {
         m_fixture->addInvoice("INV-0000001", "CUS-0000001", 1);
         m_fixture->openTables();
-        auto form = printing::PrepareInvoiceReport("INV-0000002");
+        auto form = printing::prepareInvoiceReport(testData(), "INV-0000002");
         QVERIFY(throwsDbError([&] { form->generate(); }));
         QCOMPARE(form->pageCount(), 0);
     }
@@ -470,10 +470,10 @@ private slots:
         QImage logo(30, 20, QImage::Format_RGB32);
         logo.fill(Qt::red);
         QVERIFY(logo.save(path));
-        AppSettings.invoice_logo = path;
+        g_settings.invoice_logo = path;
         auto form = generated("INV-0000001");
-        const LaidOutPage& page = form->QuickRep1.pages().first();
-        const PlacedItem* item = testing::itemNamed(page, "ImgLogo");
+        const LaidOutPage& page = form->bandedReport.pages().first();
+        const PlacedItem* item = testing::itemNamed(page, "logoElement");
         QVERIFY(item);
         QCOMPARE(item->kind, PlacedItem::Image);
         QCOMPARE(inBand(page, *item), QRectF(0, 0, 120, 105));
@@ -483,12 +483,12 @@ private slots:
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("not a picture");
         bad.close();
-        AppSettings.invoice_logo = bad.fileName();
-        QVERIFY(throwsDbError([&] { printing::PrepareInvoiceReport("INV-0000001"); }));
+        g_settings.invoice_logo = bad.fileName();
+        QVERIFY(throwsDbError([&] { printing::prepareInvoiceReport(testData(), "INV-0000001"); }));
         // A file that does not exist: no logo, no message.
-        AppSettings.invoice_logo = m_fixture->db.folder() + "/missing.png";
+        g_settings.invoice_logo = m_fixture->db.folder() + "/missing.png";
         form = generated("INV-0000001");
-        QVERIFY(!testing::itemNamed(form->QuickRep1.pages().first(), "ImgLogo"));
+        QVERIFY(!testing::itemNamed(form->bandedReport.pages().first(), "logoElement"));
     }
 
 private:

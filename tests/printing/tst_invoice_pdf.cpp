@@ -119,16 +119,16 @@ private slots:
     void init()
     {
         m_fixture = std::make_unique<testing::InvoiceFixture>();
-        AppSettings.company_name = QStringLiteral("บริษัท บริมเวล เทรดดิ้ง จำกัด");
-        AppSettings.address1 = QStringLiteral("88/8 ถนนสุขุมวิท คลองเตย กรุงเทพฯ 10110");
-        AppSettings.tax_id = QStringLiteral("0105507984508");
-        AppSettings.invoice_header = QStringLiteral("ใบเสร็จรับเงิน/ใบกำกับภาษี");
+        g_settings.company_name = QStringLiteral("บริษัท บริมเวล เทรดดิ้ง จำกัด");
+        g_settings.address1 = QStringLiteral("88/8 ถนนสุขุมวิท คลองเตย กรุงเทพฯ 10110");
+        g_settings.tax_id = QStringLiteral("0105507984508");
+        g_settings.invoice_header = QStringLiteral("ใบเสร็จรับเงิน/ใบกำกับภาษี");
         m_pdf = m_fixture->db.folder() + "/invoice.pdf";
         if (QString(QTest::currentTestFunction()).startsWith("everyText"))
             return; // makes its own invoice
         m_fixture->addInvoice("INV-0000001", "CUS-0000001", 1, "1070.5");
         m_fixture->openTables();
-        auto form = printing::PrepareInvoiceReport("INV-0000001");
+        auto form = printing::prepareInvoiceReport(testData(), "INV-0000001");
         report::exportPdf(*form, m_pdf);
     }
     void cleanup() { m_fixture.reset(); }
@@ -217,11 +217,11 @@ private slots:
 
     void everyThaiTextFitsItsBox()
     {
-        TFInvoice1 form;
-        form.SetCaptions(AppSettings);
+        InvoiceDocument form(testData());
+        form.setCaptions(g_settings);
         int checked = 0;
         for (const report::Band* band :
-             {form.PageHeaderBand1, form.TitleBand1, form.SummaryBand1, form.PageFooterBand1}) {
+             {form.pageHeaderBand, form.titleBand, form.summaryBand, form.pageFooterBand}) {
             for (const report::Element& e : band->elements()) {
                 // The form's own captions; texts from the settings and the data take what room they need.
                 if (e.kind != report::ElementKind::Text || e.name != e.text || !containsThai(e.text) ||
@@ -298,11 +298,11 @@ private slots:
         QFETCH(QString, orderNo);
         QFETCH(double, shipping);
         QFETCH(QVariantList, lines);
-        AppSettings.address1 = sellerAddress;
-        AppSettings.branch_no = "00000";
-        AppSettings.vat_rate = 7;
-        AppSettings.format_price = "#,##0.00";
-        AppSettings.format_qty = "#,##0";
+        g_settings.address1 = sellerAddress;
+        g_settings.branch_no = "00000";
+        g_settings.vat_rate = 7;
+        g_settings.format_price = "#,##0.00";
+        g_settings.format_qty = "#,##0";
 
         // The invoice as the line rules store it.
         QStringList statements;
@@ -350,7 +350,7 @@ private slots:
                           .arg(customerAddress, branch.isEmpty() ? "NULL" : "'" + branch + "'");
         m_fixture->db.exec(statements);
         m_fixture->openTables();
-        auto form = printing::PrepareInvoiceReport("INV-9");
+        auto form = printing::prepareInvoiceReport(testData(), "INV-9");
         report::exportPdf(*form, m_pdf);
         QCOMPARE(form->pageCount(), 1);
         PageWords page{wordsOf(m_pdf)};

@@ -19,8 +19,8 @@ namespace {
 // What a preview showed: the invoice number and the contact on its first page.
 QString shown(report::PrintPreviewWindow* preview, const QString& element)
 {
-    auto& form = static_cast<TFInvoice1&>(preview->document());
-    const report::PlacedItem* item = testing::itemNamed(form.QuickRep1.pages().first(), element);
+    auto& form = static_cast<InvoiceDocument&>(preview->document());
+    const report::PlacedItem* item = testing::itemNamed(form.bandedReport.pages().first(), element);
     return item ? item->text : QStringLiteral("<none>");
 }
 
@@ -38,8 +38,8 @@ private slots:
         m_fixture->addInvoice("INV-0000002", "CUS-0000002", 1);
         m_fixture->openTables();
         // The seller a tax invoice names: the built-in samples are no company's data.
-        AppSettings.company_name = QStringLiteral("บริษัท บริมเวล จำกัด");
-        AppSettings.tax_id = QStringLiteral("0105559876543");
+        g_settings.company_name = QStringLiteral("บริษัท บริมเวล จำกัด");
+        g_settings.tax_id = QStringLiteral("0105559876543");
         m_previews.clear();
         m_fixture->messages.onShowAndWait = [this](QWidget* window) {
             auto* preview = qobject_cast<report::PrintPreviewWindow*>(window);
@@ -56,16 +56,16 @@ private slots:
 
     void theMainWindowFlowPrintsTheNamedInvoice()
     {
-        Dtmd->ADOTbInvoice->last();
-        Dtmd->ADOTbCustomer->last();
-        printing::PrintInvoice("INV-0000001", nullptr);
+        testData().invoices->last();
+        testData().customers->last();
+        printing::printInvoice(testData(), "INV-0000001", nullptr);
         QVERIFY2(m_fixture->messages.texts().isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
         QCOMPARE(m_previews.size(), 1);
         // The preview and its report form are gone once the preview was closed.
         QVERIFY(m_previews.first().isNull());
         // The invoice and its customer stay current.
-        QCOMPARE(Dtmd->ADOTbInvoice->asString("invoice_id"), QStringLiteral("INV-0000001"));
-        QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_id"), QStringLiteral("CUS-0000001"));
+        QCOMPARE(testData().invoices->asString("invoice_id"), QStringLiteral("INV-0000001"));
+        QCOMPARE(testData().customers->asString("customer_id"), QStringLiteral("CUS-0000001"));
     }
 
     void aTaxInvoiceWithoutItsSellerIsNotPrinted_data()
@@ -95,12 +95,12 @@ private slots:
         QFETCH(QString, companyName);
         QFETCH(QString, taxId);
         QFETCH(QString, said);
-        AppSettings.company_name = companyName;
-        AppSettings.tax_id = taxId;
-        printing::PrintInvoice("INV-0000001", nullptr);
-        Dtmd->ADOTbInvoice->edit();
-        printing::PrintCurrentInvoice(nullptr);
-        Dtmd->ADOTbInvoice->cancel();
+        g_settings.company_name = companyName;
+        g_settings.tax_id = taxId;
+        printing::printInvoice(testData(), "INV-0000001", nullptr);
+        testData().invoices->edit();
+        printing::printCurrentInvoice(testData(), nullptr);
+        testData().invoices->cancel();
         QCOMPARE(m_fixture->messages.texts("error"), QStringList({said, said}));
         QVERIFY(m_previews.isEmpty());
     }
@@ -131,10 +131,10 @@ private slots:
             QFile file(m_fixture->db.folder() + "/" + logo);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("BM damaged");
-            AppSettings.invoice_logo = file.fileName();
+            g_settings.invoice_logo = file.fileName();
         }
-        Dtmd->ADOTbInvoice->first();
-        printing::PrintInvoice(invoiceId, nullptr);
+        testData().invoices->first();
+        printing::printInvoice(testData(), invoiceId, nullptr);
         QCOMPARE(m_previews.size(), 0);
         const QStringList errors = m_fixture->messages.texts(QStringLiteral("error"));
         QCOMPARE(errors.size(), error.isEmpty() ? 0 : 1);
@@ -147,57 +147,57 @@ private slots:
     {
         m_whilePreviewOpen = [this](report::PrintPreviewWindow* first) {
             QCOMPARE(shown(first, "invoice_id"), QStringLiteral("INV-0000001"));
-            printing::PrintInvoice("INV-0000002", nullptr);
+            printing::printInvoice(testData(), "INV-0000002", nullptr);
             QCOMPARE(m_previews.size(), 2);
             QVERIFY(m_previews[1].isNull()); // the second closed, the first is still open
             QVERIFY(!m_previews[0].isNull());
-            QCOMPARE(Dtmd->ADOTbInvoice->asString("invoice_id"), QStringLiteral("INV-0000002"));
+            QCOMPARE(testData().invoices->asString("invoice_id"), QStringLiteral("INV-0000002"));
             // Printing from the first preview lays it out again: still its own invoice.
             const QString pdf = m_fixture->db.folder() + "/again.pdf";
             report::exportPdf(first->document(), pdf);
             QCOMPARE(shown(first, "invoice_id"), QStringLiteral("INV-0000001"));
             QCOMPARE(shown(first, "customer_name"), QStringLiteral("Siam Office Solutions"));
-            QCOMPARE(static_cast<TFInvoice1&>(first->document()).ExpectedLineCount, 2);
+            QCOMPARE(static_cast<InvoiceDocument&>(first->document()).expectedLineCount, 2);
         };
-        printing::PrintInvoice("INV-0000001", nullptr);
+        printing::printInvoice(testData(), "INV-0000001", nullptr);
         QVERIFY2(m_fixture->messages.texts().isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
         QCOMPARE(m_previews.size(), 2);
     }
 
     void theEditorFlowShowsUnsavedHeaderChanges()
     {
-        QVERIFY(Dtmd->ADOTbInvoice->locate("invoice_id", "INV-0000002"));
-        Dtmd->ADOTbInvoice->edit();
-        Dtmd->ADOTbInvoice->setValue("contact_name", "Khun Malee");
+        QVERIFY(testData().invoices->locate("invoice_id", "INV-0000002"));
+        testData().invoices->edit();
+        testData().invoices->setValue("contact_name", "Khun Malee");
         m_whilePreviewOpen = [](report::PrintPreviewWindow* preview) {
             QCOMPARE(shown(preview, "contact_name"), QStringLiteral("Khun Malee"));
             QCOMPARE(shown(preview, "customer_name"), QStringLiteral("ร้านสมใจ"));
         };
-        printing::PrintCurrentInvoice(nullptr);
+        printing::printCurrentInvoice(testData(), nullptr);
         QCOMPARE(m_previews.size(), 1);
         // Printing stores nothing and leaves the edit as it was.
-        QVERIFY(Dtmd->ADOTbInvoice->isEditing());
+        QVERIFY(testData().invoices->isEditing());
         QCOMPARE(testing::rowsOf("SELECT contact_name FROM tinvoice_master WHERE invoice_id = 'INV-0000002'"),
                  QStringList({"Somchai"}));
     }
 
     void aNewInvoiceWithoutTotalsPrintsWithoutWords()
     {
-        Dtmd->ADOTbInvoice->insert();
-        Dtmd->ADOTbInvoice->setValue("customer_id", "CUS-0000002");
-        const QString number = Dtmd->ADOTbInvoice->asString("invoice_id");
+        testData().invoices->insert();
+        testData().invoices->setValue("customer_id", "CUS-0000002");
+        const QString number = testData().invoices->asString("invoice_id");
         QVERIFY(!number.isEmpty());
         m_whilePreviewOpen = [&](report::PrintPreviewWindow* preview) {
             QCOMPARE(shown(preview, "invoice_id"), number);
             QCOMPARE(shown(preview, "customer_name"), QStringLiteral("ร้านสมใจ"));
             QCOMPARE(shown(preview, "total_invoice"), QString());
-            QCOMPARE(shown(preview, "LB_ThaiBath"), QString());
+            QCOMPARE(shown(preview, "amountInWordsText"), QString());
             QCOMPARE(preview->pageCount(), 1);
         };
-        printing::PrintCurrentInvoice(nullptr);
+        printing::printCurrentInvoice(testData(), nullptr);
         QVERIFY2(m_fixture->messages.texts().isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
         QCOMPARE(m_previews.size(), 1);
-        QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Insert);
+        QCOMPARE(testData().invoices->state(), db::DataSetState::Insert);
     }
 
     // Original and copy in one go, chosen in the preview with the keyboard and
@@ -213,10 +213,10 @@ private slots:
             QTest::keyClick(copies, Qt::Key_End); // the last choice: "Original and copy"
             QCOMPARE(copies->currentText(), QStringLiteral("Original and copy"));
             QCOMPARE(preview->pageCount(), 2);
-            auto& form = static_cast<TFInvoice1&>(preview->document());
-            QCOMPARE(testing::itemNamed(form.pages()[0], "LB_CopyMark")->text,
+            auto& form = static_cast<InvoiceDocument&>(preview->document());
+            QCOMPARE(testing::itemNamed(form.pages()[0], "copyMarkText")->text,
                      QStringLiteral("ต้นฉบับ / Original"));
-            QCOMPARE(testing::itemNamed(form.pages()[1], "LB_CopyMark")->text,
+            QCOMPARE(testing::itemNamed(form.pages()[1], "copyMarkText")->text,
                      QStringLiteral("สำเนา / Copy"));
             QCOMPARE(testing::itemNamed(form.pages()[1], "invoice_id")->text, QStringLiteral("INV-0000001"));
 
@@ -226,7 +226,7 @@ private slots:
             QCOMPARE(m_fixture->messages.suggestedNames, QStringList{"INV-0000001.pdf"});
             QVERIFY(QFile::exists(pdf));
         };
-        printing::PrintInvoice("INV-0000001", nullptr);
+        printing::printInvoice(testData(), "INV-0000001", nullptr);
         QVERIFY2(m_fixture->messages.texts().isEmpty(), qPrintable(m_fixture->messages.texts().join('\n')));
         // The next print offers the same choice.
         m_whilePreviewOpen = [](report::PrintPreviewWindow* preview) {
@@ -237,7 +237,7 @@ private slots:
             QTest::keyClick(preview->findChild<QComboBox*>("copiesChoice"), Qt::Key_Home);
             QCOMPARE(preview->pageCount(), 1);
         };
-        printing::PrintInvoice("INV-0000002", nullptr);
+        printing::printInvoice(testData(), "INV-0000002", nullptr);
         QCOMPARE(m_previews.size(), 2);
     }
 

@@ -120,23 +120,23 @@ void TestSettingsDialog::addSettingsRow()
                  "'sales@brimvale.example', 'x@y', 'Your invoice', '587', 'smtp.example', 1, 'user', "
                  "'secret')")
              .arg(kColumnsWithoutEditor)});
-    QVERIFY(LoadSettings());
+    QVERIFY(loadSettings(testData()));
 }
 
 void TestSettingsDialog::dialogHasItsTabsEditorsAndCaptions()
 {
-    TFConfig dialog;
+    SettingsDialog dialog(testData());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Settings"));
     QCOMPARE(dialog.size(), QSize(579, 418));
-    auto* tabs = dialog.findChild<QTabWidget*>("pgc_config");
+    auto* tabs = dialog.findChild<QTabWidget*>("settingsPages");
     QCOMPARE(tabs->count(), 3);
-    const QStringList names = {"tscompany", "tspreference", "tscustomize"};
+    const QStringList names = {"companyPage", "preferencePage", "customizePage"};
     const QStringList titles = {"Company", "Configuration", "Shipping/Payment"};
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(tabs->widget(i)->objectName(), names[i]);
         QCOMPARE(tabs->tabText(i), titles[i]);
     }
-    QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("tscompany"));
+    QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("companyPage"));
 
     QStringList captions;
     for (QLabel* l : dialog.findChildren<QLabel*>())
@@ -151,9 +151,8 @@ void TestSettingsDialog::dialogHasItsTabsEditorsAndCaptions()
     // The Buddhist era is one of the choices, and the list says what BBBB is.
     const QStringList dateMasks = {"MM/DD/YYYY", "DD/MM/YYYY", "MM/DD/YY",
                                    "DD/MM/YY",   "DD/MM/BBBB", "MM/DD/BBBB"};
-    QVERIFY(dialog.findChild<QComboBox*>("dbeddefault_formatdate")
-                ->toolTip()
-                .contains("BBBB the Buddhist-era year"));
+    QVERIFY(
+        dialog.findChild<QComboBox*>("defaultFormatdate")->toolTip().contains("BBBB the Buddhist-era year"));
     auto itemsOf = [&](const char* name) {
         auto* list = dialog.findChild<QComboBox*>(name);
         QStringList items;
@@ -161,17 +160,17 @@ void TestSettingsDialog::dialogHasItsTabsEditorsAndCaptions()
             items << list->itemText(i);
         return items;
     };
-    QCOMPARE(itemsOf("dbeddefault_formatprice"), numberMasks);
-    QCOMPARE(itemsOf("dbeddefault_formatnumber"), numberMasks);
-    QCOMPARE(itemsOf("dbeddefault_formatdate"), dateMasks);
-    QCOMPARE(dialog.findChild<QPlainTextEdit*>("dbmmcompany_address")->size(), QSize(248, 63));
-    QCOMPARE(dialog.findChild<QWidget*>("pn_logo")->size(), QSize(120, 105));
-    QCOMPARE(dialog.findChild<QPushButton*>("RzBitBtn6")->text(), QStringLiteral("Open"));
-    QCOMPARE(dialog.findChild<QPushButton*>("btn_save")->text(), QStringLiteral("Save Config"));
-    QCOMPARE(dialog.findChild<QPushButton*>("btn_cancel")->text(), QStringLiteral("Cancel"));
+    QCOMPARE(itemsOf("defaultFormatprice"), numberMasks);
+    QCOMPARE(itemsOf("defaultFormatnumber"), numberMasks);
+    QCOMPARE(itemsOf("defaultFormatdate"), dateMasks);
+    QCOMPARE(dialog.findChild<QPlainTextEdit*>("companyAddress")->size(), QSize(248, 63));
+    QCOMPARE(dialog.findChild<QWidget*>("logoFrame")->size(), QSize(120, 105));
+    QCOMPARE(dialog.findChild<QPushButton*>("chooseLogoButton")->text(), QStringLiteral("Open"));
+    QCOMPARE(dialog.findChild<QPushButton*>("saveButton")->text(), QStringLiteral("Save Config"));
+    QCOMPARE(dialog.findChild<QPushButton*>("cancelButton")->text(), QStringLiteral("Cancel"));
     // The lists' grids go into these, each with its navigator bar.
-    QCOMPARE(dialog.shippingGridContainer()->objectName(), QStringLiteral("cxGrid1"));
-    QCOMPARE(dialog.paymentGridContainer()->objectName(), QStringLiteral("cxGrid2"));
+    QCOMPARE(dialog.shippingGridContainer()->objectName(), QStringLiteral("shippingGridFrame"));
+    QCOMPARE(dialog.paymentGridContainer()->objectName(), QStringLiteral("paymentGridFrame"));
     QVERIFY(dialog.shippingGridContainer()->layout());
     QVERIFY(dialog.paymentGridContainer()->layout());
 }
@@ -180,23 +179,22 @@ void TestSettingsDialog::emptySettingsTableStartsTheRowFromTheBuiltInSettings()
 {
     // A first run that changes only the company name keeps every other built-in
     // setting: VAT 7 %, the masks, the numbering.
-    TFConfig dialog;
+    SettingsDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    QCOMPARE(Dtmd->ADOTbConfig->state(), db::DataSetState::Insert);
+    QCOMPARE(testData().config->state(), db::DataSetState::Insert);
     const QList<std::pair<const char*, QString>> shown = {
-        {"dbedcompany_name", ""},        {"dbeddefault_tax", "7"},
-        {"dbedinvoice_prefix", "INV-"},  {"dbedinvoiceno_begin", "0000001"},
-        {"dbedcustomer_prefix", "CUS-"}, {"dbedproductno_begin", "0000001"},
+        {"companyName", ""},           {"defaultTax", "7"},        {"invoicePrefix", "INV-"},
+        {"invoicenoBegin", "0000001"}, {"customerPrefix", "CUS-"}, {"productnoBegin", "0000001"},
     };
     for (const auto& [name, text] : shown)
         QCOMPARE(dialog.findChild<QLineEdit*>(name)->text(), text);
     // Examples in the formats in force: the built-in defaults.
-    QCOMPARE(label(&dialog, "lbpriceformat"), QStringLiteral("Ex:1,000.00"));
-    QCOMPARE(label(&dialog, "lbnumformat"), QStringLiteral("Ex:1,000"));
+    QCOMPARE(label(&dialog, "priceformatLabel"), QStringLiteral("Ex:1,000.00"));
+    QCOMPARE(label(&dialog, "numformatLabel"), QStringLiteral("Ex:1,000"));
 
-    retype(&dialog, "dbedcompany_name", QStringLiteral("บริษัท บริมเวล จำกัด"));
-    click(&dialog, "btn_save");
+    retype(&dialog, "companyName", QStringLiteral("บริษัท บริมเวล จำกัด"));
+    click(&dialog, "saveButton");
 
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(
@@ -204,19 +202,19 @@ void TestSettingsDialog::emptySettingsTableStartsTheRowFromTheBuiltInSettings()
                "customer_prefix, product_prefix, startinvoice_no, startcustomer_no, startproduct_no "
                "FROM tconfig"),
         QStringList{"บริษัท บริมเวล จำกัด|7|#,#00.00|#,#00|dd/mm/yyyy|INV-|CUS-|PRD-|0000001|0000001|0000001"});
-    QCOMPARE(AppSettings.company_name, QStringLiteral("บริษัท บริมเวล จำกัด"));
-    QCOMPARE(AppSettings.vat_rate, 7.0);
-    QCOMPARE(Dtmd->NextCustomerId(), QStringLiteral("CUS-0000001"));
+    QCOMPARE(g_settings.company_name, QStringLiteral("บริษัท บริมเวล จำกัด"));
+    QCOMPARE(g_settings.vat_rate, 7.0);
+    QCOMPARE(testData().nextCustomerId(), QStringLiteral("CUS-0000001"));
     QVERIFY(m_fixture->messages.shown.isEmpty());
 }
 
 void TestSettingsDialog::keyboardStartsInTheFirstFieldAndEnterSaves()
 {
     addSettingsRow();
-    TFConfig dialog;
+    SettingsDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    QCOMPARE(QApplication::focusWidget(), dialog.findChild<QLineEdit*>("dbedcompany_name"));
+    QCOMPARE(QApplication::focusWidget(), dialog.findChild<QLineEdit*>("companyName"));
     typeText(QApplication::focusWidget(), "X");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -233,48 +231,48 @@ void TestSettingsDialog::numberingThatCannotMakeIdsIsRefused_data()
     QTest::addColumn<QString>("error"); // empty: stored
 
     QTest::newRow("letters as start number")
-        << "dbedproduct_prefix"
+        << "productPrefix"
         << "PRD-"
-        << "dbedproductno_begin"
+        << "productnoBegin"
         << "abc"
         << "The beginning product number \"abc\" is not a number. Type digits only, such as 0000001.";
     QTest::newRow("a blank in the start number")
-        << "dbedcustomer_prefix"
+        << "customerPrefix"
         << "CUS-"
-        << "dbedcustomerno_begin"
+        << "customernoBegin"
         << "00 01"
         << "The beginning customer number \"00 01\" is not a number. Type digits only, such as 0000001.";
-    QTest::newRow("no start number") << "dbedinvoice_prefix"
+    QTest::newRow("no start number") << "invoicePrefix"
                                      << "INV-"
-                                     << "dbedinvoiceno_begin"
+                                     << "invoicenoBegin"
                                      << ""
                                      << "The beginning invoice number \"\" is not a number. Type digits "
                                         "only, such as 0000001.";
     // The invoice number column holds 20 characters: 16 + 7 do not fit, 13 + 7 do.
     QTest::newRow("invoice prefix too long")
-        << "dbedinvoice_prefix"
+        << "invoicePrefix"
         << "INVOICE-BRANCH1-"
-        << "dbedinvoiceno_begin"
+        << "invoicenoBegin"
         << "0000001"
         << "The invoice prefix \"INVOICE-BRANCH1-\" and the beginning number \"0000001\" make invoice "
            "numbers of 23 characters, but invoice numbers hold at most 20 characters. Shorten the prefix "
            "or the beginning number.";
-    QTest::newRow("invoice numbers of exactly 20") << "dbedinvoice_prefix"
+    QTest::newRow("invoice numbers of exactly 20") << "invoicePrefix"
                                                    << "INVOICE-BR1-"
-                                                   << "dbedinvoiceno_begin"
+                                                   << "invoicenoBegin"
                                                    << "00000001"
                                                    << "";
     QTest::newRow("product start number too long")
-        << "dbedproduct_prefix"
+        << "productPrefix"
         << "P"
-        << "dbedproductno_begin"
+        << "productnoBegin"
         << "00000000000000000001"
         << "The product prefix \"P\" and the beginning number \"00000000000000000001\" make product numbers "
            "of 21 characters, but product numbers hold at most 20 characters. Shorten the prefix or the "
            "beginning number.";
-    QTest::newRow("digits only, empty prefix") << "dbedcustomer_prefix"
+    QTest::newRow("digits only, empty prefix") << "customerPrefix"
                                                << ""
-                                               << "dbedcustomerno_begin"
+                                               << "customernoBegin"
                                                << "000123"
                                                << "";
 }
@@ -288,7 +286,7 @@ void TestSettingsDialog::numberingThatCannotMakeIdsIsRefused()
     QFETCH(QString, error);
     addSettingsRow();
     const QStringList before = rowsOf("SELECT * FROM tconfig");
-    TFConfig dialog;
+    SettingsDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     for (const auto& [editor, text] : {std::pair{prefixEditor, prefix}, std::pair{startEditor, start}}) {
@@ -296,7 +294,7 @@ void TestSettingsDialog::numberingThatCannotMakeIdsIsRefused()
         if (text.isEmpty())
             QTest::keyClick(dialog.findChild<QLineEdit*>(editor), Qt::Key_Backspace);
     }
-    click(&dialog, "btn_save");
+    click(&dialog, "saveButton");
     if (error.isEmpty()) {
         QVERIFY(m_fixture->messages.shown.isEmpty());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -314,23 +312,23 @@ void TestSettingsDialog::numberingThatCannotMakeIdsIsRefused()
 void TestSettingsDialog::saveWithoutChangeReloadsSettingsAndReopensInvoices()
 {
     addSettingsRow();
-    AppSettings.company_name = "stale";
-    Dtmd->ADOTbInvoice->open();
-    QSignalSpy invoiceOpened(Dtmd->ADOTbInvoice, &db::DataSet::opened);
-    QSignalSpy invoiceClosed(Dtmd->ADOTbInvoice, &db::DataSet::closed);
-    QSignalSpy linesOpened(Dtmd->ADOTbInvoiceDetail, &db::DataSet::opened);
+    g_settings.company_name = "stale";
+    testData().invoices->open();
+    QSignalSpy invoiceOpened(testData().invoices, &db::DataSet::opened);
+    QSignalSpy invoiceClosed(testData().invoices, &db::DataSet::closed);
+    QSignalSpy linesOpened(testData().invoiceLines, &db::DataSet::opened);
 
     m_fixture->messages.onModal = [](QDialog* dialog) {
-        dialog->findChild<QPushButton*>("btn_save")->click();
+        dialog->findChild<QPushButton*>("saveButton")->click();
         return dialog->result();
     };
-    TFConfig dialog;
+    SettingsDialog dialog(testData());
     QCOMPARE(ui::messages().execModal(&dialog), int(QDialog::Accepted));
-    QCOMPARE(AppSettings.company_name, QStringLiteral("บริษัท บริมเวล จำกัด"));
+    QCOMPARE(g_settings.company_name, QStringLiteral("บริษัท บริมเวล จำกัด"));
     QCOMPARE(invoiceClosed.count(), 1);
     QCOMPARE(invoiceOpened.count(), 1);
     QCOMPARE(linesOpened.count(), 1); // opened even though it was closed
-    QVERIFY(Dtmd->ADOTbInvoiceDetail->isOpen());
+    QVERIFY(testData().invoiceLines->isOpen());
     QCOMPARE(rowsOf("SELECT COUNT(*) FROM tconfig"), QStringList{"1"});
 }
 
@@ -342,34 +340,34 @@ void TestSettingsDialog::openThenCancelKeepsOldLogo()
     logo.fill(Qt::darkCyan);
     QVERIFY(logo.save(picture));
 
-    TFConfig dialog;
-    auto* preview = dialog.findChild<QLabel*>("img_logo");
+    SettingsDialog dialog(testData());
+    auto* preview = dialog.findChild<QLabel*>("logoPicture");
     QVERIFY(preview->pixmap().isNull()); // the stored logo names no file: no picture, no message
 
     // A chooser left with Cancel changes nothing.
-    dialog.findChild<QPushButton*>("RzBitBtn6")->click();
-    QCOMPARE(Dtmd->ADOTbConfig->state(), db::DataSetState::Browse);
+    dialog.findChild<QPushButton*>("chooseLogoButton")->click();
+    QCOMPARE(testData().config->state(), db::DataSetState::Browse);
 
     m_fixture->messages.fileNames << picture;
-    dialog.findChild<QPushButton*>("RzBitBtn6")->click();
-    QCOMPARE(Dtmd->ADOTbConfig->state(), db::DataSetState::Edit);
-    QCOMPARE(dialog.findChild<QLineEdit*>("dbedcompany_logo")->text(), picture);
+    dialog.findChild<QPushButton*>("chooseLogoButton")->click();
+    QCOMPARE(testData().config->state(), db::DataSetState::Edit);
+    QCOMPARE(dialog.findChild<QLineEdit*>("companyLogo")->text(), picture);
     QVERIFY(!preview->pixmap().isNull());
 
-    dialog.findChild<QPushButton*>("btn_cancel")->click();
+    dialog.findChild<QPushButton*>("cancelButton")->click();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(rowsOf("SELECT invoice_logo FROM tconfig"), QStringList{"/nowhere/old-logo.png"});
-    QCOMPARE(Dtmd->ADOTbConfig->asString("invoice_logo"), QStringLiteral("/nowhere/old-logo.png"));
+    QCOMPARE(testData().config->asString("invoice_logo"), QStringLiteral("/nowhere/old-logo.png"));
     QVERIFY(m_fixture->messages.shown.isEmpty());
 
     // Saved, the new logo shows the next time the dialog opens.
-    TFConfig again;
+    SettingsDialog again(testData());
     m_fixture->messages.fileNames << picture;
-    again.findChild<QPushButton*>("RzBitBtn6")->click();
-    again.findChild<QPushButton*>("btn_save")->click();
-    QCOMPARE(AppSettings.invoice_logo, picture);
-    TFConfig third;
-    QVERIFY(!third.findChild<QLabel*>("img_logo")->pixmap().isNull());
+    again.findChild<QPushButton*>("chooseLogoButton")->click();
+    again.findChild<QPushButton*>("saveButton")->click();
+    QCOMPARE(g_settings.invoice_logo, picture);
+    SettingsDialog third(testData());
+    QVERIFY(!third.findChild<QLabel*>("logoPicture")->pixmap().isNull());
 }
 
 void TestSettingsDialog::openFileThatIsNoPictureReportsLoaderError()
@@ -381,12 +379,12 @@ void TestSettingsDialog::openFileThatIsNoPictureReportsLoaderError()
     file.write("just some text");
     file.close();
 
-    TFConfig dialog;
+    SettingsDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    retype(&dialog, "dbedcompany_email", "new@brimvale.example");
+    retype(&dialog, "companyEmail", "new@brimvale.example");
     m_fixture->messages.fileNames << notAPicture;
-    dialog.findChild<QPushButton*>("RzBitBtn6")->click();
+    dialog.findChild<QPushButton*>("chooseLogoButton")->click();
 
     const QStringList errors = m_fixture->messages.texts("error");
     QCOMPARE(errors.size(), 1);
@@ -394,14 +392,14 @@ void TestSettingsDialog::openFileThatIsNoPictureReportsLoaderError()
              qPrintable(errors.first()));
     // Refused when chosen: the setting keeps its logo (stored, the file would stop every
     // print later), and nothing typed is lost.
-    QCOMPARE(Dtmd->ADOTbConfig->asString("invoice_logo"), QStringLiteral("/nowhere/old-logo.png"));
-    QCOMPARE(Dtmd->ADOTbConfig->asString("email"), QStringLiteral("new@brimvale.example"));
-    QVERIFY(dialog.findChild<QLabel*>("img_logo")->pixmap().isNull());
+    QCOMPARE(testData().config->asString("invoice_logo"), QStringLiteral("/nowhere/old-logo.png"));
+    QCOMPARE(testData().config->asString("email"), QStringLiteral("new@brimvale.example"));
+    QVERIFY(dialog.findChild<QLabel*>("logoPicture")->pixmap().isNull());
     QVERIFY(dialog.isVisible());
 
     // The same file typed as the path is refused at Save Config, and the dialog stays open.
-    retype(&dialog, "dbedcompany_logo", notAPicture);
-    click(&dialog, "btn_save");
+    retype(&dialog, "companyLogo", notAPicture);
+    click(&dialog, "saveButton");
     QCOMPARE(m_fixture->messages.texts("error").size(), 2);
     QVERIFY(m_fixture->messages.texts("error").last().startsWith("Cannot load the picture '" + notAPicture));
     QVERIFY(dialog.isVisible());
@@ -413,33 +411,33 @@ void TestSettingsDialog::firstRunFieldsStartEmptyWithTheSamplesAsPlaceholders()
 {
     // The first typing replaces nothing: "Acme", not "Your Company NameAcme", and the
     // samples are never stored as the company's data (they printed on tax invoices).
-    TFConfig dialog;
+    SettingsDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     const QList<std::pair<const char*, QString>> samples = {
-        {"dbedcompany_name", "Your Company Name"},
-        {"dbedcompany_taxid", "Your TAX ID"},
-        {"dbedcompany_email", "Your Company E-mail"},
+        {"companyName", "Your Company Name"},
+        {"companyTaxid", "Your TAX ID"},
+        {"companyEmail", "Your Company E-mail"},
     };
     for (const auto& [name, sample] : samples) {
         auto* field = dialog.findChild<QLineEdit*>(name);
         QCOMPARE(field->text(), QString());
         QCOMPARE(field->placeholderText(), sample);
     }
-    auto* address = dialog.findChild<QPlainTextEdit*>("dbmmcompany_address");
+    auto* address = dialog.findChild<QPlainTextEdit*>("companyAddress");
     QCOMPARE(address->toPlainText(), QString());
     QCOMPARE(address->placeholderText(), QStringLiteral("Your Company Address"));
 
-    QCOMPARE(QApplication::focusWidget(), dialog.findChild<QLineEdit*>("dbedcompany_name"));
+    QCOMPARE(QApplication::focusWidget(), dialog.findChild<QLineEdit*>("companyName"));
     typeText(QApplication::focusWidget(), "Acme");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     typeText(QApplication::focusWidget(), "1 Main Road");
-    click(&dialog, "btn_save");
+    click(&dialog, "saveButton");
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(
         rowsOf("SELECT company_name, address1, COALESCE(tax_id, '-'), COALESCE(email, '-') FROM tconfig"),
         QStringList{"Acme|1 Main Road|-|-"});
-    QCOMPARE(AppSettings.tax_id, QString());
+    QCOMPARE(g_settings.tax_id, QString());
 }
 
 void TestSettingsDialog::savedFormatReachesReopenedDatasetsButExampleWaitsForReopen()
@@ -449,31 +447,32 @@ void TestSettingsDialog::savedFormatReachesReopenedDatasetsButExampleWaitsForReo
                         "VALUES ('IV0001', '2024-03-01', 1234.5)",
                         "INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty, item_price) "
                         "VALUES ('IV0001', 'PR000001', 1200, 1234.5)"});
-    Dtmd->ADOTbInvoice->open();
-    Dtmd->ADOTbInvoiceDetail->open();
-    QCOMPARE(Dtmd->ADOTbInvoice->displayText("total_invoice"), QStringLiteral("1,234.50"));
+    testData().invoices->open();
+    testData().invoiceLines->open();
+    QCOMPARE(testData().invoices->displayText("total_invoice"), QStringLiteral("1,234.50"));
 
-    TFConfig dialog;
-    QCOMPARE(label(&dialog, "lbpriceformat"), QStringLiteral("Ex:1,000.00"));
-    QCOMPARE(label(&dialog, "lbnumformat"), QStringLiteral("Ex:1,000"));
-    QCOMPARE(label(&dialog, "lbdateformat"),
+    SettingsDialog dialog(testData());
+    QCOMPARE(label(&dialog, "priceformatLabel"), QStringLiteral("Ex:1,000.00"));
+    QCOMPARE(label(&dialog, "numformatLabel"), QStringLiteral("Ex:1,000"));
+    QCOMPARE(label(&dialog, "dateformatLabel"),
              QStringLiteral("Ex:") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    choose(&dialog, "dbeddefault_formatprice", "#0");
-    choose(&dialog, "dbeddefault_formatnumber", "#0");
-    choose(&dialog, "dbeddefault_formatdate", "MM/DD/YY");
-    QCOMPARE(label(&dialog, "lbpriceformat"), QStringLiteral("Ex:1,000.00")); // choosing does not change it
-    dialog.findChild<QPushButton*>("btn_save")->click();
-    QCOMPARE(label(&dialog, "lbpriceformat"), QStringLiteral("Ex:1,000.00"));
+    choose(&dialog, "defaultFormatprice", "#0");
+    choose(&dialog, "defaultFormatnumber", "#0");
+    choose(&dialog, "defaultFormatdate", "MM/DD/YY");
+    QCOMPARE(label(&dialog, "priceformatLabel"),
+             QStringLiteral("Ex:1,000.00")); // choosing does not change it
+    dialog.findChild<QPushButton*>("saveButton")->click();
+    QCOMPARE(label(&dialog, "priceformatLabel"), QStringLiteral("Ex:1,000.00"));
 
-    QCOMPARE(Dtmd->ADOTbInvoice->displayText("total_invoice"), QStringLiteral("1235"));
-    QCOMPARE(Dtmd->ADOTbInvoice->displayText("issue_date"), QStringLiteral("03/01/24"));
-    QCOMPARE(Dtmd->ADOTbInvoiceDetail->displayText("item_qty"), QStringLiteral("1200"));
-    QCOMPARE(Dtmd->ADOTbInvoiceDetail->displayText("item_price"), QStringLiteral("1235"));
+    QCOMPARE(testData().invoices->displayText("total_invoice"), QStringLiteral("1235"));
+    QCOMPARE(testData().invoices->displayText("issue_date"), QStringLiteral("03/01/24"));
+    QCOMPARE(testData().invoiceLines->displayText("item_qty"), QStringLiteral("1200"));
+    QCOMPARE(testData().invoiceLines->displayText("item_price"), QStringLiteral("1235"));
 
-    TFConfig reopened;
-    QCOMPARE(label(&reopened, "lbpriceformat"), QStringLiteral("Ex:1000"));
-    QCOMPARE(label(&reopened, "lbnumformat"), QStringLiteral("Ex:1000"));
-    QCOMPARE(label(&reopened, "lbdateformat"),
+    SettingsDialog reopened(testData());
+    QCOMPARE(label(&reopened, "priceformatLabel"), QStringLiteral("Ex:1000"));
+    QCOMPARE(label(&reopened, "numformatLabel"), QStringLiteral("Ex:1000"));
+    QCOMPARE(label(&reopened, "dateformatLabel"),
              QStringLiteral("Ex:") + QDate::currentDate().toString(QStringLiteral("MM/dd/yy")));
 }
 
@@ -481,8 +480,8 @@ void TestSettingsDialog::columnsWithoutEditorsKeepTheirValuesThroughSaves()
 {
     addSettingsRow();
     QStringList before;
-    for (const char* field : {"dbedcompany_name", "dbedcompany_email"}) {
-        TFConfig dialog;
+    for (const char* field : {"companyName", "companyEmail"}) {
+        SettingsDialog dialog(testData());
         // Changed behind the open dialog: a save that wrote the columns it did not
         // edit would put back what it read.
         m_fixture->db.exec({"UPDATE tconfig SET ad_info = ad_info || '+', font_size = font_size + 1"});
@@ -490,37 +489,37 @@ void TestSettingsDialog::columnsWithoutEditorsKeepTheirValuesThroughSaves()
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         retype(&dialog, field, "changed");
-        click(&dialog, "btn_save");
+        click(&dialog, "saveButton");
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
     QCOMPARE(rowsOf("SELECT company_name, email FROM tconfig"), QStringList{"changed|changed"});
     QCOMPARE(rowsOf("SELECT " + kColumnsWithoutEditor + " FROM tconfig"), before);
-    QCOMPARE(AppSettings.ad_info, QStringLiteral("Best prices++"));
-    QCOMPARE(AppSettings.font_size, 16);
+    QCOMPARE(g_settings.ad_info, QStringLiteral("Best prices++"));
+    QCOMPARE(g_settings.font_size, 16);
 }
 
 void TestSettingsDialog::failedWriteKeepsDialogOpenWithTheEdit()
 {
     addSettingsRow();
-    TFConfig dialog;
+    SettingsDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    retype(&dialog, "dbedcompany_name", "Unsaved Co");
+    retype(&dialog, "companyName", "Unsaved Co");
     // The table is gone from under the dialog: writing the row fails.
     m_fixture->db.exec({"DROP VIEW loadconfig", "ALTER TABLE tconfig RENAME TO tconfig_moved"});
-    click(&dialog, "btn_save");
+    click(&dialog, "saveButton");
     QCOMPARE(m_fixture->messages.texts("error").size(), 1);
     QVERIFY(dialog.isVisible());
-    QCOMPARE(Dtmd->ADOTbConfig->state(), db::DataSetState::Edit);
-    QCOMPARE(Dtmd->ADOTbConfig->asString("company_name"), QStringLiteral("Unsaved Co"));
-    QCOMPARE(AppSettings.company_name, QStringLiteral("บริษัท บริมเวล จำกัด"));
+    QCOMPARE(testData().config->state(), db::DataSetState::Edit);
+    QCOMPARE(testData().config->asString("company_name"), QStringLiteral("Unsaved Co"));
+    QCOMPARE(g_settings.company_name, QStringLiteral("บริษัท บริมเวล จำกัด"));
 }
 
 void TestSettingsDialog::listRowThatCannotBeStoredKeepsDialogOpen_data()
 {
     QTest::addColumn<QString>("closedBy");
-    QTest::newRow("Cancel") << "btn_cancel";
-    QTest::newRow("Save Config") << "btn_save";
+    QTest::newRow("Cancel") << "cancelButton";
+    QTest::newRow("Save Config") << "saveButton";
     QTest::newRow("close box") << "";
 }
 
@@ -530,11 +529,11 @@ void TestSettingsDialog::listRowThatCannotBeStoredKeepsDialogOpen()
     // closes. When its name is already listed, "Save Config" says so and the dialog
     // stays open on it; Cancel and the close box drop the entry and close.
     addSettingsRow();
-    TFConfig dialog;
+    SettingsDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    Dtmd->ADOTbShipping->insert();
-    Dtmd->ADOTbShipping->setValue("shipping_name", "truck");
+    testData().shippingMethods->insert();
+    testData().shippingMethods->setValue("shipping_name", "truck");
     QFETCH(QString, closedBy);
     auto close = [&] {
         if (closedBy.isEmpty())
@@ -543,21 +542,21 @@ void TestSettingsDialog::listRowThatCannotBeStoredKeepsDialogOpen()
             click(&dialog, qPrintable(closedBy));
     };
     close();
-    if (closedBy != "btn_save") {
+    if (closedBy != "saveButton") {
         QVERIFY(!dialog.isVisible());
         QVERIFY(m_fixture->messages.shown.isEmpty());
-        QCOMPARE(Dtmd->ADOTbShipping->state(), db::DataSetState::Browse);
+        QCOMPARE(testData().shippingMethods->state(), db::DataSetState::Browse);
         QCOMPARE(rowsOf("SELECT shipping_name FROM tshipping ORDER BY rowid"), QStringList{"TRUCK"});
         return;
     }
     QCOMPARE(m_fixture->messages.texts("error"),
              QStringList{"A shipping method named truck already exists."});
     QVERIFY(dialog.isVisible());
-    QCOMPARE(Dtmd->ADOTbShipping->state(), db::DataSetState::Insert);
-    QCOMPARE(Dtmd->ADOTbShipping->asString("shipping_name"), QStringLiteral("truck"));
+    QCOMPARE(testData().shippingMethods->state(), db::DataSetState::Insert);
+    QCOMPARE(testData().shippingMethods->asString("shipping_name"), QStringLiteral("truck"));
 
     // Once the entry is put right the dialog closes.
-    Dtmd->ADOTbShipping->setValue("shipping_name", "SHIP");
+    testData().shippingMethods->setValue("shipping_name", "SHIP");
     close();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(rowsOf("SELECT shipping_name FROM tshipping ORDER BY rowid"), QStringList({"TRUCK", "SHIP"}));
@@ -570,16 +569,16 @@ void TestSettingsDialog::openedTwiceThenDatasetsChangeSafely()
     // reach nothing of it.
     addSettingsRow();
     for (int i = 0; i < 2; ++i) {
-        TFConfig dialog;
+        SettingsDialog dialog(testData());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        retype(&dialog, "dbedcompany_name", "Closed by its box");
-        dialog.findChild<QTabWidget*>("pgc_config")->setCurrentIndex(2);
+        retype(&dialog, "companyName", "Closed by its box");
+        dialog.findChild<QTabWidget*>("settingsPages")->setCurrentIndex(2);
         dialog.close();
     }
-    for (db::DataSet* set :
-         {static_cast<db::DataSet*>(Dtmd->ADOTbShipping), static_cast<db::DataSet*>(Dtmd->ADOTbPayment)}) {
-        const QString field = set == Dtmd->ADOTbShipping ? "shipping_name" : "payment_name";
+    for (db::DataSet* set : {static_cast<db::DataSet*>(testData().shippingMethods),
+                             static_cast<db::DataSet*>(testData().paymentTerms)}) {
+        const QString field = set == testData().shippingMethods ? "shipping_name" : "payment_name";
         set->insert();
         set->setValue(field, "NEW ENTRY");
         set->post();
@@ -589,12 +588,12 @@ void TestSettingsDialog::openedTwiceThenDatasetsChangeSafely()
         set->close();
         set->open();
     }
-    Dtmd->ADOTbConfig->cancel();
-    Dtmd->ADOTbConfig->edit();
-    Dtmd->ADOTbConfig->setValue("company_name", "Changed later");
-    Dtmd->ADOTbConfig->post();
-    Dtmd->ADOTbConfig->close();
-    Dtmd->ADOTbConfig->open();
+    testData().config->cancel();
+    testData().config->edit();
+    testData().config->setValue("company_name", "Changed later");
+    testData().config->post();
+    testData().config->close();
+    testData().config->open();
     QCOMPARE(m_fixture->messages.texts("error"), QStringList{});
 }
 
@@ -607,15 +606,15 @@ void TestSettingsDialog::openLogoFromThaiNamedFolder()
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QVERIFY(picture.save(path, "PNG"));
-    TFConfig dialog;
+    SettingsDialog dialog(testData());
     m_fixture->messages.fileNames = {path};
-    click(&dialog, "RzBitBtn6");
-    click(&dialog, "btn_save");
+    click(&dialog, "chooseLogoButton");
+    click(&dialog, "saveButton");
     QCOMPARE(m_fixture->messages.texts("error"), QStringList{});
     QCOMPARE(rowsOf("SELECT invoice_logo FROM tconfig"), QStringList{path});
-    QCOMPARE(AppSettings.invoice_logo, path);
-    TFConfig again; // the saved logo shows when the dialog opens
-    QVERIFY(!again.findChild<QLabel*>("img_logo")->pixmap().isNull());
+    QCOMPARE(g_settings.invoice_logo, path);
+    SettingsDialog again(testData()); // the saved logo shows when the dialog opens
+    QVERIFY(!again.findChild<QLabel*>("logoPicture")->pixmap().isNull());
 }
 
 void TestSettingsDialog::firstRunCancelKeepsDefaults()
@@ -623,15 +622,15 @@ void TestSettingsDialog::firstRunCancelKeepsDefaults()
     m_fixture->messages.onModal = [](QDialog* dialog) {
         dialog->show();
         if (QTest::qWaitForWindowActive(dialog)) {
-            retype(dialog, "dbedcompany_name", "Not kept");
-            click(dialog, "btn_cancel");
+            retype(dialog, "companyName", "Not kept");
+            click(dialog, "cancelButton");
         }
         return dialog->result();
     };
-    QVERIFY(!RunFirstRunSettings());
-    QCOMPARE(AppSettings.company_name, QStringLiteral("Your Company Name"));
-    QCOMPARE(AppSettings.invoice_prefix, QStringLiteral("INV-"));
-    QCOMPARE(AppSettings.vat_rate, 7.0);
+    QVERIFY(!runFirstRunSettings(testData()));
+    QCOMPARE(g_settings.company_name, QStringLiteral("Your Company Name"));
+    QCOMPARE(g_settings.invoice_prefix, QStringLiteral("INV-"));
+    QCOMPARE(g_settings.vat_rate, 7.0);
     QCOMPARE(rowsOf("SELECT COUNT(*) FROM tconfig"), QStringList{"0"});
 }
 
@@ -642,25 +641,25 @@ void TestSettingsDialog::firstRunSaveLoadsTheRow()
         ++shown;
         dialog->show();
         if (QTest::qWaitForWindowActive(dialog)) {
-            retype(dialog, "dbedcompany_name", QStringLiteral("ร้านแรก"));
-            retype(dialog, "dbeddefault_tax", "10");
-            choose(dialog, "dbeddefault_formatprice", "#,##0.00");
-            choose(dialog, "dbeddefault_formatnumber", "#,##0");
-            choose(dialog, "dbeddefault_formatdate", "DD/MM/YYYY");
-            retype(dialog, "dbedinvoice_prefix", "INV-");
-            retype(dialog, "dbedinvoiceno_begin", "0001");
-            click(dialog, "btn_save");
+            retype(dialog, "companyName", QStringLiteral("ร้านแรก"));
+            retype(dialog, "defaultTax", "10");
+            choose(dialog, "defaultFormatprice", "#,##0.00");
+            choose(dialog, "defaultFormatnumber", "#,##0");
+            choose(dialog, "defaultFormatdate", "DD/MM/YYYY");
+            retype(dialog, "invoicePrefix", "INV-");
+            retype(dialog, "invoicenoBegin", "0001");
+            click(dialog, "saveButton");
         }
         return dialog->result();
     };
-    QVERIFY(RunFirstRunSettings());
+    QVERIFY(runFirstRunSettings(testData()));
     QCOMPARE(shown, 1);
-    QCOMPARE(AppSettings.company_name, QStringLiteral("ร้านแรก"));
-    QCOMPARE(AppSettings.vat_rate, 10.0);
-    QCOMPARE(AppSettings.startinvoice_no, QStringLiteral("0001"));
+    QCOMPARE(g_settings.company_name, QStringLiteral("ร้านแรก"));
+    QCOMPARE(g_settings.vat_rate, 10.0);
+    QCOMPARE(g_settings.startinvoice_no, QStringLiteral("0001"));
     // What the first run did not change keeps its built-in value.
-    QCOMPARE(AppSettings.customer_prefix, QStringLiteral("CUS-"));
-    QCOMPARE(Dtmd->NextInvoiceId(), QStringLiteral("INV-0001"));
+    QCOMPARE(g_settings.customer_prefix, QStringLiteral("CUS-"));
+    QCOMPARE(testData().nextInvoiceId(), QStringLiteral("INV-0001"));
 }
 
 void TestSettingsDialog::buddhistEraChosenReachesScreenAndBrowser()
@@ -670,15 +669,15 @@ void TestSettingsDialog::buddhistEraChosenReachesScreenAndBrowser()
                         "VALUES ('IV0001', '2026-01-20', '2026-02-19', 100)",
                         "INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty, item_price) "
                         "VALUES ('IV0001', 'PR000001', 1, 100)"});
-    Dtmd->ADOTbInvoice->open();
-    TFConfig dialog;
-    choose(&dialog, "dbeddefault_formatdate", "DD/MM/BBBB");
-    click(&dialog, "btn_save");
-    QCOMPARE(AppSettings.format_date, QStringLiteral("DD/MM/BBBB"));
-    QCOMPARE(Dtmd->ADOTbInvoice->displayText("issue_date"), QStringLiteral("20/01/2569"));
-    Dtmd->ADOQrsum->close();
-    Dtmd->ADOQrsum->open();
-    QCOMPARE(Dtmd->ADOQrsum->displayText("due_date"), QStringLiteral("19/02/2569"));
+    testData().invoices->open();
+    SettingsDialog dialog(testData());
+    choose(&dialog, "defaultFormatdate", "DD/MM/BBBB");
+    click(&dialog, "saveButton");
+    QCOMPARE(g_settings.format_date, QStringLiteral("DD/MM/BBBB"));
+    QCOMPARE(testData().invoices->displayText("issue_date"), QStringLiteral("20/01/2569"));
+    testData().lineSummary->close();
+    testData().lineSummary->open();
+    QCOMPARE(testData().lineSummary->displayText("due_date"), QStringLiteral("19/02/2569"));
     // The file keeps the ISO dates.
     QCOMPARE(rowsOf("SELECT issue_date, due_date FROM tinvoice_master"),
              QStringList{"2026-01-20|2026-02-19"});
@@ -688,11 +687,12 @@ void TestSettingsDialog::buddhistEraChosenReachesScreenAndBrowser()
 void TestSettingsDialog::refusedVatKeepsTheFocus()
 {
     addSettingsRow();
-    TFConfig dialog;
+    SettingsDialog dialog(testData());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    dialog.findChild<QTabWidget*>("pgc_config")->setCurrentWidget(dialog.findChild<QWidget*>("tspreference"));
-    auto* vat = dialog.findChild<QLineEdit*>("dbeddefault_tax");
+    dialog.findChild<QTabWidget*>("settingsPages")
+        ->setCurrentWidget(dialog.findChild<QWidget*>("preferencePage"));
+    auto* vat = dialog.findChild<QLineEdit*>("defaultTax");
     vat->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(vat, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(vat, "7,5");
@@ -704,7 +704,7 @@ void TestSettingsDialog::refusedVatKeepsTheFocus()
     QTest::keyClicks(vat, "10");
     QTest::keyClick(vat, Qt::Key_Tab);
     QCOMPARE(m_fixture->messages.texts("error").size(), 1);
-    click(&dialog, "btn_save");
+    click(&dialog, "saveButton");
     QCOMPARE(rowsOf("SELECT vat_rate FROM tconfig"), QStringList{"10"});
 }
 

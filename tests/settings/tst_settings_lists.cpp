@@ -25,7 +25,7 @@ class TestSettingsLists : public QObject
 
     QStringList column(const QString& sql)
     {
-        QSqlQuery q(m_fixture->module->ADOConn->database());
+        QSqlQuery q(m_fixture->module->connection->database());
         q.exec(sql);
         QStringList out;
         while (q.next())
@@ -35,13 +35,13 @@ class TestSettingsLists : public QObject
 
     // The dialog on screen on its lists' tab, the focus in the new-entry row of a
     // list or on a stored row.
-    grid::DataGrid* startTypingIn(TFConfig& dialog, const char* gridName, int dataSetRow = -1)
+    grid::DataGrid* startTypingIn(SettingsDialog& dialog, const char* gridName, int dataSetRow = -1)
     {
         dialog.show();
         dialog.activateWindow();
         if (!QTest::qWaitForWindowActive(&dialog))
             return nullptr;
-        dialog.findChild<QTabWidget*>("pgc_config")->setCurrentIndex(2);
+        dialog.findChild<QTabWidget*>("settingsPages")->setCurrentIndex(2);
         auto* list = dialog.findChild<grid::DataGrid*>(gridName);
         list->view()->setFocus();
         list->view()->setCurrentIndex(dataSetRow < 0 ? list->model()->newItemIndex(0)
@@ -80,9 +80,9 @@ private slots:
         QTest::addColumn<QString>("gridName");
         QTest::addColumn<QStringList>("captions");
         QTest::addColumn<QStringList>("hints");
-        QTest::newRow("shipping") << "cxGrid1DBTableView1" << QStringList{"Shipping Name"}
+        QTest::newRow("shipping") << "shippingGrid" << QStringList{"Shipping Name"}
                                   << QStringList{"New", "Delete", "Edit", "Save", "Cancel", "Refresh"};
-        QTest::newRow("payment") << "cxGrid2DBTableView1" << QStringList{"Payment Name", "Day"}
+        QTest::newRow("payment") << "paymentGrid" << QStringList{"Payment Name", "Day"}
                                  << QStringList{"Insert", "Delete", "Edit", "Save", "Cancel", "Refresh"};
     }
     void theListsShowTheirTablesWithTheirNavigators()
@@ -90,7 +90,7 @@ private slots:
         QFETCH(QString, gridName);
         QFETCH(QStringList, captions);
         QFETCH(QStringList, hints);
-        TFConfig dialog;
+        SettingsDialog dialog(testData());
         auto* list = dialog.findChild<grid::DataGrid*>(gridName);
         QVERIFY(list);
         QStringList shown;
@@ -115,24 +115,24 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         const QStringList terms{"CASH|0", "CREDIT 30|30", "CREDIT 60|60"};
         QTest::newRow("payment: a stored row, name, Tab, days, Enter")
-            << "cxGrid2DBTableView1" << 1 << "CREDIT 31\t31\n"
+            << "paymentGrid" << 1 << "CREDIT 31\t31\n"
             << "tpayment" << QStringList{"CASH|0", "CREDIT 31|31", "CREDIT 60|60"};
         QTest::newRow("payment: name, Tab, days, Enter")
-            << "cxGrid2DBTableView1" << -1 << "CREDIT 120\t120\n"
+            << "paymentGrid" << -1 << "CREDIT 120\t120\n"
             << "tpayment" << terms + QStringList{"CREDIT 120|120"};
         QTest::newRow("payment: Backtab goes back to the name")
-            << "cxGrid2DBTableView1" << -1 << "CREDIT 9\t90\bCREDIT 90\n"
+            << "paymentGrid" << -1 << "CREDIT 9\t90\bCREDIT 90\n"
             << "tpayment" << terms + QStringList{"CREDIT 90|90"};
         QTest::newRow("payment: Tab past the last cell stores the row and starts the next")
-            << "cxGrid2DBTableView1" << -1 << "CREDIT 45\t45\tCREDIT 50\t50\n"
+            << "paymentGrid" << -1 << "CREDIT 45\t45\tCREDIT 50\t50\n"
             << "tpayment" << terms + QStringList{"CREDIT 45|45", "CREDIT 50|50"};
         QTest::newRow("payment: Escape twice takes the new row back")
-            << "cxGrid2DBTableView1" << -1 << "CREDIT 77\t77\x1b\x1b"
+            << "paymentGrid" << -1 << "CREDIT 77\t77\x1b\x1b"
             << "tpayment" << terms;
-        QTest::newRow("shipping: name, Enter") << "cxGrid1DBTableView1" << -1 << "X\n"
+        QTest::newRow("shipping: name, Enter") << "shippingGrid" << -1 << "X\n"
                                                << "tshipping" << QStringList{"TRUCK", "X"};
         QTest::newRow("shipping: name, Tab, name, Enter")
-            << "cxGrid1DBTableView1" << -1 << "KERRY\tX\n"
+            << "shippingGrid" << -1 << "KERRY\tX\n"
             << "tshipping" << QStringList{"TRUCK", "KERRY", "X"};
     }
     void keysFillTheRowBeingTypedOnly()
@@ -142,7 +142,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, table);
         QFETCH(QStringList, rows);
-        TFConfig dialog;
+        SettingsDialog dialog(testData());
         grid::DataGrid* list = startTypingIn(dialog, qPrintable(gridName), startRow);
         QVERIFY(list);
         press(keys);
@@ -156,8 +156,8 @@ private slots:
     {
         // Sorted, a stored entry moves to its place and the rows are rebuilt under
         // the editor: the next entry still goes into the new-entry row.
-        TFConfig dialog;
-        grid::DataGrid* list = startTypingIn(dialog, "cxGrid2DBTableView1");
+        SettingsDialog dialog(testData());
+        grid::DataGrid* list = startTypingIn(dialog, "paymentGrid");
         QVERIFY(list);
         list->setSortColumn("payment_name", Qt::DescendingOrder);
         list->view()->setCurrentIndex(list->model()->newItemIndex(0));
@@ -168,24 +168,24 @@ private slots:
 
     void aRowAddedInAListStaysAfterCancel()
     {
-        TFConfig dialog;
-        auto* list = dialog.findChild<grid::DataGrid*>("cxGrid1DBTableView1");
+        SettingsDialog dialog(testData());
+        auto* list = dialog.findChild<grid::DataGrid*>("shippingGrid");
         list->navigator()->button(grid::NavigatorBar::Insert)->click();
-        m_fixture->module->ADOTbShipping->setValue("shipping_name", "KERRY");
+        m_fixture->module->shippingMethods->setValue("shipping_name", "KERRY");
         list->navigator()->button(grid::NavigatorBar::Post)->click();
-        dialog.findChild<QPushButton*>("btn_cancel")->click();
+        dialog.findChild<QPushButton*>("cancelButton")->click();
         QVERIFY(column("SELECT shipping_name FROM tshipping").contains("KERRY"));
     }
 
     void aListRowStillBeingEditedIsStoredWhenTheDialogCloses()
     {
-        TFConfig dialog;
-        auto* list = dialog.findChild<grid::DataGrid*>("cxGrid2DBTableView1");
+        SettingsDialog dialog(testData());
+        auto* list = dialog.findChild<grid::DataGrid*>("paymentGrid");
         list->navigator()->button(grid::NavigatorBar::Insert)->click();
-        m_fixture->module->ADOTbPayment->setValue("payment_name", "CREDIT 90");
-        m_fixture->module->ADOTbPayment->setValue("payment_day", 90);
-        dialog.findChild<QPushButton*>("btn_cancel")->click();
-        QCOMPARE(m_fixture->module->ADOTbPayment->state(), db::DataSetState::Browse);
+        m_fixture->module->paymentTerms->setValue("payment_name", "CREDIT 90");
+        m_fixture->module->paymentTerms->setValue("payment_day", 90);
+        dialog.findChild<QPushButton*>("cancelButton")->click();
+        QCOMPARE(m_fixture->module->paymentTerms->state(), db::DataSetState::Browse);
         QCOMPARE(column("SELECT payment_day FROM tpayment WHERE payment_name = 'CREDIT 90'"),
                  QStringList{"90"});
     }
@@ -195,11 +195,11 @@ private slots:
         QTest::addColumn<QString>("gridName");
         QTest::addColumn<QString>("table");
         QTest::addColumn<bool>("closeDialog"); // or move to the first row
-        QTest::newRow("shipping, row moves") << "cxGrid1DBTableView1"
+        QTest::newRow("shipping, row moves") << "shippingGrid"
                                              << "tshipping" << false;
-        QTest::newRow("payment, row moves") << "cxGrid2DBTableView1"
+        QTest::newRow("payment, row moves") << "paymentGrid"
                                             << "tpayment" << false;
-        QTest::newRow("payment, dialog closes") << "cxGrid2DBTableView1"
+        QTest::newRow("payment, dialog closes") << "paymentGrid"
                                                 << "tpayment" << true;
     }
     void aNewListRowLeftUntouchedIsNotStored()
@@ -209,13 +209,13 @@ private slots:
         QFETCH(bool, closeDialog);
         m_fixture->db.exec({"INSERT INTO tshipping (shipping_name) VALUES ('KERRY')"});
         const QStringList before = testing::rowsOf("SELECT * FROM " + table);
-        TFConfig dialog;
+        SettingsDialog dialog(testData());
         dialog.show();
         auto* list = dialog.findChild<grid::DataGrid*>(gridName);
         list->navigator()->button(grid::NavigatorBar::Insert)->click();
         QCOMPARE(list->dataSet()->state(), db::DataSetState::Insert);
         if (closeDialog) {
-            dialog.findChild<QPushButton*>("btn_save")->click();
+            dialog.findChild<QPushButton*>("saveButton")->click();
         } else {
             // Down to the next stored row, as a person leaves the new one.
             QAbstractItemView* view = list->view();
@@ -238,17 +238,17 @@ private slots:
         QTest::addColumn<QStringList>("rows"); // of the table afterwards
         const QStringList terms{"CASH|0", "CREDIT 30|30", "CREDIT 60|60"};
         QTest::newRow("a term of customers and invoices")
-            << "cxGrid2DBTableView1" << 2 << "tpayment"
+            << "paymentGrid" << 2 << "tpayment"
             << QStringList{"Payment term CREDIT 60 cannot be deleted: 2 customer(s) and 3 invoice(s) use it."}
             << terms;
         QTest::newRow("a term of one customer only")
-            << "cxGrid2DBTableView1" << 1 << "tpayment"
+            << "paymentGrid" << 1 << "tpayment"
             << QStringList{"Payment term CREDIT 30 cannot be deleted: 1 customer(s) and 0 invoice(s) use it."}
             << terms;
-        QTest::newRow("a term nobody uses") << "cxGrid2DBTableView1" << 0 << "tpayment" << QStringList{}
+        QTest::newRow("a term nobody uses") << "paymentGrid" << 0 << "tpayment" << QStringList{}
                                             << QStringList{"CREDIT 30|30", "CREDIT 60|60"};
         QTest::newRow("a shipping method of invoices")
-            << "cxGrid1DBTableView1" << 1 << "tshipping"
+            << "shippingGrid" << 1 << "tshipping"
             << QStringList{"Shipping method KERRY cannot be deleted: 2 invoice(s) use it."}
             << QStringList{"TRUCK", "KERRY"};
     }
@@ -274,7 +274,7 @@ private slots:
             "SELECT invoice_id, method_payment, method_shipping FROM tinvoice_master ORDER BY rowid";
         const QStringList customersBefore = testing::rowsOf(customers);
         const QStringList invoicesBefore = testing::rowsOf(invoices);
-        TFConfig dialog;
+        SettingsDialog dialog(testData());
         grid::DataGrid* list = startTypingIn(dialog, qPrintable(gridName), row);
         QVERIFY(list);
         list->navigator()->button(grid::NavigatorBar::Delete)->click();
@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(testing::rowsOf(sql), rows);
         QCOMPARE(list->dataSet()->recordCount(), rows.size());
         // Cancel keeps the lists as they stand: they are written as they are edited.
-        dialog.findChild<QPushButton*>("btn_cancel")->click();
+        dialog.findChild<QPushButton*>("cancelButton")->click();
         QCOMPARE(testing::rowsOf(sql), rows);
         QCOMPARE(testing::rowsOf(customers), customersBefore);
         QCOMPARE(testing::rowsOf(invoices), invoicesBefore);
@@ -294,8 +294,8 @@ private slots:
 
     void theNavigatorDeletesWithoutAsking()
     {
-        TFConfig dialog;
-        auto* list = dialog.findChild<grid::DataGrid*>("cxGrid1DBTableView1");
+        SettingsDialog dialog(testData());
+        auto* list = dialog.findChild<grid::DataGrid*>("shippingGrid");
         QCOMPARE(list->dataSet()->recordCount(), 1);
         list->navigator()->button(grid::NavigatorBar::Delete)->click();
         QVERIFY(m_fixture->messages.shown.isEmpty());

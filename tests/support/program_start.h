@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "data/app_settings.h"
 #include "data/data_module.h"
+#include "test_support.h"
 
 #include <QString>
 #include <memory>
@@ -13,15 +14,16 @@
 namespace testing {
 
 // Starts the program as main() does, on the database below programFolder: a new
-// data module (the global Dtmd, kept in `module`), the settings reset, then the
+// data module (kept in `module`, and testData()), the settings reset, then the
 // main window's creation with all its start-up steps.
-inline std::unique_ptr<TFMain> startProgram(const QString& programFolder, std::unique_ptr<TDtmd>& module)
+inline std::unique_ptr<MainWindow> startProgram(const QString& programFolder,
+                                                std::unique_ptr<DataModule>& module)
 {
-    SetProgramFolderForTesting(programFolder);
-    module = std::make_unique<TDtmd>();
-    Dtmd = module.get();
-    AppSettings = TAppSettings();
-    return std::make_unique<TFMain>();
+    setProgramFolderForTesting(programFolder);
+    module = std::make_unique<DataModule>();
+    setTestData(module.get());
+    g_settings = AppSettings();
+    return std::make_unique<MainWindow>(*module);
 }
 
 } // namespace testing

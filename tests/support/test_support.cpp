@@ -5,6 +5,7 @@
 #include "data/database_file.h"
 #include "data/server_database.h"
 #include "platform/db/connection.h"
+#include <stdexcept>
 
 #include <QApplication>
 #include <QComboBox>
@@ -62,7 +63,7 @@ QString connectionStringFor(const QString& path, const QString& fileConnectionSt
 
 TempDatabase::TempDatabase() : m_path(m_dir.filePath(QStringLiteral("database/dbinvoice.mdb")))
 {
-    data::CreateDatabaseFile(m_path);
+    data::createDatabaseFile(m_path);
     if (!testsRunOnServer())
         return;
     if (testServerText().isEmpty()) {
@@ -222,7 +223,7 @@ QStringList remainingRows(QSqlQuery& q)
 
 QStringList rowsOf(const QString& sql)
 {
-    QSqlQuery q(Dtmd->ADOConn->database());
+    QSqlQuery q(testData().connection->database());
     q.exec(sql);
     return remainingRows(q);
 }
@@ -262,7 +263,7 @@ void createVersion1Database(const QString& path, const QStringList& statements)
     if (!schema.open(QIODevice::ReadOnly))
         qFatal("the version 1 schema fixture is missing");
     QDir().mkpath(QFileInfo(path).absolutePath());
-    execOnFile(path, data::SplitSqlScript(QString::fromUtf8(schema.readAll())) + statements);
+    execOnFile(path, data::splitSqlScript(QString::fromUtf8(schema.readAll())) + statements);
 }
 
 QByteArray fileBytes(const QString& path)
@@ -287,15 +288,31 @@ QStringList rowsOfFile(const QString& path, const QString& sql)
     return rows;
 }
 
-std::unique_ptr<TDtmd> openDataModule(const QString& databasePath)
+namespace {
+DataModule* g_testData = nullptr;
+}
+
+DataModule& testData()
 {
-    auto module = std::make_unique<TDtmd>();
-    Dtmd = module.get();
+    if (!g_testData)
+        throw std::logic_error("no data module is open in this test");
+    return *g_testData;
+}
+
+void setTestData(DataModule* module)
+{
+    g_testData = module;
+}
+
+std::unique_ptr<DataModule> openDataModule(const QString& databasePath)
+{
+    auto module = std::make_unique<DataModule>();
+    setTestData(module.get());
     const QString server = serverForFile().value(databasePath);
-    module->ADOConn->setConnectionString(server.isEmpty() ? QStringLiteral("Data Source=") +
-                                                                db::Connection::quotedValue(databasePath)
-                                                          : server);
-    module->ADOConn->open();
+    module->connection->setConnectionString(server.isEmpty() ? QStringLiteral("Data Source=") +
+                                                                   db::Connection::quotedValue(databasePath)
+                                                             : server);
+    module->connection->open();
     return module;
 }
 
@@ -305,7 +322,7 @@ namespace testing {
 
 DataModuleFixture::DataModuleFixture() : module(openDataModule(db.path()))
 {
-    LoadDefaultSettings();
+    loadDefaultSettings();
 }
 
 } // namespace testing
@@ -327,7 +344,7 @@ QString testServerText(const QString& database)
 
 QString testServerConnectionString(const QString& database)
 {
-    return data::ServerConnectionString(testServerText(database));
+    return data::serverConnectionString(testServerText(database));
 }
 
 void execOnServer(const QStringList& statements, const QString& database)
@@ -383,7 +400,7 @@ QString serverTemplate()
         db::Connection connection;
         connection.setConnectionString(testServerConnectionString(name));
         connection.open();
-        data::CreateServerSchema(connection);
+        data::createServerSchema(connection);
     }
     g_template = name;
     qAddPostRoutine(dropTemplate);
@@ -422,18 +439,18 @@ void EngineDatabase::exec(const QStringList& statements) const
         m_file->exec(statements);
 }
 
-std::unique_ptr<TDtmd> openServerDataModule(const QString& connectionString)
+std::unique_ptr<DataModule> openServerDataModule(const QString& connectionString)
 {
-    auto module = std::make_unique<TDtmd>();
-    Dtmd = module.get();
-    module->ADOConn->setConnectionString(connectionString);
-    module->ADOConn->open();
+    auto module = std::make_unique<DataModule>();
+    setTestData(module.get());
+    module->connection->setConnectionString(connectionString);
+    module->connection->open();
     return module;
 }
 
 ServerDataModuleFixture::ServerDataModuleFixture() : module(openServerDataModule(db.connectionString()))
 {
-    LoadDefaultSettings();
+    loadDefaultSettings();
 }
 
 } // namespace testing

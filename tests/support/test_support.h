@@ -12,7 +12,7 @@
 
 class QDialog;
 class QWidget;
-class TDtmd;
+class DataModule;
 
 namespace testing {
 
@@ -107,18 +107,24 @@ QStringList rowsOfFile(const QString& path, const QString& sql);
 QByteArray fileBytes(const QString& path);
 
 // What most window tests stand on: a fresh database from the real schema, the
-// scripted message boxes, the data module open on the file (the global Dtmd) and
+// scripted message boxes, the data module open on the file (testData()) and
 // the built-in settings in force. Torn down in reverse order.
 struct DataModuleFixture
 {
     DataModuleFixture();
     TempDatabase db;
     ScriptedMessages messages;
-    std::unique_ptr<TDtmd> module;
+    std::unique_ptr<DataModule> module;
 };
 
-// The data module on an open database file; the global Dtmd points at it.
-std::unique_ptr<TDtmd> openDataModule(const QString& databasePath);
+// The data module on an open database file; testData() gives it from now on.
+std::unique_ptr<DataModule> openDataModule(const QString& databasePath);
+
+// The data module a test works on: the one opened last (openDataModule,
+// openServerDataModule, startProgram) or named by setTestData. The program has no
+// such thing: its windows are given their data module; tests hand this one over.
+DataModule& testData();
+void setTestData(DataModule* module);
 
 // --- the server engine ---------------------------------------------------------
 //
@@ -187,8 +193,8 @@ private:
     QString m_connectionString;
 };
 
-// The data module open on a server database; the global Dtmd points at it.
-std::unique_ptr<TDtmd> openServerDataModule(const QString& connectionString);
+// The data module open on a server database; testData() gives it from now on.
+std::unique_ptr<DataModule> openServerDataModule(const QString& connectionString);
 
 // DataModuleFixture on a server database.
 struct ServerDataModuleFixture
@@ -196,7 +202,10 @@ struct ServerDataModuleFixture
     ServerDataModuleFixture();
     TempServerDatabase db;
     ScriptedMessages messages;
-    std::unique_ptr<TDtmd> module;
+    std::unique_ptr<DataModule> module;
 };
 
 } // namespace testing
+
+using testing::setTestData;
+using testing::testData;

@@ -379,8 +379,8 @@ private slots:
         QCOMPARE(output, QString("%1: schema version 1 brought up to %2; the copy from before is %1.v1.bak\n")
                              .arg(path)
                              .arg(data::kSchemaVersion));
-        QCOMPARE(data::SchemaVersionOfFile(path), data::kSchemaVersion);
-        QCOMPARE(data::SchemaVersionOfFile(path + ".v1.bak"), 1);
+        QCOMPARE(data::schemaVersionOfFile(path), data::kSchemaVersion);
+        QCOMPARE(data::schemaVersionOfFile(path + ".v1.bak"), 1);
         QCOMPARE(runTool({"check", path}), 0);
         QCOMPARE(runTool({"migrate", path}, &output), 0);
         QCOMPARE(
@@ -389,7 +389,7 @@ private slots:
         // init makes the newest version.
         const QString fresh = dir.filePath("fresh.mdb");
         QCOMPARE(runTool({"init", fresh}), 0);
-        QCOMPARE(data::SchemaVersionOfFile(fresh), data::kSchemaVersion);
+        QCOMPARE(data::schemaVersionOfFile(fresh), data::kSchemaVersion);
     }
 
     void aFileThatNeedsMigratingButCannotBeWrittenIsRefused()

@@ -113,13 +113,13 @@ private slots:
         QString output;
         QCOMPARE(runTool({"link", file.path(), empty.serverText()}, &output), 1);
         QVERIFY2(output.contains("is not a database of this program"), qPrintable(output));
-        QCOMPARE(data::ServerLinkOfFile(file.path()), QString());
+        QCOMPARE(data::serverLinkOfFile(file.path()), QString());
 
         testing::TempServerDatabase server;
         QCOMPARE(runTool({"link", file.path(), server.serverText()}, &output), 0);
-        QCOMPARE(data::ServerLinkOfFile(file.path()), server.serverText());
+        QCOMPARE(data::serverLinkOfFile(file.path()), server.serverText());
         QCOMPARE(runTool({"unlink", file.path()}, &output), 0);
-        QCOMPARE(data::ServerLinkOfFile(file.path()), QString());
+        QCOMPARE(data::serverLinkOfFile(file.path()), QString());
         QCOMPARE(runTool({"check", file.path()}, &output), 0);
     }
 
@@ -132,16 +132,16 @@ private slots:
         QFile::setPermissions(file.path(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         testing::TempServerDatabase server;
-        const QString withoutPassword = data::WithoutPassword(server.serverText());
+        const QString withoutPassword = data::withoutPassword(server.serverText());
         const QString withPassword = withoutPassword + ";password=\"s3cr:et\\x;y\"";
         QString output;
         QCOMPARE(runTool({"link", file.path(), withPassword}, &output), 0);
         QVERIFY2(!output.contains("s3cr"), qPrintable(output));
         QVERIFY(!testing::fileBytes(file.path()).contains("s3cr"));
-        QCOMPARE(data::ServerLinkOfFile(file.path()), withoutPassword);
+        QCOMPARE(data::serverLinkOfFile(file.path()), withoutPassword);
         QCOMPARE(QFile::permissions(file.path()) & (QFile::ReadOther | QFile::WriteOther),
                  QFile::Permissions());
-        const QString passwords = data::ServerPasswordFile();
+        const QString passwords = data::serverPasswordFile();
         QCOMPARE(QFile::permissions(passwords) & ~(QFile::ReadUser | QFile::WriteUser),
                  QFile::ReadOwner | QFile::WriteOwner);
         auto value = [&](const char* key) { return db::Connection::valueOf(withoutPassword, key); };
@@ -151,7 +151,7 @@ private slots:
                  qPrintable(QString::fromUtf8(testing::fileBytes(passwords))));
         // The program reaches the server through the link as it stands.
         db::Connection connection;
-        connection.setConnectionString(data::ServerConnectionString(data::ServerLinkOfFile(file.path())));
+        connection.setConnectionString(data::serverConnectionString(data::serverLinkOfFile(file.path())));
         connection.open();
         QVERIFY(connection.isOpen());
         QCOMPARE(QFile::permissions(passwords) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
@@ -170,17 +170,17 @@ private slots:
         file.exec({"CREATE TABLE tserver_link (connection_text TEXT NOT NULL)",
                    "INSERT INTO tserver_link VALUES ('host=db.shop;port=6543;database=shop;user=desk;"
                    "password=old:pw;sslmode=require')"});
-        QFile::remove(data::ServerPasswordFile());
-        QCOMPARE(data::ServerLinkOfFile(file.path()),
+        QFile::remove(data::serverPasswordFile());
+        QCOMPARE(data::serverLinkOfFile(file.path()),
                  QString("host=db.shop;port=6543;database=shop;user=desk;sslmode=require"));
         QCOMPARE(testing::rowsOfFile(file.path(), "SELECT connection_text FROM tserver_link"),
                  QStringList{"host=db.shop;port=6543;database=shop;user=desk;sslmode=require"});
         QVERIFY(!testing::fileBytes(file.path()).contains("old:pw"));
-        QCOMPARE(testing::fileBytes(data::ServerPasswordFile()),
+        QCOMPARE(testing::fileBytes(data::serverPasswordFile()),
                  QByteArray("db.shop:6543:shop:desk:old\\:pw\n"));
         // Read again, it stays as it is now.
         const QByteArray after = testing::fileBytes(file.path());
-        QCOMPARE(data::ServerLinkOfFile(file.path()),
+        QCOMPARE(data::serverLinkOfFile(file.path()),
                  QString("host=db.shop;port=6543;database=shop;user=desk;sslmode=require"));
         QCOMPARE(testing::fileBytes(file.path()), after);
     }

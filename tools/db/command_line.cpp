@@ -197,7 +197,7 @@ CommandLine shown(const QString& text)
 
 } // namespace
 
-QString ToolHelp()
+QString toolHelp()
 {
     QString text = usageLine();
     text += QStringLiteral("Creates, fills, checks, migrates and backs up Brimvale database files, prints\n"
@@ -217,14 +217,14 @@ QString ToolHelp()
     return text;
 }
 
-CommandLine ParseCommandLine(const QStringList& toolArguments, const QString& defaultFile)
+CommandLine parseCommandLine(const QStringList& toolArguments, const QString& defaultFile)
 {
     if (toolArguments.isEmpty())
         return refused(QStringLiteral("a command is missing\n") + usageLine() +
                        QStringLiteral("(brimvale-db --help lists the commands)"));
     const QString& name = toolArguments.first();
     if (isHelp(name))
-        return shown(ToolHelp());
+        return shown(toolHelp());
     if (name == QLatin1String("--version"))
         return shown(versionText());
 

@@ -29,10 +29,10 @@ struct CommandLine
 
 // tool arguments: what follows the program's name. defaultFile: the database the
 // program beside the tool uses, which stands for a FILE left out.
-CommandLine ParseCommandLine(const QStringList& toolArguments, const QString& defaultFile);
+CommandLine parseCommandLine(const QStringList& toolArguments, const QString& defaultFile);
 
 // The help of the whole tool, as `brimvale-db --help` prints it (the man page is
 // made from it).
-QString ToolHelp();
+QString toolHelp();
 
 } // namespace tools

@@ -10,7 +10,7 @@
 
 namespace tools {
 
-DatabaseTarget TakeTarget(QStringList& args, const QString& usage)
+DatabaseTarget takeTarget(QStringList& args, const QString& usage)
 {
     if (args.isEmpty())
         throw db::DbError(usage);
@@ -24,25 +24,25 @@ DatabaseTarget TakeTarget(QStringList& args, const QString& usage)
     return DatabaseTarget{false, args.takeFirst()};
 }
 
-QString FileConnectionString(const QString& path)
+QString fileConnectionString(const QString& path)
 {
     // Quoted where it holds ";" or a quote or begins or ends with a blank, so the
     // whole name reaches the connection and nothing in it reads as another key.
     return QStringLiteral("Data Source=") + db::Connection::quotedValue(path);
 }
 
-void OpenTarget(db::Connection& connection, const DatabaseTarget& target)
+void openTarget(db::Connection& connection, const DatabaseTarget& target)
 {
     connection.setExpectedApplicationId(data::kApplicationId);
     connection.setSupportedSchemaVersion(data::kSchemaVersion);
-    connection.setConnectionString(target.server ? data::ServerConnectionString(target.text)
-                                                 : FileConnectionString(target.text));
+    connection.setConnectionString(target.server ? data::serverConnectionString(target.text)
+                                                 : fileConnectionString(target.text));
     connection.open();
     if (!target.server)
-        RequireIntactFile(connection);
+        requireIntactFile(connection);
 }
 
-QStringList FullIntegrityProblems(db::Connection& connection)
+QStringList fullIntegrityProblems(db::Connection& connection)
 {
     QSqlQuery check(connection.database());
     check.setForwardOnly(true);
@@ -57,9 +57,9 @@ QStringList FullIntegrityProblems(db::Connection& connection)
     return problems;
 }
 
-void RequireIntactFile(db::Connection& connection)
+void requireIntactFile(db::Connection& connection)
 {
-    const QStringList problems = FullIntegrityProblems(connection);
+    const QStringList problems = fullIntegrityProblems(connection);
     if (problems.isEmpty())
         return;
     constexpr int kShown = 10;

@@ -21,22 +21,22 @@ struct DatabaseTarget
 
 // Takes the target off the front of the arguments: "--server SERVER" or "FILE".
 // Throws db::DbError (with `usage`) when there is none.
-DatabaseTarget TakeTarget(QStringList& args, const QString& usage);
+DatabaseTarget takeTarget(QStringList& args, const QString& usage);
 
 // The data layer's connection string of a database file, whatever its name holds.
-QString FileConnectionString(const QString& path);
+QString fileConnectionString(const QString& path);
 
 // Opens a file or a server the way the program does, so that the same databases
 // are refused; a file must also pass SQLite's full integrity check, indexes
 // included. Throws db::DbError.
-void OpenTarget(db::Connection& connection, const DatabaseTarget& target);
+void openTarget(db::Connection& connection, const DatabaseTarget& target);
 
 // SQLite's full check of an open file: every page, and every index against its
 // table (the program's quick check at start-up leaves indexes out). What it found
 // wrong, in SQLite's words; empty when the file is sound.
-QStringList FullIntegrityProblems(db::Connection& connection);
+QStringList fullIntegrityProblems(db::Connection& connection);
 
 // Throws db::DbError naming what the full integrity check found wrong in an open file.
-void RequireIntactFile(db::Connection& connection);
+void requireIntactFile(db::Connection& connection);
 
 } // namespace tools

@@ -84,17 +84,17 @@ int runDemo(const QStringList& args, QTextStream& out)
     // there is left as it was (the filling is one transaction).
     const bool created = !QFileInfo::exists(parsed.file);
     if (created)
-        data::CreateDatabaseFile(parsed.file);
+        data::createDatabaseFile(parsed.file);
 
     QElapsedTimer timer;
     timer.start();
     DemoSummary summary;
     try {
-        auto module = std::make_unique<TDtmd>();
-        module->ADOConn->setConnectionString(QStringLiteral("Data Source=") +
-                                             db::Connection::quotedValue(parsed.file));
-        module->ADOConn->open();
-        summary = FillDemoData(*module, parsed.options);
+        auto module = std::make_unique<DataModule>();
+        module->connection->setConnectionString(QStringLiteral("Data Source=") +
+                                                db::Connection::quotedValue(parsed.file));
+        module->connection->open();
+        summary = fillDemoData(*module, parsed.options);
     } catch (const db::DbError&) {
         if (created)
             QFile::remove(parsed.file);

@@ -33,35 +33,21 @@ struct CustomerRecord
     QStringList contacts;
 };
 
-bool holdsInvoices(const TDtmd& module)
+bool holdsInvoices(const DataModule& module)
 {
-    QSqlQuery q(module.ADOConn->database());
+    QSqlQuery q(module.connection->database());
     if (!q.exec(QStringLiteral(
             "SELECT EXISTS(SELECT 1 FROM tinvoice_master) OR EXISTS(SELECT 1 FROM tinvoice_detail)")) ||
         !q.next())
         throw db::DbError(
-            QStringLiteral("Cannot read the invoices of '%1'.").arg(module.ADOConn->databasePath()));
+            QStringLiteral("Cannot read the invoices of '%1'.").arg(module.connection->databasePath()));
     return q.value(0).toBool();
 }
-
-// Points the global data module at the one being filled, for the rules that reach it
-// through Dtmd, and puts the previous one back afterwards.
-class DataModuleInUse
-{
-public:
-    explicit DataModuleInUse(TDtmd& module) : m_previous(Dtmd) { Dtmd = &module; }
-    ~DataModuleInUse() { Dtmd = m_previous; }
-    DataModuleInUse(const DataModuleInUse&) = delete;
-    DataModuleInUse& operator=(const DataModuleInUse&) = delete;
-
-private:
-    TDtmd* m_previous;
-};
 
 class DemoGenerator
 {
 public:
-    DemoGenerator(TDtmd& module, const DemoOptions& options)
+    DemoGenerator(DataModule& module, const DemoOptions& options)
         : m_module(module), m_options(options), m_random(options.seed)
     {
     }
@@ -112,7 +98,7 @@ private:
 
     bool writeSettings()
     {
-        db::DataSet& config = *m_module.ADOTbConfig;
+        db::DataSet& config = *m_module.config;
         config.open();
         const bool write = config.isEmpty();
         if (write) {
@@ -145,16 +131,16 @@ private:
             config.setValue("email_subject", QStringLiteral("ใบกำกับภาษี / Tax Invoice"));
             config.post();
         }
-        LoadDefaultSettings();
-        if (!LoadSettings())
+        loadDefaultSettings();
+        if (!loadSettings(m_module))
             throw db::DbError(QStringLiteral("The settings row of '%1' cannot be read.")
-                                  .arg(m_module.ADOConn->databasePath()));
+                                  .arg(m_module.connection->databasePath()));
         return write;
     }
 
     void addShippingMethods()
     {
-        db::DataSet& shipping = *m_module.ADOTbShipping;
+        db::DataSet& shipping = *m_module.shippingMethods;
         shipping.open();
         QStringList names;
         for (int r = 0; r < shipping.recordCount(); ++r)
@@ -172,7 +158,7 @@ private:
 
     void readPaymentTerms()
     {
-        db::DataSet& payment = *m_module.ADOTbPayment;
+        db::DataSet& payment = *m_module.paymentTerms;
         payment.open();
         for (int r = 0; r < payment.recordCount(); ++r) {
             payment.setCurrentRow(r);
@@ -185,10 +171,10 @@ private:
 
     int addProducts()
     {
-        db::DataSet& product = *m_module.ADOTbProduct;
+        db::DataSet& product = *m_module.products;
         product.open();
         for (const demo::ProductEntry& entry : demo::products()) {
-            product.insert(); // the number comes from NextProductId
+            product.insert(); // the number comes from nextProductId
             product.setValue("product_name", entry.name);
             product.setValue("product_desc", entry.description);
             // Goods are bought in at roughly 60 to 80 % of the selling price.
@@ -204,8 +190,8 @@ private:
 
     int addCustomers()
     {
-        db::DataSet& customer = *m_module.ADOTbCustomer;
-        db::DataSet& contact = *m_module.ADOTbContact;
+        db::DataSet& customer = *m_module.customers;
+        db::DataSet& contact = *m_module.contacts;
         customer.open();
         contact.open();
         for (const demo::CustomerEntry& entry : demo::customers()) {
@@ -219,7 +205,7 @@ private:
             record.payment = pickFrom(m_paymentTerms);
             record.contacts << pickFrom(people);
 
-            customer.insert(); // the number comes from NextCustomerId
+            customer.insert(); // the number comes from nextCustomerId
             record.id = customer.asString("customer_id");
             customer.setValue("customer_name", entry.name);
             customer.setValue("customer_address1",
@@ -285,9 +271,9 @@ private:
 
     int addInvoices()
     {
-        db::DataSet& invoice = *m_module.ADOTbInvoice;
-        db::DataSet& line = *m_module.ADOTbInvoiceDetail;
-        db::DataSet& product = *m_module.ADOTbProduct;
+        db::DataSet& invoice = *m_module.invoices;
+        db::DataSet& line = *m_module.invoiceLines;
+        db::DataSet& product = *m_module.products;
         invoice.open();
         line.open();
 
@@ -321,7 +307,7 @@ private:
                 addLine(line, product, customer.discount, shipped && n == 0);
                 ++lines;
             }
-            StoreInvoiceTotals(invoice); // writes the totals and the new invoice row
+            storeInvoiceTotals(m_module, invoice); // writes the totals and the new invoice row
         }
         return lines;
     }
@@ -331,29 +317,29 @@ private:
     void addLine(db::DataSet& line, const db::DataSet& product, int customerDiscount, bool withShipping)
     {
         line.insert();
-        ApplyProductToLine(line, product, customerDiscount);
+        applyProductToLine(line, product, customerDiscount);
         const int price = product.asInteger("product_price");
         line.setValue("item_qty", quantityFor(price));
-        RecalcLine(line, line.asBoolean("item_vat"));
+        recalcLine(line, line.asBoolean("item_vat"));
 
         const int kind = pick(100);
         if (kind < 8) {
             QString percent = pickFrom(QStringList{"3", "5", "7.5", "10", "15"});
             line.setText("item_discountpercent", percent);
-            ApplyDiscountPercent(line, percent, line.asBoolean("item_vat"));
+            applyDiscountPercent(line, percent, line.asBoolean("item_vat"));
         } else if (kind < 11 && price >= 20) {
             QString perUnit = QString::number(std::max(1, price * (5 + pick(11)) / 100));
             line.setText("item_discountperunit", perUnit);
-            ApplyDiscountPerUnit(line, perUnit, line.asBoolean("item_vat"));
+            applyDiscountPerUnit(line, perUnit, line.asBoolean("item_vat"));
         }
         if (withShipping) {
             line.setValue("item_shipping", double(pickFrom(QList<int>{50, 80, 100, 150, 300})));
-            RecalcLine(line, line.asBoolean("item_vat"));
+            recalcLine(line, line.asBoolean("item_vat"));
         }
         line.post();
     }
 
-    TDtmd& m_module;
+    DataModule& m_module;
     DemoOptions m_options;
     QRandomGenerator m_random;
     QStringList m_shippingMethods;
@@ -364,31 +350,30 @@ private:
 
 } // namespace
 
-int DemoProductCount()
+int demoProductCount()
 {
     return int(demo::products().size());
 }
 
-DemoSummary FillDemoData(TDtmd& module, const DemoOptions& options)
+DemoSummary fillDemoData(DataModule& module, const DemoOptions& options)
 {
     if (options.invoices < 0 || options.invoices > kMaxInvoices)
         throw db::DbError(
             QStringLiteral("The number of invoices must lie between 0 and %1.").arg(kMaxInvoices));
-    if (options.linesPerInvoice < 0 || options.linesPerInvoice > DemoProductCount())
+    if (options.linesPerInvoice < 0 || options.linesPerInvoice > demoProductCount())
         throw db::DbError(
             QStringLiteral("The lines per invoice must lie between 1 and %1, the number of demo "
                            "products (an invoice holds each product once).")
-                .arg(DemoProductCount()));
+                .arg(demoProductCount()));
     if (!options.today.isValid())
         throw db::DbError(QStringLiteral("The demo data set needs a valid date to end on."));
     if (holdsInvoices(module))
         throw db::DbError(
             QStringLiteral("'%1' already holds invoices; the demo data set goes only into a file "
                            "without invoices.")
-                .arg(module.ADOConn->databasePath()));
+                .arg(module.connection->databasePath()));
 
-    DataModuleInUse inUse(module);
-    db::Transaction transaction(*module.ADOConn);
+    db::Transaction transaction(*module.connection);
     const DemoSummary summary = DemoGenerator(module, options).run();
     transaction.commit();
     return summary;

@@ -3,11 +3,11 @@
 // The demo data set: a settings row for a Thai trading company, its customers and
 // products, and a year of invoices. Every row goes in through the data module's
 // datasets, so numbers come from its numbering, every line's values from the line
-// rules and every invoice's totals from StoreInvoiceTotals, as if typed in the program.
+// rules and every invoice's totals from storeInvoiceTotals, as if typed in the program.
 
 #include <QDate>
 
-class TDtmd;
+class DataModule;
 
 namespace tools {
 
@@ -29,12 +29,12 @@ struct DemoSummary
 };
 
 // The largest number of lines an invoice can take: an invoice holds each product once.
-int DemoProductCount();
+int demoProductCount();
 
 // Fills the database the data module is connected to. Refuses a database that
 // already holds invoices and options out of range; all of it is written in one
 // transaction, so a failure leaves the file as it was. A settings row already in
 // the file is kept and used. Throws db::DbError.
-DemoSummary FillDemoData(TDtmd& module, const DemoOptions& options);
+DemoSummary fillDemoData(DataModule& module, const DemoOptions& options);
 
 } // namespace tools

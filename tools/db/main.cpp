@@ -66,8 +66,8 @@ int main(int argc, char* argv[])
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const tools::CommandLine line = tools::ParseCommandLine(
-        app->arguments().mid(1), data::DatabasePathForProgram(QCoreApplication::applicationDirPath()));
+    const tools::CommandLine line = tools::parseCommandLine(
+        app->arguments().mid(1), data::databasePathForProgram(QCoreApplication::applicationDirPath()));
     if (line.action == tools::CommandLine::Action::Show) {
         out << line.text;
         return 0;
@@ -82,8 +82,8 @@ int main(int argc, char* argv[])
         // The user's own database of an installed program may not have its
         // folder yet; the commands that make the file make it too.
         if (line.fileLeftOut && (command == QLatin1String("init") || command == QLatin1String("demo")) &&
-            !data::IsBuildFolder(QCoreApplication::applicationDirPath()))
-            data::MakeUserDatabaseFolder();
+            !data::isBuildFolder(QCoreApplication::applicationDirPath()))
+            data::makeUserDatabaseFolder();
         if (command == QLatin1String("init")) {
             const bool ifMissing = args.removeAll(QStringLiteral("--if-missing")) > 0;
             if (args.size() != 1)
@@ -92,7 +92,7 @@ int main(int argc, char* argv[])
                 out << "kept the existing " << args[0] << "\n";
                 return 0;
             }
-            data::CreateDatabaseFile(args[0]);
+            data::createDatabaseFile(args[0]);
             out << "created " << args[0] << "\n";
             return 0;
         }

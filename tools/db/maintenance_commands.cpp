@@ -61,7 +61,7 @@ void dumpServer(const QString& server, const QString& partial)
     // The password given, or the program's own password file; never ~/.pgpass.
     if (!value("password").isEmpty())
         environment.insert(QStringLiteral("PGPASSWORD"), value("password"));
-    environment.insert(QStringLiteral("PGPASSFILE"), data::ServerPasswordFile());
+    environment.insert(QStringLiteral("PGPASSFILE"), data::serverPasswordFile());
     environment.insert(QStringLiteral("PGSSLMODE"),
                        value("sslmode").isEmpty() ? QStringLiteral("prefer") : value("sslmode"));
     environment.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
@@ -174,7 +174,7 @@ QStringList cellsThatAreNoNumbers(db::Connection& connection, QSet<QString>& spo
                     continue;
                 spoilt.insert(query.value(0).toString().toLower());
                 // A text is named with every other value that does not read as its
-                // type (data::UnreadableStoredValues); a number that is no number here.
+                // type (data::unreadableStoredValues); a number that is no number here.
                 if (held.startsWith(u'\''))
                     continue;
                 problems.append(QStringLiteral("%1: %2 holds %3 where a number belongs")
@@ -215,22 +215,22 @@ QStringList invoicesWithoutLines(db::Connection& connection)
 // Invoices whose stored totals are not what their lines give, worked out by the
 // program's own totals step (the stored query gettotalinvoice). Invoices with a
 // cell that is no number are left out: that cell is reported instead.
-QStringList staleInvoiceTotals(TDtmd& module, const QSet<QString>& spoilt)
+QStringList staleInvoiceTotals(DataModule& module, const QSet<QString>& spoilt)
 {
     static const std::array<const char*, 6> columns = {
         "total_before_discount", "total_discount", "total_after_discount",
         "total_shipping",        "total_tax",      "total_invoice"};
     QSqlQuery query =
-        runQuery(*module.ADOConn, QStringLiteral("SELECT invoice_id, %1 FROM tinvoice_master "
-                                                 "ORDER BY invoice_id")
-                                      .arg(QStringList({columns.begin(), columns.end()}).join(u',')));
+        runQuery(*module.connection, QStringLiteral("SELECT invoice_id, %1 FROM tinvoice_master "
+                                                    "ORDER BY invoice_id")
+                                         .arg(QStringList({columns.begin(), columns.end()}).join(u',')));
     QStringList problems;
     while (query.next()) {
         const QString invoice = query.value(0).toString();
         if (spoilt.contains(invoice.toLower()))
             continue;
-        TDtmd::InvoiceTotals totals;
-        if (!module.RecalcInvoiceTotals(invoice, totals)) {
+        DataModule::InvoiceTotals totals;
+        if (!module.recalcInvoiceTotals(invoice, totals)) {
             problems.append(
                 QStringLiteral("invoice '%1': the totals of its lines cannot be worked out").arg(invoice));
             continue;
@@ -360,9 +360,9 @@ QStringList numberGaps(db::Connection& connection)
         QString startTemplate;
     };
     const Series all[] = {
-        {"invoice", "tinvoice_master", "invoice_id", AppSettings.invoice_prefix, AppSettings.startinvoice_no},
-        {"customer", "tcustomer", "customer_id", AppSettings.customer_prefix, AppSettings.startcustomer_no},
-        {"product", "tproduct", "product_id", AppSettings.product_prefix, AppSettings.startproduct_no},
+        {"invoice", "tinvoice_master", "invoice_id", g_settings.invoice_prefix, g_settings.startinvoice_no},
+        {"customer", "tcustomer", "customer_id", g_settings.customer_prefix, g_settings.startcustomer_no},
+        {"product", "tproduct", "product_id", g_settings.product_prefix, g_settings.startproduct_no},
     };
     QStringList notes;
     for (const Series& series : all) {
@@ -373,13 +373,13 @@ QStringList numberGaps(db::Connection& connection)
         while (query.next())
             ids.append(query.value(0).toString());
         for (const NumberGap& gap : SeriesGaps(ids, series.prefix, series.startTemplate)) {
-            const QString first = SeriesId(series.prefix, series.startTemplate, gap.first);
+            const QString first = seriesId(series.prefix, series.startTemplate, gap.first);
             notes.append(
                 gap.first == gap.last
                     ? QStringLiteral("%1 number %2 is not in use").arg(QLatin1String(series.what), first)
                     : QStringLiteral("%1 numbers %2 to %3 are not in use")
                           .arg(QLatin1String(series.what), first,
-                               SeriesId(series.prefix, series.startTemplate, gap.last)));
+                               seriesId(series.prefix, series.startTemplate, gap.last)));
         }
     }
     return notes;
@@ -391,24 +391,21 @@ int runCheck(const QStringList& args, QTextStream& out)
 {
     QStringList rest = args;
     const DatabaseTarget target =
-        TakeTarget(rest, QStringLiteral("check takes one file, or --server SERVER"));
+        takeTarget(rest, QStringLiteral("check takes one file, or --server SERVER"));
     if (!rest.isEmpty())
         throw db::DbError(QStringLiteral("check takes one file, or --server SERVER"));
-    TDtmd module;
-    OpenTarget(*module.ADOConn, target);
+    DataModule module;
+    openTarget(*module.connection, target);
     QSet<QString> spoilt;
-    const QStringList noNumbers = cellsThatAreNoNumbers(*module.ADOConn, spoilt);
-    const QStringList problems = linesWithoutInvoice(*module.ADOConn) + noNumbers +
-                                 staleInvoiceTotals(module, spoilt) + staleLineSums(*module.ADOConn, spoilt) +
-                                 data::UnreadableStoredValues(module);
-    const QStringList emptyInvoices = invoicesWithoutLines(*module.ADOConn);
+    const QStringList noNumbers = cellsThatAreNoNumbers(*module.connection, spoilt);
+    const QStringList problems =
+        linesWithoutInvoice(*module.connection) + noNumbers + staleInvoiceTotals(module, spoilt) +
+        staleLineSums(*module.connection, spoilt) + data::unreadableStoredValues(module);
+    const QStringList emptyInvoices = invoicesWithoutLines(*module.connection);
     // The series as the settings row names them (the built-in ones without it).
-    TDtmd* const previous = Dtmd;
-    Dtmd = &module;
-    LoadDefaultSettings();
-    LoadSettings();
-    Dtmd = previous;
-    const QStringList gaps = numberGaps(*module.ADOConn);
+    loadDefaultSettings();
+    loadSettings(module);
+    const QStringList gaps = numberGaps(*module.connection);
     auto writeGaps = [&] {
         if (!gaps.isEmpty()) {
             out << "  numbers given out and abandoned while another desk took a higher one:\n";
@@ -422,7 +419,7 @@ int runCheck(const QStringList& args, QTextStream& out)
         }
     };
     if (!problems.isEmpty()) {
-        out << module.ADOConn->databasePath() << ": a Brimvale database, schema version "
+        out << module.connection->databasePath() << ": a Brimvale database, schema version "
             << data::kSchemaVersion << ", but its data do not agree (" << problems.size()
             << " problem(s)):\n";
         for (const QString& problem : problems)
@@ -430,8 +427,8 @@ int runCheck(const QStringList& args, QTextStream& out)
         writeGaps();
         return 1;
     }
-    out << module.ADOConn->databasePath() << ": a Brimvale database, schema version " << data::kSchemaVersion
-        << ", intact\n";
+    out << module.connection->databasePath() << ": a Brimvale database, schema version "
+        << data::kSchemaVersion << ", intact\n";
     writeGaps();
     return 0;
 }
@@ -441,14 +438,14 @@ int runBackup(const QStringList& args, QTextStream& out)
     const QString usage =
         QStringLiteral("backup takes the file (or --server SERVER) and the name of the copy");
     QStringList rest = args;
-    const DatabaseTarget target = TakeTarget(rest, usage);
+    const DatabaseTarget target = takeTarget(rest, usage);
     if (rest.size() != 1)
         throw db::DbError(usage);
     const QString copy = QFileInfo(rest[0]).absoluteFilePath();
     if (QFileInfo::exists(copy))
         throw db::DbError(QStringLiteral("'%1' already exists; it is left as it is.").arg(copy));
     db::Connection connection;
-    OpenTarget(connection, target);
+    openTarget(connection, target);
     const QString partial = copy + QStringLiteral(".partial");
     QFile::remove(partial);
     // The copy is no more readable than what it copies, not even while it is
@@ -484,14 +481,14 @@ int runMigrate(const QStringList& args, QTextStream& out)
 {
     QStringList rest = args;
     const DatabaseTarget target =
-        TakeTarget(rest, QStringLiteral("migrate takes one file, or --server SERVER"));
+        takeTarget(rest, QStringLiteral("migrate takes one file, or --server SERVER"));
     if (!rest.isEmpty())
         throw db::DbError(QStringLiteral("migrate takes one file, or --server SERVER"));
     if (target.server) {
         db::Connection server;
-        server.setConnectionString(data::ServerConnectionString(target.text));
+        server.setConnectionString(data::serverConnectionString(target.text));
         server.open();
-        const int before = data::MigrateServerDatabase(server);
+        const int before = data::migrateServerDatabase(server);
         if (before == data::kSchemaVersion)
             out << server.databasePath() << ": schema version " << data::kSchemaVersion
                 << " already, nothing to do\n";
@@ -501,11 +498,11 @@ int runMigrate(const QStringList& args, QTextStream& out)
         return 0;
     }
     const QString& file = target.text;
-    const int before = data::SchemaVersionOfFile(file);
-    const QString backup = data::MigrateDatabaseFile(file);
+    const int before = data::schemaVersionOfFile(file);
+    const QString backup = data::migrateDatabaseFile(file);
     // Opened as the program opens it: a file that is not ours or is damaged is refused here.
     db::Connection connection;
-    OpenTarget(connection, target);
+    openTarget(connection, target);
     if (backup.isEmpty())
         out << file << ": schema version " << data::kSchemaVersion << " already, nothing to do\n";
     else

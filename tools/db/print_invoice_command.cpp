@@ -51,36 +51,34 @@ int runPrintInvoice(const QStringList& arguments, QTextStream& out)
 
     // Without windows, what the data layer would show in a message box goes to
     // standard error (no warning target is installed here).
-    TDtmd module;
-    Dtmd = &module;
-    module.ADOConn->setConnectionString(FileConnectionString(file));
-    module.ADOConn->open();
+    DataModule module;
+    module.connection->setConnectionString(fileConnectionString(file));
+    module.connection->open();
     // A tax invoice is not printed from a file whose indexes may hide or double rows.
-    RequireIntactFile(*module.ADOConn);
-    LoadDefaultSettings();
+    requireIntactFile(*module.connection);
+    loadDefaultSettings();
     // Without the settings row the letterhead would read "Your Company Name": a
     // tax invoice the business cannot hand out. The program asks for the settings
     // at its first start; here the print is refused.
-    if (!LoadSettings())
+    if (!loadSettings(module))
         throw db::DbError(
             QStringLiteral("'%1' holds no settings (company, tax ID, VAT rate); start the program "
                            "once to enter them. No PDF was written.")
                 .arg(file));
-    printing::CheckSellerSettings(AppSettings);
-    for (db::DataSet* set : {static_cast<db::DataSet*>(module.ADOTbInvoice),
-                             static_cast<db::DataSet*>(module.ADOTbInvoiceDetail),
-                             static_cast<db::DataSet*>(module.ADOTbCustomer)})
+    printing::checkSellerSettings(g_settings);
+    for (db::DataSet* set :
+         {static_cast<db::DataSet*>(module.invoices), static_cast<db::DataSet*>(module.invoiceLines),
+          static_cast<db::DataSet*>(module.customers)})
         set->open();
-    if (!module.ADOTbInvoice->locateKey(QStringLiteral("invoice_id"), invoiceId))
+    if (!module.invoices->locateKey(QStringLiteral("invoice_id"), invoiceId))
         throw db::DbError(
             QStringLiteral("There is no invoice %1 in '%2'; no PDF was written.").arg(invoiceId, file));
 
-    std::unique_ptr<TFInvoice1> form = printing::PrepareInvoiceReport(invoiceId);
+    std::unique_ptr<InvoiceDocument> form = printing::prepareInvoiceReport(module, invoiceId);
     form->setCopies(copies);
     report::exportPdf(*form, pdf);
     out << "wrote invoice " << invoiceId << " to " << pdf << " (" << form->pageCount()
         << (form->pageCount() == 1 ? " page" : " pages") << ")\n";
-    Dtmd = nullptr;
     return 0;
 }
 

@@ -33,13 +33,13 @@ void openServer(db::Connection& connection, const QString& serverText, bool chec
         connection.setExpectedApplicationId(data::kApplicationId);
         connection.setSupportedSchemaVersion(data::kSchemaVersion);
     }
-    connection.setConnectionString(data::ServerConnectionString(serverText));
+    connection.setConnectionString(data::serverConnectionString(serverText));
     connection.open();
 }
 
 void openFile(db::Connection& connection, const QString& path)
 {
-    OpenTarget(connection, DatabaseTarget{false, path});
+    openTarget(connection, DatabaseTarget{false, path});
 }
 
 QSqlQuery runQuery(db::Connection& connection, const QString& sql, const QVariantList& params = {})
@@ -136,7 +136,7 @@ int runPgInit(const QStringList& args, QTextStream& out)
                                          "password=...;sslmode=..."));
     db::Connection connection;
     openServer(connection, args[0], false);
-    data::CreateServerSchema(connection);
+    data::createServerSchema(connection);
     out << connection.databasePath() << ": schema version " << data::kSchemaVersion << " made\n";
     return 0;
 }
@@ -151,9 +151,9 @@ int runLink(const QStringList& args, QTextStream& out)
         db::Connection server;
         openServer(server, args[1], true);
     }
-    data::WriteServerLink(args[0], args[1]);
+    data::writeServerLink(args[0], args[1]);
     db::Connection named;
-    named.setConnectionString(data::ServerConnectionString(args[1]));
+    named.setConnectionString(data::serverConnectionString(args[1]));
     out << args[0] << ": the program works on " << named.databasePath() << "\n";
     return 0;
 }
@@ -162,7 +162,7 @@ int runUnlink(const QStringList& args, QTextStream& out)
 {
     if (args.size() != 1)
         throw db::DbError(QStringLiteral("unlink takes one file"));
-    data::RemoveServerLink(args[0]);
+    data::removeServerLink(args[0]);
     out << args[0] << ": the program works on this file again\n";
     return 0;
 }

@@ -46,11 +46,11 @@ DataGrid::DataGrid(QWidget* parent)
     filterLine->setContentsMargins(4, 2, 4, 2);
     m_filterText->setObjectName(QStringLiteral("lbFilter"));
     auto* editFilter = new QToolButton(m_filterBar);
-    editFilter->setObjectName(QStringLiteral("btnEditFilter"));
+    editFilter->setObjectName(QStringLiteral("editFilterButton"));
     editFilter->setText(QStringLiteral("Edit Filter..."));
     editFilter->setAutoRaise(true);
     auto* removeFilter = new QToolButton(m_filterBar);
-    removeFilter->setObjectName(QStringLiteral("btnRemoveFilter"));
+    removeFilter->setObjectName(QStringLiteral("removeFilterButton"));
     removeFilter->setText(QStringLiteral("Clear Filter"));
     removeFilter->setAutoRaise(true);
     filterLine->addWidget(m_filterText, 1);

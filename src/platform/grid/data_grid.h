@@ -41,7 +41,7 @@ class RowIndicator;
 //     grid->setColumns({{"Customer ID", "customer_id", 123}, ...});
 //     grid->setSummaries(grid::SummaryPlace::Footer, {countItem});
 //     grid->setSortColumn("customer_phone", Qt::DescendingOrder);
-//     grid->setDataSource(Dtmd->DtsCustomer);
+//     grid->setDataSource(dataModule.customerSource);
 class DataGrid : public QWidget
 {
     Q_OBJECT

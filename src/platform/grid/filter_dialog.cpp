@@ -39,17 +39,17 @@ FilterDialog::FilterDialog(const QList<GridColumn>& columns, QWidget* parent)
 
     auto* tools = new QHBoxLayout;
     auto* add = new QPushButton(QStringLiteral("Add Condition"), this);
-    add->setObjectName(QStringLiteral("btnAddCondition"));
+    add->setObjectName(QStringLiteral("addConditionButton"));
     auto* clear = new QPushButton(QStringLiteral("Clear"), this);
-    clear->setObjectName(QStringLiteral("btnClearFilter"));
+    clear->setObjectName(QStringLiteral("clearFilterButton"));
     tools->addWidget(add);
     tools->addWidget(clear);
     tools->addStretch(1);
     layout->addLayout(tools);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOk"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
     layout->addWidget(buttons);
 
     connect(add, &QPushButton::clicked, this, [this] { addCondition(); });
@@ -151,7 +151,7 @@ void FilterDialog::renameRows()
         m_rows[i].column->setObjectName(QStringLiteral("cbColumn%1").arg(i));
         m_rows[i].op->setObjectName(QStringLiteral("cbOperator%1").arg(i));
         m_rows[i].value->setObjectName(QStringLiteral("edValue%1").arg(i));
-        m_rows[i].remove->setObjectName(QStringLiteral("btnRemove%1").arg(i));
+        m_rows[i].remove->setObjectName(QStringLiteral("removeButton%1").arg(i));
     }
 }
 

@@ -15,8 +15,8 @@ namespace grid {
 // The filter builder of a grid: conditions on the grid's columns (equals,
 // contains, begins with, greater than, less than, is empty), all of which or any
 // of which a row must meet. The grid shows the rows that pass.
-// Controls: cbMatch, btnAddCondition, btnClearFilter, btnOk, btnCancel; condition
-// i has cbColumn<i>, cbOperator<i>, edValue<i> and btnRemove<i>.
+// Controls: cbMatch, addConditionButton, clearFilterButton, okButton, cancelButton; condition
+// i has cbColumn<i>, cbOperator<i>, edValue<i> and removeButton<i>.
 class FilterDialog : public QDialog
 {
     Q_OBJECT

@@ -20,12 +20,12 @@ struct ButtonLook
 };
 
 const ButtonLook kLooks[] = {
-    {"btnInsert", "Insert", "list-add", QStyle::SP_FileDialogNewFolder},
-    {"btnDelete", "Delete", "list-remove", QStyle::SP_TrashIcon},
-    {"btnEdit", "Edit", "document-properties", QStyle::SP_FileDialogDetailedView},
-    {"btnPost", "Save", "document-save", QStyle::SP_DialogSaveButton},
-    {"btnCancel", "Cancel", "edit-undo", QStyle::SP_DialogCancelButton},
-    {"btnRefresh", "Refresh", "view-refresh", QStyle::SP_BrowserReload},
+    {"insertButton", "Insert", "list-add", QStyle::SP_FileDialogNewFolder},
+    {"deleteButton", "Delete", "list-remove", QStyle::SP_TrashIcon},
+    {"editButton", "Edit", "document-properties", QStyle::SP_FileDialogDetailedView},
+    {"postButton", "Save", "document-save", QStyle::SP_DialogSaveButton},
+    {"cancelButton", "Cancel", "edit-undo", QStyle::SP_DialogCancelButton},
+    {"refreshButton", "Refresh", "view-refresh", QStyle::SP_BrowserReload},
 };
 
 } // namespace

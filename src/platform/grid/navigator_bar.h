@@ -15,7 +15,7 @@ namespace grid {
 // The navigator under an editable grid: insert, delete, edit, save (post),
 // cancel and refresh on the grid's dataset. Delete does not ask. Each button
 // runs as a user command: a failure shows the standard error box.
-// Buttons are named btnInsert, btnDelete, btnEdit, btnPost, btnCancel, btnRefresh.
+// Buttons are named insertButton, deleteButton, editButton, postButton, cancelButton, refreshButton.
 class NavigatorBar : public QWidget
 {
     Q_OBJECT

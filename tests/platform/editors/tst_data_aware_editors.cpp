@@ -52,7 +52,7 @@ struct Form
 
 QVariant storedValue(const QString& sql)
 {
-    QSqlQuery q(Dtmd->ADOConn->database());
+    QSqlQuery q(testData().connection->database());
     if (!q.exec(sql) || !q.next())
         return QVariant(QStringLiteral("<no row>"));
     return q.value(0);
@@ -92,7 +92,7 @@ private slots:
 
 private:
     std::unique_ptr<testing::TempDatabase> m_db;
-    std::unique_ptr<TDtmd> m_module;
+    std::unique_ptr<DataModule> m_module;
     std::unique_ptr<testing::ScriptedMessages> m_messages;
 };
 
@@ -110,9 +110,9 @@ void TestDataAwareEditors::init()
     });
     m_module = testing::openDataModule(m_db->path());
     m_messages = std::make_unique<testing::ScriptedMessages>();
-    LoadDefaultSettings();
-    Dtmd->ADOTbCustomer->open();
-    Dtmd->ADOTbPayment->open();
+    loadDefaultSettings();
+    testData().customers->open();
+    testData().paymentTerms->open();
 }
 
 void TestDataAwareEditors::cleanup()
@@ -125,53 +125,53 @@ void TestDataAwareEditors::cleanup()
 void TestDataAwareEditors::editorFollowsCurrentRowAndState()
 {
     Form form;
-    auto* name = form.add<DBEdit>(Dtmd->DtsCustomer, "customer_name");
+    auto* name = form.add<DBEdit>(testData().customerSource, "customer_name");
     QCOMPARE(name->text(), QStringLiteral("บริษัท สยามเทรดดิ้ง จำกัด"));
-    Dtmd->ADOTbCustomer->setCurrentRow(1);
+    testData().customers->setCurrentRow(1);
     QCOMPARE(name->text(), QStringLiteral("Chiang Mai Crafts"));
 
     // A value written by code shows at once, and cancel brings the stored one back.
-    Dtmd->ADOTbCustomer->edit();
-    Dtmd->ADOTbCustomer->setValue("customer_name", "Lanna Crafts");
+    testData().customers->edit();
+    testData().customers->setValue("customer_name", "Lanna Crafts");
     QCOMPARE(name->text(), QStringLiteral("Lanna Crafts"));
-    Dtmd->ADOTbCustomer->cancel();
+    testData().customers->cancel();
     QCOMPARE(name->text(), QStringLiteral("Chiang Mai Crafts"));
 
-    Dtmd->ADOTbCustomer->insert();
+    testData().customers->insert();
     QCOMPARE(name->text(), QString());
-    Dtmd->ADOTbCustomer->cancel();
+    testData().customers->cancel();
     QCOMPARE(name->text(), QStringLiteral("Chiang Mai Crafts"));
 
-    Dtmd->ADOTbCustomer->close();
+    testData().customers->close();
     QCOMPARE(name->text(), QString());
     QVERIFY(name->isReadOnly());
-    Dtmd->ADOTbCustomer->open();
+    testData().customers->open();
     QCOMPARE(name->text(), QStringLiteral("บริษัท สยามเทรดดิ้ง จำกัด"));
 }
 
 void TestDataAwareEditors::typingPutsRowIntoEditingAndWritesOnFinish()
 {
     Form form;
-    auto* name = form.add<DBEdit>(Dtmd->DtsCustomer, "customer_name");
-    auto* person = form.add<DBEdit>(Dtmd->DtsCustomer, "customer_person");
+    auto* name = form.add<DBEdit>(testData().customerSource, "customer_name");
+    auto* person = form.add<DBEdit>(testData().customerSource, "customer_person");
     QVERIFY(form.show());
     QSignalSpy committed(name, &DBEdit::committed);
 
     name->setFocus();
     name->selectAll();
     typeText(name, QStringLiteral("ร้านค้า"));
-    QCOMPARE(Dtmd->ADOTbCustomer->state(), db::DataSetState::Edit);
+    QCOMPARE(testData().customers->state(), db::DataSetState::Edit);
     // Not yet written: the user has not finished.
-    QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_name"), QStringLiteral("บริษัท สยามเทรดดิ้ง จำกัด"));
+    QCOMPARE(testData().customers->asString("customer_name"), QStringLiteral("บริษัท สยามเทรดดิ้ง จำกัด"));
 
     person->setFocus(); // leaving the field finishes the entry
-    QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_name"), QStringLiteral("ร้านค้า"));
+    QCOMPARE(testData().customers->asString("customer_name"), QStringLiteral("ร้านค้า"));
     QCOMPARE(committed.count(), 1);
 
     QTest::keyClicks(person, "Somchai");
     QTest::keyClick(person, Qt::Key_Return);
-    QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_person"), QStringLiteral("Somchai"));
-    Dtmd->ADOTbCustomer->post();
+    QCOMPARE(testData().customers->asString("customer_person"), QStringLiteral("Somchai"));
+    testData().customers->post();
     QCOMPARE(storedValue("SELECT customer_name || '/' || customer_person FROM tcustomer WHERE rowid = 1")
                  .toString(),
              QStringLiteral("ร้านค้า/Somchai"));
@@ -180,55 +180,55 @@ void TestDataAwareEditors::typingPutsRowIntoEditingAndWritesOnFinish()
 
 void TestDataAwareEditors::typingIntoEmptyTableStartsNewRow()
 {
-    Dtmd->ADOTbConfig->open();
-    QVERIFY(Dtmd->ADOTbConfig->isEmpty());
+    testData().config->open();
+    QVERIFY(testData().config->isEmpty());
     Form form;
-    auto* company = form.add<DBEdit>(Dtmd->DtsConfig, "company_name");
-    auto* email = form.add<DBEdit>(Dtmd->DtsConfig, "email");
+    auto* company = form.add<DBEdit>(testData().configSource, "company_name");
+    auto* email = form.add<DBEdit>(testData().configSource, "email");
     QVERIFY(form.show());
     company->setFocus();
     QTest::keyClicks(company, "Brimvale");
-    QCOMPARE(Dtmd->ADOTbConfig->state(), db::DataSetState::Insert);
+    QCOMPARE(testData().config->state(), db::DataSetState::Insert);
     QCOMPARE(company->text(), QStringLiteral("Brimvale")); // the new row did not wipe what was typed
     email->setFocus();
-    Dtmd->ADOTbConfig->post();
+    testData().config->post();
     QCOMPARE(storedValue("SELECT company_name FROM tconfig").toString(), QStringLiteral("Brimvale"));
 }
 
 void TestDataAwareEditors::autoEditOffTypingDoesNothingUntilRowIsEdited()
 {
-    Dtmd->DtsCustomer->setAutoEdit(false);
-    Dtmd->DtsProduct->setAutoEdit(false);
-    Dtmd->ADOTbProduct->open();
+    testData().customerSource->setAutoEdit(false);
+    testData().productSource->setAutoEdit(false);
+    testData().products->open();
     Form form;
-    auto* name = form.add<DBEdit>(Dtmd->DtsCustomer, "customer_name");
-    auto* taxable = form.add<editors::DBCheckBox>(Dtmd->DtsProduct, "product_taxable");
+    auto* name = form.add<DBEdit>(testData().customerSource, "customer_name");
+    auto* taxable = form.add<editors::DBCheckBox>(testData().productSource, "product_taxable");
     QVERIFY(form.show());
     name->setFocus();
     QVERIFY(name->isReadOnly());
     QTest::keyClicks(name, "X");
     QCOMPARE(name->text(), QStringLiteral("บริษัท สยามเทรดดิ้ง จำกัด"));
-    QCOMPARE(Dtmd->ADOTbCustomer->state(), db::DataSetState::Browse);
+    QCOMPARE(testData().customers->state(), db::DataSetState::Browse);
     taxable->click(); // springs back
     QVERIFY(taxable->isChecked());
-    QCOMPARE(Dtmd->ADOTbProduct->state(), db::DataSetState::Browse);
+    QCOMPARE(testData().products->state(), db::DataSetState::Browse);
 
     // Once code has put the row into editing the editor takes input.
-    Dtmd->ADOTbCustomer->edit();
+    testData().customers->edit();
     QVERIFY(!name->isReadOnly());
     name->selectAll();
     QTest::keyClicks(name, "Y");
     QTest::keyClick(name, Qt::Key_Return);
-    QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_name"), QStringLiteral("Y"));
+    QCOMPARE(testData().customers->asString("customer_name"), QStringLiteral("Y"));
     QVERIFY(m_messages->shown.isEmpty());
 }
 
 void TestDataAwareEditors::textFieldKeepsToItsSize()
 {
-    Dtmd->ADOTbProduct->open();
+    testData().products->open();
     Form form;
-    auto* uom = form.add<DBEdit>(Dtmd->DtsProduct, "product_uom");
-    auto* desc = form.add<editors::DBMemo>(Dtmd->DtsProduct, "product_desc");
+    auto* uom = form.add<DBEdit>(testData().productSource, "product_uom");
+    auto* desc = form.add<editors::DBMemo>(testData().productSource, "product_desc");
     QVERIFY(form.show());
     // Each character beyond the field's size is refused as it is typed, and the user is
     // told the limit (the editor's own maximum length would drop it without a word).
@@ -238,7 +238,7 @@ void TestDataAwareEditors::textFieldKeepsToItsSize()
     QCOMPARE(m_messages->texts("warning").size(), 45);
     QVERIFY(m_messages->texts("warning").first().contains("at most 255 characters"));
     QVERIFY(desc->commit());
-    QCOMPARE(Dtmd->ADOTbProduct->asString("product_desc").size(), 255);
+    QCOMPARE(testData().products->asString("product_desc").size(), 255);
     m_messages->shown.clear();
     uom->setFocus();
     QTest::keyClicks(uom, QString(52, u'u'));
@@ -252,17 +252,17 @@ void TestDataAwareEditors::aStoredValueLongerThanItsFieldIsShownWhole()
     // Version 1 did not hold customer ids to their 20 characters.
     const QString longId = "CUS-BANGKOK-BRANCH-0000001";
     m_db->exec({"UPDATE tcustomer SET customer_id = '" + longId + "' WHERE customer_id = 'CUS-0000002'"});
-    Dtmd->ADOTbCustomer->refresh();
-    QVERIFY(Dtmd->ADOTbCustomer->locate("customer_id", longId));
+    testData().customers->refresh();
+    QVERIFY(testData().customers->locate("customer_id", longId));
     Form form;
-    auto* id = form.add<DBEdit>(Dtmd->DtsCustomer, "customer_id");
-    auto* name = form.add<DBEdit>(Dtmd->DtsCustomer, "customer_name");
+    auto* id = form.add<DBEdit>(testData().customerSource, "customer_id");
+    auto* name = form.add<DBEdit>(testData().customerSource, "customer_name");
     QVERIFY(form.show());
     QCOMPARE(id->text(), longId);
     // Another field changed: the row is saved, its id left as stored.
-    Dtmd->ADOTbCustomer->edit();
+    testData().customers->edit();
     testing::retype(name, "Chiang Mai Crafts Ltd\n");
-    Dtmd->ADOTbCustomer->post();
+    testData().customers->post();
     QCOMPARE(testing::rowsOf("SELECT customer_id, customer_name FROM tcustomer WHERE rowid = 2"),
              QStringList{longId + "|Chiang Mai Crafts Ltd"});
     QVERIFY(m_messages->shown.isEmpty());
@@ -297,9 +297,9 @@ void TestDataAwareEditors::badNumberShowsErrorAndChangesNothing()
     QFETCH(QString, error);
     if (table == "config") {
         m_db->exec({"INSERT INTO tconfig (vat_rate) VALUES (7)"});
-        Dtmd->ADOTbConfig->open();
+        testData().config->open();
     }
-    db::DataSource* source = table == "config" ? Dtmd->DtsConfig : Dtmd->DtsCustomer;
+    db::DataSource* source = table == "config" ? testData().configSource : testData().customerSource;
     db::DataSet* ds = source->dataSet();
     const QVariant before = ds->value(field);
 
@@ -326,10 +326,10 @@ void TestDataAwareEditors::badNumberShowsErrorAndChangesNothing()
 
 void TestDataAwareEditors::numberShowsDisplayFormatUnlessFocused()
 {
-    Dtmd->ADOTbProduct->open(); // opening applies the money format
+    testData().products->open(); // opening applies the money format
     Form form;
-    auto* price = form.add<DBNumberEdit>(Dtmd->DtsProduct, "product_price");
-    auto* other = form.add<DBEdit>(Dtmd->DtsProduct, "product_name");
+    auto* price = form.add<DBNumberEdit>(testData().productSource, "product_price");
+    auto* other = form.add<DBEdit>(testData().productSource, "product_name");
     QCOMPARE(price->text(), QStringLiteral("1,250.00"));
     QVERIFY(form.show());
     price->setFocus();
@@ -337,29 +337,29 @@ void TestDataAwareEditors::numberShowsDisplayFormatUnlessFocused()
     price->selectAll();
     QTest::keyClicks(price, "1,500"); // thousands separators may be typed
     other->setFocus();
-    QCOMPARE(Dtmd->ADOTbProduct->asInteger("product_price"), 1500);
+    QCOMPARE(testData().products->asInteger("product_price"), 1500);
     QCOMPARE(price->text(), QStringLiteral("1,500.00"));
 }
 
 void TestDataAwareEditors::escapeTakesBackTypedText()
 {
     Form form;
-    auto* name = form.add<DBEdit>(Dtmd->DtsCustomer, "customer_name");
+    auto* name = form.add<DBEdit>(testData().customerSource, "customer_name");
     QVERIFY(form.show());
     name->setFocus();
     QTest::keyClicks(name, "zzz");
     QTest::keyClick(name, Qt::Key_Escape);
     QCOMPARE(name->text(), QStringLiteral("บริษัท สยามเทรดดิ้ง จำกัด"));
     QVERIFY(name->commit());
-    QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_name"), QStringLiteral("บริษัท สยามเทรดดิ้ง จำกัด"));
+    QCOMPARE(testData().customers->asString("customer_name"), QStringLiteral("บริษัท สยามเทรดดิ้ง จำกัด"));
 }
 
 void TestDataAwareEditors::readOnlyEditorIsSkippedAndTakesNoInput()
 {
     Form form;
-    auto* first = form.add<DBEdit>(Dtmd->DtsCustomer, "customer_name");
-    auto* id = form.add<DBEdit>(Dtmd->DtsCustomer, "customer_id");
-    auto* third = form.add<DBEdit>(Dtmd->DtsCustomer, "customer_person");
+    auto* first = form.add<DBEdit>(testData().customerSource, "customer_name");
+    auto* id = form.add<DBEdit>(testData().customerSource, "customer_id");
+    auto* third = form.add<DBEdit>(testData().customerSource, "customer_person");
     id->setFieldReadOnly(true);
     QVERIFY(form.show());
     QCOMPARE(id->focusPolicy(), Qt::NoFocus);
@@ -373,7 +373,7 @@ void TestDataAwareEditors::readOnlyEditorIsSkippedAndTakesNoInput()
     QTest::keyClick(first, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), third);
     QTest::keyClicks(id, "X");
-    QCOMPARE(Dtmd->ADOTbCustomer->state(), db::DataSetState::Browse);
+    QCOMPARE(testData().customers->state(), db::DataSetState::Browse);
     QCOMPARE(id->text(), QStringLiteral("CUS-0000001"));
 
     id->setFieldReadOnly(false);
@@ -384,15 +384,15 @@ void TestDataAwareEditors::readOnlyEditorIsSkippedAndTakesNoInput()
 void TestDataAwareEditors::commitEditorsWritesPendingText()
 {
     Form form;
-    auto* name = form.add<DBEdit>(Dtmd->DtsCustomer, "customer_name");
-    auto* discount = form.add<DBNumberEdit>(Dtmd->DtsCustomer, "customer_discount");
+    auto* name = form.add<DBEdit>(testData().customerSource, "customer_name");
+    auto* discount = form.add<DBNumberEdit>(testData().customerSource, "customer_discount");
     QVERIFY(form.show());
     name->setFocus();
     name->selectAll();
     QTest::keyClicks(name, "Pending");
     QVERIFY(name->hasPendingChange());
     QVERIFY(editors::commitEditors(&form.window));
-    QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_name"), QStringLiteral("Pending"));
+    QCOMPARE(testData().customers->asString("customer_name"), QStringLiteral("Pending"));
 
     // A refused value stops the command that asked.
     discount->setFocus();
@@ -400,7 +400,7 @@ void TestDataAwareEditors::commitEditorsWritesPendingText()
     QTest::keyClicks(discount, "x");
     QVERIFY(!editors::commitEditors(&form.window));
     QCOMPARE(m_messages->texts("error").size(), 1);
-    QCOMPARE(Dtmd->ADOTbCustomer->asInteger("customer_discount"), 5);
+    QCOMPARE(testData().customers->asInteger("customer_discount"), 5);
     // Still refused when asked again: the command cannot slip past it.
     QVERIFY(!editors::commitEditors(&form.window));
     QCOMPARE(m_messages->texts("error").size(), 2);
@@ -408,43 +408,43 @@ void TestDataAwareEditors::commitEditorsWritesPendingText()
 
 void TestDataAwareEditors::memoCheckBoxDateAndListWriteTheirField()
 {
-    Dtmd->ADOTbProduct->open();
-    Dtmd->ADOTbInvoice->open();
-    Dtmd->ADOTbConfig->open();
+    testData().products->open();
+    testData().invoices->open();
+    testData().config->open();
     Form form;
-    auto* desc = form.add<editors::DBMemo>(Dtmd->DtsProduct, "product_desc");
-    auto* taxable = form.add<editors::DBCheckBox>(Dtmd->DtsProduct, "product_taxable");
-    auto* issued = form.add<editors::DBDateEdit>(Dtmd->DtsInvoice, "issue_date");
-    auto* format = form.add<editors::DBComboBox>(Dtmd->DtsConfig, "format_price");
+    auto* desc = form.add<editors::DBMemo>(testData().productSource, "product_desc");
+    auto* taxable = form.add<editors::DBCheckBox>(testData().productSource, "product_taxable");
+    auto* issued = form.add<editors::DBDateEdit>(testData().invoiceSource, "issue_date");
+    auto* format = form.add<editors::DBComboBox>(testData().configSource, "format_price");
     format->setItems({"#,##0.00", "#,###.##", "#,##0", "#0"});
     QVERIFY(form.show());
 
     QVERIFY(taxable->isChecked());
     taxable->click(); // written at once
-    QCOMPARE(Dtmd->ADOTbProduct->state(), db::DataSetState::Edit);
-    QCOMPARE(Dtmd->ADOTbProduct->asBoolean("product_taxable"), false);
+    QCOMPARE(testData().products->state(), db::DataSetState::Edit);
+    QCOMPARE(testData().products->asBoolean("product_taxable"), false);
 
     desc->setFocus();
     typeText(desc, QStringLiteral("เก้าอี้ไม้สัก\nsolid teak"));
     taxable->setFocus();
-    QCOMPARE(Dtmd->ADOTbProduct->asString("product_desc"), QStringLiteral("เก้าอี้ไม้สัก\nsolid teak"));
+    QCOMPARE(testData().products->asString("product_desc"), QStringLiteral("เก้าอี้ไม้สัก\nsolid teak"));
 
     // An invoice table with no rows: the date shows blank and a chosen date starts a new invoice.
     QCOMPARE(issued->shownDate(), QDate());
     issued->setDate(QDate(2024, 3, 1));
     QVERIFY(issued->commit());
-    QCOMPARE(Dtmd->ADOTbInvoice->state(), db::DataSetState::Insert);
-    QCOMPARE(Dtmd->ADOTbInvoice->asDate("issue_date"), QDate(2024, 3, 1));
+    QCOMPARE(testData().invoices->state(), db::DataSetState::Insert);
+    QCOMPARE(testData().invoices->asDate("issue_date"), QDate(2024, 3, 1));
     QCOMPARE(issued->displayFormat(), QStringLiteral("dd/MM/yyyy"));
 
     QCOMPARE(format->currentIndex(), -1);
     format->setCurrentIndex(3);
     emit format->activated(3);
-    QCOMPARE(Dtmd->ADOTbConfig->state(), db::DataSetState::Insert);
-    QCOMPARE(Dtmd->ADOTbConfig->asString("format_price"), QStringLiteral("#0"));
+    QCOMPARE(testData().config->state(), db::DataSetState::Insert);
+    QCOMPARE(testData().config->asString("format_price"), QStringLiteral("#0"));
 
     // A stored mask outside the list shows as it is, greyed.
-    Dtmd->ADOTbConfig->setValue("format_price", "#,#00.00");
+    testData().config->setValue("format_price", "#,#00.00");
     QCOMPARE(format->currentIndex(), -1);
     QCOMPARE(format->placeholderText(), QStringLiteral("#,#00.00"));
     QVERIFY(m_messages->shown.isEmpty());
@@ -474,42 +474,42 @@ void TestDataAwareEditors::dateMaskBecomesQtFormat()
 void TestDataAwareEditors::lookupShowsListTextAndStoresKey()
 {
     // Key and shown text differ: the customer id is stored, the name shown.
-    Dtmd->ADOTbInvoice->open();
+    testData().invoices->open();
     Form form;
-    auto* customer = form.add<editors::DBLookupComboBox>(Dtmd->DtsInvoice, "customer_id");
-    customer->setLookup(Dtmd->DtsCustomer, "customer_id", "customer_name",
+    auto* customer = form.add<editors::DBLookupComboBox>(testData().invoiceSource, "customer_id");
+    customer->setLookup(testData().customerSource, "customer_id", "customer_name",
                         {{"Customer ID", "customer_id", 92}, {"Custmer Name/Company", "customer_name", 202}});
     QSignalSpy committed(customer, &editors::DBLookupComboBox::committed);
     QVERIFY(form.show());
-    Dtmd->ADOTbInvoice->insert();
+    testData().invoices->insert();
     QCOMPARE(customer->currentText(), QString());
 
     customer->setFocus();
     QTest::keyClicks(customer->lineEdit(), "chi");
     QCOMPARE(customer->currentText(), QStringLiteral("Chiang Mai Crafts"));
     QTest::keyClick(customer->lineEdit(), Qt::Key_Return);
-    QCOMPARE(Dtmd->ADOTbInvoice->asString("customer_id"), QStringLiteral("CUS-0000002"));
-    QCOMPARE(Dtmd->ADOTbCustomer->currentRow(), 1);
+    QCOMPARE(testData().invoices->asString("customer_id"), QStringLiteral("CUS-0000002"));
+    QCOMPARE(testData().customers->currentRow(), 1);
     QCOMPARE(committed.count(), 1);
 
     // A key in other letter case is the same customer, as the database compares ids.
-    Dtmd->ADOTbInvoice->setValue("customer_id", "cus-0000001");
+    testData().invoices->setValue("customer_id", "cus-0000001");
     QCOMPARE(customer->currentText(), QStringLiteral("บริษัท สยามเทรดดิ้ง จำกัด"));
     // A key that is not in the list shows as stored.
-    Dtmd->ADOTbInvoice->setValue("customer_id", "CUS-0000099");
+    testData().invoices->setValue("customer_id", "CUS-0000099");
     QCOMPARE(customer->currentText(), QStringLiteral("CUS-0000099"));
     // Clearing the text clears the field.
     customer->lineEdit()->selectAll();
     QTest::keyClick(customer->lineEdit(), Qt::Key_Delete);
     QVERIFY(customer->commit());
-    QVERIFY(Dtmd->ADOTbInvoice->isNull("customer_id"));
+    QVERIFY(testData().invoices->isNull("customer_id"));
 }
 
 void TestDataAwareEditors::lookupTypingCompletesAndRefusesUnknownText()
 {
     Form form;
-    auto* payment = form.add<editors::DBLookupComboBox>(Dtmd->DtsCustomer, "customer_payment");
-    payment->setLookup(Dtmd->DtsPayment, "payment_name", "payment_name",
+    auto* payment = form.add<editors::DBLookupComboBox>(testData().customerSource, "customer_payment");
+    payment->setLookup(testData().paymentTermSource, "payment_name", "payment_name",
                        {{"Payment Term", "payment_name", 156}});
     QCOMPARE(payment->currentText(), QStringLiteral("CASH"));
     QVERIFY(form.show());
@@ -519,33 +519,33 @@ void TestDataAwareEditors::lookupTypingCompletesAndRefusesUnknownText()
     QTest::keyClicks(text, "cr");
     QCOMPARE(text->text(), QStringLiteral("CREDIT 30"));
     QCOMPARE(text->selectedText(), QStringLiteral("EDIT 30"));
-    QCOMPARE(Dtmd->ADOTbCustomer->state(), db::DataSetState::Edit);
+    QCOMPARE(testData().customers->state(), db::DataSetState::Edit);
 
     QTest::keyClicks(text, "x"); // no entry begins with "crx": the text stays as typed
     QCOMPARE(text->text(), QStringLiteral("CRx"));
     QTest::keyClick(text, Qt::Key_Return);
     QCOMPARE(m_messages->texts("error"), QStringList{"There is no payment term \"CRx\" in the list."});
-    QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_payment"), QStringLiteral("CASH"));
+    QCOMPARE(testData().customers->asString("customer_payment"), QStringLiteral("CASH"));
     m_messages->shown.clear();
     QTest::keyClick(text, Qt::Key_Backspace);
     QCOMPARE(text->text(), QStringLiteral("CR")); // a deletion is not completed again
     QTest::keyClicks(text, "EDIT 6");
     QCOMPARE(text->text(), QStringLiteral("CREDIT 60"));
     QTest::keyClick(text, Qt::Key_Return);
-    QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_payment"), QStringLiteral("CREDIT 60"));
-    QCOMPARE(Dtmd->ADOTbPayment->currentRow(), 2);
+    QCOMPARE(testData().customers->asString("customer_payment"), QStringLiteral("CREDIT 60"));
+    QCOMPARE(testData().paymentTerms->currentRow(), 2);
 
     // Up steps back through the list and writes at once.
     QTest::keyClick(text, Qt::Key_Up);
-    QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_payment"), QStringLiteral("CREDIT 30"));
+    QCOMPARE(testData().customers->asString("customer_payment"), QStringLiteral("CREDIT 30"));
     QVERIFY(m_messages->shown.isEmpty());
 }
 
 void TestDataAwareEditors::lookupDropDownListsColumnsAndChoosesRow()
 {
     Form form;
-    auto* payment = form.add<editors::DBLookupComboBox>(Dtmd->DtsCustomer, "customer_payment");
-    payment->setLookup(Dtmd->DtsPayment, "payment_name", "payment_name",
+    auto* payment = form.add<editors::DBLookupComboBox>(testData().customerSource, "customer_payment");
+    payment->setLookup(testData().paymentTermSource, "payment_name", "payment_name",
                        {{"Payment Term", "payment_name", 156}, {"Day", "payment_day", 40}});
     QVERIFY(form.show());
     payment->setFocus();
@@ -563,14 +563,14 @@ void TestDataAwareEditors::lookupDropDownListsColumnsAndChoosesRow()
     QCOMPARE(view->selectionModel()->selectedRows().value(0).row(), 2);
     QTest::keyClick(view, Qt::Key_Return);
     QVERIFY(!payment->isPopupVisible());
-    QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_payment"), QStringLiteral("CREDIT 60"));
+    QCOMPARE(testData().customers->asString("customer_payment"), QStringLiteral("CREDIT 60"));
 
     // A click on a row chooses it.
     payment->showPopup();
     const QRect cell = view->visualRect(view->model()->index(1, 1));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-    QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_payment"), QStringLiteral("CREDIT 30"));
-    QCOMPARE(Dtmd->ADOTbPayment->currentRow(), 1);
+    QCOMPARE(testData().customers->asString("customer_payment"), QStringLiteral("CREDIT 30"));
+    QCOMPARE(testData().paymentTerms->currentRow(), 1);
 
     // A size the user gives the list is kept for the next drop-down.
     payment->showPopup();
@@ -584,19 +584,19 @@ void TestDataAwareEditors::lookupDropDownListsColumnsAndChoosesRow()
 void TestDataAwareEditors::lookupFollowsReopenedList()
 {
     Form form;
-    auto* payment = form.add<editors::DBLookupComboBox>(Dtmd->DtsCustomer, "customer_payment");
-    payment->setLookup(Dtmd->DtsPayment, "payment_name", "payment_name",
+    auto* payment = form.add<editors::DBLookupComboBox>(testData().customerSource, "customer_payment");
+    payment->setLookup(testData().paymentTermSource, "payment_name", "payment_name",
                        {{"Payment Term", "payment_name", 156}});
-    Dtmd->ADOTbPayment->close();
+    testData().paymentTerms->close();
     QCOMPARE(payment->currentText(), QStringLiteral("CASH")); // shown as stored while the list is closed
     m_db->exec({"INSERT INTO tpayment VALUES ('QR PAYMENT', 0)"});
-    Dtmd->ADOTbPayment->open();
+    testData().paymentTerms->open();
     QVERIFY(form.show());
     payment->setFocus();
     payment->lineEdit()->selectAll();
     QTest::keyClicks(payment->lineEdit(), "q");
     QTest::keyClick(payment->lineEdit(), Qt::Key_Return);
-    QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_payment"), QStringLiteral("QR PAYMENT"));
+    QCOMPARE(testData().customers->asString("customer_payment"), QStringLiteral("QR PAYMENT"));
 }
 
 void TestDataAwareEditors::lookupKeepsStoredKeyNotInListAfterRefusedKey_data()
@@ -612,14 +612,14 @@ void TestDataAwareEditors::lookupKeepsStoredKeyNotInListAfterRefusedKey()
     // leaves that text in place, and finishing the entry then changes nothing: no
     // error that would stop a save, no other entry taken instead.
     QFETCH(QString, stored);
-    Dtmd->ADOTbCustomer->edit();
-    Dtmd->ADOTbCustomer->setValue("customer_payment", stored);
-    Dtmd->ADOTbCustomer->post();
+    testData().customers->edit();
+    testData().customers->setValue("customer_payment", stored);
+    testData().customers->post();
     Form form;
-    auto* payment = form.add<editors::DBLookupComboBox>(Dtmd->DtsCustomer, "customer_payment");
-    payment->setLookup(Dtmd->DtsPayment, "payment_name", "payment_name",
+    auto* payment = form.add<editors::DBLookupComboBox>(testData().customerSource, "customer_payment");
+    payment->setLookup(testData().paymentTermSource, "payment_name", "payment_name",
                        {{"Payment Term", "payment_name", 156}});
-    auto* other = form.add<DBEdit>(Dtmd->DtsCustomer, "customer_person");
+    auto* other = form.add<DBEdit>(testData().customerSource, "customer_person");
     QCOMPARE(payment->currentText(), stored);
     QVERIFY(form.show());
     payment->setFocus();
@@ -631,28 +631,29 @@ void TestDataAwareEditors::lookupKeepsStoredKeyNotInListAfterRefusedKey()
     other->setFocus();
     QVERIFY(editors::commitEditors(&form.window));
     QCOMPARE(m_messages->texts("error"), QStringList{});
-    QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_payment"), stored);
+    QCOMPARE(testData().customers->asString("customer_payment"), stored);
 }
 
 void TestDataAwareEditors::lookupModelPassesModelTester()
 {
     editors::LookupModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.setDataSet(Dtmd->ADOTbPayment, {{"Payment Term", "payment_name", 156}, {"Day", "payment_day", 40}});
+    model.setDataSet(testData().paymentTerms,
+                     {{"Payment Term", "payment_name", 156}, {"Day", "payment_day", 40}});
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("30"));
     QCOMPARE(model.index(1, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
-    Dtmd->ADOTbPayment->insert();
-    Dtmd->ADOTbPayment->setValue("payment_name", "CREDIT 90");
-    Dtmd->ADOTbPayment->post();
+    testData().paymentTerms->insert();
+    testData().paymentTerms->setValue("payment_name", "CREDIT 90");
+    testData().paymentTerms->post();
     QCOMPARE(model.rowCount(), 4);
-    Dtmd->ADOTbPayment->edit();
-    Dtmd->ADOTbPayment->setValue("payment_day", 90);
-    Dtmd->ADOTbPayment->post();
+    testData().paymentTerms->edit();
+    testData().paymentTerms->setValue("payment_day", 90);
+    testData().paymentTerms->post();
     QCOMPARE(model.index(3, 1).data().toString(), QStringLiteral("90"));
-    Dtmd->ADOTbPayment->deleteRecord();
+    testData().paymentTerms->deleteRecord();
     QCOMPARE(model.rowCount(), 3);
-    Dtmd->ADOTbPayment->close();
+    testData().paymentTerms->close();
     QCOMPARE(model.rowCount(), 0);
 }
 

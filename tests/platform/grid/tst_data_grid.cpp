@@ -75,7 +75,7 @@ void setUpInvoiceGrid(DataGrid& grid)
     grid.setSortColumn("customer", Qt::AscendingOrder);
     grid.setSummaries(SummaryPlace::Footer, lineSums());
     grid.setSummaries(SummaryPlace::GroupFooter, lineSums());
-    grid.setDataSource(Dtmd->DtsQrSum);
+    grid.setDataSource(testData().lineSummarySource);
 }
 
 QStringList productIdsOfGroup(const GridModel& model, int group)
@@ -99,7 +99,7 @@ QStringList shownTexts(const GridModel& model, const QString& field)
 
 int dbCount(const testing::TempDatabase& db, const QString& sql)
 {
-    QSqlQuery q(Dtmd->ADOConn->database());
+    QSqlQuery q(testData().connection->database());
     if (!q.exec(sql) || !q.next())
         qFatal("count failed: %s", qPrintable(sql));
     Q_UNUSED(db);
@@ -147,13 +147,13 @@ private slots:
 
 private:
     std::unique_ptr<testing::TempDatabase> m_db;
-    std::unique_ptr<TDtmd> m_module;
+    std::unique_ptr<DataModule> m_module;
     std::unique_ptr<testing::ScriptedMessages> m_messages;
 };
 
 void TestDataGrid::init()
 {
-    LoadDefaultSettings();
+    loadDefaultSettings();
     m_db = std::make_unique<testing::TempDatabase>();
     m_db->exec(kInvoiceFixture);
     m_messages = std::make_unique<testing::ScriptedMessages>();
@@ -171,7 +171,7 @@ void TestDataGrid::groupsAreOrderedByValueAndStartCollapsed()
 {
     DataGrid grid;
     setUpInvoiceGrid(grid);
-    Dtmd->ADOQrsum->open();
+    testData().lineSummary->open();
     const GridModel& model = *grid.model();
 
     QCOMPARE(grid.groupCount(), 4);
@@ -196,7 +196,7 @@ void TestDataGrid::groupFootersAndGrandFooterAgree()
 {
     DataGrid grid;
     setUpInvoiceGrid(grid);
-    Dtmd->ADOQrsum->open();
+    testData().lineSummary->open();
 
     for (int item = 0; item < lineSums().size(); ++item) {
         double sumOfGroups = 0;
@@ -221,7 +221,7 @@ void TestDataGrid::summaryMasksAreAppliedWhenGiven()
 {
     DataGrid grid;
     setUpInvoiceGrid(grid);
-    Dtmd->ADOQrsum->open();
+    testData().lineSummary->open();
     grid.setSummaryDisplayFormat(SummaryPlace::Footer, 1, "#0");
     grid.setSummaryDisplayFormat(SummaryPlace::GroupFooter, 1, "#,#00.000");
     QCOMPARE(grid.summaryText(SummaryPlace::Footer, 1), QString("1889"));
@@ -241,11 +241,11 @@ void TestDataGrid::modelPassesTesterThroughOpenRefreshExpandAndCollapse()
     setUpInvoiceGrid(grid);
     grid.resize(800, 400);
     grid.show();
-    Dtmd->ADOQrsum->open();
-    Dtmd->ADOQrsum->refresh();
+    testData().lineSummary->open();
+    testData().lineSummary->refresh();
     grid.setAlwaysExpanded(true);
-    Dtmd->ADOQrsum->close();
-    Dtmd->ADOQrsum->open();
+    testData().lineSummary->close();
+    testData().lineSummary->open();
     grid.collapseAll();
     grid.setGroupExpanded(2, true);
     grid.setFilter({{{"customer", FilterOperator::Contains, "alpha"}}});
@@ -259,17 +259,17 @@ void TestDataGrid::alwaysExpandedSurvivesRefreshAndCollapseAllEndsIt()
 {
     DataGrid grid;
     setUpInvoiceGrid(grid);
-    Dtmd->ADOQrsum->open();
+    testData().lineSummary->open();
     grid.setGroupExpanded(0, true); // kept over a refresh, by its invoice number
     m_db->exec({"INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty) VALUES ('INV-0', 'P1', 1)"});
-    Dtmd->ADOQrsum->refresh();
+    testData().lineSummary->refresh();
     QCOMPARE(grid.model()->groupKey(1), QString("INV-1"));
     QVERIFY(grid.isGroupExpanded(1));
     QVERIFY(!grid.isGroupExpanded(0));
 
     grid.setAlwaysExpanded(true);
-    Dtmd->ADOQrsum->close();
-    Dtmd->ADOQrsum->open();
+    testData().lineSummary->close();
+    testData().lineSummary->open();
     for (int g = 0; g < grid.groupCount(); ++g)
         QVERIFY(grid.isGroupExpanded(g));
     grid.setGroupExpanded(2, false); // the mode does not let a group close
@@ -277,7 +277,7 @@ void TestDataGrid::alwaysExpandedSurvivesRefreshAndCollapseAllEndsIt()
 
     // Leaving the mode without collapsing keeps every group open, over a refresh too.
     grid.setAlwaysExpanded(false);
-    Dtmd->ADOQrsum->refresh();
+    testData().lineSummary->refresh();
     for (int g = 0; g < grid.groupCount(); ++g)
         QVERIFY(grid.isGroupExpanded(g));
     grid.setAlwaysExpanded(true);
@@ -286,7 +286,7 @@ void TestDataGrid::alwaysExpandedSurvivesRefreshAndCollapseAllEndsIt()
     QVERIFY(!grid.isAlwaysExpanded());
     for (int g = 0; g < grid.groupCount(); ++g)
         QVERIFY(!grid.isGroupExpanded(g));
-    Dtmd->ADOQrsum->refresh();
+    testData().lineSummary->refresh();
     for (int g = 0; g < grid.groupCount(); ++g)
         QVERIFY(!grid.isGroupExpanded(g));
 }
@@ -296,7 +296,7 @@ void TestDataGrid::focusedRowAndCurrentRowFollowEachOther()
     DataGrid grid;
     setUpInvoiceGrid(grid);
     grid.show();
-    db::DataSet* sum = Dtmd->ADOQrsum;
+    db::DataSet* sum = testData().lineSummary;
     sum->open();
     const GridModel& model = *grid.model();
     QSignalSpy focused(&grid, &DataGrid::focusedRowChanged);
@@ -331,7 +331,7 @@ void TestDataGrid::doubleClickOnALineNamesItsRow()
     grid.resize(800, 400);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
-    Dtmd->ADOQrsum->open();
+    testData().lineSummary->open();
     grid.setAlwaysExpanded(true);
     QSignalSpy doubleClicked(&grid, &DataGrid::rowDoubleClicked);
     const QModelIndex line = grid.model()->indexOfDataSetRow(2, 1);
@@ -348,10 +348,10 @@ void TestDataGrid::headerClickSortsTheViewOnly()
     DataGrid grid;
     grid.setColumns({{"Customer ID", "customer_id", 123}, {"Telephone", "customer_phone", 121}});
     grid.setSortColumn("customer_phone", Qt::DescendingOrder);
-    grid.setDataSource(Dtmd->DtsCustomer);
+    grid.setDataSource(testData().customerSource);
     grid.resize(400, 300);
     grid.show();
-    Dtmd->ADOTbCustomer->open();
+    testData().customers->open();
     const GridModel& model = *grid.model();
     QCOMPARE(shownTexts(model, "customer_id"), QStringList({"C2", "C1", "C3"}));
     QCOMPARE(grid.view()->header()->sortIndicatorSection(), 1);
@@ -363,7 +363,7 @@ void TestDataGrid::headerClickSortsTheViewOnly()
                       QPoint(grid.view()->header()->sectionViewportPosition(0) + 10, 5));
     QCOMPARE(shownTexts(model, "customer_id"), QStringList({"C3", "C2", "C1"}));
     // The dataset keeps its own order; the focus still names its current row.
-    QCOMPARE(Dtmd->ADOTbCustomer->asString("customer_id"), QString("C1"));
+    QCOMPARE(testData().customers->asString("customer_id"), QString("C1"));
     QCOMPARE(grid.view()->currentIndex().row(), 2);
 }
 
@@ -414,10 +414,10 @@ void TestDataGrid::filterConditions()
     m_db->exec(
         {"INSERT INTO tproduct (product_id, product_name, product_price, product_taxable) VALUES "
          "('A1', 'Pen', 15, 1), ('A2', 'Ink', 1000, 1), ('A3', 'Pencil', 25, 0), ('A4', 'Pad', NULL, NULL)"});
-    Dtmd->ADOTbProduct->open();
+    testData().products->open();
     DataGrid grid;
     grid.setColumns({{"Product ID", "product_id", 100}, {"Name", "product_name", 100}});
-    grid.setDataSource(Dtmd->DtsProduct);
+    grid.setDataSource(testData().productSource);
     grid.setFilter(criteria);
     QCOMPARE(shownTexts(*grid.model(), "product_id"), shown);
 }
@@ -429,8 +429,8 @@ void TestDataGrid::filterDialogFiltersAndCountFollows()
     SummaryItem count{"customer_id", SummaryKind::Count};
     count.textHandler = [](const QString& text) { return "Count = " + text; };
     grid.setSummaries(SummaryPlace::Footer, {count});
-    grid.setDataSource(Dtmd->DtsCustomer);
-    Dtmd->ADOTbCustomer->open();
+    grid.setDataSource(testData().customerSource);
+    testData().customers->open();
     QCOMPARE(grid.model()->footerText(0), QString("Count = 3"));
 
     m_messages->onModal = [](QDialog* dialog) {
@@ -443,11 +443,11 @@ void TestDataGrid::filterDialogFiltersAndCountFollows()
         auto* op = filter->findChild<QComboBox*>("cbOperator0");
         op->setCurrentIndex(op->findText("contains"));
         filter->findChild<QLineEdit*>("edValue0")->setText("a");
-        filter->findChild<QPushButton*>("btnAddCondition")->click();
+        filter->findChild<QPushButton*>("addConditionButton")->click();
         filter->findChild<QComboBox*>("cbOperator1")
             ->setCurrentIndex(filter->findChild<QComboBox*>("cbOperator1")->findText("begins with"));
         filter->findChild<QLineEdit*>("edValue1")->setText("c1");
-        filter->findChild<QPushButton*>("btnOk")->click();
+        filter->findChild<QPushButton*>("okButton")->click();
         return filter->result();
     };
     grid.showFilterDialog();
@@ -458,11 +458,11 @@ void TestDataGrid::filterDialogFiltersAndCountFollows()
              QString("Filter: Customer name/Company contains 'a' and Customer ID begins with 'c1'"));
 
     // The count follows the filter when it is dropped, and a new customer counts at once.
-    grid.findChild<QToolButton*>("btnRemoveFilter")->click();
+    grid.findChild<QToolButton*>("removeFilterButton")->click();
     QCOMPARE(grid.model()->footerText(0), QString("Count = 3"));
-    Dtmd->ADOTbCustomer->insert();
-    Dtmd->ADOTbCustomer->setValue("customer_id", "C4");
-    Dtmd->ADOTbCustomer->post();
+    testData().customers->insert();
+    testData().customers->setValue("customer_id", "C4");
+    testData().customers->post();
     QCOMPARE(grid.model()->footerText(0), QString("Count = 4"));
 }
 
@@ -473,7 +473,7 @@ void TestDataGrid::footerCellsStandUnderTheirColumns()
     grid.resize(900, 400);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
-    Dtmd->ADOQrsum->open();
+    testData().lineSummary->open();
     QHeaderView* header = grid.view()->header();
     const grid::FooterBar* footer = grid.footer();
     QVERIFY(footer->isVisible());
@@ -501,7 +501,7 @@ void TestDataGrid::snapshotHoldsTheGridAsShown()
     using Kind = grid::GridSnapshot::RowKind;
     DataGrid grid;
     setUpInvoiceGrid(grid);
-    Dtmd->ADOQrsum->open();
+    testData().lineSummary->open();
     // Lines of more than two pieces: INV-1 P1 (4), INV-2 P1 (1000) and P3 (3), INV-9 P1 (5).
     grid.setFilter({{{"item_qty", FilterOperator::GreaterThan, "2"}}});
     grid.setGroupExpanded(1, true); // INV-2; the others stay collapsed
@@ -553,7 +553,7 @@ void TestDataGrid::stretchedColumnsFillTheWidth()
     grid.resize(1000, 400);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
-    Dtmd->ADOQrsum->open();
+    testData().lineSummary->open();
     QHeaderView* header = grid.view()->header();
     auto total = [&] {
         int sum = 0;
@@ -578,8 +578,8 @@ void setUpPaymentGrid(DataGrid& grid)
     grid.setEditable(true);
     grid.setNewItemRowVisible(true);
     grid.setNavigatorVisible(true);
-    grid.setDataSource(Dtmd->DtsPayment);
-    Dtmd->ADOTbPayment->open();
+    grid.setDataSource(testData().paymentTermSource);
+    testData().paymentTerms->open();
 }
 
 } // namespace
@@ -596,10 +596,10 @@ void TestDataGrid::cellEditWritesThroughTheDataset()
     QCOMPARE(day.data(Qt::EditRole).toString(), QString("30"));
 
     QVERIFY(grid.model()->setData(day, "45"));
-    QCOMPARE(Dtmd->ADOTbPayment->state(), db::DataSetState::Browse);
+    QCOMPARE(testData().paymentTerms->state(), db::DataSetState::Browse);
     QCOMPARE(dbCount(*m_db, "SELECT payment_day FROM tpayment WHERE payment_name = 'CREDIT 30'"), 45);
     QCOMPARE(day.data().toString(), QString("45"));
-    QCOMPARE(Dtmd->ADOTbPayment->currentRow(), 1);
+    QCOMPARE(testData().paymentTerms->currentRow(), 1);
 }
 
 void TestDataGrid::badCellValueShowsErrorAndChangesNothing()
@@ -609,7 +609,7 @@ void TestDataGrid::badCellValueShowsErrorAndChangesNothing()
     const QModelIndex day = grid.model()->indexOfDataSetRow(2, 1);
     QVERIFY(!grid.model()->setData(day, "sixty"));
     QCOMPARE(m_messages->texts("error"), QStringList({"'sixty' is not a valid integer value"}));
-    QCOMPARE(Dtmd->ADOTbPayment->state(), db::DataSetState::Browse);
+    QCOMPARE(testData().paymentTerms->state(), db::DataSetState::Browse);
     QCOMPARE(dbCount(*m_db, "SELECT payment_day FROM tpayment WHERE payment_name = 'CREDIT 60'"), 60);
 }
 
@@ -621,7 +621,7 @@ void TestDataGrid::navigatorInsertsPostsAndDeletesWithoutAsking()
     grid.navigator()->setHint(grid::NavigatorBar::Insert, "New");
     QCOMPARE(grid.navigator()->button(grid::NavigatorBar::Insert)->toolTip(), QString("New"));
     const GridModel& model = *grid.model();
-    db::DataSet* payment = Dtmd->ADOTbPayment;
+    db::DataSet* payment = testData().paymentTerms;
 
     grid.navigator()->button(grid::NavigatorBar::Insert)->click();
     QCOMPARE(payment->state(), db::DataSetState::Insert);

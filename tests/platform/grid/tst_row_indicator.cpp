@@ -40,8 +40,8 @@ void setUpCustomerGrid(DataGrid& grid)
 {
     grid.setColumns({{"Customer ID", "customer_id", 123}, {"Customer name/Company ", "customer_name", 212}});
     grid.setRowIndicatorVisible(true);
-    grid.setDataSource(Dtmd->DtsCustomer);
-    Dtmd->ADOTbCustomer->open();
+    grid.setDataSource(testData().customerSource);
+    testData().customers->open();
     grid.resize(500, 300);
     grid.show();
 }
@@ -53,8 +53,8 @@ void setUpPaymentGrid(DataGrid& grid)
     grid.setEditable(true);
     grid.setNewItemRowVisible(true);
     grid.setRowIndicatorVisible(true);
-    grid.setDataSource(Dtmd->DtsPayment);
-    Dtmd->ADOTbPayment->open();
+    grid.setDataSource(testData().paymentTermSource);
+    testData().paymentTerms->open();
     grid.resize(500, 300);
     grid.show();
 }
@@ -74,8 +74,8 @@ void setUpInvoiceGrid(DataGrid& grid, bool grouped, bool stretched)
     grid.setSummaries(grid::SummaryPlace::Footer, {{"item_qty", grid::SummaryKind::Sum},
                                                    {"item_total", grid::SummaryKind::Sum, "#,##0.00"}});
     grid.setRowIndicatorVisible(true);
-    grid.setDataSource(Dtmd->DtsQrSum);
-    Dtmd->ADOQrsum->open();
+    grid.setDataSource(testData().lineSummarySource);
+    testData().lineSummary->open();
     grid.setAlwaysExpanded(grouped);
     grid.resize(600, 300);
     grid.show();
@@ -114,13 +114,13 @@ private slots:
 
 private:
     std::unique_ptr<testing::TempDatabase> m_db;
-    std::unique_ptr<TDtmd> m_module;
+    std::unique_ptr<DataModule> m_module;
     std::unique_ptr<testing::ScriptedMessages> m_messages;
 };
 
 void TestRowIndicator::init()
 {
-    LoadDefaultSettings();
+    loadDefaultSettings();
     m_db = std::make_unique<testing::TempDatabase>();
     m_db->exec(kFixture);
     m_messages = std::make_unique<testing::ScriptedMessages>();
@@ -202,7 +202,7 @@ void TestRowIndicator::markMovesWithTheFocusAndAClickFocusesTheRow()
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     const GridModel& model = *grid.model();
     grid::RowIndicator* strip = grid.rowIndicator();
-    db::DataSet* customers = Dtmd->ADOTbCustomer;
+    db::DataSet* customers = testData().customers;
 
     customers->setCurrentRow(3);
     QCOMPARE(strip->markOf(model.indexOfDataSetRow(3)), RowMark::Focused);
