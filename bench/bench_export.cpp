@@ -73,18 +73,16 @@ int exportInThisProcess(const QString& folder, const QString& out)
 {
     QuietMessages quiet;
     ui::setMessageService(&quiet);
-    SetProgramFolderForTesting(folder);
-    auto module = std::make_unique<TDtmd>();
-    Dtmd = module.get();
-    auto window = std::make_unique<TFMain>();
-    FMain = window.get();
+    setProgramFolderForTesting(folder);
+    auto module = std::make_unique<DataModule>();
+    auto window = std::make_unique<MainWindow>(*module);
     if (!window->startupSucceeded())
         return 1;
     window->resize(1280, 800);
     window->show();
     QApplication::processEvents();
     grid::DataGrid* grid = window->invoiceGrid();
-    const int cachedBefore = Dtmd->ADOQrsumGroups->cachedRowCount();
+    const int cachedBefore = module->summaryGroups->cachedRowCount();
 
     QElapsedTimer timer;
     timer.start();
@@ -97,7 +95,7 @@ int exportInThisProcess(const QString& folder, const QString& out)
     std::printf("%-5s export: %9.0f ms, %6.1f MB file, peak memory %6.1f MB (lines cached before: %d, "
                 "after: %d, progress calls: %lld)\n",
                 qPrintable(QFileInfo(out).suffix()), ms, QFileInfo(out).size() / 1048576.0,
-                usage.ru_maxrss / 1024.0, cachedBefore, Dtmd->ADOQrsumGroups->cachedRowCount(), calls);
+                usage.ru_maxrss / 1024.0, cachedBefore, module->summaryGroups->cachedRowCount(), calls);
     return outcome == grid::ExportOutcome::Written ? 0 : 1;
 }
 
@@ -106,7 +104,7 @@ int exportInThisProcess(const QString& folder, const QString& out)
 double sqliteCsvMs(const QString& path, const QString& out)
 {
     const QString statement =
-        TDtmd::SummaryStatement().join(u'\n') + QStringLiteral("\nORDER BY a.invoice_id");
+        DataModule::summaryStatement().join(u'\n') + QStringLiteral("\nORDER BY a.invoice_id");
     double best = 1e18;
     for (int run = 0; run < 3; ++run) {
         QProcess process;
