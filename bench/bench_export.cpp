@@ -143,14 +143,14 @@ int main(int argc, char* argv[])
     QTemporaryDir temporary;
     const QString folder = inAt > 0 && inAt + 1 < args.size() ? args[inAt + 1] : temporary.path();
     QDir().mkpath(folder);
-    const QString path = DatabasePath(folder);
+    const QString path = databasePath(folder);
     if (!QFileInfo::exists(path)) {
         bench::LargeFileShape shape;
         shape.invoices = lines / kLinesPerInvoice;
         shape.linesPerInvoice = kLinesPerInvoice;
         QElapsedTimer timer;
         timer.start();
-        data::CreateDatabaseFile(path);
+        data::createDatabaseFile(path);
         bench::fillLargeFile(path, shape);
         std::printf("database: %d lines, %lld MB, made in %lld ms\n", lines, QFileInfo(path).size() >> 20,
                     timer.elapsed());

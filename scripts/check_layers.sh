@@ -21,7 +21,7 @@ src/masterdata/            data platform/db platform/ui platform/grid platform/e
 src/settings/              data platform/db platform/ui platform/grid platform/editors platform/report
 src/invoice/               data masterdata printing platform/db platform/ui platform/grid platform/editors
 src/app/                   data invoice masterdata settings printing platform/db platform/ui platform/grid platform/editors platform/report
-tools/db/                  data invoice printing platform/db platform/report platform/grid
+tools/db/                  data invoice printing platform/db platform/report
 '
 
 git ls-files -z 'src/*.cpp' 'src/*.h' 'tools/*.cpp' 'tools/*.h' | xargs -0 awk -v rules="$rules" '

@@ -19,7 +19,6 @@ enum class Argument
     NewFile,      // a file the command writes
     Server,
     InvoiceId,
-    Word, // a word the command reads: a list's name, a month
 };
 
 struct Command
@@ -86,24 +85,6 @@ const QList<Command>& commands()
          {Argument::File, Argument::InvoiceId, Argument::NewFile},
          {},
          {"--copies"},
-         true},
-        {"export",
-         "export [FILE | --server SERVER] invoices|customers|products OUT.xlsx|OUT.csv",
-         "the invoice browser (every line of every invoice, grouped), the customers\n"
-         "or the products as the program's grids show them, to a workbook or a\n"
-         "CSV file (UTF-8); written whole or not at all",
-         {Argument::FileOrServer, Argument::Word, Argument::NewFile},
-         {},
-         {},
-         true},
-        {"sales-tax-report",
-         "sales-tax-report [FILE | --server SERVER] YYYY-MM OUT.pdf|OUT.xlsx|OUT.csv",
-         "the sales tax report of a tax month (every invoice, credit and debit note\n"
-         "issued or cancelled in it, with the month's totals) as a PDF, a workbook\n"
-         "or a CSV file; a month without documents gives the heading alone",
-         {Argument::FileOrServer, Argument::Word, Argument::NewFile},
-         {},
-         {},
          true},
         {"pg-init",
          "pg-init SERVER",

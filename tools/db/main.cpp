@@ -27,7 +27,6 @@
 #include "platform/db/errors.h"
 #include "tool_commands.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -51,14 +50,6 @@ bool asksForHelp(int argc, char* argv[])
 // the offscreen platform. The other commands need no GUI at all.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
 {
-    // The sales tax report prints through the grid printer, which lays out a
-    // grid: a widget application, offscreen without a display.
-    if (argc > 1 && qstrcmp(argv[1], "sales-tax-report") == 0 && !asksForHelp(argc, argv)) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
-    }
     if (argc > 1 && qstrcmp(argv[1], "print-invoice") == 0 && !asksForHelp(argc, argv)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -115,10 +106,6 @@ int main(int argc, char* argv[])
             return tools::runMigrate(args, out);
         if (command == QLatin1String("print-invoice"))
             return tools::runPrintInvoice(args, out);
-        if (command == QLatin1String("export"))
-            return tools::runExport(args, out);
-        if (command == QLatin1String("sales-tax-report"))
-            return tools::runSalesTaxReport(args, out);
         if (command == QLatin1String("pg-init"))
             return tools::runPgInit(args, out);
         if (command == QLatin1String("link"))

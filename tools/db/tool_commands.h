@@ -36,14 +36,6 @@ namespace tools {
 // (and writes no file) for an unknown invoice or an unreadable logo.
 int runPrintInvoice(const QStringList& args, QTextStream& out);
 
-// "export [FILE | --server SERVER] invoices|customers|products OUT": a list
-// written as its grid exports it. Throws db::DbError (and writes no file).
-int runExport(const QStringList& args, QTextStream& out);
-
-// "sales-tax-report [FILE | --server SERVER] YYYY-MM OUT": the month's sales tax
-// report as a PDF (needs a QApplication), a workbook or a CSV file. Throws db::DbError.
-int runSalesTaxReport(const QStringList& args, QTextStream& out);
-
 } // namespace tools
 
 namespace tools {

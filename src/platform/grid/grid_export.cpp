@@ -1,10 +1,6 @@
 #include "platform/grid/grid_export.h"
 
-#include "platform/grid/data_grid.h"
 #include "platform/grid/grid_model.h"
-#include "platform/grid/grid_tree_view.h"
-
-#include <QHeaderView>
 
 #include <algorithm>
 
@@ -48,8 +44,12 @@ int soleFigureUnder(const QList<SummaryItem>& items, const QString& fieldName)
     return found;
 }
 
-ExportTable tableOf(const GridModel* model, const QVector<int>& modelColumns, const QList<double>& widths)
+} // namespace
+
+ExportTable exportTableOfColumns(const GridModel& gridModel, const QVector<int>& modelColumns,
+                                 const QList<double>& widths)
 {
+    const GridModel* model = &gridModel;
     ExportTable table;
     QVector<int> fields;
     QVector<int> footerItem;
@@ -158,32 +158,12 @@ ExportTable tableOf(const GridModel* model, const QVector<int>& modelColumns, co
     return table;
 }
 
-} // namespace
-
-ExportTable exportTableOf(const DataGrid& grid)
-{
-    const GridModel* model = grid.model();
-    const QHeaderView* header = grid.view()->header();
-    const bool shown = grid.view()->isVisible();
-    QVector<int> modelColumns;
-    QList<double> widths;
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (logical < 0 || logical >= model->columnCount() || header->isSectionHidden(logical))
-            continue;
-        modelColumns.append(logical);
-        widths.append(
-            std::max(0, shown ? header->sectionSize(logical) : model->visibleColumn(logical).width));
-    }
-    return tableOf(model, modelColumns, widths);
-}
-
 ExportTable exportTableOf(const GridModel& model)
 {
     QVector<int> modelColumns;
     for (int c = 0; c < model.columnCount(); ++c)
         modelColumns.append(c);
-    return tableOf(&model, modelColumns, {});
+    return exportTableOfColumns(model, modelColumns, {});
 }
 
 } // namespace grid

@@ -2,6 +2,9 @@
 
 #include "platform/grid/table_export.h"
 
+#include <QList>
+#include <QVector>
+
 namespace grid {
 
 class DataGrid;
@@ -21,5 +24,10 @@ ExportTable exportTableOf(const DataGrid& grid);
 // The same for a grid model without a view (a tool without windows): its
 // columns in the model's order, at their starting widths.
 ExportTable exportTableOf(const GridModel& model);
+
+// The model's columns given (in this order, at these widths; a width left out is
+// the column's starting width).
+ExportTable exportTableOfColumns(const GridModel& model, const QVector<int>& modelColumns,
+                                 const QList<double>& widths);
 
 } // namespace grid
