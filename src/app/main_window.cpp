@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/program_start.h"
 
 #include "app/sales_tax_report_flow.h"
 
@@ -186,7 +187,7 @@ void MainWindow::refreshInvoiceGrid()
 void MainWindow::setUpPrinting()
 {
     m_reportLink = new report::GridReportLink(ui->invoiceGrid, invoiceSummaryPrintDefinition(), this);
-    m_reportLink->setObjectName(QStringLiteral("m_reportLink"));
+    m_reportLink->setObjectName(QStringLiteral("printedList"));
 }
 
 void MainWindow::setUpSplashTimer()
@@ -334,68 +335,10 @@ void MainWindow::advanceSplash()
 
 void MainWindow::openDatabase()
 {
-    const ProgramDatabase database = databaseOfThisProgram();
-    const QString& path = database.path;
-    const QString warning = QStringLiteral("Cannot load database '%1', Please restore program.").arg(path);
-    if (database.madeAtFirstStart && !QFileInfo::exists(path)) {
-        // An installed program's first start: the user's own database, which the
-        // first-run settings below fill as for any new file.
-        try {
-            makeDatabaseAtFirstStart(path);
-        } catch (const db::DbError& e) {
-            ui::messages().warning(warning + u'\n' + e.text());
-            return;
-        }
-    }
-    if (!QFileInfo::exists(path)) {
-        // A first installation has no database yet: the warning says how to make one.
-        ui::messages().warning(
-            warning +
-            QStringLiteral("\n\nTo start with a new, empty database, make it "
-                           "with the companion tool and start again:\n%1 init \"%2\"")
-                .arg(QDir::toNativeSeparators(QDir(programFolder()).filePath(QStringLiteral("brimvale-db"))),
-                     QDir::toNativeSeparators(path)));
-        return;
-    }
-    if (m_data.connection->isOpen())
-        m_data.connection->close();
-    // A file that names a server is only the pointer to it: the program works on
-    // the server alone (the file is neither migrated nor read further), and ends
-    // when the server cannot be reached.
-    const QString server = data::serverLinkOfFile(path);
-    if (server.isEmpty() && !bringDatabaseUpToDate(path))
-        return;
-    m_data.connection->setConnectionString(server.isEmpty() ? buildConnectionString(path)
-                                                            : data::serverConnectionString(server));
-    // A file of a million invoice lines takes the better part of a second to
-    // check: the window shows meanwhile, and every write waits for the verdict.
-    // (The companion tool checks before it goes on.)
-    m_data.connection->setIntegrityCheckedInBackground(true);
-    try {
-        m_data.connection->open();
-    } catch (const db::DbError& e) {
-        // A file that is not our database is never written to; the program ends
-        // as it does for a missing file, since it could show no data. A server is
-        // named without its password, with the reason it could not be used.
-        ui::messages().warning(server.isEmpty()
-                                   ? warning
-                                   : QStringLiteral("Cannot load database '%1', Please restore program.\n%2")
-                                         .arg(m_data.connection->databasePath(), e.text().trimmed()));
-        return;
-    }
-    m_startupSucceeded = true;
-    connect(m_data.connection, &db::Connection::integrityCheckFailed, this, &MainWindow::databaseFoundDamaged,
-            Qt::UniqueConnection);
-    // A file this user cannot write still shows its data; say once, now, that
-    // nothing can be saved, rather than at the first refused save.
-    const bool readOnly = m_data.connection->isReadOnly();
-    if (readOnly)
-        ui::messages().warning(m_data.connection->readOnlyText());
-    loadDefaultSettings();
-    // The first-run settings could not be stored in a read-only file: the
-    // defaults stay in force.
-    if (!loadSettings(m_data) && !readOnly)
-        firstRunSettings();
+    m_startupSucceeded = openProgramDatabase(m_data);
+    if (m_startupSucceeded)
+        connect(m_data.connection, &db::Connection::integrityCheckFailed, this,
+                &MainWindow::databaseFoundDamaged, Qt::UniqueConnection);
 }
 
 void MainWindow::databaseFoundDamaged()
@@ -407,25 +350,6 @@ void MainWindow::databaseFoundDamaged()
                                .arg(databaseOfThisProgram().path));
     hide();
     QCoreApplication::exit(1);
-}
-
-bool MainWindow::bringDatabaseUpToDate(const QString& path)
-{
-    // A file of an older schema is migrated (after a backup copy beside it); one
-    // that cannot be, or that a newer program wrote, is refused with the reason.
-    try {
-        data::migrateDatabaseFile(path);
-    } catch (const db::DbError& e) {
-        ui::messages().warning(e.text());
-        return false;
-    }
-    return true;
-}
-
-void MainWindow::firstRunSettings()
-{
-    // No settings row yet: the settings dialog comes before the main window.
-    ui::runCommand([this] { runFirstRunSettings(m_data); });
 }
 
 void MainWindow::showEvent(QShowEvent* event)

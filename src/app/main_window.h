@@ -76,9 +76,7 @@ private:
     void openAboutWindow();
     void setUpPrinting();
     void setUpSplashTimer();
-    void firstRunSettings();
     void databaseFoundDamaged();
-    bool bringDatabaseUpToDate(const QString& path);
     void setUpInvoiceGrid();
     void followFocusedLine();
     void setUpPopupMenu();

@@ -57,11 +57,9 @@ CustomerList::CustomerList(DataModule& data, QWidget* parent)
     g->setSortColumn(QStringLiteral("customer_phone"), Qt::DescendingOrder);
     showCountUnder(QStringLiteral("customer_id"));
     m_reportLink = new report::GridReportLink(g, customerListPrintDefinition(), this);
-    m_reportLink->setObjectName(QStringLiteral("m_reportLink"));
+    m_reportLink->setObjectName(QStringLiteral("printedList"));
 
-    connectCommands([this] { addRecord(); }, [this] { editRecord(); }, [this] { deleteRecord(); },
-                    [this] { refresh(); }, [this] { search(); }, [this] { printList(); },
-                    [this] { customerDoubleClicked(); });
+    setRecords(m_data.customers, QStringLiteral("customer"), QStringLiteral("customer_name"), m_reportLink);
     ui::runCommand([this] { setUpWindow(); });
     g->setDataSource(m_data.customerSource);
 }
@@ -77,61 +75,15 @@ void CustomerList::setUpWindow()
     }
 }
 
-void CustomerList::showCustomerDialog()
+void CustomerList::showRecordDialog()
 {
     CustomerDialog dialog(m_data, this);
     ui::messages().execModal(&dialog);
 }
 
-void CustomerList::addRecord()
+void CustomerList::refuseDeletion(const QString& name)
 {
-    m_data.customers->insert();
-    showCustomerDialog();
-}
-
-void CustomerList::editRecord()
-{
-    // A filter that lists no customer leaves nothing to edit: the user is told so
-    // rather than handed a new customer unasked. An empty table starts a new one.
-    if (grid()->showCurrentRowOrFirst())
-        m_data.customers->edit();
-    else if (!m_data.customers->isEmpty())
-        throw db::DbError(QStringLiteral("No customer is listed, so there is nothing to edit."));
-    else
-        m_data.customers->insert();
-    showCustomerDialog();
-}
-
-void CustomerList::customerDoubleClicked()
-{
-    editRecord();
-}
-
-void CustomerList::deleteRecord()
-{
-    if (!grid()->showCurrentRowOrFirst() && !m_data.customers->isEmpty())
-        throw db::DbError(QStringLiteral("No customer is listed, so there is nothing to delete."));
-    const QString name = m_data.customers->asString(QStringLiteral("customer_name"));
-    // A customer on issued invoices is refused before the question; the deletion
-    // itself counts again, in its own transaction.
-    if (!m_data.customers->isEmpty())
-        refuseDeletingUsedCustomer(*m_data.connection,
-                                   m_data.customers->asString(QStringLiteral("customer_id")), name);
-    if (ui::messages().confirm(QStringLiteral("Do you want to delete customer : %1?").arg(name)))
-        m_data.customers->deleteRecord();
-}
-
-void CustomerList::refresh()
-{
-    m_data.customers->refresh();
-}
-
-void CustomerList::search()
-{
-    grid()->showFilterDialog();
-}
-
-void CustomerList::printList()
-{
-    m_reportLink->preview(this);
+    // A customer on issued invoices is refused before the question.
+    refuseDeletingUsedCustomer(*m_data.connection, m_data.customers->asString(QStringLiteral("customer_id")),
+                               name);
 }

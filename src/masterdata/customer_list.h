@@ -17,16 +17,12 @@ public:
     explicit CustomerList(DataModule& data, QWidget* parent = nullptr);
 
     void setUpWindow();
-    void addRecord();
-    void editRecord();
-    void customerDoubleClicked();
-    void deleteRecord();
-    void refresh();
-    void search();
-    void printList();
+
+protected:
+    void showRecordDialog() override;
+    void refuseDeletion(const QString& name) override;
 
 private:
     DataModule& m_data;
     report::GridReportLink* m_reportLink = nullptr; // the printed list
-    void showCustomerDialog();
 };

@@ -1,4 +1,7 @@
 #include "masterdata/master_list_window.h"
+#include "platform/db/dataset.h"
+#include "platform/db/errors.h"
+#include "platform/report/grid_report_link.h"
 
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_tree_view.h"
@@ -116,24 +119,76 @@ grid::DataGrid* MasterListWindow::grid() const
     return ui->grid;
 }
 
-void MasterListWindow::connectCommands(const std::function<void()>& add, const std::function<void()>& edit,
-                                       const std::function<void()>& remove,
-                                       const std::function<void()>& refresh,
-                                       const std::function<void()>& search,
-                                       const std::function<void()>& print,
-                                       const std::function<void()>& doubleClick)
+void MasterListWindow::setRecords(db::DataSet* records, const QString& noun, const QString& nameField,
+                                  report::GridReportLink* printedList)
 {
-    auto bind = [this](QToolButton* button, const std::function<void()>& command) {
-        connect(button, &QToolButton::clicked, this, [command] { ui::runCommand(command); });
+    m_records = records;
+    m_noun = noun;
+    m_nameField = nameField;
+    m_printedList = printedList;
+    auto bind = [this](QToolButton* button, void (MasterListWindow::*command)()) {
+        connect(button, &QToolButton::clicked, this,
+                [this, command] { ui::runCommand([this, command] { (this->*command)(); }); });
     };
-    bind(ui->addButton, add);
-    bind(ui->editButton, edit);
-    bind(ui->deleteButton, remove);
-    bind(ui->refreshButton, refresh);
-    bind(ui->searchButton, search);
-    bind(ui->printButton, print);
+    bind(ui->addButton, &MasterListWindow::addRecord);
+    bind(ui->editButton, &MasterListWindow::editRecord);
+    bind(ui->deleteButton, &MasterListWindow::deleteRecord);
+    bind(ui->refreshButton, &MasterListWindow::refresh);
+    bind(ui->searchButton, &MasterListWindow::search);
+    bind(ui->printButton, &MasterListWindow::printList);
     connect(ui->grid, &grid::DataGrid::rowDoubleClicked, this,
-            [doubleClick] { ui::runCommand(doubleClick); });
+            [this] { ui::runCommand([this] { editRecord(); }); });
+}
+
+void MasterListWindow::refuseDeletion(const QString&)
+{
+}
+
+void MasterListWindow::addRecord()
+{
+    m_records->insert();
+    showRecordDialog();
+}
+
+void MasterListWindow::editRecord()
+{
+    // A filter that lists no record leaves nothing to edit: the user is told so
+    // rather than handed a new record unasked. An empty table starts a new one.
+    if (grid()->showCurrentRowOrFirst())
+        m_records->edit();
+    else if (!m_records->isEmpty())
+        throw db::DbError(QStringLiteral("No %1 is listed, so there is nothing to edit.").arg(m_noun));
+    else
+        m_records->insert();
+    showRecordDialog();
+}
+
+void MasterListWindow::deleteRecord()
+{
+    if (!grid()->showCurrentRowOrFirst() && !m_records->isEmpty())
+        throw db::DbError(QStringLiteral("No %1 is listed, so there is nothing to delete.").arg(m_noun));
+    const QString name = m_records->asString(m_nameField);
+    // A record still in use is refused before the question; the deletion itself
+    // counts again, in its own transaction.
+    if (!m_records->isEmpty())
+        refuseDeletion(name);
+    if (ui::messages().confirm(QStringLiteral("Do you want to delete %1 : %2?").arg(m_noun, name)))
+        m_records->deleteRecord();
+}
+
+void MasterListWindow::refresh()
+{
+    m_records->refresh();
+}
+
+void MasterListWindow::search()
+{
+    grid()->showFilterDialog();
+}
+
+void MasterListWindow::printList()
+{
+    m_printedList->preview(this);
 }
 
 void MasterListWindow::showCountUnder(const QString& fieldName)

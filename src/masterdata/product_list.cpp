@@ -50,11 +50,9 @@ ProductList::ProductList(DataModule& data, QWidget* parent)
     g->setColumnsStretched(false);
     showCountUnder(QStringLiteral("product_id"));
     m_reportLink = new report::GridReportLink(g, productListPrintDefinition(), this);
-    m_reportLink->setObjectName(QStringLiteral("m_reportLink"));
+    m_reportLink->setObjectName(QStringLiteral("printedList"));
 
-    connectCommands([this] { addRecord(); }, [this] { editRecord(); }, [this] { deleteRecord(); },
-                    [this] { refresh(); }, [this] { search(); }, [this] { printList(); },
-                    [this] { productDoubleClicked(); });
+    setRecords(m_data.products, QStringLiteral("product"), QStringLiteral("product_name"), m_reportLink);
     ui::runCommand([this] { setUpWindow(); });
     g->setDataSource(m_data.productSource);
 }
@@ -67,56 +65,8 @@ void ProductList::setUpWindow()
     m_data.products->open();
 }
 
-void ProductList::showProductDialog()
+void ProductList::showRecordDialog()
 {
     ProductDialog dialog(m_data, this);
     ui::messages().execModal(&dialog);
-}
-
-void ProductList::addRecord()
-{
-    m_data.products->insert();
-    showProductDialog();
-}
-
-void ProductList::editRecord()
-{
-    // A filter that lists no product leaves nothing to edit: the user is told so
-    // rather than handed a new product unasked. An empty table starts a new one.
-    if (grid()->showCurrentRowOrFirst())
-        m_data.products->edit();
-    else if (!m_data.products->isEmpty())
-        throw db::DbError(QStringLiteral("No product is listed, so there is nothing to edit."));
-    else
-        m_data.products->insert();
-    showProductDialog();
-}
-
-void ProductList::productDoubleClicked()
-{
-    editRecord();
-}
-
-void ProductList::deleteRecord()
-{
-    if (!grid()->showCurrentRowOrFirst() && !m_data.products->isEmpty())
-        throw db::DbError(QStringLiteral("No product is listed, so there is nothing to delete."));
-    const QString name = m_data.products->asString(QStringLiteral("product_name"));
-    if (ui::messages().confirm(QStringLiteral("Do you want to delete product : %1?").arg(name)))
-        m_data.products->deleteRecord();
-}
-
-void ProductList::refresh()
-{
-    m_data.products->refresh();
-}
-
-void ProductList::search()
-{
-    grid()->showFilterDialog();
-}
-
-void ProductList::printList()
-{
-    m_reportLink->preview(this);
 }

@@ -17,16 +17,11 @@ public:
     explicit ProductList(DataModule& data, QWidget* parent = nullptr);
 
     void setUpWindow();
-    void addRecord();
-    void editRecord();
-    void productDoubleClicked();
-    void deleteRecord();
-    void refresh();
-    void search();
-    void printList();
+
+protected:
+    void showRecordDialog() override;
 
 private:
     DataModule& m_data;
     report::GridReportLink* m_reportLink = nullptr; // the printed list
-    void showProductDialog();
 };

@@ -1,4 +1,5 @@
 #include "platform/grid/data_grid.h"
+#include "platform/grid/filter_bar.h"
 
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
@@ -30,8 +31,7 @@ namespace grid {
 DataGrid::DataGrid(QWidget* parent)
     : QWidget(parent), m_model(new GridModel(this)), m_view(new GridTreeView(this)),
       m_footer(new FooterBar(m_view, this)), m_navigator(new NavigatorBar(this)),
-      m_fitter(new ColumnFitter(m_view)), m_filterBar(new QWidget(this)),
-      m_filterText(new QLabel(m_filterBar))
+      m_fitter(new ColumnFitter(m_view)), m_filterBar(new FilterBar(this))
 {
     m_view->setModel(m_model);
     m_view->header()->setSectionsClickable(true);
@@ -41,23 +41,6 @@ DataGrid::DataGrid(QWidget* parent)
     m_navigator->hide();
     m_navigator->beforeCommand = [this] { m_view->commitOpenEditor(); };
 
-    // The filter bar names the filter in force and offers to change or drop it.
-    auto* filterLine = new QHBoxLayout(m_filterBar);
-    filterLine->setContentsMargins(4, 2, 4, 2);
-    m_filterText->setObjectName(QStringLiteral("lbFilter"));
-    auto* editFilter = new QToolButton(m_filterBar);
-    editFilter->setObjectName(QStringLiteral("editFilterButton"));
-    editFilter->setText(QStringLiteral("Edit Filter..."));
-    editFilter->setAutoRaise(true);
-    auto* removeFilter = new QToolButton(m_filterBar);
-    removeFilter->setObjectName(QStringLiteral("removeFilterButton"));
-    removeFilter->setText(QStringLiteral("Clear Filter"));
-    removeFilter->setAutoRaise(true);
-    filterLine->addWidget(m_filterText, 1);
-    filterLine->addWidget(editFilter);
-    filterLine->addWidget(removeFilter);
-    m_filterBar->hide();
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -66,9 +49,10 @@ DataGrid::DataGrid(QWidget* parent)
     layout->addWidget(m_filterBar);
     layout->addWidget(m_navigator);
 
-    connect(editFilter, &QToolButton::clicked, this,
+    connect(m_filterBar, &FilterBar::editRequested, this,
             [this] { ui::runCommand([this] { showFilterDialog(); }); });
-    connect(removeFilter, &QToolButton::clicked, this, [this] { ui::runCommand([this] { clearFilter(); }); });
+    connect(m_filterBar, &FilterBar::clearRequested, this,
+            [this] { ui::runCommand([this] { clearFilter(); }); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &DataGrid::onViewCurrentChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::afterModelReset);
@@ -383,8 +367,7 @@ void DataGrid::showFilterDialog()
 void DataGrid::updateFilterBar()
 {
     const FilterCriteria& criteria = m_model->filter();
-    m_filterBar->setVisible(!criteria.isEmpty());
-    m_filterText->setText(QStringLiteral("Filter: ") + describeFilter(criteria, m_model->columns()));
+    m_filterBar->showFilter(criteria.isEmpty() ? QString() : describeFilter(criteria, m_model->columns()));
 }
 
 // --- editing -------------------------------------------------------------------

@@ -20,6 +20,8 @@ class GroupedSource;
 
 namespace grid {
 
+class FilterBar;
+
 class ColumnFitter;
 class FooterBar;
 class GridModel;
@@ -167,8 +169,7 @@ private:
     FooterBar* m_footer;
     NavigatorBar* m_navigator;
     ColumnFitter* m_fitter;
-    QWidget* m_filterBar;
-    QLabel* m_filterText;
+    FilterBar* m_filterBar;
     QPointer<QMenu> m_popup;
     QMenu* m_ownPopup = nullptr; // "Export..." alone, for a grid given no menu
     QAction* m_exportAction = nullptr;

@@ -1,0 +1,38 @@
+#pragma once
+
+// What the dataset classes share among their source files: not part of the
+// dataset's interface.
+
+#include "platform/db/field.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+class QSqlField;
+
+namespace db {
+
+class Connection;
+
+namespace dataset_detail {
+
+// An identifier in double quotes, inner quotes doubled: safe for any table or column name.
+QString quoted(const QString& identifier);
+
+inline const QString kEmptyDataSet = QStringLiteral("Cannot perform this operation on an empty dataset");
+inline const QString kClosedDataSet = QStringLiteral("Cannot perform this operation on a closed dataset");
+inline const QString kNotEditing = QStringLiteral("Dataset not in edit or insert mode");
+
+// Runs a SELECT with bound parameters, forward only; a failure throws with the engine's text.
+QSqlQuery runSelect(Connection* connection, const QString& sql, const QVariantList& params);
+
+// The kind of field a result column holds, as the driver reports its values.
+FieldType typeOfResultColumn(const QSqlField& field);
+
+// The text of a value as asString gives it; locate compares key texts in this
+// same form, so a key read from one row finds that row again whatever its type.
+QString textOf(const FieldDef& f, const QVariant& v);
+
+} // namespace dataset_detail
+} // namespace db

@@ -1,0 +1,192 @@
+#include "platform/db/dataset.h"
+#include "platform/db/dataset_detail.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/display_format.h"
+#include "platform/db/errors.h"
+#include "platform/db/result_reader.h"
+#include "platform/db/sql_dialect.h"
+#include "platform/db/user_warnings.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+#include <QTimer>
+#include <cmath>
+#include <limits>
+
+namespace db {
+
+using namespace dataset_detail;
+
+TableDataSet::TableDataSet(Connection* connection, const QString& tableName, QObject* parent)
+    : DataSet(connection, parent), m_table(tableName)
+{
+}
+
+bool TableDataSet::isView() const
+{
+    if (m_isView >= 0 && m_isViewOf == m_table)
+        return m_isView == 1;
+    QSqlQuery q = runSelect(m_connection, m_connection->dialect().relationTypeSql(), {m_table});
+    m_isView = q.next() && q.value(0).toString() == QLatin1String("view") ? 1 : 0;
+    m_isViewOf = m_table;
+    return m_isView == 1;
+}
+
+bool TableDataSet::canModify() const
+{
+    return !isView();
+}
+
+FieldDefs TableDataSet::discoverFields() const
+{
+    QSqlQuery q = runSelect(m_connection, m_connection->dialect().columnsSql(), {m_table});
+    FieldDefs defs;
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        // The version is the database's count of saves, never the user's to write.
+        const bool isVersion = name.compare(QLatin1String(kRowVersionColumn), Qt::CaseInsensitive) == 0;
+        defs.append(FieldDef{name,
+                             fieldTypeFromDeclaredType(q.value(1).toString()),
+                             declaredTextSize(q.value(1).toString()),
+                             isVersion,
+                             {}});
+    }
+    if (defs.isEmpty())
+        throw DbError(QStringLiteral("Cannot find the table or stored query '%1'.").arg(m_table));
+    return defs;
+}
+
+DataSet::Statement TableDataSet::selectStatement() const
+{
+    QStringList columns;
+    for (const FieldDef& f : fields())
+        columns.append(quoted(f.name));
+    const bool view = isView();
+    const SqlDialect& dialect = m_connection->dialect();
+    const QString rowId = dialect.rowIdColumn();
+    QString sql =
+        QStringLiteral("SELECT %1%2 FROM %3")
+            .arg(view ? QString() : rowId + QStringLiteral(", "), columns.join(u','), quoted(m_table));
+    Statement st;
+    if (!linkColumn().isEmpty()) {
+        // The link is a key: it matches in any letter case, as the key indexes do.
+        sql += QStringLiteral(" WHERE ") + dialect.sameKeyCondition(quoted(linkColumn()));
+        const QVariant link = linkValue();
+        const int i = fieldIndex(linkColumn());
+        st.params.append(i >= 0 ? dialect.boundValue(fields()[i].type, toStoredValue(fields()[i], link))
+                                : link);
+    }
+    if (!view)
+        sql += QStringLiteral(" ORDER BY ") + rowId;
+    st.sql = sql;
+    return st;
+}
+
+qint64 TableDataSet::writeInsert(const QVector<QVariant>& values, const QVector<bool>& set)
+{
+    QStringList columns;
+    QVariantList params;
+    for (int i = 0; i < fields().size(); ++i) {
+        if (!set[i] || values[i].isNull())
+            continue;
+        columns.append(quoted(fields()[i].name));
+        params.append(
+            m_connection->dialect().boundValue(fields()[i].type, toStoredValue(fields()[i], values[i])));
+    }
+    QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table))
+                                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                          .arg(quoted(m_table), columns.join(u','),
+                                               QStringList(columns.size(), QStringLiteral("?")).join(u','));
+    const SqlDialect& dialect = m_connection->dialect();
+    QSqlQuery q = runSelect(m_connection, dialect.insertReturningRowId(sql), params);
+    return dialect.insertedRowId(q);
+}
+
+void TableDataSet::writeUpdate(qint64 rowId, const QVector<QVariant>& values, const QVector<bool>& changed)
+{
+    QStringList sets;
+    QVariantList params;
+    for (int i = 0; i < fields().size(); ++i) {
+        if (!changed[i])
+            continue;
+        sets.append(quoted(fields()[i].name) + QStringLiteral(" = ?"));
+        params.append(
+            m_connection->dialect().boundValue(fields()[i].type, toStoredValue(fields()[i], values[i])));
+    }
+    if (sets.isEmpty())
+        return;
+    const QString rowIdColumn = m_connection->dialect().rowIdColumn();
+    QString where = rowIdColumn + QStringLiteral(" = ?");
+    params.append(rowId);
+    const int version = versionField();
+    if (version >= 0) {
+        // Only the row as it was read is updated: a save made at another desk
+        // meanwhile has moved the version on, and this one is refused.
+        sets.append(QStringLiteral("%1 = %1 + 1").arg(quoted(QLatin1String(kRowVersionColumn))));
+        where += QStringLiteral(" AND %1 = ?").arg(quoted(QLatin1String(kRowVersionColumn)));
+        params.append(values[version].isNull() ? QVariant(0) : values[version]);
+    }
+    QSqlQuery q = runSelect(
+        m_connection,
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(m_table), sets.join(u','), where), params);
+    if (q.numRowsAffected() == 1)
+        return;
+    if (version >= 0 &&
+        runSelect(m_connection,
+                  QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(quoted(m_table), rowIdColumn), {rowId})
+            .next())
+        throw DbError(QStringLiteral(
+            "This record was changed at another desk after it was opened here, so your changes were not "
+            "saved; the other desk's values stay. Cancel, then open the record again to see them."));
+    throw DbError(QStringLiteral(
+        "Row cannot be located for updating. Some values may have been changed since it was last read."));
+}
+
+int TableDataSet::versionField() const
+{
+    return isView() ? -1 : fieldIndex(QLatin1String(kRowVersionColumn));
+}
+
+void TableDataSet::writeDelete(qint64 rowId)
+{
+    QSqlQuery q = runSelect(m_connection,
+                            QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                .arg(quoted(m_table), m_connection->dialect().rowIdColumn()),
+                            {rowId});
+    if (q.numRowsAffected() != 1)
+        throw DbError(QStringLiteral(
+            "Row cannot be located for deleting. Some values may have been changed since it was last read."));
+}
+
+QVector<QVariant> TableDataSet::rereadRow(qint64 rowId)
+{
+    QStringList columns;
+    for (const FieldDef& f : fields())
+        columns.append(quoted(f.name));
+    QSqlQuery q =
+        runSelect(m_connection,
+                  QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                      .arg(columns.join(u','), quoted(m_table), m_connection->dialect().rowIdColumn()),
+                  {rowId});
+    if (!q.next())
+        throw DbError(QStringLiteral("Row cannot be located after it was written."));
+    QVector<QVariant> row(fields().size());
+    QVector<QPair<int, QString>> unreadable;
+    for (int i = 0; i < fields().size(); ++i) {
+        try {
+            row[i] = toFieldValue(fields()[i], q.value(i));
+        } catch (const ConversionError&) {
+            unreadable.append({i, q.value(i).toString()});
+        }
+    }
+    noteUnreadableValues(rowId, row, unreadable);
+    return row;
+}
+
+} // namespace db
