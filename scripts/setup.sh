@@ -9,7 +9,8 @@ build_dir=${BRIMVALE_BUILD_DIR:-$(dirname "$source_dir")/brimvale-build}
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev
           fonts-thai-tlwg fonts-dejavu-core sqlite3 xvfb xauth poppler-utils
           postgresql libqt6sql6-psql clang-format qt6-l10n-tools qt6-tools-dev libqpdf-dev
-          libcurl4-openssl-dev qpdf python3-aiosmtpd python3-pikepdf openssl)
+          libcurl4-openssl-dev qpdf python3-aiosmtpd python3-pikepdf openssl libxlsxwriter-dev
+          libminizip-dev python3-openpyxl)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

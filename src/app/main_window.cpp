@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 #include "app/program_start.h"
 
+#include "app/sales_tax_report_flow.h"
+
 #include "app/about_window.h"
 #include "app/database_location.h"
 #include "data/app_settings.h"
@@ -271,6 +273,7 @@ void MainWindow::connectCommands()
     bind(ui->printInvoicePopupAction, &MainWindow::printInvoice);
     bind(ui->emailInvoiceAction, &MainWindow::emailInvoice);
     bind(ui->emailInvoicePopupAction, &MainWindow::emailInvoice);
+    bind(ui->salesTaxReportAction, &MainWindow::showSalesTaxReport);
     bind(ui->settingsAction, &MainWindow::showSettings);
     bind(ui->aboutAction, &MainWindow::showAbout);
     bind(ui->expandAllAction, &MainWindow::expandAllInvoices);
@@ -504,8 +507,17 @@ void MainWindow::emailInvoice()
     // As printing: the focused line names the invoice.
     db::DataSet* lines = m_data.lineSummary;
     if (!lines->isOpen() || lines->currentRow() < 0)
-        throw db::DbError(nothingFocused(QStringLiteral("send")));
+        throw db::DbError(nothingFocused(QCoreApplication::translate("MainWindow", "send")));
     invoice::EmailInvoice(m_data, lines->asString("invoice_id"), this);
+}
+
+void MainWindow::showSalesTaxReport()
+{
+    ShowSalesTaxReport(*m_data.connection,
+                       {{g_settings.company_name, g_settings.tax_id, g_settings.branch_no},
+                        g_settings.format_price,
+                        g_settings.format_date},
+                       this);
 }
 
 void MainWindow::showSettings()

@@ -337,7 +337,8 @@ void TestMainWindow::popupMenuOrder()
         items.append(a->isSeparator() ? QString("-") : a->objectName());
     QCOMPARE(items, QStringList({"expandAllAction", "collapseAllAction", "-", "newInvoicePopupAction",
                                  "editInvoicePopupAction", "deleteInvoicePopupAction", "-",
-                                 "printInvoicePopupAction", "emailInvoicePopupAction", "printReportMenu"}));
+                                 "printInvoicePopupAction", "emailInvoicePopupAction", "printReportMenu", "-",
+                                 "exportAction"}));
     QMenu* printReport = m_window->findChild<QAction*>("printReportMenu")->menu();
     QVERIFY(printReport);
     QCOMPARE(printReport->actions().size(), 2);
@@ -347,7 +348,7 @@ void TestMainWindow::popupMenuOrder()
     for (QAction* a : m_window->menuBar()->actions())
         top.append(a->text());
     // Each menu opens with Alt and its first letter.
-    QCOMPARE(top, QStringList({"&Menu", "&Base Data", "&Invoices", "&Settings", "&Help"}));
+    QCOMPARE(top, QStringList({"&Menu", "&Base Data", "&Invoices", "&Reports", "&Settings", "&Help"}));
 }
 
 void TestMainWindow::deleteInvoice_data()

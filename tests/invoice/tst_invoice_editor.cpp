@@ -365,11 +365,11 @@ void TestInvoiceEditor::editorShowsEveryControlAndOpensMaximized()
     QVERIFY(!grid->view()->header()->sectionsClickable());
     QCOMPARE(grid->view()->selectionBehavior(), QAbstractItemView::SelectRows);
 
-    // The grid's context menu offers the line commands.
+    // The grid's context menu offers the line commands, then the grid's export.
     QStringList menu;
     for (QAction* a : editor->findChild<QMenu*>("PopupMenuItem")->actions())
-        menu << a->text();
-    QCOMPARE(menu, (QStringList{"New Item...", "Edit Item..", "Delete Item..."}));
+        menu << (a->isSeparator() ? QString("-") : a->text());
+    QCOMPARE(menu, (QStringList{"New Item...", "Edit Item..", "Delete Item...", "-", "Export..."}));
 }
 
 void TestInvoiceEditor::editorTabOrder()

@@ -1,6 +1,8 @@
 #include "platform/db/display_format.h"
 
 #include <QCoreApplication>
+#include <charconv>
+
 #include <QList>
 #include <QStringList>
 
@@ -32,7 +34,12 @@ DecimalDigits toDecimalDigits(double magnitude)
         return result;
 
     // "d.dddddddddddddde±x": one digit, the point, 14 digits, the exponent.
-    const QString scientific = QString::number(magnitude, 'e', 14);
+    // std::to_chars rounds as exactly as QString::number and is several times
+    // faster, which an export of a million lines notices.
+    char buffer[32];
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
+    const QString scientific = QString::fromLatin1(buffer, written.ptr - buffer);
     const qsizetype exponentAt = scientific.indexOf(QLatin1Char('e'));
     QString digits = scientific.left(1) + scientific.mid(2, exponentAt - 2);
     const int exponent = scientific.mid(exponentAt + 1).toInt();

@@ -16,8 +16,6 @@ namespace {
 
 // How many groups, and about how many rows, one statement reads: a screen's
 // worth and more, so that scrolling on reads one statement per page or less.
-constexpr int kGroupsPerBlock = 100;
-constexpr int kRowsPerBlock = 300;
 
 // The key as the database compares it (COLLATE NOCASE folds ASCII letters only),
 // so that a row finds the group the aggregate counted it in.
@@ -271,7 +269,7 @@ void GroupedSource::loadBlockFrom(int group)
     int rows = 0;
     for (int g = group; g < m_groups.size(); ++g) {
         if (g > group &&
-            (isGroupLoaded(g) || keys.size() >= kGroupsPerBlock || rows + m_groups[g].size > kRowsPerBlock))
+            (isGroupLoaded(g) || keys.size() >= m_groupsPerBlock || rows + m_groups[g].size > m_rowsPerBlock))
             break;
         // An empty text, not a null one, which would bind as NULL and match nothing.
         keys.append(m_groups[g].key.isEmpty() ? QStringLiteral("") : m_groups[g].key);

@@ -65,6 +65,16 @@ public:
     void setRowOrder(const QString& fieldName, Qt::SortOrder order);
     // How many rows the cache keeps at most (whole blocks are dropped, least recently used first).
     void setCacheLimit(int rows) { m_cacheLimit = rows; }
+    // How many groups and rows one read takes at most (100 and 300 unless set):
+    // a view reads the neighbourhood of what it shows; a reader that goes through
+    // every group in order (an export) spends fewer statements with larger reads.
+    void setBlockLimits(int groups, int rows)
+    {
+        m_groupsPerBlock = groups;
+        m_rowsPerBlock = rows;
+    }
+    int groupsPerBlock() const { return m_groupsPerBlock; }
+    int rowsPerBlock() const { return m_rowsPerBlock; }
 
     std::function<void()> beforeOpenHandler;
 
@@ -150,6 +160,8 @@ private:
     QString m_sortField;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     int m_cacheLimit = 5000;
+    int m_groupsPerBlock = 100;
+    int m_rowsPerBlock = 300;
 
     bool m_open = false;
     QVector<Group> m_groups;

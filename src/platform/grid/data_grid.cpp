@@ -2,21 +2,26 @@
 #include "platform/grid/filter_bar.h"
 
 #include "platform/db/dataset.h"
+#include "platform/db/errors.h"
 #include "platform/db/grouped_source.h"
 #include "platform/grid/column_fitter.h"
 #include "platform/grid/filter_dialog.h"
 #include "platform/grid/footer_bar.h"
+#include "platform/grid/grid_export.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/grid_tree_view.h"
 #include "platform/grid/row_indicator.h"
 #include "platform/grid/whole_value_widths.h"
 #include "platform/ui/message_service.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <utility>
@@ -103,6 +108,13 @@ DataGrid::DataGrid(QWidget* parent)
         if (button == NavigatorBar::Insert)
             startInsertEditing();
     });
+    m_exportAction = new QAction(tr("Export..."), this);
+    m_exportAction->setObjectName(QStringLiteral("exportAction"));
+    connect(m_exportAction, &QAction::triggered, this, [this] { exportToFile(); });
+    m_ownPopup = new QMenu(this);
+    m_ownPopup->setObjectName(QStringLiteral("gridPopupMenu"));
+    m_ownPopup->addAction(m_exportAction);
+    m_popup = m_ownPopup;
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (m_popup)
@@ -402,7 +414,52 @@ void DataGrid::startInsertEditing()
 
 void DataGrid::setPopupMenu(QMenu* menu)
 {
-    m_popup = menu;
+    m_popup = menu ? menu : m_ownPopup;
+    if (menu && !menu->actions().contains(m_exportAction)) {
+        menu->addSeparator();
+        menu->addAction(m_exportAction);
+    }
+}
+
+bool DataGrid::exportToFile()
+{
+    QString path = ui::messages().saveFileName(
+        this, tr("Export"), tr("Excel workbook (*.xlsx);;CSV file, UTF-8 (*.csv)"), m_exportName + ".xlsx");
+    if (path.isEmpty())
+        return false;
+    // A name typed without an ending becomes a workbook; another ending is
+    // refused by the export with the reason.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".xlsx");
+
+    ExportTable table = exportTableOf(*this);
+    table.heading = m_exportHeading;
+    QProgressDialog progress(tr("Exporting %1...").arg(QFileInfo(path).fileName()), tr("Cancel"), 0, 1000,
+                             this);
+    progress.setObjectName(QStringLiteral("exportProgress"));
+    progress.setWindowTitle(tr("Export"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400); // shown only when the export takes a while
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    const auto report = [&progress](qint64 done, qint64 total) {
+        progress.setValue(total > 0 ? int(std::min<qint64>(1000, done * 1000 / total)) : 0);
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    };
+    bool written = false;
+    try {
+        written = writeTable(table, path, report) == ExportOutcome::Written;
+    } catch (const ExportError& e) {
+        progress.close();
+        ui::messages().error(e.text());
+        return false;
+    } catch (const db::DbError& e) {
+        progress.close();
+        ui::messages().error(e.text());
+        return false;
+    }
+    return written;
 }
 
 int DataGrid::focusedRow() const

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QWidget>
 
+class QAction;
 class QLabel;
 class QMenu;
 
@@ -121,7 +122,21 @@ public:
     void setNavigatorVisible(bool on);
     NavigatorBar* navigator() const { return m_navigator; }
 
+    // --- export --------------------------------------------------------------
+    // "Export..." stands at the end of the grid's pop-up menu (of its own menu
+    // when none was given): the grid as shown to an .xlsx or .csv file chosen in
+    // a file dialog, with a progress bar and Cancel while it is written.
+    QAction* exportAction() const { return m_exportAction; }
+    // The file name the export dialog offers ("invoices.xlsx"); heading lines
+    // written above the columns (a report's title).
+    void setExportName(const QString& baseName) { m_exportName = baseName; }
+    void setExportHeading(const QStringList& lines) { m_exportHeading = lines; }
+    // Asks for the file and writes it; false when nothing was written (cancelled
+    // or failed: the failure is shown, and no file is left half-written).
+    bool exportToFile();
+
     // --- misc ----------------------------------------------------------------
+    // The grid's pop-up menu; "Export..." is added to its end.
     void setPopupMenu(QMenu* menu);
     int focusedRow() const; // the dataset row of the focused line or group; -1 when none
     // A value of the focused line (of the group's first line when a group row is
@@ -156,6 +171,10 @@ private:
     ColumnFitter* m_fitter;
     FilterBar* m_filterBar;
     QPointer<QMenu> m_popup;
+    QMenu* m_ownPopup = nullptr; // "Export..." alone, for a grid given no menu
+    QAction* m_exportAction = nullptr;
+    QString m_exportName = QStringLiteral("export");
+    QStringList m_exportHeading;
     QList<QMetaObject::Connection> m_dataSetConnections;
     QSet<QString> m_expandedKeys; // the expanded groups, kept over a reset
     bool m_alwaysExpanded = false;

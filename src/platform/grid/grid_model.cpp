@@ -115,6 +115,22 @@ QVariant GridModel::lineValue(int dataSetRow, const QString& fieldName) const
     return line.dataSet ? line.dataSet->storedValue(line.row, field) : QVariant();
 }
 
+int GridModel::lineFieldIndex(const QString& fieldName) const
+{
+    return m_rows ? m_rows->fieldIndex(fieldName) : -1;
+}
+
+bool GridModel::readLineValues(int dataSetRow, const QVector<int>& fields, QVariantList& values) const
+{
+    values.clear();
+    const RowSource::LineRef line = m_rows ? m_rows->lineAt(m_layout, dataSetRow) : RowSource::LineRef();
+    if (!line.dataSet)
+        return false;
+    for (int field : fields)
+        values.append(field < 0 ? QVariant() : line.dataSet->storedValue(line.row, field));
+    return true;
+}
+
 int GridModel::lineStatementPosition(int dataSetRow) const
 {
     return m_rows ? m_rows->lineAt(m_layout, dataSetRow).statementPosition : -1;

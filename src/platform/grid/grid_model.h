@@ -63,6 +63,12 @@ public:
     const db::FieldDef* fieldDefOfColumn(int modelColumn) const;
     // A stored value of a line (by its dataset row, see dataSetRow).
     QVariant lineValue(int dataSetRow, const QString& fieldName) const;
+    // A field's place among the fields of the lines (of the dataset or the source); -1 when missing.
+    int lineFieldIndex(const QString& fieldName) const;
+    // The stored values of a line for several fields (by lineFieldIndex; -1 gives
+    // null), read at once. False when the line is not there (any more): a grouped
+    // source whose group lost lines since its sums were read. May throw DbError.
+    bool readLineValues(int dataSetRow, const QVector<int>& fields, QVariantList& values) const;
     // Over a grouped source: where the line stands within its group in the
     // source's statement order (its row order before any sort); -1 otherwise.
     int lineStatementPosition(int dataSetRow) const;

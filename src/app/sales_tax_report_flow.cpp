@@ -1,0 +1,105 @@
+#include "app/sales_tax_report_flow.h"
+
+#include "platform/db/dataset.h"
+#include "platform/db/display_format.h"
+#include "platform/grid/data_grid.h"
+#include "platform/report/grid_printer.h"
+#include "platform/report/print_preview_window.h"
+#include "platform/ui/message_service.h"
+#include "printing/sales_tax_printout.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("SalesTaxReport", text);
+}
+
+void setUpReportGrid(grid::DataGrid& grid, const QString& priceMask)
+{
+    QList<grid::GridColumn> columns;
+    QList<grid::SummaryItem> totals;
+    for (const data::SalesTaxColumn& column : data::salesTaxReportColumns()) {
+        columns.append({column.caption, column.fieldName, column.width});
+        if (column.summed)
+            totals.append({column.fieldName, grid::SummaryKind::Sum, priceMask});
+    }
+    grid.setColumns(columns);
+    grid.setColumnsStretched(true);
+    grid.setSummaries(grid::SummaryPlace::Footer, totals);
+}
+
+} // namespace
+
+std::optional<data::TaxMonth> AskTaxMonth(const QString& dateMask, const QDate& today, QWidget* parent)
+{
+    const bool buddhistEra = db::dateMaskIsBuddhistEra(dateMask);
+    const int eraOffset = buddhistEra ? db::kBuddhistEraOffset : 0;
+    // The month usually filed is the one before: its return is due by the 15th.
+    const QDate previous = today.addMonths(-1);
+
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("taxMonthDialog"));
+    dialog.setWindowTitle(tr("Sales Tax Report"));
+    auto* month = new QComboBox(&dialog);
+    month->setObjectName(QStringLiteral("taxMonth"));
+    for (int m = 1; m <= 12; ++m)
+        month->addItem(data::taxMonthCaption({2000, m}, QString()).section(u' ', 0, 0), m);
+    month->setCurrentIndex(previous.month() - 1);
+    auto* year = new QSpinBox(&dialog);
+    year->setObjectName(QStringLiteral("taxYear"));
+    year->setRange(1900 + eraOffset, 2999 + eraOffset);
+    year->setValue(previous.year() + eraOffset);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->setObjectName(QStringLiteral("buttons"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* form = new QFormLayout(&dialog);
+    form->addRow(tr("Tax &month:"), month);
+    form->addRow(buddhistEra ? tr("&Year (Buddhist era):") : tr("&Year:"), year);
+    form->addRow(buttons);
+
+    if (ui::messages().execModal(&dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return data::TaxMonth{year->value() - eraOffset, month->currentData().toInt()};
+}
+
+void ShowSalesTaxReport(db::Connection& connection, const SalesTaxReportSettings& settings, QWidget* parent)
+{
+    ui::runCommand([&] {
+        const std::optional<data::TaxMonth> month =
+            AskTaxMonth(settings.dateMask, QDate::currentDate(), parent);
+        if (!month)
+            return;
+        db::QueryDataSet rows(&connection);
+        data::openSalesTaxReport(rows, *month, settings.priceMask, settings.dateMask);
+        const QStringList heading = data::salesTaxReportHeading(*month, settings.seller, settings.dateMask);
+
+        // The grid is never shown: the preview prints it, and it exports the rows.
+        grid::DataGrid grid;
+        setUpReportGrid(grid, settings.priceMask);
+        grid.setDataSet(&rows);
+        grid.setExportName(
+            QStringLiteral("sales-tax-%1").arg(month->firstDay().toString(QStringLiteral("yyyy-MM"))));
+        grid.setExportHeading(heading);
+
+        const report::GridPrintDefinition definition =
+            printing::salesTaxPrintDefinition(heading, settings.dateMask);
+        auto preview = std::make_unique<report::PrintPreviewWindow>(
+            std::make_unique<report::GridPrintDocument>(&grid, definition), parent);
+        preview->setObjectName(QStringLiteral("salesTaxPreview"));
+        auto* exportButton = new QPushButton(tr("Export..."), preview.get());
+        exportButton->setObjectName(QStringLiteral("exportButton"));
+        QObject::connect(exportButton, &QPushButton::clicked, &grid, [&grid] { grid.exportToFile(); });
+        preview->addToolBarChoice(QString(), exportButton);
+        ui::messages().showAndWait(preview.get());
+    });
+}
