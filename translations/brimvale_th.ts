@@ -184,17 +184,64 @@
         <source>Cannot load &apos;%1&apos;.</source>
         <translation>ไม่สามารถโหลด &apos;%1&apos; ได้</translation>
     </message>
+</context>
+<context>
+    <name>EmailSettingsPage</name>
     <message>
-        <source>%1: Cannot perform this operation on a closed dataset</source>
-        <translation>%1: ทำรายการนี้กับชุดข้อมูลที่ปิดอยู่ไม่ได้</translation>
+        <source>Sender address</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Cannot find a free number after &apos;%1&apos;.</source>
-        <translation>ไม่พบเลขที่ที่ยังว่างถัดจาก &apos;%1&apos;</translation>
+        <source>The address registered with the Revenue Department for e-Tax Invoice by Email</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The new number &apos;%1&apos; has %2 characters, but field &apos;%3&apos; holds at most %4. Choose a shorter prefix or start number in the settings.</source>
-        <translation>เลขที่ใหม่ &apos;%1&apos; ยาว %2 ตัวอักษร แต่ฟิลด์ &apos;%3&apos; เก็บได้ไม่เกิน %4 ตัวอักษร กรุณากำหนดอักษรนำหน้าหรือเลขที่เริ่มต้นให้สั้นลงในหน้าตั้งค่าระบบ</translation>
+        <source>Copy (CC) to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The timestamp service: csemail@etax.teda.th</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mail server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>587 (STARTTLS) or 465 (TLS)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server needs a login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kept in the mail password file, not in the database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In the subject and the message, {number}, {date}, {customer}, {seller}, {seller_tax_id} and {grand_total} are replaced by the invoice&apos;s values. An empty subject or message uses the program&apos;s own. The invoice goes to the customer&apos;s e-mail address as a PDF/A-3 file.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -472,6 +519,22 @@ Do you want to edit item:</source>
         <source>Amount</source>
         <translation>จำนวนเงิน</translation>
     </message>
+    <message>
+        <source>E-&amp;mail Invoice...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send the saved invoice to the customer as an e-Tax Invoice by Email (PDF/A-3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2 (%3, read-only)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the invoice first: the invoice e-mailed is the one stored.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -640,10 +703,6 @@ To start with a new, empty database, make it with the companion tool and start a
         <translation>ลบ</translation>
     </message>
     <message>
-        <source>Invoice %1 is open at another desk (user %2 on %3); it cannot be deleted until it is closed there.</source>
-        <translation>ใบกำกับภาษี %1 เปิดอยู่ที่เครื่องอื่น (ผู้ใช้ %2 ที่เครื่อง %3) จะลบได้เมื่อเครื่องนั้นปิดใบกำกับภาษีนี้แล้ว</translation>
-    </message>
-    <message>
         <source>This invoice will be permanent delete,Do you want to delete invoice : %1?</source>
         <translation>ใบกำกับภาษีนี้จะถูกลบถาวร ต้องการลบใบกำกับภาษี : %1 หรือไม่</translation>
     </message>
@@ -666,6 +725,26 @@ To start with a new, empty database, make it with the companion tool and start a
     <message>
         <source>Invoice Summary Report</source>
         <translation>รายงานสรุปใบกำกับภาษี</translation>
+    </message>
+    <message>
+        <source>&amp;Reports</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail Invoice...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send the invoice to the customer as an e-Tax Invoice by Email (PDF/A-3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sales Tax Report...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -857,6 +936,10 @@ To start with a new, empty database, make it with the companion tool and start a
     <message>
         <source>&amp;Pages:</source>
         <translation>หน้าที่พิมพ์ (&amp;P):</translation>
+    </message>
+    <message>
+        <source>Save the invoice first: the archival PDF carries the invoice as stored.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1172,6 +1255,25 @@ To start with a new, empty database, make it with the companion tool and start a
     </message>
 </context>
 <context>
+    <name>TaxDocument</name>
+    <message>
+        <source>Document %1 is open at another desk (user %2 on %3); it cannot be changed until it is closed there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the reason for the cancellation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the reason for the note.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invoice %1 is open at another desk (user %2 on %3); it cannot be deleted until it is closed there.</source>
+        <translation type="unfinished">ใบกำกับภาษี %1 เปิดอยู่ที่เครื่องอื่น (ผู้ใช้ %2 ที่เครื่อง %3) จะลบได้เมื่อเครื่องนั้นปิดใบกำกับภาษีนี้แล้ว</translation>
+    </message>
+</context>
+<context>
     <name>brimvale-db</name>
     <message>
         <source>a command is missing
@@ -1312,10 +1414,6 @@ To start with a new, empty database, make it with the companion tool and start a
         <translation>--copies ต้องระบุค่า: original, copy หรือ both</translation>
     </message>
     <message>
-        <source>print-invoice takes the file, the invoice number and the PDF&apos;s name (and --copies original|copy|both)</source>
-        <translation>คำสั่ง print-invoice รับไฟล์ เลขที่ใบกำกับภาษี และชื่อไฟล์ PDF (และ --copies original|copy|both)</translation>
-    </message>
-    <message>
         <source>&apos;%1&apos; does not exist.</source>
         <translation>ไม่มี &apos;%1&apos;</translation>
     </message>
@@ -1358,6 +1456,10 @@ To start with a new, empty database, make it with the companion tool and start a
     <message>
         <source>%1.%2 sums to %3 in the file but %4 on the server; nothing was copied.</source>
         <translation>%1.%2 ในไฟล์รวมได้ %3 แต่บนเซิร์ฟเวอร์รวมได้ %4 ไม่มีข้อมูลใดถูกคัดลอก</translation>
+    </message>
+    <message>
+        <source>print-invoice takes the file, the invoice number and the PDF&apos;s name (and --copies original|copy|both or --pdfa)</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1501,6 +1603,110 @@ To start with a new, empty database, make it with the companion tool and start a
     <message>
         <source>&apos;%1&apos; is not a branch number: type up to five digits (00000 is the head office, 00012 branch 12), or leave it empty.</source>
         <translation>&apos;%1&apos; ไม่ใช่เลขที่สาขา กรุณาพิมพ์ตัวเลขไม่เกินห้าหลัก (00000 คือสำนักงานใหญ่ 00012 คือสาขาที่ 12) หรือเว้นว่างไว้</translation>
+    </message>
+    <message>
+        <source>Cannot read the mail password file &apos;%1&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot make the folder &apos;%1&apos; for the mail password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write the mail password file &apos;%1&apos;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tax invoice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Credit note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Debit note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Issued</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This document has been issued and cannot be changed. Cancel it, or write a credit or debit note against it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This document has been cancelled and cannot be changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An issued document is kept and cannot be deleted. Cancel it instead.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This document has been cancelled and cannot be issued.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This document is a draft: it has not been issued, so delete it instead of cancelling it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This document has already been cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only a tax invoice is replaced. Cancel the note and write a new one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A credit or debit note is written against a tax invoice, not against a note.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A credit or debit note is written against an issued invoice. This invoice is still a draft: change it instead.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This invoice has been cancelled: no note can be written against it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A tax invoice is not a credit or debit note.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The note has no value: enter the lines of the difference.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A credit note cannot take more than the value left on the invoice: %1 is left, the note takes %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Document %1 is not stored (another desk may have deleted it).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The document was changed at another desk meanwhile. Nothing was changed here; look at it again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Document %1 has a type or state this program does not know (&apos;%2&apos;, &apos;%3&apos;).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing is left of the value of invoice %1 to credit.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1700,6 +1906,87 @@ To start with a new, empty database, make it with the companion tool and start a
     </message>
 </context>
 <context>
+    <name>etax</name>
+    <message>
+        <source>The settings were never entered: there is no sender for the e-mail.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The mail server&apos;s port &apos;%1&apos; is not a port number (Settings, E-mail).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The customer %1 has no e-mail address: enter it in the customer&apos;s window first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The customer&apos;s e-mail address &apos;%1&apos; is not an e-mail address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sender&apos;s e-mail address &apos;%1&apos; is not an e-mail address (Settings, E-mail).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The CC address &apos;%1&apos; is not an e-mail address (Settings, E-mail).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No mail server is set (Settings, E-mail).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The archival PDF cannot be made: the font %1 is not embedded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The archival PDF cannot be made: the PDF is encrypted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The archival PDF cannot be made: the PDF has no colour profile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The archival PDF cannot be made: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no invoice %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The settings were never entered: the seller is unknown.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invoice %1 no longer exists; there is nothing to send.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>grid</name>
+    <message>
+        <source>Cannot export to &apos;%1&apos;: the file name must end in .xlsx or .csv.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot export to &apos;%1&apos;: it is a folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write &apos;%1&apos;: %2</source>
+        <translation type="unfinished">ไม่สามารถเขียน &apos;%1&apos; ได้: %2</translation>
+    </message>
+</context>
+<context>
+    <name>grid::CsvFile</name>
+    <message>
+        <source>Cannot write &apos;%1&apos;: %2</source>
+        <translation type="unfinished">ไม่สามารถเขียน &apos;%1&apos; ได้: %2</translation>
+    </message>
+</context>
+<context>
     <name>grid::DataGrid</name>
     <message>
         <source>Edit Filter...</source>
@@ -1712,6 +1999,26 @@ To start with a new, empty database, make it with the companion tool and start a
     <message>
         <source>Filter: </source>
         <translation>ตัวกรอง: </translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Excel workbook (*.xlsx);;CSV file, UTF-8 (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporting %1...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">ยกเลิก</translation>
     </message>
 </context>
 <context>
@@ -1815,6 +2122,51 @@ To start with a new, empty database, make it with the companion tool and start a
     </message>
 </context>
 <context>
+    <name>grid::TableExport</name>
+    <message>
+        <source>the finished file cannot be read back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file came out incomplete (is the disk full?)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>grid::XlsxFile</name>
+    <message>
+        <source>the file cannot be made</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a text of row %1 is longer than a spreadsheet cell holds (32,767 characters)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write &apos;%1&apos;: %2</source>
+        <translation type="unfinished">ไม่สามารถเขียน &apos;%1&apos; ได้: %2</translation>
+    </message>
+</context>
+<context>
+    <name>invoice</name>
+    <message>
+        <source>Send invoice %1 to %2?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send invoice %1 to %2, with a copy to %3?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invoice %1 was sent to %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invoice %1 was sent to %2, with a copy to %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>invoice::LineArithmetic</name>
     <message>
         <source>&apos;%1&apos; is not a valid floating point value</source>
@@ -1858,6 +2210,57 @@ To start with a new, empty database, make it with the companion tool and start a
     <message>
         <source>The unit &quot;%1&quot; of product %2 is longer than a line&apos;s unit holds (%3 characters): the line shows &quot;%4&quot;.</source>
         <translation>หน่วยนับ &quot;%1&quot; ของสินค้า %2 ยาวเกินกว่าที่รายการเก็บได้ (%3 ตัวอักษร) รายการจึงแสดงเป็น &quot;%4&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>mail</name>
+    <message>
+        <source>&apos;%1&apos; is not an e-mail address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message has no recipient.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The subject must be one line.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mail cannot be sent: the mail library could not start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The mail server %1 cannot be reached: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The mail server %1 refused the login of user &apos;%2&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The mail server %1 offers no encrypted connection (STARTTLS), so nothing was sent to it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The secure connection to the mail server %1 failed: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The mail server %1 refused the message (%2): %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message could not be sent through %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No mail server is set (Settings, E-mail).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mail cannot be sent: out of memory.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1980,6 +2383,18 @@ To start with a new, empty database, make it with the companion tool and start a
     <message>
         <source>PDF files (*.pdf)</source>
         <translation>ไฟล์ PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Export PDF/A-3...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write an archival PDF (PDF/A-3) with the document&apos;s data inside</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export PDF/A-3</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
