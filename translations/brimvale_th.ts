@@ -189,59 +189,59 @@
     <name>EmailSettingsPage</name>
     <message>
         <source>Sender address</source>
-        <translation type="unfinished"></translation>
+        <translation>ที่อยู่อีเมลผู้ส่ง</translation>
     </message>
     <message>
         <source>The address registered with the Revenue Department for e-Tax Invoice by Email</source>
-        <translation type="unfinished"></translation>
+        <translation>ที่อยู่อีเมลที่ลงทะเบียนกับกรมสรรพากรสำหรับ e-Tax Invoice by Email</translation>
     </message>
     <message>
         <source>Copy (CC) to</source>
-        <translation type="unfinished"></translation>
+        <translation>ส่งสำเนา (CC) ถึง</translation>
     </message>
     <message>
         <source>The timestamp service: csemail@etax.teda.th</source>
-        <translation type="unfinished"></translation>
+        <translation>บริการประทับรับรองเวลา: csemail@etax.teda.th</translation>
     </message>
     <message>
         <source>Subject</source>
-        <translation type="unfinished"></translation>
+        <translation>หัวเรื่อง</translation>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>ข้อความ</translation>
     </message>
     <message>
         <source>Mail server</source>
-        <translation type="unfinished"></translation>
+        <translation>เซิร์ฟเวอร์อีเมล</translation>
     </message>
     <message>
         <source>Port</source>
-        <translation type="unfinished"></translation>
+        <translation>พอร์ต</translation>
     </message>
     <message>
         <source>587 (STARTTLS) or 465 (TLS)</source>
-        <translation type="unfinished"></translation>
+        <translation>587 (STARTTLS) หรือ 465 (TLS)</translation>
     </message>
     <message>
         <source>The server needs a login</source>
-        <translation type="unfinished"></translation>
+        <translation>เซิร์ฟเวอร์ต้องเข้าสู่ระบบด้วยชื่อผู้ใช้และรหัสผ่าน</translation>
     </message>
     <message>
         <source>User</source>
-        <translation type="unfinished"></translation>
+        <translation>ชื่อผู้ใช้</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>รหัสผ่าน</translation>
     </message>
     <message>
         <source>Kept in the mail password file, not in the database</source>
-        <translation type="unfinished"></translation>
+        <translation>เก็บไว้ในไฟล์รหัสผ่านอีเมล ไม่ได้เก็บในฐานข้อมูล</translation>
     </message>
     <message>
         <source>In the subject and the message, {number}, {date}, {customer}, {seller}, {seller_tax_id} and {grand_total} are replaced by the invoice&apos;s values. An empty subject or message uses the program&apos;s own. The invoice goes to the customer&apos;s e-mail address as a PDF/A-3 file.</source>
-        <translation type="unfinished"></translation>
+        <translation>ในหัวเรื่องและข้อความ {number}, {date}, {customer}, {seller}, {seller_tax_id} และ {grand_total} จะถูกแทนที่ด้วยข้อมูลของใบกำกับภาษี หากเว้นหัวเรื่องหรือข้อความว่างไว้ โปรแกรมจะใช้ข้อความมาตรฐานของโปรแกรม ใบกำกับภาษีจะถูกส่งไปยังอีเมลของลูกค้าเป็นไฟล์ PDF/A-3</translation>
     </message>
 </context>
 <context>
@@ -521,19 +521,19 @@ Do you want to edit item:</source>
     </message>
     <message>
         <source>E-&amp;mail Invoice...</source>
-        <translation type="unfinished"></translation>
+        <translation>ส่งใบกำกับภาษีทางอีเมล (&amp;M)...</translation>
     </message>
     <message>
         <source>Send the saved invoice to the customer as an e-Tax Invoice by Email (PDF/A-3)</source>
-        <translation type="unfinished"></translation>
+        <translation>ส่งใบกำกับภาษีที่บันทึกแล้วให้ลูกค้าในรูปแบบ e-Tax Invoice by Email (PDF/A-3)</translation>
     </message>
     <message>
         <source>%1 %2 (%3, read-only)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2 (%3, อ่านอย่างเดียว)</translation>
     </message>
     <message>
         <source>Save the invoice first: the invoice e-mailed is the one stored.</source>
-        <translation type="unfinished"></translation>
+        <translation>กรุณาบันทึกใบกำกับภาษีก่อน เนื่องจากใบกำกับภาษีที่ส่งทางอีเมลคือฉบับที่บันทึกไว้</translation>
     </message>
 </context>
 <context>
@@ -728,23 +728,23 @@ To start with a new, empty database, make it with the companion tool and start a
     </message>
     <message>
         <source>&amp;Reports</source>
-        <translation type="unfinished"></translation>
+        <translation>รายงาน (&amp;R)</translation>
     </message>
     <message>
         <source>E-mail Invoice...</source>
-        <translation type="unfinished"></translation>
+        <translation>ส่งใบกำกับภาษีทางอีเมล...</translation>
     </message>
     <message>
         <source>Send the invoice to the customer as an e-Tax Invoice by Email (PDF/A-3)</source>
-        <translation type="unfinished"></translation>
+        <translation>ส่งใบกำกับภาษีให้ลูกค้าในรูปแบบ e-Tax Invoice by Email (PDF/A-3)</translation>
     </message>
     <message>
         <source>Sales Tax Report...</source>
-        <translation type="unfinished"></translation>
+        <translation>รายงานภาษีขาย...</translation>
     </message>
     <message>
         <source>send</source>
-        <translation type="unfinished"></translation>
+        <translation>ส่ง</translation>
     </message>
 </context>
 <context>
@@ -939,7 +939,7 @@ To start with a new, empty database, make it with the companion tool and start a
     </message>
     <message>
         <source>Save the invoice first: the archival PDF carries the invoice as stored.</source>
-        <translation type="unfinished"></translation>
+        <translation>กรุณาบันทึกใบกำกับภาษีก่อน เนื่องจากไฟล์ PDF สำหรับจัดเก็บถาวรจะมีข้อมูลใบกำกับภาษีตามที่บันทึกไว้</translation>
     </message>
 </context>
 <context>
@@ -1258,19 +1258,19 @@ To start with a new, empty database, make it with the companion tool and start a
     <name>TaxDocument</name>
     <message>
         <source>Document %1 is open at another desk (user %2 on %3); it cannot be changed until it is closed there.</source>
-        <translation type="unfinished"></translation>
+        <translation>เอกสาร %1 เปิดอยู่ที่เครื่องอื่น (ผู้ใช้ %2 ที่เครื่อง %3) จะแก้ไขได้เมื่อเครื่องนั้นปิดเอกสารนี้แล้ว</translation>
     </message>
     <message>
         <source>Enter the reason for the cancellation.</source>
-        <translation type="unfinished"></translation>
+        <translation>กรุณาป้อนเหตุผลในการยกเลิก</translation>
     </message>
     <message>
         <source>Enter the reason for the note.</source>
-        <translation type="unfinished"></translation>
+        <translation>กรุณาป้อนเหตุผลในการออกใบลดหนี้หรือใบเพิ่มหนี้</translation>
     </message>
     <message>
         <source>Invoice %1 is open at another desk (user %2 on %3); it cannot be deleted until it is closed there.</source>
-        <translation type="unfinished">ใบกำกับภาษี %1 เปิดอยู่ที่เครื่องอื่น (ผู้ใช้ %2 ที่เครื่อง %3) จะลบได้เมื่อเครื่องนั้นปิดใบกำกับภาษีนี้แล้ว</translation>
+        <translation>ใบกำกับภาษี %1 เปิดอยู่ที่เครื่องอื่น (ผู้ใช้ %2 ที่เครื่อง %3) จะลบได้เมื่อเครื่องนั้นปิดใบกำกับภาษีนี้แล้ว</translation>
     </message>
 </context>
 <context>
@@ -1459,7 +1459,7 @@ To start with a new, empty database, make it with the companion tool and start a
     </message>
     <message>
         <source>print-invoice takes the file, the invoice number and the PDF&apos;s name (and --copies original|copy|both or --pdfa)</source>
-        <translation type="unfinished"></translation>
+        <translation>คำสั่ง print-invoice รับไฟล์ เลขที่ใบกำกับภาษี และชื่อไฟล์ PDF (และ --copies original|copy|both หรือ --pdfa)</translation>
     </message>
 </context>
 <context>
@@ -1606,107 +1606,107 @@ To start with a new, empty database, make it with the companion tool and start a
     </message>
     <message>
         <source>Cannot read the mail password file &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่สามารถอ่านไฟล์รหัสผ่านอีเมล &apos;%1&apos; ได้</translation>
     </message>
     <message>
         <source>Cannot make the folder &apos;%1&apos; for the mail password.</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่สามารถสร้างโฟลเดอร์ &apos;%1&apos; สำหรับเก็บรหัสผ่านอีเมลได้</translation>
     </message>
     <message>
         <source>Cannot write the mail password file &apos;%1&apos;: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่สามารถเขียนไฟล์รหัสผ่านอีเมล &apos;%1&apos; ได้: %2</translation>
     </message>
     <message>
         <source>Tax invoice</source>
-        <translation type="unfinished"></translation>
+        <translation>ใบกำกับภาษี</translation>
     </message>
     <message>
         <source>Credit note</source>
-        <translation type="unfinished"></translation>
+        <translation>ใบลดหนี้</translation>
     </message>
     <message>
         <source>Debit note</source>
-        <translation type="unfinished"></translation>
+        <translation>ใบเพิ่มหนี้</translation>
     </message>
     <message>
         <source>Draft</source>
-        <translation type="unfinished"></translation>
+        <translation>ฉบับร่าง</translation>
     </message>
     <message>
         <source>Issued</source>
-        <translation type="unfinished"></translation>
+        <translation>ออกแล้ว</translation>
     </message>
     <message>
         <source>Cancelled</source>
-        <translation type="unfinished"></translation>
+        <translation>ยกเลิกแล้ว</translation>
     </message>
     <message>
         <source>This document has been issued and cannot be changed. Cancel it, or write a credit or debit note against it.</source>
-        <translation type="unfinished"></translation>
+        <translation>เอกสารนี้ออกแล้ว จึงแก้ไขไม่ได้ กรุณายกเลิกเอกสาร หรือออกใบลดหนี้หรือใบเพิ่มหนี้อ้างอิงเอกสารนี้</translation>
     </message>
     <message>
         <source>This document has been cancelled and cannot be changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>เอกสารนี้ถูกยกเลิกแล้ว จึงแก้ไขไม่ได้</translation>
     </message>
     <message>
         <source>An issued document is kept and cannot be deleted. Cancel it instead.</source>
-        <translation type="unfinished"></translation>
+        <translation>เอกสารที่ออกแล้วต้องเก็บไว้และลบไม่ได้ กรุณายกเลิกเอกสารแทน</translation>
     </message>
     <message>
         <source>This document has been cancelled and cannot be issued.</source>
-        <translation type="unfinished"></translation>
+        <translation>เอกสารนี้ถูกยกเลิกแล้ว จึงออกเอกสารไม่ได้</translation>
     </message>
     <message>
         <source>This document is a draft: it has not been issued, so delete it instead of cancelling it.</source>
-        <translation type="unfinished"></translation>
+        <translation>เอกสารนี้เป็นฉบับร่างที่ยังไม่ได้ออก กรุณาลบเอกสารแทนการยกเลิก</translation>
     </message>
     <message>
         <source>This document has already been cancelled.</source>
-        <translation type="unfinished"></translation>
+        <translation>เอกสารนี้ถูกยกเลิกไปแล้ว</translation>
     </message>
     <message>
         <source>Only a tax invoice is replaced. Cancel the note and write a new one.</source>
-        <translation type="unfinished"></translation>
+        <translation>ออกฉบับใหม่แทนได้เฉพาะใบกำกับภาษีเท่านั้น กรุณายกเลิกใบลดหนี้หรือใบเพิ่มหนี้นี้ แล้วออกฉบับใหม่</translation>
     </message>
     <message>
         <source>A credit or debit note is written against a tax invoice, not against a note.</source>
-        <translation type="unfinished"></translation>
+        <translation>ใบลดหนี้หรือใบเพิ่มหนี้ต้องออกอ้างอิงใบกำกับภาษี ไม่ใช่อ้างอิงใบลดหนี้หรือใบเพิ่มหนี้</translation>
     </message>
     <message>
         <source>A credit or debit note is written against an issued invoice. This invoice is still a draft: change it instead.</source>
-        <translation type="unfinished"></translation>
+        <translation>ใบลดหนี้หรือใบเพิ่มหนี้ต้องออกอ้างอิงใบกำกับภาษีที่ออกแล้ว ใบกำกับภาษีนี้ยังเป็นฉบับร่าง กรุณาแก้ไขใบกำกับภาษีแทน</translation>
     </message>
     <message>
         <source>This invoice has been cancelled: no note can be written against it.</source>
-        <translation type="unfinished"></translation>
+        <translation>ใบกำกับภาษีนี้ถูกยกเลิกแล้ว จึงออกใบลดหนี้หรือใบเพิ่มหนี้อ้างอิงไม่ได้</translation>
     </message>
     <message>
         <source>A tax invoice is not a credit or debit note.</source>
-        <translation type="unfinished"></translation>
+        <translation>ใบกำกับภาษีไม่ใช่ใบลดหนี้หรือใบเพิ่มหนี้</translation>
     </message>
     <message>
         <source>The note has no value: enter the lines of the difference.</source>
-        <translation type="unfinished"></translation>
+        <translation>ใบลดหนี้หรือใบเพิ่มหนี้นี้ไม่มีมูลค่า กรุณาป้อนรายการผลต่าง</translation>
     </message>
     <message>
         <source>A credit note cannot take more than the value left on the invoice: %1 is left, the note takes %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>ใบลดหนี้ลดมูลค่าได้ไม่เกินมูลค่าคงเหลือของใบกำกับภาษี มูลค่าคงเหลือ %1 แต่ใบลดหนี้นี้ลด %2</translation>
     </message>
     <message>
         <source>Document %1 is not stored (another desk may have deleted it).</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่พบเอกสาร %1 ในฐานข้อมูล (เครื่องอื่นอาจลบไปแล้ว)</translation>
     </message>
     <message>
         <source>The document was changed at another desk meanwhile. Nothing was changed here; look at it again.</source>
-        <translation type="unfinished"></translation>
+        <translation>เอกสารถูกแก้ไขจากเครื่องอื่นในระหว่างนี้ ไม่มีการเปลี่ยนแปลงใดที่เครื่องนี้ กรุณาตรวจดูเอกสารอีกครั้ง</translation>
     </message>
     <message>
         <source>Document %1 has a type or state this program does not know (&apos;%2&apos;, &apos;%3&apos;).</source>
-        <translation type="unfinished"></translation>
+        <translation>เอกสาร %1 มีประเภทหรือสถานะที่โปรแกรมนี้ไม่รู้จัก (&apos;%2&apos;, &apos;%3&apos;)</translation>
     </message>
     <message>
         <source>Nothing is left of the value of invoice %1 to credit.</source>
-        <translation type="unfinished"></translation>
+        <translation>ใบกำกับภาษี %1 ไม่มีมูลค่าคงเหลือให้ออกใบลดหนี้แล้ว</translation>
     </message>
 </context>
 <context>
@@ -1909,81 +1909,81 @@ To start with a new, empty database, make it with the companion tool and start a
     <name>etax</name>
     <message>
         <source>The settings were never entered: there is no sender for the e-mail.</source>
-        <translation type="unfinished"></translation>
+        <translation>ยังไม่เคยป้อนข้อมูลในหน้าตั้งค่าระบบ จึงไม่มีผู้ส่งอีเมล</translation>
     </message>
     <message>
         <source>The mail server&apos;s port &apos;%1&apos; is not a port number (Settings, E-mail).</source>
-        <translation type="unfinished"></translation>
+        <translation>พอร์ตของเซิร์ฟเวอร์อีเมล &apos;%1&apos; ไม่ใช่หมายเลขพอร์ต (ตั้งค่าระบบ แท็บ อีเมล)</translation>
     </message>
     <message>
         <source>The customer %1 has no e-mail address: enter it in the customer&apos;s window first.</source>
-        <translation type="unfinished"></translation>
+        <translation>ลูกค้า %1 ไม่มีที่อยู่อีเมล กรุณาป้อนอีเมลในหน้าข้อมูลลูกค้าก่อน</translation>
     </message>
     <message>
         <source>The customer&apos;s e-mail address &apos;%1&apos; is not an e-mail address.</source>
-        <translation type="unfinished"></translation>
+        <translation>อีเมลของลูกค้า &apos;%1&apos; ไม่ใช่ที่อยู่อีเมลที่ถูกต้อง</translation>
     </message>
     <message>
         <source>The sender&apos;s e-mail address &apos;%1&apos; is not an e-mail address (Settings, E-mail).</source>
-        <translation type="unfinished"></translation>
+        <translation>อีเมลผู้ส่ง &apos;%1&apos; ไม่ใช่ที่อยู่อีเมลที่ถูกต้อง (ตั้งค่าระบบ แท็บ อีเมล)</translation>
     </message>
     <message>
         <source>The CC address &apos;%1&apos; is not an e-mail address (Settings, E-mail).</source>
-        <translation type="unfinished"></translation>
+        <translation>ที่อยู่สำเนา (CC) &apos;%1&apos; ไม่ใช่ที่อยู่อีเมลที่ถูกต้อง (ตั้งค่าระบบ แท็บ อีเมล)</translation>
     </message>
     <message>
         <source>No mail server is set (Settings, E-mail).</source>
-        <translation type="unfinished"></translation>
+        <translation>ยังไม่ได้กำหนดเซิร์ฟเวอร์อีเมล (ตั้งค่าระบบ แท็บ อีเมล)</translation>
     </message>
     <message>
         <source>The archival PDF cannot be made: the font %1 is not embedded.</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่สามารถสร้างไฟล์ PDF สำหรับจัดเก็บถาวรได้ เนื่องจากไม่ได้ฝังฟอนต์ %1</translation>
     </message>
     <message>
         <source>The archival PDF cannot be made: the PDF is encrypted.</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่สามารถสร้างไฟล์ PDF สำหรับจัดเก็บถาวรได้ เนื่องจากไฟล์ PDF ถูกเข้ารหัส</translation>
     </message>
     <message>
         <source>The archival PDF cannot be made: the PDF has no colour profile.</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่สามารถสร้างไฟล์ PDF สำหรับจัดเก็บถาวรได้ เนื่องจากไฟล์ PDF ไม่มีโปรไฟล์สี</translation>
     </message>
     <message>
         <source>The archival PDF cannot be made: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่สามารถสร้างไฟล์ PDF สำหรับจัดเก็บถาวรได้: %1</translation>
     </message>
     <message>
         <source>There is no invoice %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่มีใบกำกับภาษี %1</translation>
     </message>
     <message>
         <source>The settings were never entered: the seller is unknown.</source>
-        <translation type="unfinished"></translation>
+        <translation>ยังไม่เคยป้อนข้อมูลในหน้าตั้งค่าระบบ จึงไม่ทราบข้อมูลผู้ขาย</translation>
     </message>
     <message>
         <source>Invoice %1 no longer exists; there is nothing to send.</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่มีใบกำกับภาษี %1 แล้ว จึงไม่มีสิ่งใดให้ส่ง</translation>
     </message>
 </context>
 <context>
     <name>grid</name>
     <message>
         <source>Cannot export to &apos;%1&apos;: the file name must end in .xlsx or .csv.</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่สามารถส่งออกไปยัง &apos;%1&apos; ได้ ชื่อไฟล์ต้องลงท้ายด้วย .xlsx หรือ .csv</translation>
     </message>
     <message>
         <source>Cannot export to &apos;%1&apos;: it is a folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่สามารถส่งออกไปยัง &apos;%1&apos; ได้ เนื่องจากเป็นโฟลเดอร์</translation>
     </message>
     <message>
         <source>Cannot write &apos;%1&apos;: %2</source>
-        <translation type="unfinished">ไม่สามารถเขียน &apos;%1&apos; ได้: %2</translation>
+        <translation>ไม่สามารถเขียน &apos;%1&apos; ได้: %2</translation>
     </message>
 </context>
 <context>
     <name>grid::CsvFile</name>
     <message>
         <source>Cannot write &apos;%1&apos;: %2</source>
-        <translation type="unfinished">ไม่สามารถเขียน &apos;%1&apos; ได้: %2</translation>
+        <translation>ไม่สามารถเขียน &apos;%1&apos; ได้: %2</translation>
     </message>
 </context>
 <context>
@@ -2002,23 +2002,23 @@ To start with a new, empty database, make it with the companion tool and start a
     </message>
     <message>
         <source>Export...</source>
-        <translation type="unfinished"></translation>
+        <translation>ส่งออก...</translation>
     </message>
     <message>
         <source>Export</source>
-        <translation type="unfinished"></translation>
+        <translation>ส่งออก</translation>
     </message>
     <message>
         <source>Excel workbook (*.xlsx);;CSV file, UTF-8 (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>สมุดงาน Excel (*.xlsx);;ไฟล์ CSV แบบ UTF-8 (*.csv)</translation>
     </message>
     <message>
         <source>Exporting %1...</source>
-        <translation type="unfinished"></translation>
+        <translation>กำลังส่งออก %1...</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">ยกเลิก</translation>
+        <translation>ยกเลิก</translation>
     </message>
 </context>
 <context>
@@ -2125,45 +2125,45 @@ To start with a new, empty database, make it with the companion tool and start a
     <name>grid::TableExport</name>
     <message>
         <source>the finished file cannot be read back</source>
-        <translation type="unfinished"></translation>
+        <translation>อ่านไฟล์ที่เขียนเสร็จแล้วกลับมาตรวจสอบไม่ได้</translation>
     </message>
     <message>
         <source>the file came out incomplete (is the disk full?)</source>
-        <translation type="unfinished"></translation>
+        <translation>ไฟล์ที่ได้ไม่สมบูรณ์ (ดิสก์เต็มหรือไม่)</translation>
     </message>
 </context>
 <context>
     <name>grid::XlsxFile</name>
     <message>
         <source>the file cannot be made</source>
-        <translation type="unfinished"></translation>
+        <translation>สร้างไฟล์ไม่ได้</translation>
     </message>
     <message>
         <source>a text of row %1 is longer than a spreadsheet cell holds (32,767 characters)</source>
-        <translation type="unfinished"></translation>
+        <translation>ข้อความในแถว %1 ยาวเกินกว่าที่เซลล์ของสเปรดชีตเก็บได้ (32,767 ตัวอักษร)</translation>
     </message>
     <message>
         <source>Cannot write &apos;%1&apos;: %2</source>
-        <translation type="unfinished">ไม่สามารถเขียน &apos;%1&apos; ได้: %2</translation>
+        <translation>ไม่สามารถเขียน &apos;%1&apos; ได้: %2</translation>
     </message>
 </context>
 <context>
     <name>invoice</name>
     <message>
         <source>Send invoice %1 to %2?</source>
-        <translation type="unfinished"></translation>
+        <translation>ต้องการส่งใบกำกับภาษี %1 ไปยัง %2 หรือไม่</translation>
     </message>
     <message>
         <source>Send invoice %1 to %2, with a copy to %3?</source>
-        <translation type="unfinished"></translation>
+        <translation>ต้องการส่งใบกำกับภาษี %1 ไปยัง %2 และส่งสำเนาถึง %3 หรือไม่</translation>
     </message>
     <message>
         <source>Invoice %1 was sent to %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>ส่งใบกำกับภาษี %1 ไปยัง %2 แล้ว</translation>
     </message>
     <message>
         <source>Invoice %1 was sent to %2, with a copy to %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>ส่งใบกำกับภาษี %1 ไปยัง %2 และส่งสำเนาถึง %3 แล้ว</translation>
     </message>
 </context>
 <context>
@@ -2216,51 +2216,51 @@ To start with a new, empty database, make it with the companion tool and start a
     <name>mail</name>
     <message>
         <source>&apos;%1&apos; is not an e-mail address.</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; ไม่ใช่ที่อยู่อีเมลที่ถูกต้อง</translation>
     </message>
     <message>
         <source>The message has no recipient.</source>
-        <translation type="unfinished"></translation>
+        <translation>อีเมลนี้ไม่มีผู้รับ</translation>
     </message>
     <message>
         <source>The subject must be one line.</source>
-        <translation type="unfinished"></translation>
+        <translation>หัวเรื่องต้องมีเพียงบรรทัดเดียว</translation>
     </message>
     <message>
         <source>Mail cannot be sent: the mail library could not start.</source>
-        <translation type="unfinished"></translation>
+        <translation>ส่งอีเมลไม่ได้ เนื่องจากไลบรารีสำหรับส่งอีเมลเริ่มทำงานไม่ได้</translation>
     </message>
     <message>
         <source>The mail server %1 cannot be reached: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่สามารถติดต่อเซิร์ฟเวอร์อีเมล %1 ได้: %2</translation>
     </message>
     <message>
         <source>The mail server %1 refused the login of user &apos;%2&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>เซิร์ฟเวอร์อีเมล %1 ไม่ยอมรับการเข้าสู่ระบบของผู้ใช้ &apos;%2&apos;</translation>
     </message>
     <message>
         <source>The mail server %1 offers no encrypted connection (STARTTLS), so nothing was sent to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>เซิร์ฟเวอร์อีเมล %1 ไม่รองรับการเชื่อมต่อแบบเข้ารหัส (STARTTLS) จึงไม่ได้ส่งข้อมูลใดไปยังเซิร์ฟเวอร์นี้</translation>
     </message>
     <message>
         <source>The secure connection to the mail server %1 failed: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>เชื่อมต่อแบบเข้ารหัสกับเซิร์ฟเวอร์อีเมล %1 ไม่สำเร็จ: %2</translation>
     </message>
     <message>
         <source>The mail server %1 refused the message (%2): %3</source>
-        <translation type="unfinished"></translation>
+        <translation>เซิร์ฟเวอร์อีเมล %1 ไม่รับอีเมลนี้ (%2): %3</translation>
     </message>
     <message>
         <source>The message could not be sent through %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่สามารถส่งอีเมลผ่าน %1 ได้: %2</translation>
     </message>
     <message>
         <source>No mail server is set (Settings, E-mail).</source>
-        <translation type="unfinished"></translation>
+        <translation>ยังไม่ได้กำหนดเซิร์ฟเวอร์อีเมล (ตั้งค่าระบบ แท็บ อีเมล)</translation>
     </message>
     <message>
         <source>Mail cannot be sent: out of memory.</source>
-        <translation type="unfinished"></translation>
+        <translation>ส่งอีเมลไม่ได้ เนื่องจากหน่วยความจำไม่พอ</translation>
     </message>
 </context>
 <context>
@@ -2386,15 +2386,15 @@ To start with a new, empty database, make it with the companion tool and start a
     </message>
     <message>
         <source>Export PDF/A-3...</source>
-        <translation type="unfinished"></translation>
+        <translation>ส่งออก PDF/A-3...</translation>
     </message>
     <message>
         <source>Write an archival PDF (PDF/A-3) with the document&apos;s data inside</source>
-        <translation type="unfinished"></translation>
+        <translation>เขียนไฟล์ PDF สำหรับจัดเก็บถาวร (PDF/A-3) ที่มีข้อมูลของเอกสารฝังอยู่ภายใน</translation>
     </message>
     <message>
         <source>Export PDF/A-3</source>
-        <translation type="unfinished"></translation>
+        <translation>ส่งออก PDF/A-3</translation>
     </message>
 </context>
 <context>
