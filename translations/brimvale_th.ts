@@ -1765,6 +1765,117 @@ To start with a new, empty database, make it with the companion tool and start a
     </message>
 </context>
 <context>
+    <name>db::DataSet</name>
+    <message>
+        <source>No database is open, so nothing can be read or saved.</source>
+        <translation type="unfinished">ยังไม่ได้เปิดฐานข้อมูล จึงอ่านหรือบันทึกข้อมูลไม่ได้</translation>
+    </message>
+    <message>
+        <source>a whole number from -2147483648 to 2147483647</source>
+        <translation>จำนวนเต็มตั้งแต่ -2147483648 ถึง 2147483647</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>ตัวเลข</translation>
+    </message>
+    <message>
+        <source>a date</source>
+        <translation>วันที่</translation>
+    </message>
+    <message>
+        <source>yes or no</source>
+        <translation>ใช่หรือไม่ใช่</translation>
+    </message>
+    <message>
+        <source>a value of its column</source>
+        <translation>ค่าของคอลัมน์นั้น</translation>
+    </message>
+    <message>
+        <source>column %1</source>
+        <translation>คอลัมน์ %1</translation>
+    </message>
+    <message>
+        <source>column %1 of table %2</source>
+        <translation>คอลัมน์ %1 ของตาราง %2</translation>
+    </message>
+    <message>
+        <source>The value &apos;%1&apos; in %2%3 does not read as %4: it is shown empty, and nothing is worked out from it until it is corrected.</source>
+        <translation>ค่า &apos;%1&apos; ใน%2%3 อ่านเป็น%4ไม่ได้ จึงแสดงเป็นค่าว่าง และจะไม่นำไปคำนวณจนกว่าจะแก้ไขให้ถูกต้อง</translation>
+    </message>
+    <message>
+        <source> (%1)</source>
+        <translation> (%1)</translation>
+    </message>
+    <message>
+        <source>... and %1 more.</source>
+        <translation>... และอีก %1 รายการ</translation>
+    </message>
+    <message>
+        <source>Field &apos;%1&apos; cannot be modified</source>
+        <translation>แก้ไขช่อง &apos;%1&apos; ไม่ได้</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid floating point value</source>
+        <translation type="unfinished">&apos;%1&apos; ไม่ใช่ตัวเลขที่ถูกต้อง</translation>
+    </message>
+    <message>
+        <source>Cannot modify a read-only dataset</source>
+        <translation>แก้ไขข้อมูลที่เปิดไว้แบบอ่านอย่างเดียวไม่ได้</translation>
+    </message>
+    <message>
+        <source>Row cannot be located after it was written.</source>
+        <translation>หาแถวข้อมูลไม่พบหลังจากบันทึกแล้ว</translation>
+    </message>
+    <message>
+        <source>Field &apos;%1&apos; holds at most %2 characters; the value given has %3.</source>
+        <translation>ช่อง &apos;%1&apos; รับได้ไม่เกิน %2 ตัวอักษร แต่ค่าที่ป้อนมี %3 ตัวอักษร</translation>
+    </message>
+    <message>
+        <source>The dataset is being edited.</source>
+        <translation>ข้อมูลชุดนี้กำลังถูกแก้ไขอยู่</translation>
+    </message>
+    <message>
+        <source>Cannot perform this operation on an empty dataset</source>
+        <translation>ทำรายการนี้ไม่ได้ เพราะไม่มีข้อมูล</translation>
+    </message>
+    <message>
+        <source>Cannot perform this operation on a closed dataset</source>
+        <translation>ทำรายการนี้ไม่ได้ เพราะข้อมูลยังไม่ได้เปิด</translation>
+    </message>
+    <message>
+        <source>Dataset not in edit or insert mode</source>
+        <translation>ข้อมูลไม่ได้อยู่ในระหว่างแก้ไขหรือเพิ่มรายการ</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation type="unfinished">&apos;%1&apos; ไม่ใช่จำนวนเต็มที่ถูกต้อง</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid boolean value</source>
+        <translation>&apos;%1&apos; ไม่ใช่ค่าใช่/ไม่ใช่ที่ถูกต้อง</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid date</source>
+        <translation>&apos;%1&apos; ไม่ใช่วันที่ที่ถูกต้อง</translation>
+    </message>
+    <message>
+        <source>Cannot find the table or stored query &apos;%1&apos;.</source>
+        <translation>ไม่พบตารางหรือคิวรีที่บันทึกไว้ &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>This record was changed at another desk after it was opened here, so your changes were not saved; the other desk&apos;s values stay. Cancel, then open the record again to see them.</source>
+        <translation>รายการนี้ถูกแก้ไขที่เครื่องอื่นหลังจากเปิดที่เครื่องนี้ จึงไม่ได้บันทึกการแก้ไขของคุณ และยังคงใช้ค่าของเครื่องอื่นไว้ กดยกเลิก แล้วเปิดรายการนี้ใหม่เพื่อดูค่าล่าสุด</translation>
+    </message>
+    <message>
+        <source>Row cannot be located for updating. Some values may have been changed since it was last read.</source>
+        <translation>หาแถวข้อมูลที่จะแก้ไขไม่พบ ค่าบางค่าอาจถูกเปลี่ยนไปหลังจากที่อ่านครั้งล่าสุด</translation>
+    </message>
+    <message>
+        <source>Row cannot be located for deleting. Some values may have been changed since it was last read.</source>
+        <translation>หาแถวข้อมูลที่จะลบไม่พบ ค่าบางค่าอาจถูกเปลี่ยนไปหลังจากที่อ่านครั้งล่าสุด</translation>
+    </message>
+</context>
+<context>
     <name>db::DisplayFormat</name>
     <message>
         <source>&apos;%1&apos; is not a date. Type the date as %2, for example %3.</source>

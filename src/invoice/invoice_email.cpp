@@ -2,8 +2,8 @@
 
 #include "data/app_settings.h"
 #include "data/data_module.h"
+#include "data/tax_document_store.h"
 #include "etax/tax_invoice.h"
-#include "invoice/invoice_store.h"
 #include "platform/db/errors.h"
 #include "printing/invoice_report.h"
 
@@ -23,7 +23,7 @@ QString tr(const char* text)
 // not changed or deleted any more. A send that failed changed nothing.
 void markSentInvoiceIssued(DataModule& module, const QString& invoiceId)
 {
-    markIssued(module, invoiceId);
+    data::markIssued(*module.connection, invoiceId);
 }
 
 } // namespace

@@ -62,8 +62,10 @@ void DataSet::open()
     if (isOpen())
         return;
     if (!m_connection || !m_connection->isOpen())
-        throw DbError(m_connection ? m_connection->notOpenText()
-                                   : QStringLiteral("No database is open, so nothing can be read or saved."));
+        throw DbError(m_connection
+                          ? m_connection->notOpenText()
+                          : QCoreApplication::translate(
+                                "db::DataSet", "No database is open, so nothing can be read or saved."));
     m_fields = m_fixedDefs.isEmpty() ? discoverFields() : m_fixedDefs;
     for (FieldDef& f : m_fields) {
         const auto it = m_formats.constFind(f.name.toLower());
@@ -135,28 +137,33 @@ QString DataSet::describeUnreadable(const QVector<QVariant>& row, int field, con
     QString kind;
     switch (f.type) {
     case FieldType::Integer:
-        kind = QStringLiteral("a whole number from -2147483648 to 2147483647");
+        kind = QCoreApplication::translate("db::DataSet", "a whole number from -2147483648 to 2147483647");
         break;
     case FieldType::Double:
-        kind = QStringLiteral("a number");
+        kind = QCoreApplication::translate("db::DataSet", "a number");
         break;
     case FieldType::Date:
-        kind = QStringLiteral("a date");
+        kind = QCoreApplication::translate("db::DataSet", "a date");
         break;
     case FieldType::Boolean:
-        kind = QStringLiteral("yes or no");
+        kind = QCoreApplication::translate("db::DataSet", "yes or no");
         break;
     default:
-        kind = QStringLiteral("a value of its column");
+        kind = QCoreApplication::translate("db::DataSet", "a value of its column");
         break;
     }
-    const QString where = sourceName().isEmpty()
-                              ? QStringLiteral("column %1").arg(f.name)
-                              : QStringLiteral("column %1 of table %2").arg(f.name, sourceName());
-    return QStringLiteral("The value '%1' in %2%3 does not read as %4: it is shown empty, and nothing "
-                          "is worked out from it until it is corrected.")
+    const QString where =
+        sourceName().isEmpty()
+            ? QCoreApplication::translate("db::DataSet", "column %1").arg(f.name)
+            : QCoreApplication::translate("db::DataSet", "column %1 of table %2").arg(f.name, sourceName());
+    return QCoreApplication::translate(
+               "db::DataSet", "The value '%1' in %2%3 does not read as %4: it is shown empty, and nothing "
+                              "is worked out from it until it is corrected.")
         .arg(stored, where,
-             key.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(key.join(QStringLiteral(", "))), kind);
+             key.isEmpty()
+                 ? QString()
+                 : QCoreApplication::translate("db::DataSet", " (%1)").arg(key.join(QStringLiteral(", "))),
+             kind);
 }
 
 void DataSet::tellOfUnreadable(const QStringList& texts)
@@ -175,7 +182,8 @@ void DataSet::tellOfUnreadable(const QStringList& texts)
     constexpr int kShown = 10;
     QStringList shown = news.mid(0, kShown);
     if (news.size() > kShown)
-        shown.append(QStringLiteral("... and %1 more.").arg(news.size() - kShown));
+        shown.append(
+            QCoreApplication::translate("db::DataSet", "... and %1 more.").arg(news.size() - kShown));
     const QString text = shown.join(u'\n');
     // Rows are read while a view paints or a command runs: the warning waits until
     // that is done, when the program runs its event loop (a tool has none).
@@ -245,7 +253,7 @@ void DataSet::close()
 void DataSet::refresh()
 {
     if (!isOpen())
-        throw DbError(kClosedDataSet);
+        throw DbError(closedDataSetText());
     settleBeforeMove();
     const qint64 id = m_current >= 0 ? m_rowIds[m_current] : -1;
     const int oldIndex = m_current;
@@ -286,7 +294,7 @@ void DataSet::prior()
 bool DataSet::locate(const QStringList& keyFields, const QStringList& texts)
 {
     if (!isOpen())
-        throw DbError(kClosedDataSet);
+        throw DbError(closedDataSetText());
     QVector<int> idx;
     for (const QString& f : keyFields)
         idx.append(checkedFieldIndex(f));
@@ -461,11 +469,12 @@ QString DataSet::editText(const QString& name) const
 void DataSet::setValue(const QString& name, const QVariant& value)
 {
     if (!isEditing())
-        throw DbError(kNotEditing);
+        throw DbError(notEditingText());
     const int i = checkedFieldIndex(name);
     const FieldDef& f = m_fields[i];
     if (f.readOnly)
-        throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(f.name));
+        throw DbError(
+            QCoreApplication::translate("db::DataSet", "Field '%1' cannot be modified").arg(f.name));
     QVariant v;
     if (value.isNull())
         v = QVariant();
@@ -473,7 +482,8 @@ void DataSet::setValue(const QString& name, const QVariant& value)
         v = convertText(f, value.toString());
     else if (f.type == FieldType::Double && !std::isfinite(value.toDouble()))
         throw ConversionError(
-            QStringLiteral("'%1' is not a valid floating point value").arg(value.toString()));
+            QCoreApplication::translate("db::DataSet", "'%1' is not a valid floating point value")
+                .arg(value.toString()));
     else
         v = toFieldValue(f, value);
     // Text longer than the field's size is kept as given: post refuses it, saying
@@ -494,9 +504,9 @@ void DataSet::setText(const QString& name, const QString& text)
 void DataSet::checkModifiable() const
 {
     if (!isOpen())
-        throw DbError(kClosedDataSet);
+        throw DbError(closedDataSetText());
     if (!canModify())
-        throw DbError(QStringLiteral("Cannot modify a read-only dataset"));
+        throw DbError(QCoreApplication::translate("db::DataSet", "Cannot modify a read-only dataset"));
 }
 
 void DataSet::setState(DataSetState state)
@@ -555,7 +565,8 @@ void DataSet::storeNewRow()
     checkTextSizes();
     const qint64 id = writeInsert(m_buffer, m_changed);
     if (id < 0)
-        throw DbError(QStringLiteral("Row cannot be located after it was written."));
+        throw DbError(
+            QCoreApplication::translate("db::DataSet", "Row cannot be located after it was written."));
     // The row's version as stored, so that post updates the very row it made.
     const int version = fieldIndex(QLatin1String(kRowVersionColumn));
     if (version >= 0)
@@ -567,7 +578,7 @@ void DataSet::storeNewRow()
 void DataSet::edit()
 {
     if (!isOpen())
-        throw DbError(kClosedDataSet);
+        throw DbError(closedDataSetText());
     if (isEditing())
         return;
     if (m_rows.isEmpty()) {
@@ -584,7 +595,7 @@ void DataSet::edit()
 void DataSet::post()
 {
     if (!isEditing())
-        throw DbError(kNotEditing);
+        throw DbError(notEditingText());
     if (beforePostHandler)
         beforePostHandler();
     checkTextSizes();
@@ -641,10 +652,12 @@ void DataSet::checkTextSizes() const
             continue;
         const qsizetype length = m_buffer[i].toString().size();
         if (length > f.size)
-            throw DbError(QStringLiteral("Field '%1' holds at most %2 characters; the value given has %3.")
-                              .arg(f.name)
-                              .arg(f.size)
-                              .arg(length));
+            throw DbError(
+                QCoreApplication::translate("db::DataSet",
+                                            "Field '%1' holds at most %2 characters; the value given has %3.")
+                    .arg(f.name)
+                    .arg(f.size)
+                    .arg(length));
     }
 }
 
@@ -779,7 +792,7 @@ void DataSet::resumeStoredInsert(qint64 rowId)
 {
     checkModifiable();
     if (isEditing())
-        throw DbError(QStringLiteral("The dataset is being edited."));
+        throw DbError(QCoreApplication::translate("db::DataSet", "The dataset is being edited."));
     // A refresh may have read the row in among the stored ones: it is the new row again.
     const int index = int(m_rowIds.indexOf(rowId));
     if (index >= 0) {
@@ -826,13 +839,13 @@ void DataSet::cancelEdits()
 void DataSet::deleteRecord()
 {
     if (!isOpen())
-        throw DbError(kClosedDataSet);
+        throw DbError(closedDataSetText());
     if (m_state == DataSetState::Insert) {
         cancel();
         return;
     }
     if (m_rows.isEmpty())
-        throw DbError(kEmptyDataSet);
+        throw DbError(emptyDataSetText());
     checkModifiable();
     const int row = m_current;
     writeAtomically([&] {
@@ -934,17 +947,17 @@ void DataSet::followMaster()
 
 qint64 DataSet::writeInsert(const QVector<QVariant>&, const QVector<bool>&)
 {
-    throw DbError(QStringLiteral("Cannot modify a read-only dataset"));
+    throw DbError(QCoreApplication::translate("db::DataSet", "Cannot modify a read-only dataset"));
 }
 
 void DataSet::writeUpdate(qint64, const QVector<QVariant>&, const QVector<bool>&)
 {
-    throw DbError(QStringLiteral("Cannot modify a read-only dataset"));
+    throw DbError(QCoreApplication::translate("db::DataSet", "Cannot modify a read-only dataset"));
 }
 
 void DataSet::writeDelete(qint64)
 {
-    throw DbError(QStringLiteral("Cannot modify a read-only dataset"));
+    throw DbError(QCoreApplication::translate("db::DataSet", "Cannot modify a read-only dataset"));
 }
 
 QVector<QVariant> DataSet::rereadRow(qint64)

@@ -5,6 +5,7 @@
 
 #include "platform/db/field.h"
 
+#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -20,9 +21,19 @@ namespace dataset_detail {
 // An identifier in double quotes, inner quotes doubled: safe for any table or column name.
 QString quoted(const QString& identifier);
 
-inline const QString kEmptyDataSet = QStringLiteral("Cannot perform this operation on an empty dataset");
-inline const QString kClosedDataSet = QStringLiteral("Cannot perform this operation on a closed dataset");
-inline const QString kNotEditing = QStringLiteral("Dataset not in edit or insert mode");
+// Said when a command meets a dataset that cannot take it, in the user's language.
+inline QString emptyDataSetText()
+{
+    return QCoreApplication::translate("db::DataSet", "Cannot perform this operation on an empty dataset");
+}
+inline QString closedDataSetText()
+{
+    return QCoreApplication::translate("db::DataSet", "Cannot perform this operation on a closed dataset");
+}
+inline QString notEditingText()
+{
+    return QCoreApplication::translate("db::DataSet", "Dataset not in edit or insert mode");
+}
 
 // Runs a SELECT with bound parameters, forward only; a failure throws with the engine's text.
 QSqlQuery runSelect(Connection* connection, const QString& sql, const QVariantList& params);

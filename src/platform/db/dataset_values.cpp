@@ -40,7 +40,9 @@ QVariant DataSet::toFieldValue(const FieldDef& field, const QVariant& stored)
         const double asDouble = stored.toDouble();
         if (!std::isfinite(asDouble) || asDouble < std::numeric_limits<int>::min() ||
             asDouble > std::numeric_limits<int>::max())
-            throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(stored.toString()));
+            throw ConversionError(
+                QCoreApplication::translate("db::DataSet", "'%1' is not a valid integer value")
+                    .arg(stored.toString()));
         return int(stored.toLongLong());
     }
     case FieldType::Double:
@@ -91,13 +93,16 @@ QVariant DataSet::convertText(const FieldDef& field, const QString& text)
     case FieldType::Integer: {
         const int v = c.toInt(t, &ok);
         if (!ok)
-            throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(t));
+            throw ConversionError(
+                QCoreApplication::translate("db::DataSet", "'%1' is not a valid integer value").arg(t));
         return v;
     }
     case FieldType::Double: {
         const double v = c.toDouble(t, &ok);
         if (!ok || !std::isfinite(v))
-            throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(t));
+            throw ConversionError(
+                QCoreApplication::translate("db::DataSet", "'%1' is not a valid floating point value")
+                    .arg(t));
         return v;
     }
     case FieldType::Boolean: {
@@ -106,7 +111,8 @@ QVariant DataSet::convertText(const FieldDef& field, const QString& text)
             return true;
         if (l == "0" || l == "false" || l == "no")
             return false;
-        throw ConversionError(QStringLiteral("'%1' is not a valid boolean value").arg(t));
+        throw ConversionError(
+            QCoreApplication::translate("db::DataSet", "'%1' is not a valid boolean value").arg(t));
     }
     case FieldType::Date: {
         QDate d = QDate::fromString(t, Qt::ISODate);
@@ -117,8 +123,10 @@ QVariant DataSet::convertText(const FieldDef& field, const QString& text)
         QString reason;
         d = parseDate(t, field.displayFormat, &reason);
         if (!d.isValid())
-            throw ConversionError(reason.isEmpty() ? QStringLiteral("'%1' is not a valid date").arg(t)
-                                                   : reason);
+            throw ConversionError(
+                reason.isEmpty()
+                    ? QCoreApplication::translate("db::DataSet", "'%1' is not a valid date").arg(t)
+                    : reason);
         return d;
     }
     }

@@ -41,8 +41,10 @@ DataSet::Statement QueryDataSet::selectStatement() const
 void QueryDataSet::execSql()
 {
     if (!m_connection || !m_connection->isOpen())
-        throw DbError(m_connection ? m_connection->notOpenText()
-                                   : QStringLiteral("No database is open, so nothing can be read or saved."));
+        throw DbError(m_connection
+                          ? m_connection->notOpenText()
+                          : QCoreApplication::translate(
+                                "db::DataSet", "No database is open, so nothing can be read or saved."));
     m_connection->awaitIntegrityCheck();
     runSelect(m_connection, m_sql.join(u'\n'), m_params);
 }
@@ -58,7 +60,9 @@ DataSet::Statement StoredProcDataSet::selectStatement() const
 {
     const QString sql = m_connection->storedQueryStatement(m_procedure);
     if (sql.isEmpty())
-        throw DbError(QStringLiteral("Cannot find the table or stored query '%1'.").arg(m_procedure));
+        throw DbError(
+            QCoreApplication::translate("db::DataSet", "Cannot find the table or stored query '%1'.")
+                .arg(m_procedure));
     QVariantList params;
     for (const QString& p : m_params)
         params.append(p);

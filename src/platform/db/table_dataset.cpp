@@ -58,7 +58,9 @@ FieldDefs TableDataSet::discoverFields() const
                              {}});
     }
     if (defs.isEmpty())
-        throw DbError(QStringLiteral("Cannot find the table or stored query '%1'.").arg(m_table));
+        throw DbError(
+            QCoreApplication::translate("db::DataSet", "Cannot find the table or stored query '%1'.")
+                .arg(m_table));
     return defs;
 }
 
@@ -141,10 +143,12 @@ void TableDataSet::writeUpdate(qint64 rowId, const QVector<QVariant>& values, co
         runSelect(m_connection,
                   QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(quoted(m_table), rowIdColumn), {rowId})
             .next())
-        throw DbError(QStringLiteral(
+        throw DbError(QCoreApplication::translate(
+            "db::DataSet",
             "This record was changed at another desk after it was opened here, so your changes were not "
             "saved; the other desk's values stay. Cancel, then open the record again to see them."));
-    throw DbError(QStringLiteral(
+    throw DbError(QCoreApplication::translate(
+        "db::DataSet",
         "Row cannot be located for updating. Some values may have been changed since it was last read."));
 }
 
@@ -160,7 +164,8 @@ void TableDataSet::writeDelete(qint64 rowId)
                                 .arg(quoted(m_table), m_connection->dialect().rowIdColumn()),
                             {rowId});
     if (q.numRowsAffected() != 1)
-        throw DbError(QStringLiteral(
+        throw DbError(QCoreApplication::translate(
+            "db::DataSet",
             "Row cannot be located for deleting. Some values may have been changed since it was last read."));
 }
 
@@ -175,7 +180,8 @@ QVector<QVariant> TableDataSet::rereadRow(qint64 rowId)
                       .arg(columns.join(u','), quoted(m_table), m_connection->dialect().rowIdColumn()),
                   {rowId});
     if (!q.next())
-        throw DbError(QStringLiteral("Row cannot be located after it was written."));
+        throw DbError(
+            QCoreApplication::translate("db::DataSet", "Row cannot be located after it was written."));
     QVector<QVariant> row(fields().size());
     QVector<QPair<int, QString>> unreadable;
     for (int i = 0; i < fields().size(); ++i) {
