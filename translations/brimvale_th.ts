@@ -1768,7 +1768,7 @@ To start with a new, empty database, make it with the companion tool and start a
     <name>db::DataSet</name>
     <message>
         <source>No database is open, so nothing can be read or saved.</source>
-        <translation type="unfinished">ยังไม่ได้เปิดฐานข้อมูล จึงอ่านหรือบันทึกข้อมูลไม่ได้</translation>
+        <translation>ยังไม่ได้เปิดฐานข้อมูล จึงอ่านหรือบันทึกข้อมูลไม่ได้</translation>
     </message>
     <message>
         <source>a whole number from -2147483648 to 2147483647</source>
@@ -1816,7 +1816,7 @@ To start with a new, empty database, make it with the companion tool and start a
     </message>
     <message>
         <source>&apos;%1&apos; is not a valid floating point value</source>
-        <translation type="unfinished">&apos;%1&apos; ไม่ใช่ตัวเลขที่ถูกต้อง</translation>
+        <translation>&apos;%1&apos; ไม่ใช่ตัวเลขที่ถูกต้อง</translation>
     </message>
     <message>
         <source>Cannot modify a read-only dataset</source>
@@ -1848,7 +1848,7 @@ To start with a new, empty database, make it with the companion tool and start a
     </message>
     <message>
         <source>&apos;%1&apos; is not a valid integer value</source>
-        <translation type="unfinished">&apos;%1&apos; ไม่ใช่จำนวนเต็มที่ถูกต้อง</translation>
+        <translation>&apos;%1&apos; ไม่ใช่จำนวนเต็มที่ถูกต้อง</translation>
     </message>
     <message>
         <source>&apos;%1&apos; is not a valid boolean value</source>
