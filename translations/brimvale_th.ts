@@ -193,7 +193,7 @@
     </message>
     <message>
         <source>The address registered with the Revenue Department for e-Tax Invoice by Email</source>
-        <translation>ที่อยู่อีเมลที่ลงทะเบียนกับกรมสรรพากรสำหรับ e-Tax Invoice by Email</translation>
+        <translation>ที่อยู่อีเมลที่ลงทะเบียนกับกรมสรรพากรสำหรับการส่งใบกำกับภาษีทางอีเมล (e-Tax Invoice by Email)</translation>
     </message>
     <message>
         <source>Copy (CC) to</source>
