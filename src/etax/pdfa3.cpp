@@ -240,10 +240,10 @@ QByteArray makePdfA3(const QByteArray& archivalPdf, const ArchivalInfo& info, co
         stream.setSubtype(utf8(file.mimeType));
         stream.setCreationDate(utf8(date));
         stream.setModDate(utf8(date));
-        QPDFFileSpecObjectHelper spec =
+        QPDFFileSpecObjectHelper fileSpec =
             QPDFFileSpecObjectHelper::createFileSpec(pdf, utf8(file.fileName), stream);
-        spec.setDescription(utf8(file.description));
-        QPDFObjectHandle specObject = spec.getObjectHandle();
+        fileSpec.setDescription(utf8(file.description));
+        QPDFObjectHandle specObject = fileSpec.getObjectHandle();
         specObject.replaceKey("/AFRelationship", QPDFObjectHandle::newName("/" + utf8(file.relationship)));
         if (!specObject.isIndirect())
             specObject = pdf.makeIndirectObject(specObject);

@@ -84,13 +84,13 @@ out["transparency"] = transparency
 out["pages"] = len(pdf.pages)
 
 associated = []
-for spec in pdf.Root.get("/AF", []):
-    stream = spec.EF.F
+for file_spec in pdf.Root.get("/AF", []):
+    stream = file_spec.EF.F
     associated.append({
-        "name": str(spec.get("/UF", spec.get("/F"))),
-        "relationship": str(spec.get("/AFRelationship", "")),
+        "name": str(file_spec.get("/UF", file_spec.get("/F"))),
+        "relationship": str(file_spec.get("/AFRelationship", "")),
         "subtype": str(stream.get("/Subtype", "")),
-        "in_name_tree": str(spec.get("/UF", spec.get("/F"))) in pdf.attachments,
+        "in_name_tree": str(file_spec.get("/UF", file_spec.get("/F"))) in pdf.attachments,
         "mod_date": str(stream.get("/Params", {}).get("/ModDate", "")),
         "data": base64.b64encode(stream.read_bytes()).decode(),
     })
