@@ -66,6 +66,8 @@ std::optional<data::TaxMonth> AskTaxMonth(const QString& dateMask, const QDate& 
     form->addRow(tr("Tax &month:"), month);
     form->addRow(buddhistEra ? tr("&Year (Buddhist era):") : tr("&Year:"), year);
     form->addRow(buttons);
+    // Wide enough for its title: a window manager cuts a title longer than the window.
+    dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 160);
 
     if (ui::messages().execModal(&dialog) != QDialog::Accepted)
         return std::nullopt;

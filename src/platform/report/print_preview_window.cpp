@@ -28,7 +28,8 @@ PrintPreviewWindow::PrintPreviewWindow(std::unique_ptr<PagedDocument> document, 
     : QDialog(parent), m_document(std::move(document)), m_printer(std::make_unique<QPrinter>())
 {
     setObjectName(QStringLiteral("PrintPreviewWindow"));
-    setWindowTitle(m_document->title());
+    // A report's title may run to several lines on paper; a window title has one.
+    setWindowTitle(m_document->title().split(u'\n', Qt::SkipEmptyParts).join(QStringLiteral(" – ")));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
