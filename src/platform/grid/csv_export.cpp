@@ -192,64 +192,50 @@ ExportOutcome writeCsv(const ExportTable& table, const QString& path, const Expo
     }
     csv.endLine();
 
-    qint64 done = 0;
-    bool cancelled = progress && !progress(0, table.rowCount);
-    if (!cancelled && table.forEachRow)
-        table.forEachRow([&](const GridSnapshot::Row& row) {
-            switch (row.kind) {
-            case GridSnapshot::RowKind::Line:
-                for (int c = 0; c < columns; ++c) {
-                    const QVariant value = row.values.value(c);
-                    if (value.isNull()) {
-                        csv.field({});
-                        continue;
-                    }
-                    switch (table.columns[c].kind) {
-                    case ExportTable::Kind::Number:
-                        csv.field(lineNumbers[c].text(value.toDouble()));
-                        break;
-                    case ExportTable::Kind::Date:
-                        csv.field(value.toDate().toString(Qt::ISODate));
-                        break;
-                    case ExportTable::Kind::YesNo:
-                        csv.field(value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-                        break;
-                    case ExportTable::Kind::Text:
-                        csv.textField(value.toString());
-                        break;
-                    }
-                }
-                break;
-            case GridSnapshot::RowKind::Group:
-                csv.textField(row.texts.value(0));
-                for (int c = 1; c < columns; ++c)
+    auto writeRow = [&](const GridSnapshot::Row& row) {
+        switch (row.kind) {
+        case GridSnapshot::RowKind::Line:
+            for (int c = 0; c < columns; ++c) {
+                const QVariant value = row.values.value(c);
+                if (value.isNull()) {
                     csv.field({});
-                break;
-            case GridSnapshot::RowKind::GroupFooter:
-            case GridSnapshot::RowKind::Footer:
-                for (int c = 0; c < columns; ++c) {
-                    const QVariant value = row.values.value(c);
-                    if (value.isValid())
-                        csv.field(footerNumbers[c].text(value.toDouble()));
-                    else
-                        csv.textField(row.texts.value(c));
+                    continue;
                 }
-                break;
+                switch (table.columns[c].kind) {
+                case ExportTable::Kind::Number:
+                    csv.field(lineNumbers[c].text(value.toDouble()));
+                    break;
+                case ExportTable::Kind::Date:
+                    csv.field(value.toDate().toString(Qt::ISODate));
+                    break;
+                case ExportTable::Kind::YesNo:
+                    csv.field(value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+                    break;
+                case ExportTable::Kind::Text:
+                    csv.textField(value.toString());
+                    break;
+                }
             }
-            csv.endLine();
-            ++done;
-            if (progress && done % 1024 == 0 && !progress(done, table.rowCount)) {
-                cancelled = true;
-                return false;
+            break;
+        case GridSnapshot::RowKind::Group:
+            csv.textField(row.texts.value(0));
+            for (int c = 1; c < columns; ++c)
+                csv.field({});
+            break;
+        case GridSnapshot::RowKind::GroupFooter:
+        case GridSnapshot::RowKind::Footer:
+            for (int c = 0; c < columns; ++c) {
+                const QVariant value = row.values.value(c);
+                if (value.isValid())
+                    csv.field(footerNumbers[c].text(value.toDouble()));
+                else
+                    csv.textField(row.texts.value(c));
             }
-            return true;
-        });
-    if (cancelled)
-        return ExportOutcome::Cancelled;
-    csv.finish();
-    if (progress && !progress(done, std::max(done, table.rowCount)))
-        return ExportOutcome::Cancelled;
-    return ExportOutcome::Written;
+            break;
+        }
+        csv.endLine();
+    };
+    return writeRows(table, progress, writeRow, [&] { csv.finish(); });
 }
 
 } // namespace grid

@@ -1,5 +1,7 @@
 #include "platform/grid/table_export.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -139,6 +141,30 @@ QString spreadsheetDateFormat(const QString& mask)
         }
     }
     return format + quotedLiteral(literal);
+}
+
+ExportOutcome writeRows(const ExportTable& table, const ExportProgress& progress,
+                        const std::function<void(const GridSnapshot::Row& row)>& writeRow,
+                        const std::function<void()>& finish)
+{
+    qint64 done = 0;
+    bool cancelled = progress && !progress(0, table.rowCount);
+    if (!cancelled && table.forEachRow)
+        table.forEachRow([&](const GridSnapshot::Row& row) {
+            writeRow(row);
+            ++done;
+            if (progress && done % 1024 == 0 && !progress(done, table.rowCount)) {
+                cancelled = true;
+                return false;
+            }
+            return true;
+        });
+    if (cancelled)
+        return ExportOutcome::Cancelled;
+    finish();
+    if (progress && !progress(done, std::max(done, table.rowCount)))
+        return ExportOutcome::Cancelled;
+    return ExportOutcome::Written;
 }
 
 ExportOutcome writeTable(const ExportTable& table, const QString& path, const ExportProgress& progress)

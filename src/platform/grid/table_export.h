@@ -83,6 +83,13 @@ ExportOutcome writeTable(const ExportTable& table, const QString& path, const Ex
 ExportOutcome writeCsv(const ExportTable& table, const QString& path, const ExportProgress& progress);
 ExportOutcome writeXlsx(const ExportTable& table, const QString& path, const ExportProgress& progress);
 
+// Hands every row of the table to writeRow, telling progress how far it is (every 1,024
+// rows and at the end), then calls finish. Returns Cancelled, without finishing, as soon
+// as progress says stop. Both writers go through it, so they report and cancel alike.
+ExportOutcome writeRows(const ExportTable& table, const ExportProgress& progress,
+                        const std::function<void(const GridSnapshot::Row& row)>& writeRow,
+                        const std::function<void()>& finish);
+
 // A spreadsheet's number format for one of the program's number masks ("#,##0.00"),
 // showing what the mask shows; and for a date mask ("dd/mm/bbbb"; the Buddhist-era year
 // keeps its "bbbb", which spreadsheets read the same way).

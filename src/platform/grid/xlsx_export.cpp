@@ -241,24 +241,8 @@ private:
 ExportOutcome writeXlsx(const ExportTable& table, const QString& path, const ExportProgress& progress)
 {
     XlsxFile book(table, path);
-    qint64 done = 0;
-    bool cancelled = progress && !progress(0, table.rowCount);
-    if (!cancelled && table.forEachRow)
-        table.forEachRow([&](const GridSnapshot::Row& row) {
-            book.row(row);
-            ++done;
-            if (progress && done % 1024 == 0 && !progress(done, table.rowCount)) {
-                cancelled = true;
-                return false;
-            }
-            return true;
-        });
-    if (cancelled)
-        return ExportOutcome::Cancelled;
-    book.close();
-    if (progress && !progress(done, std::max(done, table.rowCount)))
-        return ExportOutcome::Cancelled;
-    return ExportOutcome::Written;
+    return writeRows(
+        table, progress, [&](const GridSnapshot::Row& row) { book.row(row); }, [&] { book.close(); });
 }
 
 } // namespace grid
