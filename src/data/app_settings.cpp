@@ -3,6 +3,8 @@
 #include "data/data_module.h"
 #include "platform/db/errors.h"
 
+#include <utility>
+
 AppSettings g_settings;
 
 AppSettings builtInSettings()
@@ -33,6 +35,10 @@ AppSettings builtInSettings()
     s.default_method_shipping = QStringLiteral("TRUCK");
     s.default_method_payment = QStringLiteral("CASH");
     s.email_sender = QStringLiteral("sales@example.com");
+    // The timestamp service of the Electronic Transactions Development Agency, which
+    // stamps a tax invoice sent with it in copy and passes it on to the Revenue Department.
+    s.email_cc = QStringLiteral("csemail@etax.teda.th");
+    s.email_security = QStringLiteral("STARTTLS");
     s.vat_rate = 7.0;
     s.default_discount = 0.0;
     s.font_size = 12;
@@ -100,6 +106,12 @@ bool loadSettings(DataModule& data)
         s.email_host = t->asString("email_host");
         s.email_user = t->asString("email_user");
         s.email_pasword = t->asString("email_pasword");
+        // A row read before these had columns keeps their built-in values.
+        for (const auto& [column, field] :
+             {std::pair{"email_cc", &s.email_cc}, std::pair{"email_body", &s.email_body},
+              std::pair{"email_security", &s.email_security}})
+            if (t->fieldIndex(QString::fromLatin1(column)) >= 0)
+                *field = t->asString(column);
         s.vat_rate = t->asDouble("vat_rate");
         s.default_discount = t->asDouble("default_discount");
         s.font_size = t->asInteger("font_size");

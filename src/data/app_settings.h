@@ -42,6 +42,9 @@ struct AppSettings
     QString email_host;
     QString email_user;
     QString email_pasword;
+    QString email_cc;       // the copy of every invoice sent: the timestamp service
+    QString email_body;     // the message's template; empty for the program's own
+    QString email_security; // "STARTTLS" or "TLS"
     double vat_rate = 0.0;
     double default_discount = 0.0;
     int font_size = 0;

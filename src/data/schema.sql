@@ -195,7 +195,9 @@ CREATE TABLE tconfig (
     email_pasword      TEXT
     , row_version INTEGER NOT NULL DEFAULT 0, branch_no TEXT,
       creditnote_prefix TEXT DEFAULT 'CN-', startcreditnote_no TEXT DEFAULT '0000001',
-      debitnote_prefix TEXT DEFAULT 'DN-', startdebitnote_no TEXT DEFAULT '0000001');
+      debitnote_prefix TEXT DEFAULT 'DN-', startdebitnote_no TEXT DEFAULT '0000001',
+      email_cc TEXT DEFAULT 'csemail@etax.teda.th', email_body TEXT,
+      email_security TEXT DEFAULT 'STARTTLS' CHECK (email_security IN ('STARTTLS', 'TLS')));
 
 CREATE TABLE tpayment (
     payment_name  TEXT COLLATE NOCASE,

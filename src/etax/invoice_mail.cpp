@@ -73,13 +73,14 @@ MailSettings readMailSettings(const db::Connection& connection)
     settings.priceMask = value("format_price");
     settings.server.host = value("email_host");
     const QString port = value("email_port");
-    bool portOk = false;
-    settings.server.port = port.isEmpty() ? 587 : port.toInt(&portOk);
-    if (!port.isEmpty() && (!portOk || settings.server.port <= 0 || settings.server.port > 65535))
+    // A file from before the security setting speaks TLS on 465, the port of mail
+    // submission over TLS, and STARTTLS on the others.
+    const std::optional<mail::ServerEndpoint> endpoint = mail::serverEndpoint(port, value("email_security"));
+    if (!endpoint)
         throw db::DbError(
             tr("The mail server's port '%1' is not a port number (Settings, E-mail).").arg(port));
-    // 465 is the port of mail submission over TLS; the others speak STARTTLS.
-    settings.server.implicitTls = settings.server.port == 465;
+    settings.server.port = endpoint->port;
+    settings.server.implicitTls = endpoint->implicitTls;
     settings.server.user = value("email_user");
     const QString authen = value("email_authen").toLower();
     settings.server.login = authen == QLatin1String("1") || authen == QLatin1String("true");

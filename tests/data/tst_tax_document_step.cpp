@@ -128,7 +128,15 @@ private slots:
                             "AND table_schema = current_schema() ORDER BY ordinal_position DESC LIMIT 1"
                           : "SELECT name FROM pragma_table_info('%1') ORDER BY cid DESC LIMIT 1";
         QCOMPARE(db.rows(lastColumn.arg("tinvoice_master")), QStringList{"issued_line_count"});
-        QCOMPARE(db.rows(lastColumn.arg("tconfig")), QStringList{"startdebitnote_no"});
+        // In the settings they follow the branch, before what later steps add.
+        const QString columns =
+            db.onServer() ? "SELECT column_name FROM information_schema.columns WHERE table_name = 'tconfig' "
+                            "AND table_schema = current_schema() ORDER BY ordinal_position"
+                          : "SELECT name FROM pragma_table_info('tconfig') ORDER BY cid";
+        const QStringList settingsColumns = db.rows(columns);
+        QCOMPARE(settingsColumns.mid(settingsColumns.indexOf("branch_no") + 1, 4),
+                 QStringList(
+                     {"creditnote_prefix", "startcreditnote_no", "debitnote_prefix", "startdebitnote_no"}));
     }
 
     // What the columns accept: a new row is a draft tax invoice; a type or state

@@ -152,6 +152,46 @@ private slots:
         }
     }
 
+    void securityAndPortNameTheServer_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("security"); // "NULL": a row that names none
+        QTest::addColumn<int>("expectedPort");
+        QTest::addColumn<bool>("implicitTls");
+        QTest::newRow("STARTTLS, no port: 587") << ""
+                                                << "STARTTLS" << 587 << false;
+        QTest::newRow("TLS, no port: 465") << ""
+                                           << "TLS" << 465 << true;
+        // The choice holds on any port: a server of TLS on 2465 is spoken to in TLS.
+        QTest::newRow("TLS on 2465") << "2465"
+                                     << "TLS" << 2465 << true;
+        QTest::newRow("STARTTLS on 465") << "465"
+                                         << "STARTTLS" << 465 << false;
+        // A row that names no security: TLS on 465 alone, as before the choice.
+        QTest::newRow("none, 465") << "465"
+                                   << "NULL" << 465 << true;
+        QTest::newRow("none, 25") << "25"
+                                  << "NULL" << 25 << false;
+    }
+    void securityAndPortNameTheServer()
+    {
+        QFETCH(QString, port);
+        QFETCH(QString, security);
+        QFETCH(int, expectedPort);
+        QFETCH(bool, implicitTls);
+        openWith(QStringLiteral("'Shop', '1', '', '', 'billing@shop.example', '', 'mail.shop.example', '%1', "
+                                "TRUE, 'billing', ''")
+                     .arg(port));
+        m_db->exec({QStringLiteral("UPDATE tconfig SET email_security = %1")
+                        .arg(security == "NULL" ? security : "'" + security + "'")});
+        data::storeMailPassword("mail.shop.example", QString::number(expectedPort), "billing", "right one");
+        const etax::MailSettings s = etax::readMailSettings(*m_connection);
+        QCOMPARE(s.server.port, expectedPort);
+        QCOMPARE(s.server.implicitTls, implicitTls);
+        // The password is the one kept for the port the server is reached on.
+        QCOMPARE(s.server.password, QStringLiteral("right one"));
+    }
+
     // A port that is no number is named, not taken as 0.
     void aPortThatIsNoNumberIsNamed()
     {

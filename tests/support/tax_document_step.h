@@ -5,14 +5,30 @@
 
 namespace testing {
 
+// The statements that take a database of the mail settings step back to the
+// version before it (without writing the version). On the server the settings
+// view is made again without the step's columns.
+inline QStringList withoutMailSettingsStep(bool onServer)
+{
+    QStringList undo;
+    if (onServer)
+        undo << QStringLiteral("DROP VIEW loadconfig");
+    for (const char* column : {"email_cc", "email_body", "email_security"})
+        undo << QStringLiteral("ALTER TABLE tconfig DROP COLUMN %1").arg(QLatin1String(column));
+    if (onServer)
+        undo << QStringLiteral("CREATE VIEW loadconfig AS SELECT * FROM tconfig ORDER BY row_id LIMIT 1");
+    return undo;
+}
+
 // The statements that take a database of the tax document step back to the
 // version before it (without writing the version): tests of an earlier step
 // run them first, so that the later steps find nothing of themselves there.
-// On the server the settings view is made again without the settings' new
-// columns.
+// The steps after it are undone first. On the server the settings view is
+// made again without the settings' new columns.
 inline QStringList withoutTaxDocumentStep(bool onServer)
 {
-    QStringList undo{QStringLiteral("DROP INDEX tinvoice_master_reference")};
+    QStringList undo = withoutMailSettingsStep(onServer);
+    undo << QStringLiteral("DROP INDEX tinvoice_master_reference");
     if (onServer)
         undo << QStringLiteral("DROP VIEW loadconfig");
     for (const char* column :

@@ -84,6 +84,27 @@ QString failure(const SmtpServer& server, CURLcode code, const char* detail, lon
 
 } // namespace
 
+std::optional<ServerEndpoint> serverEndpoint(const QString& port, const QString& security)
+{
+    const QString text = port.trimmed();
+    const QString choice = security.trimmed().toUpper();
+    ServerEndpoint endpoint;
+    if (text.isEmpty()) {
+        endpoint.implicitTls = choice == QLatin1String("TLS");
+        endpoint.port = endpoint.implicitTls ? 465 : 587;
+        return endpoint;
+    }
+    // Digits only: "+25", " 2 5" or "25.0" is a typing error, not a port.
+    bool ok = false;
+    endpoint.port = text.toInt(&ok);
+    for (const QChar c : text)
+        ok = ok && c >= u'0' && c <= u'9';
+    if (!ok || endpoint.port < 1 || endpoint.port > 65535)
+        return std::nullopt;
+    endpoint.implicitTls = choice.isEmpty() ? endpoint.port == 465 : choice == QLatin1String("TLS");
+    return endpoint;
+}
+
 void sendMessage(const SmtpServer& server, const QString& envelopeFrom, const QStringList& recipients,
                  const QByteArray& message)
 {

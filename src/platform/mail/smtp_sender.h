@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace mail {
 
@@ -23,6 +24,19 @@ struct SmtpServer
     QString caFile;
     int timeoutSeconds = 60;
 };
+
+// Where a mail server listens and how the connection to it is encrypted.
+struct ServerEndpoint
+{
+    int port = 587;
+    bool implicitTls = false;
+};
+
+// The endpoint the settings name. `security` is "TLS" (encrypted from the first
+// byte) or "STARTTLS"; empty (settings of before the choice) is TLS on port 465
+// alone. An empty port is the security's usual one: 465 for TLS, 587 for
+// STARTTLS. Nothing when `port` is no port number (1 to 65535).
+std::optional<ServerEndpoint> serverEndpoint(const QString& port, const QString& security);
 
 // Hands a composed message (composeMessage()) to the server for the envelope's
 // sender and recipients. Returns when the server accepted it; otherwise throws
