@@ -20,7 +20,7 @@ src/data/                  platform/db
 src/etax/                  data platform/db platform/report platform/mail
 src/printing/              data etax platform/db platform/ui platform/report
 src/masterdata/            data platform/db platform/ui platform/grid platform/editors platform/report
-src/settings/              data platform/db platform/ui platform/grid platform/editors platform/report
+src/settings/              data platform/db platform/ui platform/grid platform/editors platform/report platform/mail
 src/invoice/               data etax masterdata printing platform/db platform/ui platform/grid platform/editors
 src/app/                   data etax invoice masterdata settings printing platform/db platform/ui platform/grid platform/editors platform/report
 tools/db/                  data etax invoice printing platform/db platform/report

@@ -200,10 +200,6 @@
         <translation>ส่งสำเนา (CC) ถึง</translation>
     </message>
     <message>
-        <source>The timestamp service: csemail@etax.teda.th</source>
-        <translation>บริการประทับรับรองเวลา: csemail@etax.teda.th</translation>
-    </message>
-    <message>
         <source>Subject</source>
         <translation>หัวเรื่อง</translation>
     </message>
@@ -220,10 +216,6 @@
         <translation>พอร์ต</translation>
     </message>
     <message>
-        <source>587 (STARTTLS) or 465 (TLS)</source>
-        <translation>587 (STARTTLS) หรือ 465 (TLS)</translation>
-    </message>
-    <message>
         <source>The server needs a login</source>
         <translation>เซิร์ฟเวอร์ต้องเข้าสู่ระบบด้วยชื่อผู้ใช้และรหัสผ่าน</translation>
     </message>
@@ -236,12 +228,44 @@
         <translation>รหัสผ่าน</translation>
     </message>
     <message>
-        <source>Kept in the mail password file, not in the database</source>
-        <translation>เก็บไว้ในไฟล์รหัสผ่านอีเมล ไม่ได้เก็บในฐานข้อมูล</translation>
+        <source>The timestamp service of the Electronic Transactions Development Agency: csemail@etax.teda.th</source>
+        <translation>บริการประทับรับรองเวลาของสำนักงานพัฒนาธุรกรรมทางอิเล็กทรอนิกส์ (สพธอ.): csemail@etax.teda.th</translation>
     </message>
     <message>
-        <source>In the subject and the message, {number}, {date}, {customer}, {seller}, {seller_tax_id} and {grand_total} are replaced by the invoice&apos;s values. An empty subject or message uses the program&apos;s own. The invoice goes to the customer&apos;s e-mail address as a PDF/A-3 file.</source>
-        <translation>ในหัวเรื่องและข้อความ {number}, {date}, {customer}, {seller}, {seller_tax_id} และ {grand_total} จะถูกแทนที่ด้วยข้อมูลของใบกำกับภาษี หากเว้นหัวเรื่องหรือข้อความว่างไว้ โปรแกรมจะใช้ข้อความมาตรฐานของโปรแกรม ใบกำกับภาษีจะถูกส่งไปยังอีเมลของลูกค้าเป็นไฟล์ PDF/A-3</translation>
+        <source>Security</source>
+        <translation>การเข้ารหัส</translation>
+    </message>
+    <message>
+        <source>587 with STARTTLS, 465 with TLS; empty for the usual port of the security</source>
+        <translation>587 สำหรับ STARTTLS, 465 สำหรับ TLS; เว้นว่างไว้เพื่อใช้พอร์ตปกติของการเข้ารหัสที่เลือก</translation>
+    </message>
+    <message>
+        <source>STARTTLS: the connection is encrypted after the greeting, as on port 587. TLS: encrypted from the first byte, as on port 465.</source>
+        <translation>STARTTLS: เข้ารหัสการเชื่อมต่อหลังการทักทายกับเซิร์ฟเวอร์ เช่นที่พอร์ต 587 TLS: เข้ารหัสตั้งแต่ไบต์แรก เช่นที่พอร์ต 465</translation>
+    </message>
+    <message>
+        <source>Kept in the mail password file of your user account, not in the database</source>
+        <translation>เก็บไว้ในไฟล์รหัสผ่านอีเมลของบัญชีผู้ใช้ของคุณ ไม่ได้เก็บในฐานข้อมูล</translation>
+    </message>
+    <message>
+        <source>In the subject and the message, {number}, {date}, {customer}, {seller}, {seller_tax_id} and {grand_total} are filled in. Empty, they are the program&apos;s own.</source>
+        <translation>ในหัวเรื่องและข้อความ {number}, {date}, {customer}, {seller}, {seller_tax_id} และ {grand_total} จะถูกแทนที่ด้วยข้อมูลของใบกำกับภาษีและของลูกค้า หากเว้นว่างไว้ โปรแกรมจะใช้ข้อความของโปรแกรมเอง</translation>
+    </message>
+    <message>
+        <source>The sender address &quot;%1&quot; is not an e-mail address. Type one address, such as sales@example.com (page &quot;E-mail&quot;).</source>
+        <translation>ที่อยู่อีเมลผู้ส่ง &quot;%1&quot; ไม่ใช่ที่อยู่อีเมล กรุณาพิมพ์ที่อยู่เดียว เช่น sales@example.com (หน้า &quot;อีเมล&quot;)</translation>
+    </message>
+    <message>
+        <source>The copy (CC) address &quot;%1&quot; is not an e-mail address. Type one address, such as csemail@etax.teda.th (page &quot;E-mail&quot;).</source>
+        <translation>ที่อยู่ส่งสำเนา (CC) &quot;%1&quot; ไม่ใช่ที่อยู่อีเมล กรุณาพิมพ์ที่อยู่เดียว เช่น csemail@etax.teda.th (หน้า &quot;อีเมล&quot;)</translation>
+    </message>
+    <message>
+        <source>The mail server&apos;s port &quot;%1&quot; is not a port number. Type a number from 1 to 65535, or nothing for the usual port of the security (page &quot;E-mail&quot;).</source>
+        <translation>พอร์ตของเซิร์ฟเวอร์อีเมล &quot;%1&quot; ไม่ใช่หมายเลขพอร์ต กรุณาพิมพ์ตัวเลข 1 ถึง 65535 หรือเว้นว่างไว้เพื่อใช้พอร์ตปกติของการเข้ารหัสที่เลือก (หน้า &quot;อีเมล&quot;)</translation>
+    </message>
+    <message>
+        <source>A sender address is set, but no mail server to send through. Type the mail server&apos;s name, such as smtp.example.com (page &quot;E-mail&quot;).</source>
+        <translation>มีที่อยู่อีเมลผู้ส่งแล้ว แต่ยังไม่มีเซิร์ฟเวอร์อีเมลที่จะใช้ส่ง กรุณาพิมพ์ชื่อเซิร์ฟเวอร์อีเมล เช่น smtp.example.com (หน้า &quot;อีเมล&quot;)</translation>
     </message>
 </context>
 <context>

@@ -2,30 +2,39 @@
 
 #include "data/mail_password.h"
 #include "platform/db/dataset.h"
+#include "platform/db/errors.h"
 #include "platform/editors/data_aware_editor.h"
+#include "platform/mail/smtp_sender.h"
+#include "settings/settings_checks.h"
 #include "ui_email_settings_page.h"
 
-#include <utility>
+#include <QTabWidget>
 
 namespace {
 
-// The port as the password file keys it: the number, 587 when none is entered
-// (as the sending reads it).
-QString portOf(const db::DataSet& row)
+// The password file keys a password by server, port and user; the port as the
+// sending reaches the server (the security's usual one when none is typed).
+struct PasswordKey
 {
-    const QString port = row.asString(QStringLiteral("email_port")).trimmed();
-    return port.isEmpty() ? QStringLiteral("587") : port;
-}
+    QString host;
+    QString port;
+    QString user;
+};
 
-bool hasColumn(const db::DataSet& row, const char* name)
+PasswordKey keyOf(const db::DataSet& row)
 {
-    return row.fieldIndex(QLatin1String(name)) >= 0;
+    const std::optional<mail::ServerEndpoint> endpoint = mail::serverEndpoint(
+        row.asString(QStringLiteral("email_port")), row.asString(QStringLiteral("email_security")));
+    return {row.asString(QStringLiteral("email_host")).trimmed(),
+            endpoint ? QString::number(endpoint->port) : row.asString(QStringLiteral("email_port")).trimmed(),
+            row.asString(QStringLiteral("email_user"))};
 }
 
 } // namespace
 
 EmailSettingsPage::EmailSettingsPage(QWidget* parent) : QWidget(parent), ui(new Ui::EmailSettingsPage)
 {
+    setObjectName(QStringLiteral("emailPage"));
     ui->setupUi(this);
 }
 
@@ -34,50 +43,89 @@ EmailSettingsPage::~EmailSettingsPage()
     delete ui;
 }
 
-void EmailSettingsPage::bind(db::DataSource* config, const db::DataSet& row)
+void EmailSettingsPage::bind(db::DataSource* config)
 {
     using editors::bindEditor;
     bindEditor(this, QStringLiteral("emailSender"), config, QStringLiteral("email_sender"));
-    // The CC and the message have columns from schema version 9 on; a file
-    // without them copies the timestamp service and uses the program's message.
-    for (const auto& [name, column] :
-         {std::pair{"emailCc", "email_cc"}, std::pair{"emailBody", "email_body"}}) {
-        QWidget* editor = findChild<QWidget*>(QLatin1String(name));
-        QWidget* label = findChild<QWidget*>(QLatin1String(name) + QStringLiteral("Label"));
-        if (hasColumn(row, column)) {
-            bindEditor(this, QLatin1String(name), config, QLatin1String(column));
-        } else {
-            editor->hide();
-            label->hide();
-        }
-    }
+    bindEditor(this, QStringLiteral("emailCc"), config, QStringLiteral("email_cc"));
     bindEditor(this, QStringLiteral("emailSubject"), config, QStringLiteral("email_subject"));
+    bindEditor(this, QStringLiteral("emailBody"), config, QStringLiteral("email_body"));
     bindEditor(this, QStringLiteral("emailHost"), config, QStringLiteral("email_host"));
     bindEditor(this, QStringLiteral("emailPort"), config, QStringLiteral("email_port"));
+    bindEditor(this, QStringLiteral("emailSecurity"), config, QStringLiteral("email_security"));
     bindEditor(this, QStringLiteral("emailLogin"), config, QStringLiteral("email_authen"));
     bindEditor(this, QStringLiteral("emailUser"), config, QStringLiteral("email_user"));
-    if (!hasColumn(row, "email_host") || !hasColumn(row, "email_user"))
-        return; // the row is not read yet: nothing to show
-    QString password = data::mailPassword(row.asString(QStringLiteral("email_host")), portOf(row),
-                                          row.asString(QStringLiteral("email_user")));
-    if (password.isEmpty() && hasColumn(row, "email_pasword"))
+}
+
+void EmailSettingsPage::showPassword(const db::DataSet& row)
+{
+    ui->emailPassword->clear();
+    if (!row.isOpen() || row.currentRow() < 0)
+        return; // a first run: nothing is kept yet
+    const PasswordKey key = keyOf(row);
+    QString password = data::mailPassword(key.host, key.port, key.user);
+    if (password.isEmpty())
         password = row.asString(QStringLiteral("email_pasword"));
     ui->emailPassword->setText(password);
 }
 
-void EmailSettingsPage::takePasswordOutOf(db::DataSet& row)
+void EmailSettingsPage::checkRow(const db::DataSet& row)
 {
-    if (hasColumn(row, "email_pasword") && !row.asString(QStringLiteral("email_pasword")).isEmpty()) {
+    const settings::MailSettingsProblem problem = settings::mailSettingsProblem(
+        {row.asString(QStringLiteral("email_sender")), row.asString(QStringLiteral("email_cc")),
+         row.asString(QStringLiteral("email_host")), row.asString(QStringLiteral("email_port")),
+         row.asString(QStringLiteral("email_security"))});
+    if (problem.text.isEmpty())
+        return;
+    // The user reads the reason with the field in question in front of them.
+    for (QWidget* above = parentWidget(); above; above = above->parentWidget())
+        if (auto* pages = qobject_cast<QTabWidget*>(above)) {
+            pages->setCurrentWidget(this);
+            break;
+        }
+    QWidget* field = nullptr;
+    switch (problem.field) {
+    case settings::MailField::Sender:
+        field = ui->emailSender;
+        break;
+    case settings::MailField::Cc:
+        field = ui->emailCc;
+        break;
+    case settings::MailField::Host:
+        field = ui->emailHost;
+        break;
+    case settings::MailField::Port:
+        field = ui->emailPort;
+        break;
+    case settings::MailField::None:
+        break;
+    }
+    if (field)
+        field->setFocus(Qt::OtherFocusReason);
+    throw db::DbError(problem.text);
+}
+
+void EmailSettingsPage::storeWithPassword(db::DataSet& row, const std::function<void()>& storeRow)
+{
+    // An older version kept the password in the row, where anybody who can read
+    // the database file reads it too; it leaves the row with this save.
+    if (!row.asString(QStringLiteral("email_pasword")).isEmpty()) {
         if (!row.isEditing())
             row.edit();
         row.setValue(QStringLiteral("email_pasword"), QVariant());
     }
-}
-
-void EmailSettingsPage::storePassword(const db::DataSet& row)
-{
-    if (!hasColumn(row, "email_host") || !hasColumn(row, "email_user"))
-        return;
-    data::storeMailPassword(row.asString(QStringLiteral("email_host")), portOf(row),
-                            row.asString(QStringLiteral("email_user")), ui->emailPassword->text());
+    const PasswordKey key = keyOf(row);
+    const QString typed = ui->emailPassword->text();
+    const QString kept = data::mailPassword(key.host, key.port, key.user);
+    const bool changed = typed != kept;
+    if (changed)
+        data::storeMailPassword(key.host, key.port, key.user, typed);
+    try {
+        storeRow();
+    } catch (...) {
+        // Nothing of a save that failed is kept: the file gets its line back.
+        if (changed)
+            data::storeMailPassword(key.host, key.port, key.user, kept);
+        throw;
+    }
 }

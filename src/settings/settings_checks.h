@@ -16,4 +16,32 @@ namespace settings {
 QString numberingProblem(const QString& series, const QString& prefix, const QString& startNumber,
                          int idWidth);
 
+// The e-mail settings as typed, and which of them a problem is about.
+struct MailSettingsInput
+{
+    QString sender;
+    QString cc;
+    QString host;
+    QString port;
+    QString security;
+};
+enum class MailField
+{
+    None,
+    Sender,
+    Cc,
+    Host,
+    Port
+};
+struct MailSettingsProblem
+{
+    MailField field = MailField::None;
+    QString text; // empty when the settings can be stored
+};
+
+// The sender and the copy (CC) are each one e-mail address or empty, the port a
+// port number or empty (the security's usual one), and a sender needs a mail
+// server to send through.
+MailSettingsProblem mailSettingsProblem(const MailSettingsInput& input);
+
 } // namespace settings

@@ -1,4 +1,5 @@
 #include "settings/settings_dialog.h"
+#include "settings/email_settings_page.h"
 #include "settings/language_choice.h"
 
 #include "data/app_settings.h"
@@ -52,7 +53,10 @@ void fillWithBuiltInSettings(db::DataSet& config)
         {"startcustomer_no", d.startcustomer_no},
         {"startproduct_no", d.startproduct_no},
         {"invoice_header", d.invoice_header},
-        {"email_sender", d.email_sender},
+        // The sender stays empty, as the company's own data do: a sample address
+        // would be sent from. The copy goes to the timestamp service.
+        {"email_cc", d.email_cc},
+        {"email_security", d.email_security},
     };
     for (const auto& [name, value] : values)
         if (config.fieldIndex(QString::fromLatin1(name)) >= 0)
@@ -123,7 +127,10 @@ SettingsDialog::SettingsDialog(DataModule& data, QWidget* parent)
 {
     ui->setupUi(this);
     ui::centreOnFirstShow(this);
-    for (QWidget* page : {ui->companyPage, ui->preferencePage, ui->customizePage}) {
+    m_emailPage = new EmailSettingsPage(ui->settingsPages);
+    ui->settingsPages->addTab(m_emailPage, tr("E-mail"));
+    for (QWidget* page :
+         {ui->companyPage, ui->preferencePage, ui->customizePage, static_cast<QWidget*>(m_emailPage)}) {
         page->setAutoFillBackground(true);
         QPalette white = page->palette();
         white.setColor(QPalette::Window, Qt::white);
@@ -154,6 +161,7 @@ SettingsDialog::SettingsDialog(DataModule& data, QWidget* parent)
     bindEditor(this, "productnoBegin", config, "startproduct_no");
     bindEditor(this, "customerPrefix", config, "customer_prefix");
     bindEditor(this, "customernoBegin", config, "startcustomer_no");
+    m_emailPage->bind(config);
 
     // A path typed by hand shows its picture as well, quietly, as at opening.
     connect(logo, &editors::DBEdit::committed, this,
@@ -204,6 +212,7 @@ void SettingsDialog::setUpWindow()
         fillWithBuiltInSettings(*config);
     }
     showLogoIfPresent(g_settings.invoice_logo);
+    m_emailPage->showPassword(*config);
     fillFormatExamples();
     settings::fillLanguageChoice(*ui->languageChoice);
     // What is typed first goes into the first field, not to the tab bar.
@@ -292,9 +301,14 @@ void SettingsDialog::save()
         if (m_data.config->isEditing()) {
             checkNumbering(m_data, *m_data.config);
             checkLogo(*m_data.config);
+            m_emailPage->checkRow(*m_data.config);
             data::normalizeBranchField(*m_data.config, QStringLiteral("branch_no"));
-            m_data.config->post();
         }
+        // The mail password is kept outside the file, and only with the row.
+        m_emailPage->storeWithPassword(*m_data.config, [this] {
+            if (m_data.config->isEditing())
+                m_data.config->post();
+        });
         loadSettings(m_data);
         // Reopened, the invoice datasets take the new display formats.
         for (db::DataSet* set : {m_data.invoices, m_data.invoiceLines}) {

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class DataModule;
+class EmailSettingsPage;
 namespace Ui {
 class SettingsDialog;
 }
@@ -40,4 +41,5 @@ private:
     void fillFormatExamples();
 
     Ui::SettingsDialog* ui;
+    EmailSettingsPage* m_emailPage;
 };

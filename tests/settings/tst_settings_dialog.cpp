@@ -3,6 +3,7 @@
 // reopens the invoice datasets; what the dialog has no editor for is kept.
 #include "data/app_settings.h"
 #include "data/data_module.h"
+#include "data/mail_password.h"
 #include "platform/editors/db_combo_box.h"
 #include "platform/editors/db_edit.h"
 #include "settings/first_run_settings.h"
@@ -10,8 +11,10 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -56,12 +59,88 @@ QString label(QDialog* dialog, const char* name)
     return dialog->findChild<QLabel*>(name)->text();
 }
 
-// The columns the dialog has no editor for.
-const QString kColumnsWithoutEditor =
+// The columns a stored settings row fills beyond the company's and the numbering's.
+const QString kFurtherColumns =
     "ad_info, vat_name, font_name, font_size, font_bold, uses_tax_all, default_discount, invoice_header, "
     "invoice_template1, invoice_template2, email_sender, email_default, email_subject, email_port, "
     "email_host, "
     "email_authen, email_user, email_pasword";
+
+// The columns the dialog has no editor for (the e-mail settings have theirs on
+// the page "E-mail").
+const QString kColumnsWithoutEditor =
+    "ad_info, vat_name, font_name, font_size, font_bold, uses_tax_all, "
+    "default_discount, invoice_header, invoice_template1, invoice_template2, "
+    "email_default";
+
+// Every column of the settings row, so that a check of it misses none.
+const QStringList kEveryColumn = {"company_name",
+                                  "address1",
+                                  "tax_id",
+                                  "email",
+                                  "invoice_logo",
+                                  "ad_info",
+                                  "vat_name",
+                                  "vat_rate",
+                                  "default_discount",
+                                  "uses_tax_all",
+                                  "format_price",
+                                  "format_qty",
+                                  "format_date",
+                                  "font_name",
+                                  "font_size",
+                                  "font_bold",
+                                  "invoice_prefix",
+                                  "customer_prefix",
+                                  "product_prefix",
+                                  "startinvoice_no",
+                                  "startcustomer_no",
+                                  "startproduct_no",
+                                  "invoice_header",
+                                  "invoice_template1",
+                                  "invoice_template2",
+                                  "email_sender",
+                                  "email_default",
+                                  "email_subject",
+                                  "email_host",
+                                  "email_port",
+                                  "email_authen",
+                                  "email_user",
+                                  "coalesce(email_pasword, '-')",
+                                  "row_version",
+                                  "branch_no",
+                                  "creditnote_prefix",
+                                  "startcreditnote_no",
+                                  "debitnote_prefix",
+                                  "startdebitnote_no",
+                                  "email_cc",
+                                  "coalesce(email_body, '-')",
+                                  "email_security"};
+
+QStringList settingsRow()
+{
+    return rowsOf("SELECT " + kEveryColumn.join(", ") + " FROM tconfig");
+}
+
+void goToEmailPage(QDialog* dialog)
+{
+    // Ctrl+Tab turns to the next page, as in every tabbed dialog.
+    auto* pages = dialog->findChild<QTabWidget*>("settingsPages");
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("emailPage"));
+}
+
+// Types into the focused field as a user does: all of it selected, then the new text.
+void typeOver(const QString& text)
+{
+    QWidget* field = QApplication::focusWidget();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Delete);
+    else
+        QTest::keyClicks(field, text);
+}
 
 } // namespace
 
@@ -73,6 +152,12 @@ private slots:
     void cleanup();
 
     void dialogHasItsTabsEditorsAndCaptions();
+    void emailPageTypedByKeyboardIsStoredAndShownOnReopen();
+    void closedDialogLeavesNoEditorOfTheRowBehind();
+    void emailSettingsThatCannotSendAreRefused_data();
+    void emailSettingsThatCannotSendAreRefused();
+    void passwordIsKeptOnlyWhenTheRowIsSaved_data();
+    void passwordIsKeptOnlyWhenTheRowIsSaved();
     void emptySettingsTableStartsTheRowFromTheBuiltInSettings();
     void keyboardStartsInTheFirstFieldAndEnterSaves();
     void numberingThatCannotMakeIdsIsRefused_data();
@@ -106,6 +191,7 @@ void TestSettingsDialog::init()
 void TestSettingsDialog::cleanup()
 {
     m_fixture.reset();
+    QFile::remove(data::mailPasswordFile());
 }
 
 void TestSettingsDialog::addSettingsRow()
@@ -119,7 +205,7 @@ void TestSettingsDialog::addSettingsRow()
                  "'Best prices', 'VAT', 'Garuda', 14, 1, 1, 2.5, 'Tax Invoice', 'a.tpl', 'b.tpl', "
                  "'sales@brimvale.example', 'x@y', 'Your invoice', '587', 'smtp.example', 1, 'user', "
                  "'secret')")
-             .arg(kColumnsWithoutEditor)});
+             .arg(kFurtherColumns)});
     QVERIFY(loadSettings(testData()));
 }
 
@@ -129,10 +215,11 @@ void TestSettingsDialog::dialogHasItsTabsEditorsAndCaptions()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Settings"));
     QCOMPARE(dialog.size(), QSize(579, 418));
     auto* tabs = dialog.findChild<QTabWidget*>("settingsPages");
-    QCOMPARE(tabs->count(), 3);
-    const QStringList names = {"companyPage", "preferencePage", "customizePage"};
-    const QStringList titles = {"Company", "Configuration", "Shipping/Payment"};
-    for (int i = 0; i < 3; ++i) {
+    // The e-mail settings have a page of their own, last.
+    QCOMPARE(tabs->count(), 4);
+    const QStringList names = {"companyPage", "preferencePage", "customizePage", "emailPage"};
+    const QStringList titles = {"Company", "Configuration", "Shipping/Payment", "E-mail"};
+    for (int i = 0; i < 4; ++i) {
         QCOMPARE(tabs->widget(i)->objectName(), names[i]);
         QCOMPARE(tabs->tabText(i), titles[i]);
     }
@@ -141,10 +228,32 @@ void TestSettingsDialog::dialogHasItsTabsEditorsAndCaptions()
     QStringList captions;
     for (QLabel* l : dialog.findChildren<QLabel*>())
         captions << l->text();
-    for (const char* c : {"Company Name", "Address", "TAX ID", "E-mail", "Company Logo", "VAT (%)",
-                          "Format Price", "Format Numeric", "Format Date", "Prefix Invoice",
-                          "Beginning Invoice No.", "Prefix Product", "Beginning Product No.",
-                          "Prefix Customer", "Beginning Customer No.", "Shipping Method", "Payment Term"})
+    for (const char* c : {"Company Name",
+                          "Address",
+                          "TAX ID",
+                          "E-mail",
+                          "Company Logo",
+                          "VAT (%)",
+                          "Format Price",
+                          "Format Numeric",
+                          "Format Date",
+                          "Prefix Invoice",
+                          "Beginning Invoice No.",
+                          "Prefix Product",
+                          "Beginning Product No.",
+                          "Prefix Customer",
+                          "Beginning Customer No.",
+                          "Shipping Method",
+                          "Payment Term",
+                          "Sender address",
+                          "Copy (CC) to",
+                          "Subject",
+                          "Message",
+                          "Mail server",
+                          "Port",
+                          "Security",
+                          "User",
+                          "Password"})
         QVERIFY2(captions.contains(c), c);
 
     const QStringList numberMasks = {"#,##0.00", "#,###.##", "#,##0", "#0"};
@@ -202,6 +311,11 @@ void TestSettingsDialog::emptySettingsTableStartsTheRowFromTheBuiltInSettings()
                "customer_prefix, product_prefix, startinvoice_no, startcustomer_no, startproduct_no "
                "FROM tconfig"),
         QStringList{"บริษัท บริมเวล จำกัด|7|#,#00.00|#,#00|dd/mm/yyyy|INV-|CUS-|PRD-|0000001|0000001|0000001"});
+    // No sample sender (it would be sent from, and a sender needs a mail server); the
+    // copy goes to the timestamp service over STARTTLS.
+    QCOMPARE(rowsOf("SELECT coalesce(email_sender, '-'), email_cc, email_security, coalesce(email_host, '-') "
+                    "FROM tconfig"),
+             QStringList{"-|csemail@etax.teda.th|STARTTLS|-"});
     QCOMPARE(g_settings.company_name, QStringLiteral("บริษัท บริมเวล จำกัด"));
     QCOMPARE(g_settings.vat_rate, 7.0);
     QCOMPARE(testData().nextCustomerId(), QStringLiteral("CUS-0000001"));
@@ -405,6 +519,254 @@ void TestSettingsDialog::openFileThatIsNoPictureReportsLoaderError()
     QVERIFY(dialog.isVisible());
     QCOMPARE(rowsOf("SELECT invoice_logo, email FROM tconfig"),
              QStringList{"/nowhere/old-logo.png|info@brimvale.example"});
+}
+
+void TestSettingsDialog::emailPageTypedByKeyboardIsStoredAndShownOnReopen()
+{
+    addSettingsRow();
+    const QStringList before = settingsRow();
+    QCOMPARE(before.size(), 1);
+    SettingsDialog dialog(testData());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    goToEmailPage(&dialog);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("emailSender"));
+
+    // Tab walks the page in reading order; each field gets the user's typing.
+    const QList<std::pair<QString, QString>> typed = {
+        {"emailSender", "billing@brimvale.example"},
+        {"emailCc", "csemail@etax.teda.th"},
+        {"emailSubject", "{seller_tax_id}.{number}"},
+        {"emailBody", ""}, // two lines, typed below
+        {"emailHost", "mail.brimvale.example"},
+        {"emailPort", "2465"},
+        {"emailSecurity", ""}, // chosen with the arrow key
+        {"emailUser", "billing"},
+        {"emailPassword", "pa:ss\\word"},
+        {"emailLogin", ""}, // already ticked: stays so
+    };
+    for (const auto& [name, text] : typed) {
+        QCOMPARE(QApplication::focusWidget()->objectName(), name);
+        if (name == "emailBody") {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), "Dear {customer},");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // a new line, not Save
+            QTest::keyClicks(QApplication::focusWidget(), "invoice {number} is attached.");
+        } else if (name == "emailSecurity") {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // STARTTLS -> TLS
+        } else if (!text.isEmpty()) {
+            typeOver(text);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QVERIFY(dialog.isVisible());
+    QVERIFY(qobject_cast<QCheckBox*>(dialog.findChild<QWidget*>("emailLogin"))->isChecked());
+    // Enter in a field saves, as anywhere in the dialog.
+    dialog.findChild<QWidget*>("emailUser")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(m_fixture->messages.texts("error"), QStringList{});
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+    // Every column: the e-mail settings as typed, the password gone from the row
+    // (an older version kept it there), everything else as it was.
+    QStringList expected = before.first().split('|');
+    QCOMPARE(expected.size(), kEveryColumn.size());
+    auto set = [&](const QString& column, const QString& value) {
+        expected[kEveryColumn.indexOf(column)] = value;
+    };
+    set("email_sender", "billing@brimvale.example");
+    set("email_subject", "{seller_tax_id}.{number}");
+    set("email_host", "mail.brimvale.example");
+    set("email_port", "2465");
+    set("email_user", "billing");
+    set("coalesce(email_pasword, '-')", "-");
+    set("coalesce(email_body, '-')", "Dear {customer},\ninvoice {number} is attached.");
+    set("email_security", "TLS");
+    set("row_version", QString::number(expected[kEveryColumn.indexOf("row_version")].toInt() + 1));
+    QCOMPARE(settingsRow(), QStringList{expected.join('|')});
+    // The password is the user's own, not in the database file.
+    QCOMPARE(data::mailPassword("mail.brimvale.example", "2465", "billing"), QStringLiteral("pa:ss\\word"));
+    QCOMPARE(QFileInfo(data::mailPasswordFile()).permissions() & 0x0077, QFileDevice::Permissions());
+
+    // Opened again, the page shows each value once, the password too.
+    SettingsDialog again(testData());
+    const QList<std::pair<const char*, QString>> shown = {
+        {"emailSender", "billing@brimvale.example"},
+        {"emailCc", "csemail@etax.teda.th"},
+        {"emailSubject", "{seller_tax_id}.{number}"},
+        {"emailHost", "mail.brimvale.example"},
+        {"emailPort", "2465"},
+        {"emailUser", "billing"},
+        {"emailPassword", "pa:ss\\word"},
+    };
+    for (const auto& [name, text] : shown)
+        QCOMPARE(again.findChild<QLineEdit*>(name)->text(), text);
+    QCOMPARE(again.findChild<QPlainTextEdit*>("emailBody")->toPlainText(),
+             QStringLiteral("Dear {customer},\ninvoice {number} is attached."));
+    QCOMPARE(again.findChild<QComboBox*>("emailSecurity")->currentText(), QStringLiteral("TLS"));
+    again.findChild<QPushButton*>("saveButton")->click();
+    QCOMPARE(rowsOf("SELECT email_body FROM tconfig"),
+             QStringList{"Dear {customer},\ninvoice {number} is attached."});
+    QFile file(data::mailPasswordFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("mail.brimvale.example:2465:billing:pa\\:ss\\\\word\n"));
+}
+
+void TestSettingsDialog::closedDialogLeavesNoEditorOfTheRowBehind()
+{
+    // An editor that outlived its dialog would go on following the settings row,
+    // and every later opening would read and write the row through it as well.
+    addSettingsRow();
+    auto editorsOfTheRow = [] {
+        int count = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            count += w->objectName() == QLatin1String("emailSender") ||
+                     w->objectName() == QLatin1String("companyName");
+        return count;
+    };
+    for (int i = 0; i < 2; ++i) {
+        {
+            SettingsDialog dialog(testData());
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QCOMPARE(editorsOfTheRow(), 2);
+            dialog.close();
+        }
+        QCOMPARE(editorsOfTheRow(), 0);
+    }
+}
+
+void TestSettingsDialog::emailSettingsThatCannotSendAreRefused_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error"); // empty: stored
+
+    QTest::newRow("a port of letters")
+        << "emailPort"
+        << "abc"
+        << "The mail server's port \"abc\" is not a port number. Type a number "
+           "from 1 to 65535, or nothing for the usual port of the security (page "
+           "\"E-mail\").";
+    QTest::newRow("a port beyond 65535")
+        << "emailPort"
+        << "70000"
+        << "The mail server's port \"70000\" is not a port number. Type a number from 1 to 65535, or nothing "
+           "for the usual port of the security (page \"E-mail\").";
+    QTest::newRow("port zero")
+        << "emailPort"
+        << "0"
+        << "The mail server's port \"0\" is not a port number. Type a number from 1 to "
+           "65535, or nothing for the usual port of the security (page \"E-mail\").";
+    // Empty is the usual port of the security: 587 for STARTTLS.
+    QTest::newRow("no port") << "emailPort"
+                             << ""
+                             << "";
+    QTest::newRow("a sender that is no address")
+        << "emailSender"
+        << "sales at brimvale"
+        << "The sender address \"sales at brimvale\" is not an e-mail address. Type one address, such as "
+           "sales@example.com (page \"E-mail\").";
+    QTest::newRow("two addresses in CC")
+        << "emailCc"
+        << "csemail@etax.teda.th, boss@brimvale.example"
+        << "The copy (CC) address \"csemail@etax.teda.th, boss@brimvale.example\" is not an e-mail address. "
+           "Type one address, such as csemail@etax.teda.th (page \"E-mail\").";
+    QTest::newRow("a sender but no mail server")
+        << "emailHost"
+        << ""
+        << "A sender address is set, but no mail server to send through. Type the mail server's name, such "
+           "as smtp.example.com (page \"E-mail\").";
+}
+
+void TestSettingsDialog::emailSettingsThatCannotSendAreRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    addSettingsRow();
+    const QStringList before = settingsRow();
+    SettingsDialog dialog(testData());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    goToEmailPage(&dialog);
+    dialog.findChild<QWidget*>("emailPassword")->setFocus();
+    typeOver("typed but not saved");
+    dialog.findChild<QWidget*>(field)->setFocus();
+    typeOver(text);
+    // Saved from another page: the refusal brings the field in question back.
+    dialog.findChild<QTabWidget*>("settingsPages")->setCurrentIndex(0);
+    click(&dialog, "saveButton");
+    if (error.isEmpty()) {
+        QCOMPARE(m_fixture->messages.texts("error"), QStringList{});
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(rowsOf("SELECT coalesce(email_port, '-') FROM tconfig"), QStringList{"-"});
+        QCOMPARE(data::mailPassword("smtp.example", "587", "user"), QStringLiteral("typed but not saved"));
+        return;
+    }
+    QCOMPARE(m_fixture->messages.texts("error"), QStringList{error});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(settingsRow(), before);
+    QVERIFY(!QFile::exists(data::mailPasswordFile()));
+    QCOMPARE(dialog.findChild<QTabWidget*>("settingsPages")->currentWidget()->objectName(),
+             QStringLiteral("emailPage"));
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), field);
+    QCOMPARE(dialog.findChild<QLineEdit*>(field)->text(), text);
+    QCOMPARE(dialog.findChild<QLineEdit*>("emailPassword")->text(), QStringLiteral("typed but not saved"));
+}
+
+void TestSettingsDialog::passwordIsKeptOnlyWhenTheRowIsSaved_data()
+{
+    QTest::addColumn<QString>("closedBy");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("Save Config") << "saveButton" << true;
+    QTest::newRow("Cancel") << "cancelButton" << false;
+    QTest::newRow("Escape") << "escape" << false;
+    QTest::newRow("close box") << "" << false;
+    // The row cannot be written: nothing of the save is kept, the password neither.
+    QTest::newRow("Save Config, the row cannot be written") << "saveButton, table gone" << false;
+}
+
+void TestSettingsDialog::passwordIsKeptOnlyWhenTheRowIsSaved()
+{
+    QFETCH(QString, closedBy);
+    QFETCH(bool, kept);
+    addSettingsRow();
+    // What the user had before stays whatever happens to the new password.
+    data::storeMailPassword("other.example", "25", "billing", "theirs");
+    SettingsDialog dialog(testData());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    goToEmailPage(&dialog);
+    // The password an older version left in the row is shown until it moves out.
+    QCOMPARE(dialog.findChild<QLineEdit*>("emailPassword")->text(), QStringLiteral("secret"));
+    dialog.findChild<QWidget*>("emailPassword")->setFocus();
+    typeOver("n3w:pass");
+    dialog.findChild<QWidget*>("emailSubject")->setFocus();
+    typeOver("Invoice {number}");
+    if (closedBy.endsWith("table gone"))
+        m_fixture->db.exec({"DROP VIEW loadconfig", "ALTER TABLE tconfig RENAME TO tconfig_moved"});
+    if (closedBy == "escape") {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // takes back the typing
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // closes
+    } else if (closedBy.isEmpty()) {
+        dialog.close();
+    } else {
+        click(&dialog, qPrintable(closedBy.section(',', 0, 0)));
+    }
+    QCOMPARE(data::mailPassword("smtp.example", "587", "user"),
+             kept ? QStringLiteral("n3w:pass") : QString());
+    QCOMPARE(data::mailPassword("other.example", "25", "billing"), QStringLiteral("theirs"));
+    if (closedBy.endsWith("table gone")) {
+        QCOMPARE(m_fixture->messages.texts("error").size(), 1);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.findChild<QLineEdit*>("emailPassword")->text(), QStringLiteral("n3w:pass"));
+        return;
+    }
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(m_fixture->messages.texts("error"), QStringList{});
+    QCOMPARE(rowsOf("SELECT email_subject, coalesce(email_pasword, '-') FROM tconfig"),
+             QStringList{kept ? "Invoice {number}|-" : "Your invoice|secret"});
 }
 
 void TestSettingsDialog::firstRunFieldsStartEmptyWithTheSamplesAsPlaceholders()
