@@ -8,6 +8,7 @@
 #include "settings/settings_checks.h"
 #include "ui_email_settings_page.h"
 
+#include <QEvent>
 #include <QTabWidget>
 
 namespace {
@@ -36,6 +37,20 @@ EmailSettingsPage::EmailSettingsPage(QWidget* parent) : QWidget(parent), ui(new 
 {
     setObjectName(QStringLiteral("emailPage"));
     ui->setupUi(this);
+    ui->templateNote->installEventFilter(this);
+}
+
+bool EmailSettingsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // A wrapped label does not make its window grow to the lines it wraps to (the
+    // Thai note takes three where the English takes two), so it is told its height
+    // for the width it got; the dialog then grows instead of cutting the last line.
+    if (watched == ui->templateNote && event->type() == QEvent::Resize) {
+        const int needed = ui->templateNote->heightForWidth(ui->templateNote->width());
+        if (needed > 0 && needed != ui->templateNote->minimumHeight())
+            ui->templateNote->setMinimumHeight(needed);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 EmailSettingsPage::~EmailSettingsPage()

@@ -43,6 +43,9 @@ public:
     // fails the file is put back as it was. Throws db::DbError.
     void storeWithPassword(db::DataSet& row, const std::function<void()>& storeRow);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     Ui::EmailSettingsPage* ui;
 };

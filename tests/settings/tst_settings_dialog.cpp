@@ -154,6 +154,7 @@ private slots:
     void dialogHasItsTabsEditorsAndCaptions();
     void emailPageTypedByKeyboardIsStoredAndShownOnReopen();
     void closedDialogLeavesNoEditorOfTheRowBehind();
+    void longerNoteMakesTheDialogGrowNotCut();
     void emailSettingsThatCannotSendAreRefused_data();
     void emailSettingsThatCannotSendAreRefused();
     void passwordIsKeptOnlyWhenTheRowIsSaved_data();
@@ -634,6 +635,28 @@ void TestSettingsDialog::closedDialogLeavesNoEditorOfTheRowBehind()
         }
         QCOMPARE(editorsOfTheRow(), 0);
     }
+}
+
+void TestSettingsDialog::longerNoteMakesTheDialogGrowNotCut()
+{
+    // The Thai note wraps to a line more than the English one; standing in for it,
+    // a note three times as long shows whole: the dialog grows to its lines.
+    addSettingsRow();
+    SettingsDialog dialog(testData());
+    auto* note = dialog.findChild<QLabel*>("templateNote");
+    note->setText(note->text() + ' ' + note->text() + ' ' + note->text());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    goToEmailPage(&dialog);
+    QTRY_VERIFY2(note->height() >= note->heightForWidth(note->width()),
+                 qPrintable(QStringLiteral("%1 high, needs %2")
+                                .arg(note->height())
+                                .arg(note->heightForWidth(note->width()))));
+    // And the page shows all of it: its last line is not below the page's edge.
+    QTRY_VERIFY2(note->geometry().bottom() < note->parentWidget()->height(),
+                 qPrintable(QStringLiteral("ends at %1 of %2")
+                                .arg(note->geometry().bottom())
+                                .arg(note->parentWidget()->height())));
 }
 
 void TestSettingsDialog::emailSettingsThatCannotSendAreRefused_data()
