@@ -1395,6 +1395,90 @@ To start with a new, empty database, make it with the companion tool and start a
         <source>Nothing is left of the value of invoice %1 to credit.</source>
         <translation>ใบกำกับภาษี %1 ไม่มีมูลค่าคงเหลือให้ออกใบลดหนี้แล้ว</translation>
     </message>
+    <message>
+        <source>Tax invoice</source>
+        <translation>ใบกำกับภาษี</translation>
+    </message>
+    <message>
+        <source>Credit note</source>
+        <translation>ใบลดหนี้</translation>
+    </message>
+    <message>
+        <source>Debit note</source>
+        <translation>ใบเพิ่มหนี้</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>ฉบับร่าง</translation>
+    </message>
+    <message>
+        <source>Issued</source>
+        <translation>ออกแล้ว</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>ยกเลิกแล้ว</translation>
+    </message>
+    <message>
+        <source>This document has been issued and cannot be changed. Cancel it, or write a credit or debit note against it.</source>
+        <translation>เอกสารนี้ออกแล้ว จึงแก้ไขไม่ได้ กรุณายกเลิกเอกสาร หรือออกใบลดหนี้หรือใบเพิ่มหนี้อ้างอิงเอกสารนี้</translation>
+    </message>
+    <message>
+        <source>This document has been cancelled and cannot be changed.</source>
+        <translation>เอกสารนี้ถูกยกเลิกแล้ว จึงแก้ไขไม่ได้</translation>
+    </message>
+    <message>
+        <source>An issued document is kept and cannot be deleted. Cancel it instead.</source>
+        <translation>เอกสารที่ออกแล้วต้องเก็บไว้และลบไม่ได้ กรุณายกเลิกเอกสารแทน</translation>
+    </message>
+    <message>
+        <source>This document has been cancelled and cannot be issued.</source>
+        <translation>เอกสารนี้ถูกยกเลิกแล้ว จึงออกเอกสารไม่ได้</translation>
+    </message>
+    <message>
+        <source>This document is a draft: it has not been issued, so delete it instead of cancelling it.</source>
+        <translation>เอกสารนี้เป็นฉบับร่างที่ยังไม่ได้ออก กรุณาลบเอกสารแทนการยกเลิก</translation>
+    </message>
+    <message>
+        <source>This document has already been cancelled.</source>
+        <translation>เอกสารนี้ถูกยกเลิกไปแล้ว</translation>
+    </message>
+    <message>
+        <source>Only a tax invoice is replaced. Cancel the note and write a new one.</source>
+        <translation>ออกฉบับใหม่แทนได้เฉพาะใบกำกับภาษีเท่านั้น กรุณายกเลิกใบลดหนี้หรือใบเพิ่มหนี้นี้ แล้วออกฉบับใหม่</translation>
+    </message>
+    <message>
+        <source>A credit or debit note is written against a tax invoice, not against a note.</source>
+        <translation>ใบลดหนี้หรือใบเพิ่มหนี้ต้องออกอ้างอิงใบกำกับภาษี ไม่ใช่อ้างอิงใบลดหนี้หรือใบเพิ่มหนี้</translation>
+    </message>
+    <message>
+        <source>A credit or debit note is written against an issued invoice. This invoice is still a draft: change it instead.</source>
+        <translation>ใบลดหนี้หรือใบเพิ่มหนี้ต้องออกอ้างอิงใบกำกับภาษีที่ออกแล้ว ใบกำกับภาษีนี้ยังเป็นฉบับร่าง กรุณาแก้ไขใบกำกับภาษีแทน</translation>
+    </message>
+    <message>
+        <source>This invoice has been cancelled: no note can be written against it.</source>
+        <translation>ใบกำกับภาษีนี้ถูกยกเลิกแล้ว จึงออกใบลดหนี้หรือใบเพิ่มหนี้อ้างอิงไม่ได้</translation>
+    </message>
+    <message>
+        <source>A tax invoice is not a credit or debit note.</source>
+        <translation>ใบกำกับภาษีไม่ใช่ใบลดหนี้หรือใบเพิ่มหนี้</translation>
+    </message>
+    <message>
+        <source>The note has no value: enter the lines of the difference.</source>
+        <translation>ใบลดหนี้หรือใบเพิ่มหนี้นี้ไม่มีมูลค่า กรุณาป้อนรายการผลต่าง</translation>
+    </message>
+    <message>
+        <source>A credit note cannot take more than the value left on the invoice: %1 is left, the note takes %2.</source>
+        <translation>ใบลดหนี้ลดมูลค่าได้ไม่เกินมูลค่าคงเหลือของใบกำกับภาษี มูลค่าคงเหลือ %1 แต่ใบลดหนี้นี้ลด %2</translation>
+    </message>
+    <message>
+        <source>The document was changed at another desk meanwhile. Nothing was changed here; look at it again.</source>
+        <translation>เอกสารถูกแก้ไขจากเครื่องอื่นในระหว่างนี้ ไม่มีการเปลี่ยนแปลงใดที่เครื่องนี้ กรุณาตรวจดูเอกสารอีกครั้ง</translation>
+    </message>
+    <message>
+        <source>Document %1 has a type or state this program does not know (&apos;%2&apos;, &apos;%3&apos;).</source>
+        <translation>เอกสาร %1 มีประเภทหรือสถานะที่โปรแกรมนี้ไม่รู้จัก ('%2', '%3')</translation>
+    </message>
 </context>
 <context>
     <name>TaxDocumentCommands</name>
@@ -1785,98 +1869,6 @@ To start with a new, empty database, make it with the companion tool and start a
     <message>
         <source>Cannot write the mail password file &apos;%1&apos;: %2</source>
         <translation>ไม่สามารถเขียนไฟล์รหัสผ่านอีเมล &apos;%1&apos; ได้: %2</translation>
-    </message>
-    <message>
-        <source>Tax invoice</source>
-        <translation>ใบกำกับภาษี</translation>
-    </message>
-    <message>
-        <source>Credit note</source>
-        <translation>ใบลดหนี้</translation>
-    </message>
-    <message>
-        <source>Debit note</source>
-        <translation>ใบเพิ่มหนี้</translation>
-    </message>
-    <message>
-        <source>Draft</source>
-        <translation>ฉบับร่าง</translation>
-    </message>
-    <message>
-        <source>Issued</source>
-        <translation>ออกแล้ว</translation>
-    </message>
-    <message>
-        <source>Cancelled</source>
-        <translation>ยกเลิกแล้ว</translation>
-    </message>
-    <message>
-        <source>This document has been issued and cannot be changed. Cancel it, or write a credit or debit note against it.</source>
-        <translation>เอกสารนี้ออกแล้ว จึงแก้ไขไม่ได้ กรุณายกเลิกเอกสาร หรือออกใบลดหนี้หรือใบเพิ่มหนี้อ้างอิงเอกสารนี้</translation>
-    </message>
-    <message>
-        <source>This document has been cancelled and cannot be changed.</source>
-        <translation>เอกสารนี้ถูกยกเลิกแล้ว จึงแก้ไขไม่ได้</translation>
-    </message>
-    <message>
-        <source>An issued document is kept and cannot be deleted. Cancel it instead.</source>
-        <translation>เอกสารที่ออกแล้วต้องเก็บไว้และลบไม่ได้ กรุณายกเลิกเอกสารแทน</translation>
-    </message>
-    <message>
-        <source>This document has been cancelled and cannot be issued.</source>
-        <translation>เอกสารนี้ถูกยกเลิกแล้ว จึงออกเอกสารไม่ได้</translation>
-    </message>
-    <message>
-        <source>This document is a draft: it has not been issued, so delete it instead of cancelling it.</source>
-        <translation>เอกสารนี้เป็นฉบับร่างที่ยังไม่ได้ออก กรุณาลบเอกสารแทนการยกเลิก</translation>
-    </message>
-    <message>
-        <source>This document has already been cancelled.</source>
-        <translation>เอกสารนี้ถูกยกเลิกไปแล้ว</translation>
-    </message>
-    <message>
-        <source>Only a tax invoice is replaced. Cancel the note and write a new one.</source>
-        <translation>ออกฉบับใหม่แทนได้เฉพาะใบกำกับภาษีเท่านั้น กรุณายกเลิกใบลดหนี้หรือใบเพิ่มหนี้นี้ แล้วออกฉบับใหม่</translation>
-    </message>
-    <message>
-        <source>A credit or debit note is written against a tax invoice, not against a note.</source>
-        <translation>ใบลดหนี้หรือใบเพิ่มหนี้ต้องออกอ้างอิงใบกำกับภาษี ไม่ใช่อ้างอิงใบลดหนี้หรือใบเพิ่มหนี้</translation>
-    </message>
-    <message>
-        <source>A credit or debit note is written against an issued invoice. This invoice is still a draft: change it instead.</source>
-        <translation>ใบลดหนี้หรือใบเพิ่มหนี้ต้องออกอ้างอิงใบกำกับภาษีที่ออกแล้ว ใบกำกับภาษีนี้ยังเป็นฉบับร่าง กรุณาแก้ไขใบกำกับภาษีแทน</translation>
-    </message>
-    <message>
-        <source>This invoice has been cancelled: no note can be written against it.</source>
-        <translation>ใบกำกับภาษีนี้ถูกยกเลิกแล้ว จึงออกใบลดหนี้หรือใบเพิ่มหนี้อ้างอิงไม่ได้</translation>
-    </message>
-    <message>
-        <source>A tax invoice is not a credit or debit note.</source>
-        <translation>ใบกำกับภาษีไม่ใช่ใบลดหนี้หรือใบเพิ่มหนี้</translation>
-    </message>
-    <message>
-        <source>The note has no value: enter the lines of the difference.</source>
-        <translation>ใบลดหนี้หรือใบเพิ่มหนี้นี้ไม่มีมูลค่า กรุณาป้อนรายการผลต่าง</translation>
-    </message>
-    <message>
-        <source>A credit note cannot take more than the value left on the invoice: %1 is left, the note takes %2.</source>
-        <translation>ใบลดหนี้ลดมูลค่าได้ไม่เกินมูลค่าคงเหลือของใบกำกับภาษี มูลค่าคงเหลือ %1 แต่ใบลดหนี้นี้ลด %2</translation>
-    </message>
-    <message>
-        <source>Document %1 is not stored (another desk may have deleted it).</source>
-        <translation>ไม่พบเอกสาร %1 ในฐานข้อมูล (เครื่องอื่นอาจลบไปแล้ว)</translation>
-    </message>
-    <message>
-        <source>The document was changed at another desk meanwhile. Nothing was changed here; look at it again.</source>
-        <translation>เอกสารถูกแก้ไขจากเครื่องอื่นในระหว่างนี้ ไม่มีการเปลี่ยนแปลงใดที่เครื่องนี้ กรุณาตรวจดูเอกสารอีกครั้ง</translation>
-    </message>
-    <message>
-        <source>Document %1 has a type or state this program does not know (&apos;%2&apos;, &apos;%3&apos;).</source>
-        <translation>เอกสาร %1 มีประเภทหรือสถานะที่โปรแกรมนี้ไม่รู้จัก (&apos;%2&apos;, &apos;%3&apos;)</translation>
-    </message>
-    <message>
-        <source>Nothing is left of the value of invoice %1 to credit.</source>
-        <translation>ใบกำกับภาษี %1 ไม่มีมูลค่าคงเหลือให้ออกใบลดหนี้แล้ว</translation>
     </message>
 </context>
 <context>
