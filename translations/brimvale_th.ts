@@ -186,6 +186,13 @@
     </message>
 </context>
 <context>
+    <name>DocumentReasonDialog</name>
+    <message>
+        <source>&amp;Reason:</source>
+        <translation>เหตุผล: (&amp;R)</translation>
+    </message>
+</context>
+<context>
     <name>EmailSettingsPage</name>
     <message>
         <source>Sender address</source>
@@ -559,6 +566,46 @@ Do you want to edit item:</source>
         <source>Save the invoice first: the invoice e-mailed is the one stored.</source>
         <translation>กรุณาบันทึกใบกำกับภาษีก่อน เนื่องจากใบกำกับภาษีที่ส่งทางอีเมลคือฉบับที่บันทึกไว้</translation>
     </message>
+    <message>
+        <source>Against tax invoice</source>
+        <translation>อ้างถึงใบกำกับภาษี</translation>
+    </message>
+    <message>
+        <source>Tax invoice</source>
+        <translation>ใบกำกับภาษี</translation>
+    </message>
+    <message>
+        <source>Dated</source>
+        <translation>ลงวันที่</translation>
+    </message>
+    <message>
+        <source>Value before the note</source>
+        <translation>มูลค่าตามใบกำกับภาษีเดิม</translation>
+    </message>
+    <message>
+        <source>Correct value</source>
+        <translation>มูลค่าที่ถูกต้อง</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>ผลต่าง</translation>
+    </message>
+    <message>
+        <source>VAT on the difference</source>
+        <translation>ภาษีมูลค่าเพิ่มของผลต่าง</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>เหตุผล</translation>
+    </message>
+    <message>
+        <source>Cancel or &amp;Adjust</source>
+        <translation>ยกเลิกหรือปรับมูลค่า (&amp;A)</translation>
+    </message>
+    <message>
+        <source>An issued document is put right by cancelling it or by a credit or debit note</source>
+        <translation>เอกสารที่ออกแล้วแก้ไขได้โดยการยกเลิก หรือออกใบลดหนี้หรือใบเพิ่มหนี้</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -769,6 +816,46 @@ To start with a new, empty database, make it with the companion tool and start a
     <message>
         <source>send</source>
         <translation>ส่ง</translation>
+    </message>
+    <message>
+        <source>Cancel Invoice...</source>
+        <translation>ยกเลิกใบกำกับภาษี...</translation>
+    </message>
+    <message>
+        <source>Stamp the issued invoice cancelled and keep it</source>
+        <translation>ประทับตรายกเลิกใบกำกับภาษีที่ออกแล้ว และเก็บไว้</translation>
+    </message>
+    <message>
+        <source>Cancel and Replace...</source>
+        <translation>ยกเลิกและออกฉบับใหม่แทน...</translation>
+    </message>
+    <message>
+        <source>Cancel the issued invoice and make a new draft in its place</source>
+        <translation>ยกเลิกใบกำกับภาษีที่ออกแล้ว และสร้างฉบับร่างใหม่แทน</translation>
+    </message>
+    <message>
+        <source>New Credit Note...</source>
+        <translation>ออกใบลดหนี้...</translation>
+    </message>
+    <message>
+        <source>Lower the value of the issued invoice by a credit note</source>
+        <translation>ลดมูลค่าของใบกำกับภาษีที่ออกแล้วด้วยใบลดหนี้</translation>
+    </message>
+    <message>
+        <source>New Debit Note...</source>
+        <translation>ออกใบเพิ่มหนี้...</translation>
+    </message>
+    <message>
+        <source>Raise the value of the issued invoice by a debit note</source>
+        <translation>เพิ่มมูลค่าของใบกำกับภาษีที่ออกแล้วด้วยใบเพิ่มหนี้</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>ยกเลิก</translation>
+    </message>
+    <message>
+        <source>write a note against</source>
+        <translation>ออกใบลดหนี้หรือใบเพิ่มหนี้</translation>
     </message>
 </context>
 <context>
@@ -1277,6 +1364,34 @@ To start with a new, empty database, make it with the companion tool and start a
         <source>Your Company E-mail</source>
         <translation>อีเมลกิจการของคุณ</translation>
     </message>
+    <message>
+        <source>Credit and Debit Notes</source>
+        <translation>ใบลดหนี้และใบเพิ่มหนี้</translation>
+    </message>
+    <message>
+        <source>Prefix Credit Note</source>
+        <translation>อักษรนำหน้าเลขที่ใบลดหนี้</translation>
+    </message>
+    <message>
+        <source>Beginning Credit Note No.</source>
+        <translation>เลขที่ใบลดหนี้เริ่มต้น</translation>
+    </message>
+    <message>
+        <source>Prefix Debit Note</source>
+        <translation>อักษรนำหน้าเลขที่ใบเพิ่มหนี้</translation>
+    </message>
+    <message>
+        <source>Beginning Debit Note No.</source>
+        <translation>เลขที่ใบเพิ่มหนี้เริ่มต้น</translation>
+    </message>
+    <message>
+        <source>credit note</source>
+        <translation>ใบลดหนี้</translation>
+    </message>
+    <message>
+        <source>debit note</source>
+        <translation>ใบเพิ่มหนี้</translation>
+    </message>
 </context>
 <context>
     <name>TaxDocument</name>
@@ -1295,6 +1410,145 @@ To start with a new, empty database, make it with the companion tool and start a
     <message>
         <source>Invoice %1 is open at another desk (user %2 on %3); it cannot be deleted until it is closed there.</source>
         <translation>ใบกำกับภาษี %1 เปิดอยู่ที่เครื่องอื่น (ผู้ใช้ %2 ที่เครื่อง %3) จะลบได้เมื่อเครื่องนั้นปิดใบกำกับภาษีนี้แล้ว</translation>
+    </message>
+    <message>
+        <source>Document %1 is not stored (another desk may have deleted it).</source>
+        <translation>ไม่พบเอกสาร %1 ในฐานข้อมูล (เครื่องอื่นอาจลบไปแล้ว)</translation>
+    </message>
+    <message>
+        <source>Nothing is left of the value of invoice %1 to credit.</source>
+        <translation>ใบกำกับภาษี %1 ไม่มีมูลค่าคงเหลือให้ออกใบลดหนี้แล้ว</translation>
+    </message>
+    <message>
+        <source>Tax invoice</source>
+        <translation>ใบกำกับภาษี</translation>
+    </message>
+    <message>
+        <source>Credit note</source>
+        <translation>ใบลดหนี้</translation>
+    </message>
+    <message>
+        <source>Debit note</source>
+        <translation>ใบเพิ่มหนี้</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>ฉบับร่าง</translation>
+    </message>
+    <message>
+        <source>Issued</source>
+        <translation>ออกแล้ว</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>ยกเลิกแล้ว</translation>
+    </message>
+    <message>
+        <source>This document has been issued and cannot be changed. Cancel it, or write a credit or debit note against it.</source>
+        <translation>เอกสารนี้ออกแล้ว จึงแก้ไขไม่ได้ กรุณายกเลิกเอกสาร หรือออกใบลดหนี้หรือใบเพิ่มหนี้อ้างอิงเอกสารนี้</translation>
+    </message>
+    <message>
+        <source>This document has been cancelled and cannot be changed.</source>
+        <translation>เอกสารนี้ถูกยกเลิกแล้ว จึงแก้ไขไม่ได้</translation>
+    </message>
+    <message>
+        <source>An issued document is kept and cannot be deleted. Cancel it instead.</source>
+        <translation>เอกสารที่ออกแล้วต้องเก็บไว้และลบไม่ได้ กรุณายกเลิกเอกสารแทน</translation>
+    </message>
+    <message>
+        <source>This document has been cancelled and cannot be issued.</source>
+        <translation>เอกสารนี้ถูกยกเลิกแล้ว จึงออกเอกสารไม่ได้</translation>
+    </message>
+    <message>
+        <source>This document is a draft: it has not been issued, so delete it instead of cancelling it.</source>
+        <translation>เอกสารนี้เป็นฉบับร่างที่ยังไม่ได้ออก กรุณาลบเอกสารแทนการยกเลิก</translation>
+    </message>
+    <message>
+        <source>This document has already been cancelled.</source>
+        <translation>เอกสารนี้ถูกยกเลิกไปแล้ว</translation>
+    </message>
+    <message>
+        <source>Only a tax invoice is replaced. Cancel the note and write a new one.</source>
+        <translation>ออกฉบับใหม่แทนได้เฉพาะใบกำกับภาษีเท่านั้น กรุณายกเลิกใบลดหนี้หรือใบเพิ่มหนี้นี้ แล้วออกฉบับใหม่</translation>
+    </message>
+    <message>
+        <source>A credit or debit note is written against a tax invoice, not against a note.</source>
+        <translation>ใบลดหนี้หรือใบเพิ่มหนี้ต้องออกอ้างอิงใบกำกับภาษี ไม่ใช่อ้างอิงใบลดหนี้หรือใบเพิ่มหนี้</translation>
+    </message>
+    <message>
+        <source>A credit or debit note is written against an issued invoice. This invoice is still a draft: change it instead.</source>
+        <translation>ใบลดหนี้หรือใบเพิ่มหนี้ต้องออกอ้างอิงใบกำกับภาษีที่ออกแล้ว ใบกำกับภาษีนี้ยังเป็นฉบับร่าง กรุณาแก้ไขใบกำกับภาษีแทน</translation>
+    </message>
+    <message>
+        <source>This invoice has been cancelled: no note can be written against it.</source>
+        <translation>ใบกำกับภาษีนี้ถูกยกเลิกแล้ว จึงออกใบลดหนี้หรือใบเพิ่มหนี้อ้างอิงไม่ได้</translation>
+    </message>
+    <message>
+        <source>A tax invoice is not a credit or debit note.</source>
+        <translation>ใบกำกับภาษีไม่ใช่ใบลดหนี้หรือใบเพิ่มหนี้</translation>
+    </message>
+    <message>
+        <source>The note has no value: enter the lines of the difference.</source>
+        <translation>ใบลดหนี้หรือใบเพิ่มหนี้นี้ไม่มีมูลค่า กรุณาป้อนรายการผลต่าง</translation>
+    </message>
+    <message>
+        <source>A credit note cannot take more than the value left on the invoice: %1 is left, the note takes %2.</source>
+        <translation>ใบลดหนี้ลดมูลค่าได้ไม่เกินมูลค่าคงเหลือของใบกำกับภาษี มูลค่าคงเหลือ %1 แต่ใบลดหนี้นี้ลด %2</translation>
+    </message>
+    <message>
+        <source>The document was changed at another desk meanwhile. Nothing was changed here; look at it again.</source>
+        <translation>เอกสารถูกแก้ไขจากเครื่องอื่นในระหว่างนี้ ไม่มีการเปลี่ยนแปลงใดที่เครื่องนี้ กรุณาตรวจดูเอกสารอีกครั้ง</translation>
+    </message>
+    <message>
+        <source>Document %1 has a type or state this program does not know (&apos;%2&apos;, &apos;%3&apos;).</source>
+        <translation>เอกสาร %1 มีประเภทหรือสถานะที่โปรแกรมนี้ไม่รู้จัก ('%2', '%3')</translation>
+    </message>
+</context>
+<context>
+    <name>TaxDocumentCommands</name>
+    <message>
+        <source>Cancel Invoice</source>
+        <translation>ยกเลิกใบกำกับภาษี</translation>
+    </message>
+    <message>
+        <source>%1 %2 of %3 will be stamped cancelled. It is kept with its number and lines, prints with the CANCELLED mark and no longer counts as a sale.</source>
+        <translation>%1 %2 ลงวันที่ %3 จะถูกประทับตรายกเลิก เอกสารยังเก็บไว้พร้อมเลขที่และรายการ พิมพ์ออกมาพร้อมตรายกเลิก และไม่นับเป็นยอดขายอีกต่อไป</translation>
+    </message>
+    <message>
+        <source>%1 %2 is cancelled.</source>
+        <translation>ยกเลิก%1 %2 แล้ว</translation>
+    </message>
+    <message>
+        <source>Cancel and Replace</source>
+        <translation>ยกเลิกและออกฉบับใหม่แทน</translation>
+    </message>
+    <message>
+        <source>Tax invoice %1 of %2 will be stamped cancelled and kept. A new draft copying it is made in its place, naming the invoice it replaces, and opens in the editor.</source>
+        <translation>ใบกำกับภาษี %1 ลงวันที่ %2 จะถูกประทับตรายกเลิกและเก็บไว้ แล้วสร้างฉบับร่างใหม่ที่คัดลอกจากฉบับเดิมขึ้นแทน โดยอ้างถึงเลขที่ฉบับที่ถูกแทน และเปิดในหน้าต่างแก้ไข</translation>
+    </message>
+    <message>
+        <source>Tax invoice %1 is cancelled. Its replacement %2 is a new draft: check it, then print it to issue it.</source>
+        <translation>ยกเลิกใบกำกับภาษี %1 แล้ว ฉบับที่ออกแทนคือ %2 ซึ่งเป็นฉบับร่าง: ตรวจสอบแล้วพิมพ์เพื่อออกเอกสาร</translation>
+    </message>
+    <message>
+        <source>A credit note against tax invoice %1 of %2, whose value before VAT is now %3: a credit note takes at most that much. Enter the lines of the difference in the editor that opens next.</source>
+        <translation>ใบลดหนี้อ้างถึงใบกำกับภาษี %1 ลงวันที่ %2 ซึ่งขณะนี้มีมูลค่าก่อนภาษีมูลค่าเพิ่ม %3 ใบลดหนี้ลดได้ไม่เกินมูลค่านี้ ใส่รายการของผลต่างในหน้าต่างแก้ไขที่เปิดถัดไป</translation>
+    </message>
+    <message>
+        <source>A debit note against tax invoice %1 of %2, whose value before VAT is now %3. Enter the lines of the difference in the editor that opens next.</source>
+        <translation>ใบเพิ่มหนี้อ้างถึงใบกำกับภาษี %1 ลงวันที่ %2 ซึ่งขณะนี้มีมูลค่าก่อนภาษีมูลค่าเพิ่ม %3 ใส่รายการของผลต่างในหน้าต่างแก้ไขที่เปิดถัดไป</translation>
+    </message>
+    <message>
+        <source>New Credit Note</source>
+        <translation>ออกใบลดหนี้</translation>
+    </message>
+    <message>
+        <source>New Debit Note</source>
+        <translation>ออกใบเพิ่มหนี้</translation>
+    </message>
+    <message>
+        <source>%1 %2 has no lines, so it changes nothing and was not kept.</source>
+        <translation>%1 %2 ไม่มีรายการ จึงไม่เปลี่ยนแปลงมูลค่าใดและไม่ได้เก็บไว้</translation>
     </message>
 </context>
 <context>
@@ -1639,98 +1893,6 @@ To start with a new, empty database, make it with the companion tool and start a
     <message>
         <source>Cannot write the mail password file &apos;%1&apos;: %2</source>
         <translation>ไม่สามารถเขียนไฟล์รหัสผ่านอีเมล &apos;%1&apos; ได้: %2</translation>
-    </message>
-    <message>
-        <source>Tax invoice</source>
-        <translation>ใบกำกับภาษี</translation>
-    </message>
-    <message>
-        <source>Credit note</source>
-        <translation>ใบลดหนี้</translation>
-    </message>
-    <message>
-        <source>Debit note</source>
-        <translation>ใบเพิ่มหนี้</translation>
-    </message>
-    <message>
-        <source>Draft</source>
-        <translation>ฉบับร่าง</translation>
-    </message>
-    <message>
-        <source>Issued</source>
-        <translation>ออกแล้ว</translation>
-    </message>
-    <message>
-        <source>Cancelled</source>
-        <translation>ยกเลิกแล้ว</translation>
-    </message>
-    <message>
-        <source>This document has been issued and cannot be changed. Cancel it, or write a credit or debit note against it.</source>
-        <translation>เอกสารนี้ออกแล้ว จึงแก้ไขไม่ได้ กรุณายกเลิกเอกสาร หรือออกใบลดหนี้หรือใบเพิ่มหนี้อ้างอิงเอกสารนี้</translation>
-    </message>
-    <message>
-        <source>This document has been cancelled and cannot be changed.</source>
-        <translation>เอกสารนี้ถูกยกเลิกแล้ว จึงแก้ไขไม่ได้</translation>
-    </message>
-    <message>
-        <source>An issued document is kept and cannot be deleted. Cancel it instead.</source>
-        <translation>เอกสารที่ออกแล้วต้องเก็บไว้และลบไม่ได้ กรุณายกเลิกเอกสารแทน</translation>
-    </message>
-    <message>
-        <source>This document has been cancelled and cannot be issued.</source>
-        <translation>เอกสารนี้ถูกยกเลิกแล้ว จึงออกเอกสารไม่ได้</translation>
-    </message>
-    <message>
-        <source>This document is a draft: it has not been issued, so delete it instead of cancelling it.</source>
-        <translation>เอกสารนี้เป็นฉบับร่างที่ยังไม่ได้ออก กรุณาลบเอกสารแทนการยกเลิก</translation>
-    </message>
-    <message>
-        <source>This document has already been cancelled.</source>
-        <translation>เอกสารนี้ถูกยกเลิกไปแล้ว</translation>
-    </message>
-    <message>
-        <source>Only a tax invoice is replaced. Cancel the note and write a new one.</source>
-        <translation>ออกฉบับใหม่แทนได้เฉพาะใบกำกับภาษีเท่านั้น กรุณายกเลิกใบลดหนี้หรือใบเพิ่มหนี้นี้ แล้วออกฉบับใหม่</translation>
-    </message>
-    <message>
-        <source>A credit or debit note is written against a tax invoice, not against a note.</source>
-        <translation>ใบลดหนี้หรือใบเพิ่มหนี้ต้องออกอ้างอิงใบกำกับภาษี ไม่ใช่อ้างอิงใบลดหนี้หรือใบเพิ่มหนี้</translation>
-    </message>
-    <message>
-        <source>A credit or debit note is written against an issued invoice. This invoice is still a draft: change it instead.</source>
-        <translation>ใบลดหนี้หรือใบเพิ่มหนี้ต้องออกอ้างอิงใบกำกับภาษีที่ออกแล้ว ใบกำกับภาษีนี้ยังเป็นฉบับร่าง กรุณาแก้ไขใบกำกับภาษีแทน</translation>
-    </message>
-    <message>
-        <source>This invoice has been cancelled: no note can be written against it.</source>
-        <translation>ใบกำกับภาษีนี้ถูกยกเลิกแล้ว จึงออกใบลดหนี้หรือใบเพิ่มหนี้อ้างอิงไม่ได้</translation>
-    </message>
-    <message>
-        <source>A tax invoice is not a credit or debit note.</source>
-        <translation>ใบกำกับภาษีไม่ใช่ใบลดหนี้หรือใบเพิ่มหนี้</translation>
-    </message>
-    <message>
-        <source>The note has no value: enter the lines of the difference.</source>
-        <translation>ใบลดหนี้หรือใบเพิ่มหนี้นี้ไม่มีมูลค่า กรุณาป้อนรายการผลต่าง</translation>
-    </message>
-    <message>
-        <source>A credit note cannot take more than the value left on the invoice: %1 is left, the note takes %2.</source>
-        <translation>ใบลดหนี้ลดมูลค่าได้ไม่เกินมูลค่าคงเหลือของใบกำกับภาษี มูลค่าคงเหลือ %1 แต่ใบลดหนี้นี้ลด %2</translation>
-    </message>
-    <message>
-        <source>Document %1 is not stored (another desk may have deleted it).</source>
-        <translation>ไม่พบเอกสาร %1 ในฐานข้อมูล (เครื่องอื่นอาจลบไปแล้ว)</translation>
-    </message>
-    <message>
-        <source>The document was changed at another desk meanwhile. Nothing was changed here; look at it again.</source>
-        <translation>เอกสารถูกแก้ไขจากเครื่องอื่นในระหว่างนี้ ไม่มีการเปลี่ยนแปลงใดที่เครื่องนี้ กรุณาตรวจดูเอกสารอีกครั้ง</translation>
-    </message>
-    <message>
-        <source>Document %1 has a type or state this program does not know (&apos;%2&apos;, &apos;%3&apos;).</source>
-        <translation>เอกสาร %1 มีประเภทหรือสถานะที่โปรแกรมนี้ไม่รู้จัก (&apos;%2&apos;, &apos;%3&apos;)</translation>
-    </message>
-    <message>
-        <source>Nothing is left of the value of invoice %1 to credit.</source>
-        <translation>ใบกำกับภาษี %1 ไม่มีมูลค่าคงเหลือให้ออกใบลดหนี้แล้ว</translation>
     </message>
 </context>
 <context>

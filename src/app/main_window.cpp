@@ -13,6 +13,7 @@
 #include "invoice/invoice_email.h"
 #include "invoice/invoice_store.h"
 #include "invoice/invoice_window.h"
+#include "invoice/tax_document_commands.h"
 #include "masterdata/customer_list.h"
 #include "masterdata/product_list.h"
 #include "platform/db/errors.h"
@@ -206,6 +207,11 @@ void MainWindow::setUpPopupMenu()
     m_popupMenu->addAction(ui->editInvoicePopupAction);
     m_popupMenu->addAction(ui->deleteInvoicePopupAction);
     m_popupMenu->addSeparator();
+    m_popupMenu->addAction(ui->cancelInvoicePopupAction);
+    m_popupMenu->addAction(ui->cancelAndReplacePopupAction);
+    m_popupMenu->addAction(ui->newCreditNotePopupAction);
+    m_popupMenu->addAction(ui->newDebitNotePopupAction);
+    m_popupMenu->addSeparator();
     m_popupMenu->addAction(ui->printInvoicePopupAction);
     m_popupMenu->addAction(ui->emailInvoicePopupAction);
     auto* printReport = new QMenu(m_popupMenu);
@@ -245,6 +251,18 @@ void MainWindow::setUpMenuIcons()
         a->setIcon(deleteInvoice);
     for (QAction* a : {ui->printInvoiceAction, ui->printInvoicePopupAction})
         a->setIcon(printInvoice);
+    const QIcon cancelInvoice = themeIcon("edit-clear", QStyle::SP_DialogCancelButton, s);
+    const QIcon replaceInvoice = themeIcon("edit-redo", QStyle::SP_BrowserReload, s);
+    const QIcon creditNote = themeIcon("list-remove", QStyle::SP_ArrowDown, s);
+    const QIcon debitNote = themeIcon("list-add", QStyle::SP_ArrowUp, s);
+    for (QAction* a : {ui->cancelInvoiceAction, ui->cancelInvoicePopupAction})
+        a->setIcon(cancelInvoice);
+    for (QAction* a : {ui->cancelAndReplaceAction, ui->cancelAndReplacePopupAction})
+        a->setIcon(replaceInvoice);
+    for (QAction* a : {ui->newCreditNoteAction, ui->newCreditNotePopupAction})
+        a->setIcon(creditNote);
+    for (QAction* a : {ui->newDebitNoteAction, ui->newDebitNotePopupAction})
+        a->setIcon(debitNote);
     ui->expandAllAction->setIcon(themeIcon("go-down", QStyle::SP_ArrowDown, s));
     ui->collapseAllAction->setIcon(themeIcon("go-up", QStyle::SP_ArrowUp, s));
     ui->printReportMenu->setIcon(themeIcon("document-print-preview", QStyle::SP_FileDialogContentsView, s));
@@ -269,6 +287,14 @@ void MainWindow::connectCommands()
     bind(ui->editInvoicePopupAction, &MainWindow::editInvoice);
     bind(ui->deleteInvoiceAction, &MainWindow::deleteInvoice);
     bind(ui->deleteInvoicePopupAction, &MainWindow::deleteInvoice);
+    bind(ui->cancelInvoiceAction, &MainWindow::cancelInvoice);
+    bind(ui->cancelInvoicePopupAction, &MainWindow::cancelInvoice);
+    bind(ui->cancelAndReplaceAction, &MainWindow::cancelAndReplaceInvoice);
+    bind(ui->cancelAndReplacePopupAction, &MainWindow::cancelAndReplaceInvoice);
+    bind(ui->newCreditNoteAction, &MainWindow::newCreditNote);
+    bind(ui->newCreditNotePopupAction, &MainWindow::newCreditNote);
+    bind(ui->newDebitNoteAction, &MainWindow::newDebitNote);
+    bind(ui->newDebitNotePopupAction, &MainWindow::newDebitNote);
     bind(ui->printInvoiceAction, &MainWindow::printInvoice);
     bind(ui->printInvoicePopupAction, &MainWindow::printInvoice);
     bind(ui->emailInvoiceAction, &MainWindow::emailInvoice);
@@ -432,6 +458,62 @@ void MainWindow::deleteInvoice()
         refreshInvoiceGrid();
 }
 
+QString MainWindow::focusedInvoice(const QString& command) const
+{
+    db::DataSet* lines = m_data.lineSummary;
+    if (!lines->isOpen() || lines->currentRow() < 0)
+        throw db::DbError(nothingFocused(command));
+    return lines->asString("invoice_id");
+}
+
+void MainWindow::cancelInvoice()
+{
+    const QString number = focusedInvoice(QCoreApplication::translate("MainWindow", "cancel"));
+    if (invoice::cancelIssuedDocument(m_data, number, this))
+        refreshInvoiceGrid();
+}
+
+void MainWindow::cancelAndReplaceInvoice()
+{
+    const QString number = focusedInvoice(QCoreApplication::translate("MainWindow", "cancel"));
+    const QString replacement = invoice::cancelAndReplaceInvoice(m_data, number, this);
+    if (replacement.isEmpty())
+        return;
+    refreshInvoiceGrid();
+    editNewDocument(replacement);
+}
+
+void MainWindow::newCreditNote()
+{
+    const QString number = focusedInvoice(QCoreApplication::translate("MainWindow", "write a note against"));
+    const QString note = invoice::newNoteAgainst(m_data, data::DocumentType::CreditNote, number, this);
+    if (!note.isEmpty())
+        editNewDocument(note);
+}
+
+void MainWindow::newDebitNote()
+{
+    const QString number = focusedInvoice(QCoreApplication::translate("MainWindow", "write a note against"));
+    const QString note = invoice::newNoteAgainst(m_data, data::DocumentType::DebitNote, number, this);
+    if (!note.isEmpty())
+        editNewDocument(note);
+}
+
+void MainWindow::editNewDocument(const QString& number)
+{
+    InvoiceWindow editor(m_data, this);
+    if (!m_data.locateInvoice(number)) {
+        ui::messages().warning(
+            QCoreApplication::translate("MainWindow", "Cannot find invoice : %1.").arg(number));
+        return;
+    }
+    ui::messages().execModal(&editor);
+    invoice::dropNoteWithoutLines(m_data, number);
+    refreshAfterEditor();
+    if (const QString next = editor.documentToOpenNext(); !next.isEmpty())
+        editNewDocument(next);
+}
+
 void MainWindow::expandAllInvoices()
 {
     ui->invoiceGrid->setAlwaysExpanded(true);
@@ -481,6 +563,9 @@ void MainWindow::editInvoice()
     }
     ui::messages().execModal(&editor);
     refreshAfterEditor();
+    // A replacement or a note made in the editor opens next.
+    if (const QString next = editor.documentToOpenNext(); !next.isEmpty())
+        editNewDocument(next);
 }
 
 void MainWindow::refreshAfterEditor()

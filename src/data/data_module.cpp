@@ -1,4 +1,5 @@
 #include "data/data_module.h"
+#include "data/tax_document.h"
 
 #include "data/app_settings.h"
 #include "data/bound_query.h"
@@ -89,6 +90,32 @@ db::FieldDefs summaryFields()
     };
 }
 
+QString sqlText(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + quoted + u'\'';
+}
+
+// What the browser says of a document beside its number: its type and state as the user
+// reads them, from the codes stored; nothing for a draft tax invoice, the everyday case.
+QString documentLabelSql()
+{
+    QString type = QStringLiteral("CASE m.doc_type");
+    for (data::DocumentType t :
+         {data::DocumentType::Invoice, data::DocumentType::CreditNote, data::DocumentType::DebitNote})
+        type +=
+            QStringLiteral(" WHEN %1 THEN %2").arg(sqlText(data::typeCode(t)), sqlText(data::typeName(t)));
+    QString state = QStringLiteral("CASE m.doc_state");
+    for (data::DocumentState st :
+         {data::DocumentState::Draft, data::DocumentState::Issued, data::DocumentState::Cancelled})
+        state += QStringLiteral(" WHEN %1 THEN %2")
+                     .arg(sqlText(data::stateCode(st)), sqlText(data::stateName(st).toLower()));
+    return QStringLiteral("CASE WHEN m.doc_type = 'INV' AND m.doc_state = 'draft' THEN NULL "
+                          "ELSE %1 END || ', ' || %2 END END")
+        .arg(type, state);
+}
+
 } // namespace
 
 DataModule::DataModule(QObject* parent) : QObject(parent)
@@ -162,6 +189,8 @@ DataModule::DataModule(QObject* parent) : QObject(parent)
     summaryGroups->setObjectName("summaryGroups");
     summaryGroups->setGroupStatement(
         summaryGroupStatement(), {"item_qty", "item_extended", "item_shipping", "item_vatamt", "item_total"});
+    summaryGroups->setGroupWeights(true);
+    summaryGroups->setGroupLabels(true);
     summaryGroups->setFieldDefs(summaryFields());
     summaryGroups->setGroupField("invoice_id");
 
@@ -252,9 +281,16 @@ QString DataModule::summaryGroupStatement()
     // exact after every change of a line): one small row per invoice instead of
     // an aggregate over every line. Lines without a number come as one row under
     // the empty text.
+    // The last column weighs each invoice in the grand sums: a cancelled document is no sale
+    // any more, and a credit note takes its value off the sales.
+    // The label after it says what the document is and where it stands.
     return QStringLiteral(
-        "SELECT invoice_id, line_count, sum_qty, sum_extended, sum_shipping, sum_vatamt, sum_total "
-        "FROM tinvoice_line_sums ORDER BY invoice_id");
+               "SELECT s.invoice_id, s.line_count, s.sum_qty, s.sum_extended, s.sum_shipping, s.sum_vatamt, "
+               "s.sum_total, CASE WHEN m.doc_state = 'cancelled' THEN 0 WHEN m.doc_type = 'CN' THEN -1 ELSE "
+               "1 "
+               "END, %1 FROM tinvoice_line_sums s LEFT JOIN tinvoice_master m ON m.invoice_id = s.invoice_id "
+               "ORDER BY s.invoice_id")
+        .arg(documentLabelSql());
 }
 
 QStringList DataModule::summaryStatement()

@@ -8,11 +8,6 @@ namespace data {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("TaxDocument", text);
-}
-
 // Amounts closer than half a satang are the same amount.
 constexpr double kHalfSatang = 0.005;
 
@@ -64,11 +59,11 @@ QString typeName(DocumentType type)
 {
     switch (type) {
     case DocumentType::Invoice:
-        return tr("Tax invoice");
+        return QCoreApplication::translate("TaxDocument", "Tax invoice");
     case DocumentType::CreditNote:
-        return tr("Credit note");
+        return QCoreApplication::translate("TaxDocument", "Credit note");
     case DocumentType::DebitNote:
-        return tr("Debit note");
+        return QCoreApplication::translate("TaxDocument", "Debit note");
     }
     return {};
 }
@@ -77,11 +72,11 @@ QString stateName(DocumentState state)
 {
     switch (state) {
     case DocumentState::Draft:
-        return tr("Draft");
+        return QCoreApplication::translate("TaxDocument", "Draft");
     case DocumentState::Issued:
-        return tr("Issued");
+        return QCoreApplication::translate("TaxDocument", "Issued");
     case DocumentState::Cancelled:
-        return tr("Cancelled");
+        return QCoreApplication::translate("TaxDocument", "Cancelled");
     }
     return {};
 }
@@ -107,38 +102,50 @@ QString refusalOf(DocumentAction action, const DocumentStanding& document)
     switch (action) {
     case DocumentAction::Edit:
         if (issued)
-            return tr("This document has been issued and cannot be changed. Cancel it, or write a credit "
-                      "or debit note against it.");
+            return QCoreApplication::translate(
+                "TaxDocument",
+                "This document has been issued and cannot be changed. Cancel it, or write a credit "
+                "or debit note against it.");
         if (cancelled)
-            return tr("This document has been cancelled and cannot be changed.");
+            return QCoreApplication::translate("TaxDocument",
+                                               "This document has been cancelled and cannot be changed.");
         return {};
     case DocumentAction::Delete:
         if (!draft || document.everIssued)
-            return tr("An issued document is kept and cannot be deleted. Cancel it instead.");
+            return QCoreApplication::translate(
+                "TaxDocument", "An issued document is kept and cannot be deleted. Cancel it instead.");
         return {};
     case DocumentAction::Issue:
         if (cancelled)
-            return tr("This document has been cancelled and cannot be issued.");
+            return QCoreApplication::translate("TaxDocument",
+                                               "This document has been cancelled and cannot be issued.");
         return {};
     case DocumentAction::Cancel:
         if (draft)
-            return tr("This document is a draft: it has not been issued, so delete it instead of "
-                      "cancelling it.");
+            return QCoreApplication::translate(
+                "TaxDocument", "This document is a draft: it has not been issued, so delete it instead of "
+                               "cancelling it.");
         if (cancelled)
-            return tr("This document has already been cancelled.");
+            return QCoreApplication::translate("TaxDocument", "This document has already been cancelled.");
         return {};
     case DocumentAction::cancelAndReplace:
         if (document.type != DocumentType::Invoice)
-            return tr("Only a tax invoice is replaced. Cancel the note and write a new one.");
+            return QCoreApplication::translate(
+                "TaxDocument", "Only a tax invoice is replaced. Cancel the note and write a new one.");
         return refusalOf(DocumentAction::Cancel, document);
     case DocumentAction::MakeNote:
         if (document.type != DocumentType::Invoice)
-            return tr("A credit or debit note is written against a tax invoice, not against a note.");
+            return QCoreApplication::translate(
+                "TaxDocument",
+                "A credit or debit note is written against a tax invoice, not against a note.");
         if (draft)
-            return tr("A credit or debit note is written against an issued invoice. This invoice is still "
-                      "a draft: change it instead.");
+            return QCoreApplication::translate(
+                "TaxDocument",
+                "A credit or debit note is written against an issued invoice. This invoice is still "
+                "a draft: change it instead.");
         if (cancelled)
-            return tr("This invoice has been cancelled: no note can be written against it.");
+            return QCoreApplication::translate(
+                "TaxDocument", "This invoice has been cancelled: no note can be written against it.");
         return {};
     }
     return {};
@@ -181,14 +188,18 @@ NoteFigures figuresOfNote(DocumentType type, double currentValue, double noteVal
     if (refusal)
         refusal->clear();
     if (type == DocumentType::Invoice)
-        return refuse(tr("A tax invoice is not a credit or debit note."));
+        return refuse(
+            QCoreApplication::translate("TaxDocument", "A tax invoice is not a credit or debit note."));
     const double difference = roundToSatang(noteValue);
     if (!std::isfinite(noteValue) || !std::isfinite(noteVat) || difference < kHalfSatang)
-        return refuse(tr("The note has no value: enter the lines of the difference."));
+        return refuse(QCoreApplication::translate(
+            "TaxDocument", "The note has no value: enter the lines of the difference."));
     const double original = roundToSatang(currentValue);
     if (type == DocumentType::CreditNote && difference > original + kHalfSatang)
-        return refuse(tr("A credit note cannot take more than the value left on the invoice: %1 is left, "
-                         "the note takes %2.")
+        return refuse(QCoreApplication::translate(
+                          "TaxDocument",
+                          "A credit note cannot take more than the value left on the invoice: %1 is left, "
+                          "the note takes %2.")
                           .arg(QString::number(original, 'f', 2), QString::number(difference, 'f', 2)));
     NoteFigures figures;
     figures.originalValue = original;

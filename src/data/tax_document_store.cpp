@@ -49,7 +49,9 @@ StoredDocument requireDocument(db::Connection& connection, const QString& id)
 {
     std::optional<StoredDocument> document = readDocument(connection, id);
     if (!document)
-        throw db::DbError(tr("Document %1 is not stored (another desk may have deleted it).").arg(id));
+        throw db::DbError(QCoreApplication::translate(
+                              "TaxDocument", "Document %1 is not stored (another desk may have deleted it).")
+                              .arg(id));
     return *document;
 }
 
@@ -66,8 +68,9 @@ void updateOneRow(db::Connection& connection, const QString& sql, const QVariant
 {
     QSqlQuery q = runBoundQuery(connection, sql, params);
     if (q.numRowsAffected() != 1)
-        throw db::DbError(tr("The document was changed at another desk meanwhile. Nothing was changed here; "
-                             "look at it again."));
+        throw db::DbError(QCoreApplication::translate(
+            "TaxDocument", "The document was changed at another desk meanwhile. Nothing was changed here; "
+                           "look at it again."));
 }
 
 // Holds the document against the editors of other desks while a command runs on it.
@@ -146,8 +149,10 @@ std::optional<StoredDocument> readDocument(db::Connection& connection, const QSt
     const std::optional<DocumentType> type = typeFromCode(q.value(2).toString());
     const std::optional<DocumentState> state = stateFromCode(q.value(3).toString());
     if (!type || !state)
-        throw db::DbError(tr("Document %1 has a type or state this program does not know ('%2', '%3').")
-                              .arg(d.id, q.value(2).toString(), q.value(3).toString()));
+        throw db::DbError(
+            QCoreApplication::translate(
+                "TaxDocument", "Document %1 has a type or state this program does not know ('%2', '%3').")
+                .arg(d.id, q.value(2).toString(), q.value(3).toString()));
     d.standing.type = *type;
     d.standing.state = *state;
     d.customerId = q.value(4).toString();
@@ -317,7 +322,8 @@ QString createNote(db::Connection& connection, DeskCoordination& desks, Document
                    const QString& startTemplate)
 {
     if (type == DocumentType::Invoice)
-        throw db::DbError(tr("A tax invoice is not a credit or debit note."));
+        throw db::DbError(
+            QCoreApplication::translate("TaxDocument", "A tax invoice is not a credit or debit note."));
     const StoredDocument claimed = requireDocument(connection, invoiceId);
     refuseUnless(DocumentAction::MakeNote, claimed);
     const QString why =
@@ -328,7 +334,9 @@ QString createNote(db::Connection& connection, DeskCoordination& desks, Document
     refuseUnless(DocumentAction::MakeNote, invoice);
     const double left = valueLeftOnInvoice(connection, invoice.id);
     if (type == DocumentType::CreditNote && left < 0.005)
-        throw db::DbError(tr("Nothing is left of the value of invoice %1 to credit.").arg(invoice.id));
+        throw db::DbError(QCoreApplication::translate("TaxDocument",
+                                                      "Nothing is left of the value of invoice %1 to credit.")
+                              .arg(invoice.id));
     const QString note = newNumber(connection, desks,
                                    type == DocumentType::CreditNote ? Series::CreditNote : Series::DebitNote,
                                    prefix, startTemplate);

@@ -125,6 +125,25 @@ void refuseChangeOfIssued(DataModule& data, const db::DataSet& invoice)
     }
 }
 
+// A credit note never takes more than is left of its invoice's value: checked on the totals
+// just written, so the line that would go past it is refused with everything as typed.
+void refuseCreditNoteAboveInvoice(DataModule& data, const db::DataSet& invoice)
+{
+    const QString stored = storedInvoiceNumber(invoice);
+    if (stored.isEmpty())
+        return;
+    const std::optional<data::StoredDocument> note = data::readDocument(*data.connection, stored);
+    if (!note || note->standing.type != data::DocumentType::CreditNote)
+        return;
+    const double left = data::valueLeftOnInvoice(*data.connection, note->refInvoiceId, note->id);
+    if (data::roundToSatang(note->valueBeforeVat()) <= data::roundToSatang(left))
+        return;
+    QString refusal;
+    data::figuresOfNote(note->standing.type, left, note->valueBeforeVat(), note->vat, &refusal);
+    if (!refusal.isEmpty())
+        throw db::DbError(refusal);
+}
+
 } // namespace
 
 void writeInvoiceAndLines(DataModule& data, const std::function<void()>& work)
@@ -274,6 +293,7 @@ void saveInvoiceLine(DataModule& data)
         }
         // Many lines may add up to more than an invoice holds: the last one is refused.
         checkInvoiceTotalLimits(invoice);
+        refuseCreditNoteAboveInvoice(data, invoice);
     });
     if (!lines.isOpen())
         lines.open();
@@ -303,6 +323,7 @@ void storeRecomputedLine(DataModule& data)
         lines.post();
         storeInvoiceTotals(data, invoice);
         checkInvoiceTotalLimits(invoice);
+        refuseCreditNoteAboveInvoice(data, invoice);
     });
     invoice.refresh();
 }

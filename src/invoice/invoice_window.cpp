@@ -8,6 +8,7 @@
 #include "invoice/invoice_line_dialog.h"
 #include "invoice/invoice_store.h"
 #include "invoice/line_arithmetic.h"
+#include "invoice/tax_document_commands.h"
 #include "masterdata/customer_dialog.h"
 #include "platform/db/connection.h"
 #include "platform/db/display_format.h"
@@ -72,6 +73,7 @@ InvoiceWindow::InvoiceWindow(DataModule& data, QWidget* parent)
     bindHeader();
     setUpLineGrid();
     setUpCommands();
+    setUpDocumentCommands();
     ui::runCommand([this] { setUpWindow(); });
 }
 
@@ -285,8 +287,59 @@ void InvoiceWindow::showEvent(QShowEvent* event)
     fitToScreen();
     if (!m_claimed) {
         m_claimed = true;
+        ui::runCommand([this] { showDocumentMark(); });
         ui::runCommand([this] { claimInvoice(); });
     }
+}
+
+void InvoiceWindow::showDocumentMark()
+{
+    db::DataSet& invoice = invoiceRow(m_data);
+    std::optional<data::StoredDocument> document;
+    if (invoice.isOpen() && (invoice.isEditing() || invoice.currentRow() >= 0)) {
+        const QString stored = invoice::storedInvoiceNumber(invoice);
+        if (!stored.isEmpty())
+            document = data::readDocument(*m_data.connection, stored);
+    }
+    const data::DocumentType type = document ? document->standing.type : data::DocumentType::Invoice;
+    const data::DocumentState state = document ? document->standing.state : data::DocumentState::Draft;
+    const char* colour = state == data::DocumentState::Draft    ? "#5a5a5a"
+                         : state == data::DocumentState::Issued ? "#1d6f1d"
+                                                                : "#b00000";
+    ui->documentMark->setText(data::stateName(state));
+    ui->documentCommandsButton->setVisible(state == data::DocumentState::Issued);
+    // A note is cancelled, never replaced nor noted itself.
+    if (QMenu* menu = ui->documentCommandsButton->menu())
+        for (QAction* action : menu->actions())
+            action->setVisible(type == data::DocumentType::Invoice ||
+                               action->objectName() == QLatin1String("cancelDocumentAction"));
+    ui->documentMark->setStyleSheet(
+        QStringLiteral("color: %1; border: 1px solid %1; border-radius: 3px; font-weight: bold;")
+            .arg(QLatin1String(colour)));
+    const bool note = type != data::DocumentType::Invoice;
+    ui->noteReferenceBox->setVisible(note);
+    if (!note)
+        return;
+    ui->titleLabel->setText(data::typeName(type));
+    if (state == data::DocumentState::Draft && !m_readOnly)
+        setWindowTitle(QStringLiteral("%1 %2").arg(data::typeName(type), document->id));
+    // A note stays with the customer of its invoice.
+    ui->invoiceCustomer->setFieldReadOnly(true);
+    ui->newCustomerButton->setEnabled(false);
+    // The difference is the note's own value before VAT, as its lines come to now.
+    const double difference =
+        data::roundToSatang(invoice.asDouble("total_invoice") - invoice.asDouble("total_tax"));
+    const double original = document->refOriginalValue;
+    const double correct =
+        type == data::DocumentType::CreditNote ? original - difference : original + difference;
+    const QString& money = g_settings.format_price;
+    ui->noteInvoice->setText(document->refInvoiceId);
+    ui->noteInvoiceDate->setText(db::formatDate(document->refInvoiceDate, g_settings.format_date));
+    ui->noteOriginalValue->setText(db::formatNumber(original, money));
+    ui->noteCorrectValue->setText(db::formatNumber(data::roundToSatang(correct), money));
+    ui->noteDifference->setText(db::formatNumber(difference, money));
+    ui->noteVat->setText(db::formatNumber(invoice.asDouble("total_tax"), money));
+    ui->noteReason->setText(document->noteReason);
 }
 
 // --- two desks, one invoice -----------------------------------------------------
@@ -307,9 +360,7 @@ void InvoiceWindow::claimInvoice()
             data::readDocument(*m_data.connection, invoice.asString("invoice_id"));
         document && document->standing.state != data::DocumentState::Draft) {
         showReadOnly();
-        setWindowTitle(tr("%1 %2 (%3, read-only)")
-                           .arg(data::typeName(document->standing.type), document->id,
-                                data::stateName(document->standing.state).toLower()));
+        showIssuedTitle(document->id);
         const QString text = data::refusalOf(data::DocumentAction::Edit, document->standing);
         QMetaObject::invokeMethod(
             this, [text] { ui::messages().warning(text); }, Qt::QueuedConnection);
@@ -327,6 +378,93 @@ void InvoiceWindow::claimInvoice()
     const QString text = data::invoiceOpenElsewhereText(invoice.asString("invoice_id"), *holder);
     QMetaObject::invokeMethod(
         this, [text] { ui::messages().warning(text); }, Qt::QueuedConnection);
+}
+
+void InvoiceWindow::showIssuedTitle(const QString& documentId)
+{
+    const std::optional<data::StoredDocument> document = data::readDocument(*m_data.connection, documentId);
+    if (!document || document->standing.state == data::DocumentState::Draft)
+        return;
+    setWindowTitle(tr("%1 %2 (%3, read-only)")
+                       .arg(data::typeName(document->standing.type), document->id,
+                            data::stateName(document->standing.state).toLower()));
+}
+
+void InvoiceWindow::setUpDocumentCommands()
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("documentCommandsMenu"));
+    const std::pair<const char*, QString> items[] = {
+        {"cancelDocumentAction", QCoreApplication::translate("MainWindow", "Cancel Invoice...")},
+        {"cancelAndReplaceAction", QCoreApplication::translate("MainWindow", "Cancel and Replace...")},
+        {"newCreditNoteAction", QCoreApplication::translate("MainWindow", "New Credit Note...")},
+        {"newDebitNoteAction", QCoreApplication::translate("MainWindow", "New Debit Note...")},
+    };
+    void (InvoiceWindow::*const handlers[])() = {&InvoiceWindow::cancelDocument,
+                                                 &InvoiceWindow::cancelAndReplace,
+                                                 &InvoiceWindow::newCreditNote, &InvoiceWindow::newDebitNote};
+    for (int i = 0; i < 4; ++i) {
+        QAction* action = menu->addAction(items[i].second);
+        action->setObjectName(QLatin1String(items[i].first));
+        const auto handler = handlers[i];
+        connect(action, &QAction::triggered, this,
+                [this, handler] { ui::runCommand([this, handler] { (this->*handler)(); }); });
+    }
+    ui->documentCommandsButton->setMenu(menu);
+    ui->documentCommandsButton->setIcon(
+        QIcon::fromTheme("edit-clear", style()->standardIcon(QStyle::SP_DialogCancelButton)));
+    ui->documentCommandsButton->setFocusPolicy(Qt::NoFocus);
+    ui->documentCommandsButton->setVisible(false);
+}
+
+namespace {
+
+QString storedNumberOf(db::DataSet& invoice)
+{
+    if (!invoice.isOpen() || (!invoice.isEditing() && invoice.currentRow() < 0))
+        return {};
+    return invoice::storedInvoiceNumber(invoice);
+}
+
+} // namespace
+
+void InvoiceWindow::cancelDocument()
+{
+    const QString number = storedNumberOf(invoiceRow(m_data));
+    if (number.isEmpty() || !invoice::cancelIssuedDocument(m_data, number, this))
+        return;
+    showDocumentMark();
+    showIssuedTitle(number);
+}
+
+void InvoiceWindow::cancelAndReplace()
+{
+    const QString number = storedNumberOf(invoiceRow(m_data));
+    if (!number.isEmpty())
+        openNextAndClose(invoice::cancelAndReplaceInvoice(m_data, number, this));
+}
+
+void InvoiceWindow::newCreditNote()
+{
+    const QString number = storedNumberOf(invoiceRow(m_data));
+    if (!number.isEmpty())
+        openNextAndClose(invoice::newNoteAgainst(m_data, data::DocumentType::CreditNote, number, this));
+}
+
+void InvoiceWindow::newDebitNote()
+{
+    const QString number = storedNumberOf(invoiceRow(m_data));
+    if (!number.isEmpty())
+        openNextAndClose(invoice::newNoteAgainst(m_data, data::DocumentType::DebitNote, number, this));
+}
+
+void InvoiceWindow::openNextAndClose(const QString& number)
+{
+    if (number.isEmpty())
+        return;
+    // The editor shows one document: the new one opens once this one has closed.
+    m_openNext = number;
+    accept();
 }
 
 void InvoiceWindow::showReadOnly()
@@ -431,6 +569,7 @@ void InvoiceWindow::showLineDialog()
     InvoiceLineDialog dialog(m_data, this);
     dialog.setCustomerDiscount(customerDiscount);
     ui::messages().execModal(&dialog);
+    showDocumentMark();
 }
 
 void InvoiceWindow::newLine()
@@ -476,6 +615,7 @@ void InvoiceWindow::deleteLine()
             QCoreApplication::translate("InvoiceWindow", "Do you want to delete item : %1?").arg(item)))
         return;
     invoice::deleteInvoiceLine(m_data);
+    showDocumentMark();
 }
 
 void InvoiceWindow::focusedFieldChanged(const QString& previousField)

@@ -54,6 +54,14 @@ public:
     // Whether the invoice is open at another desk and is only shown here.
     bool isReadOnly() const { return m_readOnly; }
 
+    // The commands on an issued document (the "Cancel or Adjust" menu). Cancel and Replace and
+    // the notes close the editor and name the new draft for the opener to open next.
+    void cancelDocument();   // Cancel Invoice...
+    void cancelAndReplace(); // Cancel and Replace...
+    void newCreditNote();    // New Credit Note...
+    void newDebitNote();     // New Debit Note...
+    QString documentToOpenNext() const { return m_openNext; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -72,6 +80,9 @@ private:
     // Refuses a due date before the issue date, with the focus on the due date.
     void checkDates();
     void showReadOnly();
+    // The document's type and state beside the title and, for a note, the invoice it is
+    // written against with the figures of the change; read again after every line change.
+    void showDocumentMark();
     void releaseInvoice();
 
     Ui::InvoiceWindow* ui;
@@ -80,4 +91,9 @@ private:
     bool m_claimed = false;  // the claim was made (or tried) on the first show
     bool m_readOnly = false; // another desk has the invoice open
     QString m_claimedKey;    // the row this desk has marked open, while it has
+    QString m_openNext;      // a document made here, to be opened once this editor closes
+    void setUpDocumentCommands();
+    void openNextAndClose(const QString& number);
+    // Says in the title that the stored document is issued or cancelled and only shown.
+    void showIssuedTitle(const QString& documentId);
 };

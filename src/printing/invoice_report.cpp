@@ -186,7 +186,7 @@ void InvoiceDocument::buildPageHeader()
     caption.shrinkToFit = true;
     caption.background = kTitleFill;
     documentCaptionText = &band.add(caption);
-    band.add(text(QStringLiteral("RECEIPT/TAX INVOICE"), 505, 49, 152, 28, 16));
+    documentSubtitleText = &band.add(text(QStringLiteral("RECEIPT/TAX INVOICE"), 505, 49, 152, 28, 16));
 
     // Customer box (left) and document box (right).
     band.add(box(0, 113, 473, 113, kRuleColour));
@@ -606,9 +606,13 @@ void InvoiceDocument::generate()
     m_pages.clear();
     QVector<report::LaidOutPage> pages;
     const std::optional<data::StoredDocument> document = data::readDocument(*m_data.connection, m_invoiceId);
-    if (document)
+    if (document) {
         documentCaptionText->text =
             printing::documentTitle(document->standing.type, g_settings.invoice_header);
+        documentSubtitleText->text = document->standing.type == data::DocumentType::Invoice
+                                         ? QStringLiteral("RECEIPT/TAX INVOICE")
+                                         : QString();
+    }
     for (const QString& mark : copyMarks(m_copies)) {
         copyMarkText->text = mark;
         bandedReport.generate();

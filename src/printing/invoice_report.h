@@ -59,6 +59,8 @@ public:
     report::Element* companyBranchText = nullptr;
     report::Element* copyMarkText = nullptr;
     report::Element* documentCaptionText = nullptr;
+    // "RECEIPT/TAX INVOICE" under the title of a tax invoice; a note's title stands alone.
+    report::Element* documentSubtitleText = nullptr;
     report::Element* amountInWordsText = nullptr;
     report::Element* vatCaptionText = nullptr;
 

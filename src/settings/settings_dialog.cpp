@@ -4,6 +4,7 @@
 
 #include "data/app_settings.h"
 #include "data/data_module.h"
+#include "data/number_series.h"
 #include "data/tax_branch.h"
 #include "platform/db/display_format.h"
 #include "platform/db/errors.h"
@@ -52,6 +53,10 @@ void fillWithBuiltInSettings(db::DataSet& config)
         {"startinvoice_no", d.startinvoice_no},
         {"startcustomer_no", d.startcustomer_no},
         {"startproduct_no", d.startproduct_no},
+        {"creditnote_prefix", d.creditnote_prefix},
+        {"startcreditnote_no", d.startcreditnote_no},
+        {"debitnote_prefix", d.debitnote_prefix},
+        {"startdebitnote_no", d.startdebitnote_no},
         {"invoice_header", d.invoice_header},
         // The sender stays empty, as the company's own data do: a sample address
         // would be sent from. The copy goes to the timestamp service.
@@ -79,31 +84,50 @@ int narrowestIdColumn(std::initializer_list<std::pair<db::DataSet*, const char*>
     return narrowest;
 }
 
+// The names of the series as the settings' messages use them.
+const char* const kSeriesNames[] = {
+    QT_TRANSLATE_NOOP("SettingsDialog", "invoice"),    QT_TRANSLATE_NOOP("SettingsDialog", "customer"),
+    QT_TRANSLATE_NOOP("SettingsDialog", "product"),    QT_TRANSLATE_NOOP("SettingsDialog", "credit note"),
+    QT_TRANSLATE_NOOP("SettingsDialog", "debit note"),
+};
+
+QString seriesName(const data::NumberSeries& series)
+{
+    for (const char* name : kSeriesNames)
+        if (series.name == QLatin1String(name))
+            return QCoreApplication::translate("SettingsDialog", name);
+    return series.name;
+}
+
+// The width of the narrowest column the ids of a series are stored in. Customer and product
+// ids are copied into invoices and their lines, so those columns bound them too; the notes
+// are numbered in the invoices' own table.
+int idWidthOf(DataModule& data, const data::NumberSeries& series)
+{
+    if (series.table == QLatin1String("tcustomer"))
+        return narrowestIdColumn({{data.customers, "customer_id"}, {data.invoices, "customer_id"}});
+    if (series.table == QLatin1String("tproduct"))
+        return narrowestIdColumn({{data.products, "product_id"}, {data.invoiceLines, "item_id"}});
+    return narrowestIdColumn({{data.invoices, "invoice_id"}, {data.invoiceLines, "invoice_id"}});
+}
+
 // Refuses numbering the ids cannot follow: a beginning number that is not
-// digits, or a prefix and beginning number too long for the id columns.
+// digits, or a prefix and beginning number too long for the id columns. Every
+// series of the program is checked, from the one table of them.
 void checkNumbering(DataModule& data, const db::DataSet& config)
 {
-    struct Series
-    {
-        QString name;
-        const char* prefix;
-        const char* start;
-        int width;
-    };
-    // Customer and product ids are copied into invoices and their lines, so
-    // those columns bound them too.
-    const Series series[] = {
-        {QCoreApplication::translate("SettingsDialog", "invoice"), "invoice_prefix", "startinvoice_no",
-         narrowestIdColumn({{data.invoices, "invoice_id"}, {data.invoiceLines, "invoice_id"}})},
-        {QCoreApplication::translate("SettingsDialog", "product"), "product_prefix", "startproduct_no",
-         narrowestIdColumn({{data.products, "product_id"}, {data.invoiceLines, "item_id"}})},
-        {QCoreApplication::translate("SettingsDialog", "customer"), "customer_prefix", "startcustomer_no",
-         narrowestIdColumn({{data.customers, "customer_id"}, {data.invoices, "customer_id"}})},
-    };
-    for (const Series& s : series) {
+    for (const data::NumberSeries& series : data::allNumberSeries()) {
+        if (config.fieldIndex(series.prefixColumn) < 0 || config.fieldIndex(series.startColumn) < 0)
+            continue;
+        // A note series left empty numbers under its defaults (CN-0000001), as the settings load it.
+        const bool noteSeries = series.table == QLatin1String("tinvoice_master") &&
+                                series.prefixColumn != QLatin1String("invoice_prefix");
+        if (noteSeries && config.asString(series.prefixColumn).isEmpty() &&
+            config.asString(series.startColumn).isEmpty())
+            continue;
         const QString problem =
-            settings::numberingProblem(s.name, config.asString(QString::fromLatin1(s.prefix)),
-                                       config.asString(QString::fromLatin1(s.start)), s.width);
+            settings::numberingProblem(seriesName(series), config.asString(series.prefixColumn),
+                                       config.asString(series.startColumn), idWidthOf(data, series));
         if (!problem.isEmpty())
             throw db::DbError(problem);
     }
@@ -161,6 +185,10 @@ SettingsDialog::SettingsDialog(DataModule& data, QWidget* parent)
     bindEditor(this, "productnoBegin", config, "startproduct_no");
     bindEditor(this, "customerPrefix", config, "customer_prefix");
     bindEditor(this, "customernoBegin", config, "startcustomer_no");
+    bindEditor(this, "creditnotePrefix", config, "creditnote_prefix");
+    bindEditor(this, "creditnoteBegin", config, "startcreditnote_no");
+    bindEditor(this, "debitnotePrefix", config, "debitnote_prefix");
+    bindEditor(this, "debitnoteBegin", config, "startdebitnote_no");
     m_emailPage->bind(config);
 
     // A path typed by hand shows its picture as well, quietly, as at opening.

@@ -296,6 +296,10 @@ void TestMainWindow::menusHoldEveryItem_data()
     QTest::newRow("newInvoiceAction") << "newInvoiceAction" << "New Invoice...";
     QTest::newRow("editInvoiceAction") << "editInvoiceAction" << "Edit Invoice...";
     QTest::newRow("deleteInvoiceAction") << "deleteInvoiceAction" << "Delete Invoice";
+    QTest::newRow("cancelInvoiceAction") << "cancelInvoiceAction" << "Cancel Invoice...";
+    QTest::newRow("cancelAndReplaceAction") << "cancelAndReplaceAction" << "Cancel and Replace...";
+    QTest::newRow("newCreditNoteAction") << "newCreditNoteAction" << "New Credit Note...";
+    QTest::newRow("newDebitNoteAction") << "newDebitNoteAction" << "New Debit Note...";
     QTest::newRow("printInvoiceAction") << "printInvoiceAction" << "Print Invoice...";
     QTest::newRow("settingsAction") << "settingsAction" << "Settings...";
     QTest::newRow("aboutAction") << "aboutAction" << "About...";
@@ -304,6 +308,10 @@ void TestMainWindow::menusHoldEveryItem_data()
     QTest::newRow("newInvoicePopupAction") << "newInvoicePopupAction" << "New Invoice...";
     QTest::newRow("editInvoicePopupAction") << "editInvoicePopupAction" << "Edit Invoice...";
     QTest::newRow("deleteInvoicePopupAction") << "deleteInvoicePopupAction" << "Delete Invoice";
+    QTest::newRow("cancelInvoicePopupAction") << "cancelInvoicePopupAction" << "Cancel Invoice...";
+    QTest::newRow("cancelAndReplacePopupAction") << "cancelAndReplacePopupAction" << "Cancel and Replace...";
+    QTest::newRow("newCreditNotePopupAction") << "newCreditNotePopupAction" << "New Credit Note...";
+    QTest::newRow("newDebitNotePopupAction") << "newDebitNotePopupAction" << "New Debit Note...";
     QTest::newRow("printInvoicePopupAction") << "printInvoicePopupAction" << "Print Invoice...";
     QTest::newRow("printReportMenu") << "printReportMenu" << "Print Report";
     QTest::newRow("printWithDetailsAction") << "printWithDetailsAction" << "Show Details....";
@@ -320,8 +328,21 @@ void TestMainWindow::menusHoldEveryItem()
     QVERIFY(action);
     QCOMPARE(action->text(), caption);
     QVERIFY(!action->icon().isNull());
-    // Every item runs without a message (its windows answered by the stand-in).
-    if (name != "exitAction" && name != "deleteInvoiceAction" && name != "deleteInvoicePopupAction")
+    // Every item runs without a message (its windows answered by the stand-in). The commands
+    // on issued documents refuse the drafts of the fixture with a message: their own tests
+    // drive them.
+    const QStringList askFirst = {"exitAction",
+                                  "deleteInvoiceAction",
+                                  "deleteInvoicePopupAction",
+                                  "cancelInvoiceAction",
+                                  "cancelInvoicePopupAction",
+                                  "cancelAndReplaceAction",
+                                  "cancelAndReplacePopupAction",
+                                  "newCreditNoteAction",
+                                  "newCreditNotePopupAction",
+                                  "newDebitNoteAction",
+                                  "newDebitNotePopupAction"};
+    if (!askFirst.contains(name))
         action->trigger();
     QVERIFY(m_messages->shown.isEmpty());
     QVERIFY(action->isEnabled());
@@ -337,6 +358,8 @@ void TestMainWindow::popupMenuOrder()
         items.append(a->isSeparator() ? QString("-") : a->objectName());
     QCOMPARE(items, QStringList({"expandAllAction", "collapseAllAction", "-", "newInvoicePopupAction",
                                  "editInvoicePopupAction", "deleteInvoicePopupAction", "-",
+                                 "cancelInvoicePopupAction", "cancelAndReplacePopupAction",
+                                 "newCreditNotePopupAction", "newDebitNotePopupAction", "-",
                                  "printInvoicePopupAction", "emailInvoicePopupAction", "printReportMenu", "-",
                                  "exportAction"}));
     QMenu* printReport = m_window->findChild<QAction*>("printReportMenu")->menu();

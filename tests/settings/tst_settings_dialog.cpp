@@ -390,6 +390,27 @@ void TestSettingsDialog::numberingThatCannotMakeIdsIsRefused_data()
                                                << "customernoBegin"
                                                << "000123"
                                                << "";
+    // The notes' series stand beside the invoice's and are checked by the same rules.
+    QTest::newRow("credit note start number not digits")
+        << "creditnotePrefix"
+        << "CN-"
+        << "creditnoteBegin"
+        << "x1"
+        << "The beginning credit note number \"x1\" is not a number. Type digits only, such as 0000001.";
+    QTest::newRow("debit note numbers longer than an invoice number holds")
+        << "debitnotePrefix"
+        << "DEBITNOTE-BRANCH-"
+        << "debitnoteBegin"
+        << "0000001"
+        << "The debit note prefix \"DEBITNOTE-BRANCH-\" and the beginning number \"0000001\" make debit note "
+           "numbers of 24 characters, but debit note numbers hold at most 20 characters. Shorten the prefix "
+           "or "
+           "the beginning number.";
+    QTest::newRow("a credit note series of its own") << "creditnotePrefix"
+                                                     << "CR-"
+                                                     << "creditnoteBegin"
+                                                     << "000001"
+                                                     << "";
 }
 
 void TestSettingsDialog::numberingThatCannotMakeIdsIsRefused()
@@ -414,6 +435,9 @@ void TestSettingsDialog::numberingThatCannotMakeIdsIsRefused()
         QVERIFY(m_fixture->messages.shown.isEmpty());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.isVisible());
+        if (prefixEditor == "creditnotePrefix")
+            QCOMPARE(rowsOf("SELECT creditnote_prefix, startcreditnote_no FROM tconfig"),
+                     QStringList{prefix + "|" + start});
         return;
     }
     // Refused: the reason is shown, nothing is stored, the dialog keeps what was typed.

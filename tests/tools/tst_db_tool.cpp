@@ -469,6 +469,70 @@ private slots:
             QVERIFY(file.read(5) == "%PDF-");
         }
     }
+
+    // Every kind of document prints: a note under its own title with its reference to the
+    // invoice, a cancelled document with its mark; the PDF's text gives them back.
+    void printInvoicePrintsEveryDocumentType_data()
+    {
+        QTest::addColumn<QString>("documentId");
+        QTest::addColumn<QStringList>("printed");
+        QTest::addColumn<QString>("notPrinted");
+        QTest::newRow("tax invoice") << "INV-0000001" << QStringList{"RECEIPT/TAX INVOICE"} << "CANCELLED";
+        QTest::newRow("credit note") << "CN-0000001"
+                                     << QStringList{"CREDIT NOTE", "Original tax invoice INV-0000001",
+                                                    "Reason: Pen returned"}
+                                     << "RECEIPT/TAX INVOICE";
+        QTest::newRow("debit note") << "DN-0000001"
+                                    << QStringList{"DEBIT NOTE", "Original tax invoice INV-0000001"}
+                                    << "RECEIPT/TAX INVOICE";
+        QTest::newRow("cancelled invoice")
+            << "INV-0000002" << QStringList{"RECEIPT/TAX INVOICE", "CANCELLED", "reason: Wrong customer"}
+            << "";
+    }
+
+    void printInvoicePrintsEveryDocumentType()
+    {
+        QFETCH(QString, documentId);
+        QFETCH(QStringList, printed);
+        QFETCH(QString, notPrinted);
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext is not installed");
+        testing::TempDatabase db;
+        db.exec(
+            {"INSERT INTO tconfig (company_name, tax_id, vat_rate, format_price, format_qty, format_date) "
+             "VALUES ('Test Co', '0105507984508', 7, '#,##0.00', '#0', 'dd/mm/yyyy')",
+             "INSERT INTO tcustomer (customer_id, customer_name) VALUES ('C1', 'Alpha Co')",
+             "INSERT INTO tinvoice_master (invoice_id, issue_date, customer_id, total_tax, total_invoice, "
+             "doc_type, doc_state, issued_at, cancelled_at, cancel_reason, ref_invoice_id, ref_invoice_date, "
+             "ref_original_value, ref_correct_value, note_reason) VALUES "
+             "('INV-0000001', '2024-03-01', 'C1', 7, 107, 'INV', 'issued', '2024-03-01T10:00:00Z', NULL, "
+             "NULL, NULL, NULL, NULL, NULL, NULL), "
+             "('INV-0000002', '2024-03-02', 'C1', 7, 107, 'INV', 'cancelled', '2024-03-02T10:00:00Z', "
+             "'2024-03-03T10:00:00Z', 'Wrong customer', NULL, NULL, NULL, NULL, NULL), "
+             "('CN-0000001', '2024-03-05', 'C1', 0.7, 10.7, 'CN', 'draft', NULL, NULL, NULL, "
+             "'INV-0000001', '2024-03-01', 100, 100, 'Pen returned'), "
+             "('DN-0000001', '2024-03-06', 'C1', 1.4, 21.4, 'DN', 'draft', NULL, NULL, NULL, "
+             "'INV-0000001', '2024-03-01', 100, 100, 'More pens')",
+             "INSERT INTO tinvoice_detail (invoice_id, item_id, item_name, item_qty, item_total) VALUES "
+             "('INV-0000001', 'P1', 'Pen', 10, 107), ('INV-0000002', 'P1', 'Pen', 10, 107), "
+             "('CN-0000001', 'P1', 'Pen', 1, 10.7), ('DN-0000001', 'P1', 'Pen', 2, 21.4)"});
+        const QString pdf = db.folder() + "/out.pdf";
+        QString output;
+        QCOMPARE(runTool({"print-invoice", db.path(), documentId, pdf}, &output), 0);
+        QProcess text;
+        text.start("pdftotext", {pdf, "-"});
+        QVERIFY(text.waitForFinished(60000));
+        const QString shown = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        for (const QString& expected : printed)
+            QVERIFY2(shown.contains(expected), qPrintable(expected + " not in: " + shown));
+        if (!notPrinted.isEmpty())
+            QVERIFY2(!shown.contains(notPrinted), qPrintable(notPrinted + " in: " + shown));
+        // Printed once, the document is issued; a cancelled one stays cancelled.
+        QCOMPARE(testing::rowsOfFile(db.path(), QStringLiteral("SELECT doc_state FROM tinvoice_master WHERE "
+                                                               "invoice_id = '%1'")
+                                                    .arg(documentId)),
+                 QStringList{documentId == "INV-0000002" ? "cancelled" : "issued"});
+    }
 };
 
 QTEST_MAIN(TestDbTool)

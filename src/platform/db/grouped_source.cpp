@@ -150,6 +150,10 @@ void GroupedSource::readGroups()
                    {QStringLiteral("group_rows"), FieldType::Integer}};
     for (int i = 0; i < sums; ++i)
         defs.append({QStringLiteral("group_sum_%1").arg(i), FieldType::Double});
+    if (m_groupWeights)
+        defs.append({QStringLiteral("group_weight"), FieldType::Double});
+    if (m_groupLabels)
+        defs.append({QStringLiteral("group_label"), FieldType::Text});
     QStringList names;
     for (const FieldDef& def : std::as_const(defs))
         names.append(def.name);
@@ -170,6 +174,12 @@ void GroupedSource::readGroups()
         group.sums.resize(sums);
         for (int i = 0; i < sums; ++i)
             group.sums[i] = statement.storedValue(r, 2 + i).toDouble(); // an empty sum reads as 0
+        if (m_groupWeights) {
+            const QVariant weight = statement.storedValue(r, 2 + sums);
+            group.weight = weight.isNull() ? 1.0 : weight.toDouble();
+        }
+        if (m_groupLabels)
+            group.label = statement.storedValue(r, 2 + sums + (m_groupWeights ? 1 : 0)).toString();
         // A missing value and an empty text are one group, as in the grid.
         if (group.key.isEmpty()) {
             if (emptyGroup >= 0) {

@@ -47,6 +47,13 @@ public:
 
     // --- what is read ------------------------------------------------------
     void setGroupStatement(const QString& sql, const QStringList& summedFields);
+    // With weights, the group statement yields one more column after the sums: how a group's
+    // sums count in the grand sums (1 as they are, 0 not at all, -1 taken off). A group's own
+    // sums are always its rows' own.
+    void setGroupWeights(bool on) { m_groupWeights = on; }
+    // With labels, one more column (after the weight): a text said of the group beside its
+    // value wherever the group is named (its row in a grid); empty or NULL for none.
+    void setGroupLabels(bool on) { m_groupLabels = on; }
     void setRowStatement(const QString& select, const QString& groupColumn, const QString& rowOrder);
     // The fields of the rows (as a dataset's fixed fields) and the one holding the group's value.
     void setFieldDefs(const FieldDefs& defs);
@@ -94,6 +101,10 @@ public:
     // The same by the field's place among summedFields (-1 gives 0), for loops over many groups.
     int summedFieldIndex(const QString& field) const;
     double groupSumAt(int group, int summed) const { return summed < 0 ? 0.0 : m_groups[group].sums[summed]; }
+    // How the group's sums count in the grand sums (see setGroupWeights); 1 without weights.
+    double groupWeight(int group) const { return m_groups[group].weight; }
+    // What is said of the group beside its value (see setGroupLabels); empty without labels.
+    QString groupLabel(int group) const { return m_groups[group].label; }
     // The group whose value is this text exactly, else one equal but for letter case; -1 when none.
     int findGroup(const QString& key) const;
 
@@ -128,6 +139,8 @@ private:
         QString key;
         int size = 0;
         QVarLengthArray<double, 6> sums; // a few sums, kept without a heap block per group
+        double weight = 1.0;
+        QString label;
     };
     struct Block
     {
@@ -149,6 +162,8 @@ private:
     Connection* m_connection;
     QString m_groupSql;
     QStringList m_summedFields;
+    bool m_groupWeights = false;
+    bool m_groupLabels = false;
     QString m_rowSelect;
     QString m_groupColumn;
     QString m_rowOrder;

@@ -140,8 +140,11 @@ SummaryValues GroupedRows::summarize(const RowLayout& layout, const QList<Summar
         }
         const int summed = m_source->summedFieldIndex(item.fieldName);
         double total = 0.0;
-        for (int g = 0; g < groups; ++g)
-            total += m_source->groupSumAt(g, summed);
+        for (int g = 0; g < groups; ++g) {
+            const double weight = m_source->groupWeight(g);
+            if (weight != 0.0)
+                total += weight * m_source->groupSumAt(g, summed);
+        }
         values.footer[i] = total;
     }
     const int items = int(groupItems.size());
@@ -183,7 +186,10 @@ RowSource::LineRef GroupedRows::lineAt(const RowLayout& layout, int line) const
 
 std::optional<QString> GroupedRows::groupText(const RowLayout& layout, int group, const QString&) const
 {
-    return layout.groupKeys.value(group);
+    const QString key = layout.groupKeys.value(group);
+    const QString label =
+        m_source && group >= 0 && group < m_source->groupCount() ? m_source->groupLabel(group) : QString();
+    return label.isEmpty() ? key : key + QStringLiteral("  (") + label + u')';
 }
 
 } // namespace grid
