@@ -265,9 +265,11 @@ void saveInvoiceLine(DataModule& data)
         // Many lines may add up to more than an invoice holds: the last one is refused.
         checkInvoiceTotalLimits(invoice);
     });
+    // The line came back from its write as stored, and no other desk writes the
+    // lines of an invoice open here: the lines shown are the lines stored, and
+    // are not read again (on a server that would be one more round trip a save).
     if (!lines.isOpen())
         lines.open();
-    lines.refresh();
 }
 
 void deleteInvoiceLine(DataModule& data)
