@@ -134,6 +134,10 @@ struct Figures
     // New Invoice, Save Item on it and the editor closed, medians, and their round trips.
     double newInvoice = 0, firstItem = 0, closeEditor = 0;
     double newTrips = -1, firstItemTrips = -1, closeTrips = -1;
+    double newStatements = -1, firstItemStatements = -1, closeStatements = -1;
+    // The floor in the same run: one INSERT committed on its own, through the same
+    // connection (one round trip), median of as many as there are saves.
+    double floorCommit = -1;
 };
 
 // Answers the editor's question on closing with Yes, as a user who keeps the invoice.
@@ -183,19 +187,21 @@ struct Watch
             logStretches.append({logStart, QFileInfo(serverLog).size()});
     }
     // The statements logged in the stretches (simple ones and the runs of prepared ones).
-    long long statements() const
+    long long statements() const { return statementsIn(logStretches); }
+    long long statementsIn(const QList<QPair<qint64, qint64>>& stretches) const
     {
         QFile log(serverLog);
         if (!log.open(QIODevice::ReadOnly))
             return -1;
         long long count = 0;
-        for (const auto& [from, to] : logStretches) {
+        for (const auto& [from, to] : stretches) {
             log.seek(from);
             const QByteArray text = log.read(to - from);
             count += text.count("LOG:  statement: ") + text.count("LOG:  execute ");
         }
         return count;
     }
+    qint64 logSize() const { return serverLog.isEmpty() ? 0 : QFileInfo(serverLog).size(); }
 };
 
 // 200 saves through the line dialog on the database of this connection string.
@@ -255,9 +261,13 @@ Figures timeSaves(const QString& connectionString, Watch* watch = nullptr)
     ui::setMessageService(&yes);
     std::vector<double> news, firstItems, closes;
     long long turns[3] = {0, 0, 0};
+    QList<QPair<qint64, qint64>> logged[3];
     const auto deskTurns = [&] { return watch && watch->proxy ? watch->proxy->deskTurns() : 0; };
+    const auto logAt = [&] { return watch ? watch->logSize() : 0; };
+    qint64 logFrom = 0;
     for (int i = 0; i < kNewInvoices; ++i) {
         long long before = deskTurns();
+        logFrom = logAt();
         QElapsedTimer t;
         t.start();
         auto newEditor = std::make_unique<InvoiceWindow>(module);
@@ -266,6 +276,7 @@ Figures timeSaves(const QString& connectionString, Watch* watch = nullptr)
         QApplication::processEvents();
         news.push_back(double(t.nsecsElapsed()) / 1e6);
         turns[0] += deskTurns() - before;
+        logged[0].append({logFrom, logAt()});
 
         if (!locateExact(*module.products, "product_id", productId(1 + i % kProducts))) {
             std::fprintf(stderr, "cannot find a product\n");
@@ -278,10 +289,12 @@ Figures timeSaves(const QString& connectionString, Watch* watch = nullptr)
             module.invoiceLines->setValue("item_qty", 2);
             recalcLine(*module.invoiceLines, module.invoiceLines->asBoolean("item_vat"));
             before = deskTurns();
+            logFrom = logAt();
             t.restart();
             dialog.save();
             firstItems.push_back(double(t.nsecsElapsed()) / 1e6);
             turns[1] += deskTurns() - before;
+            logged[1].append({logFrom, logAt()});
             if (dialog.result() != QDialog::Accepted) {
                 std::fprintf(stderr, "the first line of a new invoice was not stored\n");
                 std::exit(1);
@@ -289,11 +302,13 @@ Figures timeSaves(const QString& connectionString, Watch* watch = nullptr)
         }
         QApplication::processEvents();
         before = deskTurns();
+        logFrom = logAt();
         t.restart();
         newEditor->close();
         QApplication::processEvents();
         closes.push_back(double(t.nsecsElapsed()) / 1e6);
         turns[2] += deskTurns() - before;
+        logged[2].append({logFrom, logAt()});
         if (newEditor->isVisible()) {
             std::fprintf(stderr, "the editor of a new invoice did not close\n");
             std::exit(1);
@@ -313,6 +328,22 @@ Figures timeSaves(const QString& connectionString, Watch* watch = nullptr)
     figures.newInvoice = medianOf(news);
     figures.firstItem = medianOf(firstItems);
     figures.closeEditor = medianOf(closes);
+    if (watch && !watch->serverLog.isEmpty()) {
+        figures.newStatements = double(watch->statementsIn(logged[0])) / kNewInvoices;
+        figures.firstItemStatements = double(watch->statementsIn(logged[1])) / kNewInvoices;
+        figures.closeStatements = double(watch->statementsIn(logged[2])) / kNewInvoices;
+    }
+    if (module.connection->dialect().engine() == db::SqlDialect::Engine::Postgres) {
+        module.connection->execDirect(QStringLiteral("CREATE TABLE IF NOT EXISTS bench_floor (n integer)"));
+        std::vector<double> commits;
+        for (int i = 0; i < kSaves; ++i) {
+            QElapsedTimer t;
+            t.start();
+            module.connection->exec(QStringLiteral("INSERT INTO bench_floor VALUES (?)"), {i});
+            commits.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        figures.floorCommit = medianOf(commits);
+    }
     if (watch && watch->proxy) {
         figures.newTrips = double(turns[0]) / kNewInvoices;
         figures.firstItemTrips = double(turns[1]) / kNewInvoices;
@@ -336,6 +367,12 @@ void printFigures(const char* where, const Figures& f)
     if (f.newTrips >= 0)
         std::printf("  round trips each (the proxy's count): %.2f / %.2f / %.2f\n", f.newTrips,
                     f.firstItemTrips, f.closeTrips);
+    if (f.newStatements >= 0)
+        std::printf("  statements each (the server's log): %.2f / %.2f / %.2f\n", f.newStatements,
+                    f.firstItemStatements, f.closeStatements);
+    if (f.floorCommit >= 0)
+        std::printf("floor in the same run: one INSERT committed alone, median of %d: %.2f ms\n", kSaves,
+                    f.floorCommit);
 }
 
 } // namespace
@@ -360,36 +397,48 @@ int main(int argc, char** argv)
     const int latencyMs = latencyAt > 0 && latencyAt + 1 < args.size() ? args[latencyAt + 1].toInt() : -1;
     const int logAt = int(args.indexOf(QStringLiteral("--server-log")));
     const QString serverLog = logAt > 0 && logAt + 1 < args.size() ? args[logAt + 1] : QString();
+    // --server-only: the file is left out. --fill-only: the server's data are made and
+    // nothing is timed (a template for later runs: createdb -T). --server-made: the
+    // server database is such a copy already, and is not made again.
+    const bool serverOnly = args.contains(QStringLiteral("--server-only"));
+    const bool fillOnly = args.contains(QStringLiteral("--fill-only"));
+    const bool serverMade = args.contains(QStringLiteral("--server-made"));
 
     const QString fileString = QStringLiteral("Data Source=") + path;
-    {
-        db::Connection connection;
-        connection.setConnectionString(fileString);
-        connection.open();
-        QElapsedTimer fillTimer;
-        fillTimer.start();
-        fillDatabase(connection);
-        std::printf("file made: %d invoices, %d lines, in %lld ms\n", kInvoices, kInvoices * kLinesPerInvoice,
-                    fillTimer.elapsed());
-        if (wal)
-            connection.execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
+    if (!serverOnly && !fillOnly) {
+        {
+            db::Connection connection;
+            connection.setConnectionString(fileString);
+            connection.open();
+            QElapsedTimer fillTimer;
+            fillTimer.start();
+            fillDatabase(connection);
+            std::printf("file made: %d invoices, %d lines, in %lld ms\n", kInvoices,
+                        kInvoices * kLinesPerInvoice, fillTimer.elapsed());
+            if (wal)
+                connection.execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
+        }
+        std::printf("journal mode: %s, synchronous=FULL, folder %s\n", wal ? "WAL" : "rollback (DELETE)",
+                    qPrintable(dir.path()));
+        printFigures("embedded file", timeSaves(fileString));
     }
-    std::printf("journal mode: %s, synchronous=FULL, folder %s\n", wal ? "WAL" : "rollback (DELETE)",
-                qPrintable(dir.path()));
-    printFigures("embedded file", timeSaves(fileString));
 
     if (!server.isEmpty()) {
         const QString serverString = data::serverConnectionString(server);
-        db::Connection connection;
-        connection.setConnectionString(serverString);
-        connection.open();
-        data::createServerSchema(connection);
-        QElapsedTimer fillTimer;
-        fillTimer.start();
-        fillDatabase(connection);
-        std::printf("server database made: %d lines, in %lld ms, %s\n", kInvoices * kLinesPerInvoice,
-                    fillTimer.elapsed(), qPrintable(connection.databasePath()));
-        connection.close();
+        if (!serverMade) {
+            db::Connection connection;
+            connection.setConnectionString(serverString);
+            connection.open();
+            data::createServerSchema(connection);
+            QElapsedTimer fillTimer;
+            fillTimer.start();
+            fillDatabase(connection);
+            std::printf("server database made: %d lines, in %lld ms, %s\n", kInvoices * kLinesPerInvoice,
+                        fillTimer.elapsed(), qPrintable(connection.databasePath()));
+            connection.close();
+        }
+        if (fillOnly)
+            return 0;
         Watch watch;
         watch.serverLog = serverLog;
         if (latencyMs < 0) {

@@ -173,8 +173,6 @@ DataModule::DataModule(QObject* parent) : QObject(parent)
 
     query = new db::QueryDataSet(connection, this);
     query->setObjectName("query");
-    storedProc = new db::StoredProcDataSet(connection, "gettotalinvoice", this);
-    storedProc->setObjectName("storedProc");
     invoiceItemsProc = new db::StoredProcDataSet(connection, "gethaveitemalready", this);
     invoiceItemsProc->setObjectName("invoiceItemsProc");
     invoiceItemsSource = source("invoiceItemsSource", invoiceItemsProc);
@@ -378,56 +376,6 @@ QString DataModule::nextProductId()
 QString DataModule::nextInvoiceId()
 {
     return nextNumber(data::Series::Invoice);
-}
-
-bool DataModule::recalcInvoiceTotals(const QString& invoiceId, InvoiceTotals& totals)
-{
-    try {
-        if (storedProc->isOpen())
-            storedProc->close();
-        storedProc->setParameters({invoiceId});
-        storedProc->open();
-        totals.beforeDiscount = storedProc->asDouble("total_before_discount");
-        totals.discount = storedProc->asDouble("total_discount");
-        totals.afterDiscount = storedProc->asDouble("total_after_discount");
-        totals.shipping = storedProc->asDouble("total_shipping");
-        totals.vat = storedProc->asDouble("total_vat");
-        totals.invoiceTotal = storedProc->asDouble("total_invoice") + totals.shipping;
-        return true;
-    } catch (const db::DbError&) {
-        return false;
-    }
-}
-
-void DataModule::writeInvoiceTotals(const QString& invoiceId)
-{
-    QString totals = connection->storedQueryStatement(QStringLiteral("gettotalinvoice")).trimmed();
-    while (totals.endsWith(u';'))
-        totals.chop(1);
-    // The invoice as every key look-up finds it, in any letter case.
-    const QString sameInvoice = connection->dialect().sameKeyCondition(QStringLiteral("invoice_id"));
-    if (totals.isEmpty()) {
-        // As when the query delivers nothing: the totals read as 0.
-        connection->exec(
-            QStringLiteral("UPDATE tinvoice_master SET total_before_discount = 0, total_discount = 0, "
-                           "total_after_discount = 0, total_shipping = 0, total_tax = 0, "
-                           "total_invoice = 0 WHERE %1")
-                .arg(sameInvoice),
-            {invoiceId});
-        return;
-    }
-    // The left join keeps one row when the query yields none; an empty sum is 0.
-    // The invoice total is the lines' amount plus their shipping.
-    connection->exec(
-        QStringLiteral("UPDATE tinvoice_master SET (total_before_discount, total_discount, "
-                       "total_after_discount, total_shipping, total_tax, total_invoice) = "
-                       "(SELECT COALESCE(t.total_before_discount, 0), COALESCE(t.total_discount, 0), "
-                       "COALESCE(t.total_after_discount, 0), COALESCE(t.total_shipping, 0), "
-                       "COALESCE(t.total_vat, 0), COALESCE(t.total_invoice, 0) + "
-                       "COALESCE(t.total_shipping, 0) "
-                       "FROM (SELECT 1 AS one) AS o LEFT JOIN (%1) AS t ON 1 = 1) WHERE %2")
-            .arg(totals, sameInvoice),
-        {invoiceId, invoiceId});
 }
 
 int DataModule::productAlreadyOnInvoice(const QString& invoiceId, const QString& productId)

@@ -43,7 +43,6 @@ public:
     db::DataSource* paymentTermSource;
     db::DataSource* shippingMethodSource;
     db::QueryDataSet* query;
-    db::StoredProcDataSet* storedProc;
     db::StoredProcDataSet* invoiceItemsProc;
     db::DataSource* invoiceItemsSource;
     db::QueryDataSet* lineSummary;
@@ -63,23 +62,6 @@ public:
     QString nextProductId();
     QString nextInvoiceId();
 
-    struct InvoiceTotals
-    {
-        double beforeDiscount = 0;
-        double discount = 0;
-        double afterDiscount = 0;
-        double shipping = 0;
-        double vat = 0;
-        double invoiceTotal = 0;
-    };
-    // The six totals of an invoice from the stored query gettotalinvoice; the
-    // invoice total includes the shipping. Fields not read keep their values.
-    bool recalcInvoiceTotals(const QString& invoiceId, InvoiceTotals& totals);
-    // Writes the six totals of the stored invoice from its stored lines, by one
-    // statement over the stored query gettotalinvoice, so that no other write can
-    // come between reading the lines and writing their sums. Without that stored
-    // query the totals are written as 0.
-    void writeInvoiceTotals(const QString& invoiceId);
     // How many lines of the invoice carry the product (0 also when the query fails).
     int productAlreadyOnInvoice(const QString& invoiceId, const QString& productId);
 

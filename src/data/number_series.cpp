@@ -70,10 +70,10 @@ namespace {
 // The width a key column holds, from the type the schema declares for it (VARCHAR(20)).
 int keyColumnSize(const db::Connection& connection, const QString& table, const QString& keyColumn)
 {
-    QSqlQuery q = runBoundQuery(connection, connection.dialect().columnsSql(), {table});
-    while (q.next())
-        if (q.value(0).toString() == keyColumn)
-            return db::declaredTextSize(q.value(1).toString());
+    // The catalogue is read once per connection.
+    for (const QVariantList& column : connection.catalogueRows(connection.dialect().columnsSql(), {table}))
+        if (column.value(0).toString() == keyColumn)
+            return db::declaredTextSize(column.value(1).toString());
     return 0;
 }
 
@@ -106,12 +106,11 @@ QString numberAfterSeriesHighest(const db::Connection& connection, const QString
     const int longest = int(qBound(qsizetype(10), startTemplate.size(), qsizetype(18)));
     std::optional<qint64> highest;
     for (int digits = longest; digits >= 1; --digits) {
-        QSqlQuery q = runBoundQuery(connection, sql,
-                                    {int(prefix.size()) + digits, asciiLower(prefix + u'0'),
-                                     asciiLower(prefix + u':'), int(prefix.size()) + 1});
-        if (!q.next())
+        db::Statement q = connection.query(sql, {int(prefix.size()) + digits, asciiLower(prefix + u'0'),
+                                                 asciiLower(prefix + u':'), int(prefix.size()) + 1});
+        if (!q->next())
             continue;
-        const QString running = q.value(0).toString().mid(prefix.size());
+        const QString running = q->value(0).toString().mid(prefix.size());
         const qint64 value = running.toLongLong();
         if (!highest || value > *highest)
             highest = value;
@@ -127,15 +126,15 @@ QString numberAfterSeriesHighest(const db::Connection& connection, const QString
 // The highest id of the series in text order, from its stored query.
 QString highestStoredId(db::Connection& connection, const NumberSeries& series)
 {
-    QSqlQuery q;
+    // A kept statement: on a server, one round trip for every new number.
     try {
-        q = runBoundQuery(connection,
-                          QStringLiteral("SELECT %1 FROM %2").arg(series.highestColumn, series.highestQuery));
+        db::Statement q = connection.query(
+            QStringLiteral("SELECT %1 FROM %2").arg(series.highestColumn, series.highestQuery));
+        return q->next() ? q->value(0).toString() : QString();
     } catch (const db::DbError&) {
         db::warnUser(QStringLiteral("Cannot load '%1'.").arg(series.highestQuery));
         throw;
     }
-    return q.next() ? q.value(0).toString() : QString();
 }
 
 } // namespace
@@ -153,9 +152,7 @@ QString nextSeriesNumber(db::Connection& connection, DeskCoordination& desks, co
     // Ids compare without regard to letter case, as the key index does.
     const QString takenSql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
                                  .arg(table, connection.dialect().sameKeyCondition(keyColumn));
-    auto isTaken = [&](const QString& candidate) {
-        return runBoundQuery(connection, takenSql, {candidate}).next();
-    };
+    auto isTaken = [&](const QString& candidate) { return connection.query(takenSql, {candidate})->next(); };
     QString number = nextDocumentNumber(highest, prefix, startTemplate, [](const QString&) { return false; });
     if (isTaken(number)) {
         // The rules gave a number in use: the highest id in text order was not the

@@ -132,52 +132,49 @@ QString newNumber(db::Connection& connection, DeskCoordination& desks, Series se
 
 std::optional<StoredDocument> readDocument(db::Connection& connection, const QString& id)
 {
-    QSqlQuery q = runBoundQuery(
-        connection,
+    // One kept statement, its lines counted with it: every save asks this before its
+    // first write, and on a server each statement is a round trip. The lines match
+    // the number in any letter case, as they match the stored invoice.
+    db::Statement q = connection.query(
         QStringLiteral(
             "SELECT %1, invoice_id, doc_type, doc_state, customer_id, issue_date, total_invoice, "
             "total_tax, issued_at, cancelled_at, cancel_reason, replaces_invoice_id, ref_invoice_id, "
             "ref_invoice_date, ref_original_value, ref_correct_value, note_reason, issued_total, "
-            "issued_line_count FROM tinvoice_master WHERE %2")
+            "issued_line_count, (SELECT COUNT(*) FROM tinvoice_detail WHERE %2) FROM tinvoice_master "
+            "WHERE %2")
             .arg(connection.dialect().rowIdColumn(), sameInvoice(connection)),
-        {id});
-    if (!q.next())
+        {id, id});
+    if (!q->next())
         return std::nullopt;
     StoredDocument d;
-    d.rowId = q.value(0).toLongLong();
-    d.id = q.value(1).toString();
-    const std::optional<DocumentType> type = typeFromCode(q.value(2).toString());
-    const std::optional<DocumentState> state = stateFromCode(q.value(3).toString());
+    d.rowId = q->value(0).toLongLong();
+    d.id = q->value(1).toString();
+    const std::optional<DocumentType> type = typeFromCode(q->value(2).toString());
+    const std::optional<DocumentState> state = stateFromCode(q->value(3).toString());
     if (!type || !state)
         throw db::DbError(
             QCoreApplication::translate(
                 "TaxDocument", "Document %1 has a type or state this program does not know ('%2', '%3').")
-                .arg(d.id, q.value(2).toString(), q.value(3).toString()));
+                .arg(d.id, q->value(2).toString(), q->value(3).toString()));
     d.standing.type = *type;
     d.standing.state = *state;
-    d.customerId = q.value(4).toString();
-    d.issueDate = q.value(5).toDate();
-    d.total = q.value(6).toDouble();
-    d.vat = q.value(7).toDouble();
-    d.issuedAt = q.value(8).toString();
-    d.cancelledAt = q.value(9).toString();
-    d.cancelReason = q.value(10).toString();
-    d.replacesId = q.value(11).toString();
-    d.refInvoiceId = q.value(12).toString();
-    d.refInvoiceDate = q.value(13).toDate();
-    d.refOriginalValue = q.value(14).toDouble();
-    d.refCorrectValue = q.value(15).toDouble();
-    d.noteReason = q.value(16).toString();
-    d.issuedTotal = optionalDouble(q.value(17));
-    d.issuedLineCount = optionalInt(q.value(18));
+    d.customerId = q->value(4).toString();
+    d.issueDate = q->value(5).toDate();
+    d.total = q->value(6).toDouble();
+    d.vat = q->value(7).toDouble();
+    d.issuedAt = q->value(8).toString();
+    d.cancelledAt = q->value(9).toString();
+    d.cancelReason = q->value(10).toString();
+    d.replacesId = q->value(11).toString();
+    d.refInvoiceId = q->value(12).toString();
+    d.refInvoiceDate = q->value(13).toDate();
+    d.refOriginalValue = q->value(14).toDouble();
+    d.refCorrectValue = q->value(15).toDouble();
+    d.noteReason = q->value(16).toString();
+    d.issuedTotal = optionalDouble(q->value(17));
+    d.issuedLineCount = optionalInt(q->value(18));
     d.standing.everIssued = !d.issuedAt.isEmpty() || d.issuedTotal.has_value();
-    q.finish();
-
-    QSqlQuery lines = runBoundQuery(
-        connection,
-        QStringLiteral("SELECT COUNT(*) FROM tinvoice_detail WHERE %1").arg(sameInvoice(connection)), {d.id});
-    d.lineCount = lines.next() ? lines.value(0).toInt() : 0;
-    lines.finish();
+    d.lineCount = q->value(19).toInt();
     if (!d.replacesId.isEmpty()) {
         QSqlQuery replaced = runBoundQuery(
             connection,

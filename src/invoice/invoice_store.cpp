@@ -5,6 +5,7 @@
 #include "data/data_module.h"
 #include "data/tax_document_store.h"
 #include "invoice/line_rules.h"
+#include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/db/sql_dialect.h"
 
@@ -77,32 +78,23 @@ const QStringList kLineKey = {QStringLiteral("item_id")};
 
 void exec(const db::Connection& connection, const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q(connection.database());
-    q.prepare(sql);
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    if (!q.exec())
-        throw db::DbError(connection.errorText(q.lastError()));
+    connection.query(sql, params);
 }
 
 bool invoiceNumberTaken(const db::Connection& connection, const QString& number,
                         const QString& ownStoredNumber)
 {
-    QSqlQuery q(connection.database());
     // Two invoices whose numbers differ only in letter case would be taken for one.
     const QString sameNumber = connection.dialect().sameKeyCondition(QStringLiteral("invoice_id"));
-    if (ownStoredNumber.isNull()) {
-        q.prepare(QStringLiteral("SELECT 1 FROM tinvoice_master WHERE %1 LIMIT 1").arg(sameNumber));
-        q.addBindValue(number);
-    } else {
-        q.prepare(QStringLiteral("SELECT 1 FROM tinvoice_master WHERE %1 AND invoice_id <> ? LIMIT 1")
-                      .arg(sameNumber));
-        q.addBindValue(number);
-        q.addBindValue(ownStoredNumber);
-    }
-    if (!q.exec())
-        throw db::DbError(connection.errorText(q.lastError()));
-    return q.next();
+    if (ownStoredNumber.isNull())
+        return connection
+            .query(QStringLiteral("SELECT 1 FROM tinvoice_master WHERE %1 LIMIT 1").arg(sameNumber), {number})
+            ->next();
+    return connection
+        .query(QStringLiteral("SELECT 1 FROM tinvoice_master WHERE %1 AND invoice_id <> ? LIMIT 1")
+                   .arg(sameNumber),
+               {number, ownStoredNumber})
+        ->next();
 }
 
 } // namespace
@@ -183,14 +175,12 @@ QString storedInvoiceNumber(const db::DataSet& invoice)
         return invoice.storedValue(invoice.currentRow(), invoice.checkedFieldIndex("invoice_id")).toString();
     if (invoice.state() == db::DataSetState::Insert && invoice.storedInsertRowId() >= 0) {
         // A new invoice is stored from the moment it was made, under the number it got then.
-        QSqlQuery q(invoice.connection()->database());
-        q.prepare(QStringLiteral("SELECT invoice_id FROM tinvoice_master WHERE %1 = ?")
-                      .arg(invoice.connection()->dialect().rowIdColumn()));
-        q.addBindValue(invoice.storedInsertRowId());
-        if (!q.exec())
-            throw db::DbError(invoice.connection()->errorText(q.lastError()));
-        if (q.next())
-            return q.value(0).toString();
+        db::Statement q =
+            invoice.connection()->query(QStringLiteral("SELECT invoice_id FROM tinvoice_master WHERE %1 = ?")
+                                            .arg(invoice.connection()->dialect().rowIdColumn()),
+                                        {invoice.storedInsertRowId()});
+        if (q->next())
+            return q->value(0).toString();
     }
     return invoice.asString("invoice_id");
 }
@@ -295,9 +285,11 @@ void saveInvoiceLine(DataModule& data)
         checkInvoiceTotalLimits(invoice);
         refuseCreditNoteAboveInvoice(data, invoice);
     });
+    // The line came back from its write as stored, and no other desk writes the
+    // lines of an invoice open here: the lines shown are the lines stored, and
+    // are not read again (on a server that would be one more round trip a save).
     if (!lines.isOpen())
         lines.open();
-    lines.refresh();
 }
 
 void deleteInvoiceLine(DataModule& data)

@@ -48,8 +48,8 @@ QString storedInvoiceNumber(const db::DataSet& invoice);
 // Save Invoice: stores the invoice row when it is being edited.
 void storeInvoice(DataModule& data);
 
-// Save Item: stores the line being edited, writes the six totals and stores the
-// invoice row, then re-reads the lines. A line the first attempt could not store
+// Save Item: stores the line being edited (which comes back as stored), writes
+// the six totals and stores the invoice row. A line the first attempt could not store
 // is tried again once the invoice row is stored; when that fails too, the error
 // goes to the caller with nothing written.
 void saveInvoiceLine(DataModule& data);

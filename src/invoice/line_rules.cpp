@@ -4,6 +4,7 @@
 
 #include "data/app_settings.h"
 #include "data/data_module.h"
+#include "data/invoice_totals.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 
@@ -200,7 +201,7 @@ void storeInvoiceTotals(DataModule& data, db::DataSet& invoice)
         invoice.edit(); // an empty table: a new invoice, as editing one always did
     if (invoice.isEditing())
         invoice.post();
-    data.writeInvoiceTotals(invoice.asString("invoice_id"));
+    data::writeInvoiceTotals(*data.connection, invoice.asString("invoice_id"));
     transaction.commit();
     invoice.refreshCurrentRow();
 }

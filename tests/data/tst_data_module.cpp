@@ -3,6 +3,7 @@
 
 #include "data/app_settings.h"
 #include "data/data_module.h"
+#include "data/invoice_totals.h"
 #include "data/stored_value_check.h"
 #include "platform/db/errors.h"
 #include "test_support.h"
@@ -429,10 +430,11 @@ private slots:
             "item_total) VALUES ('INV-0000001', 'P1', 2, 100, 200, 214)",
         });
         openModule();
-        DataModule::InvoiceTotals t;
-        QVERIFY(m_module->recalcInvoiceTotals("inv-0000001", t));
-        QCOMPARE(t.beforeDiscount, 200.0);
-        QCOMPARE(t.invoiceTotal, 214.0);
+        const std::optional<data::InvoiceTotals> t =
+            data::totalsOfLines(*m_module->connection, "inv-0000001");
+        QVERIFY(t);
+        QCOMPARE(t->beforeDiscount, 200.0);
+        QCOMPARE(t->invoiceTotal, 214.0);
         QCOMPARE(m_module->productAlreadyOnInvoice("inv-0000001", "p1"), 1);
         // The key indexes agree: a second line of p1, or an invoice inv-0000001, is refused.
         auto* invoices = m_module->invoices;
@@ -626,18 +628,19 @@ private slots:
             "9)",
         });
         openModule();
-        DataModule::InvoiceTotals t;
-        QVERIFY(m_module->recalcInvoiceTotals("A", t));
-        QCOMPARE(t.beforeDiscount, 2050.0);
-        QCOMPARE(t.discount, 200.0);
-        QCOMPARE(t.afterDiscount, 1850.0);
-        QCOMPARE(t.shipping, 30.0);
-        QCOMPARE(t.vat, 126.0);
-        QCOMPARE(t.invoiceTotal, 2006.0); // lines 1976 plus shipping 30
-        DataModule::InvoiceTotals none{1, 1, 1, 1, 1, 1};
-        QVERIFY(m_module->recalcInvoiceTotals("NO-LINES", none));
-        QCOMPARE(none.beforeDiscount + none.discount + none.afterDiscount + none.shipping + none.vat +
-                     none.invoiceTotal,
+        const std::optional<data::InvoiceTotals> t = data::totalsOfLines(*m_module->connection, "A");
+        QVERIFY(t);
+        QCOMPARE(t->beforeDiscount, 2050.0);
+        QCOMPARE(t->discount, 200.0);
+        QCOMPARE(t->afterDiscount, 1850.0);
+        QCOMPARE(t->shipping, 30.0);
+        QCOMPARE(t->vat, 126.0);
+        QCOMPARE(t->invoiceTotal, 2006.0); // lines 1976 plus shipping 30
+        const std::optional<data::InvoiceTotals> none =
+            data::totalsOfLines(*m_module->connection, "NO-LINES");
+        QVERIFY(none);
+        QCOMPARE(none->beforeDiscount + none->discount + none->afterDiscount + none->shipping + none->vat +
+                     none->invoiceTotal,
                  0.0);
         QCOMPARE(m_module->productAlreadyOnInvoice("A", "P1"), 1);
         QCOMPARE(m_module->productAlreadyOnInvoice("A", "P9"), 0);

@@ -4,6 +4,7 @@
 #include "data/app_settings.h"
 #include "data/data_module.h"
 #include "data/database_file.h"
+#include "data/invoice_totals.h"
 #include "data/schema_migration.h"
 #include "data/server_database.h"
 #include "platform/db/errors.h"
@@ -141,9 +142,10 @@ private slots:
         loadDefaultSettings();
         QVERIFY(loadSettings(testData()));
         QCOMPARE(g_settings.company_name, QString("Siam Trading"));
-        DataModule::InvoiceTotals totals;
-        QVERIFY(module->recalcInvoiceTotals("INV-0000001", totals));
-        QCOMPARE(totals.invoiceTotal, 25.0);
+        const std::optional<data::InvoiceTotals> totals =
+            data::totalsOfLines(*module->connection, "INV-0000001");
+        QVERIFY(totals);
+        QCOMPARE(totals->invoiceTotal, 25.0);
         QCOMPARE(module->productAlreadyOnInvoice("INV-0000001", "p2"), 1);
         module->customers->open();
         QCOMPARE(module->customers->asString("customer_id"), QString("CUS-0000001"));

@@ -2,6 +2,7 @@
 #include "data/data_module.h"
 #include "data/database_file.h"
 #include "data/document_number.h"
+#include "data/invoice_totals.h"
 #include "data/number_series.h"
 #include "data/schema_migration.h"
 #include "data/server_database.h"
@@ -236,15 +237,16 @@ QStringList staleInvoiceTotals(DataModule& module, const QSet<QString>& spoilt)
         const QString invoice = query.value(0).toString();
         if (spoilt.contains(invoice.toLower()))
             continue;
-        DataModule::InvoiceTotals totals;
-        if (!module.recalcInvoiceTotals(invoice, totals)) {
+        const std::optional<data::InvoiceTotals> totals = data::totalsOfLines(*module.connection, invoice);
+        if (!totals) {
             problems.append(QCoreApplication::translate(
                                 "brimvale-db", "invoice '%1': the totals of its lines cannot be worked out")
                                 .arg(invoice));
             continue;
         }
-        const std::array<double, 6> fromLines = {totals.beforeDiscount, totals.discount, totals.afterDiscount,
-                                                 totals.shipping,       totals.vat,      totals.invoiceTotal};
+        const std::array<double, 6> fromLines = {
+            totals->beforeDiscount, totals->discount, totals->afterDiscount,
+            totals->shipping,       totals->vat,      totals->invoiceTotal};
         QStringList differences;
         for (size_t i = 0; i < columns.size(); ++i) {
             // An empty total reads as 0, as everywhere in the program.

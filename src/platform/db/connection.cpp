@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 #include <exception>
 
@@ -16,6 +17,15 @@ namespace {
 // A program reads and writes through a few dozen statements; texts made up on the
 // fly (a block of the browser's invoices) are not kept beyond this many.
 constexpr std::size_t kMostStatementsKept = 256;
+
+bool isSchemaChange(const QString& sql)
+{
+    const QString text = sql.trimmed();
+    for (const char* word : {"CREATE", "ALTER", "DROP"})
+        if (text.startsWith(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -365,6 +375,9 @@ void Connection::reconnectAfterLoss() const
 void Connection::exec(const QString& sql, const QVariantList& params)
 {
     awaitIntegrityCheck();
+    // A table made, changed or dropped may no longer have the columns kept of it.
+    if (isSchemaChange(sql))
+        m_catalogue.clear();
     prepared(sql).run(params);
 }
 
@@ -397,6 +410,32 @@ void Connection::forgetPreparedStatements() const
 {
     m_statements.clear();
     m_storedQueries.clear();
+    m_catalogue.clear();
+}
+
+QVector<QVariantList> Connection::catalogueRows(const QString& sql, const QVariantList& params) const
+{
+    QString key = sql;
+    for (const QVariant& p : params)
+        key += u'\x1f' + p.toString();
+    const auto kept = m_catalogue.constFind(key);
+    if (kept != m_catalogue.constEnd()) {
+        database(); // a closed or lost connection is refused as before
+        return *kept;
+    }
+    Statement q = query(sql, params);
+    QVector<QVariantList> rows;
+    const int columns = q->record().count();
+    while (q->next()) {
+        QVariantList row;
+        for (int i = 0; i < columns; ++i)
+            row.append(q->value(i));
+        rows.append(row);
+    }
+    // A relation not found may be made yet: only what was found is kept.
+    if (!rows.isEmpty())
+        m_catalogue.insert(key, rows);
+    return rows;
 }
 
 void Connection::execDirect(const QString& sql)

@@ -131,6 +131,12 @@ public:
     // text when the file holds none of that name.
     QString storedQueryStatement(const QString& name) const;
 
+    // The rows of a question to the engine's catalogue (a relation's type, its
+    // columns and their types), asked once per connection and kept: on a server
+    // each would cost a round trip at every opening of a dataset. Forgotten with
+    // the kept statements, and after a schema change this connection makes.
+    QVector<QVariantList> catalogueRows(const QString& sql, const QVariantList& params) const;
+
     // A property of the connection string. Values may be quoted as the original
     // format allows ("..." or '...', the quote doubled inside), so a path holding
     // ";" or "=" comes back whole.
@@ -178,6 +184,8 @@ private:
     // queries' statements, by name.
     mutable std::unordered_map<QString, std::shared_ptr<QSqlQuery>> m_statements;
     mutable QHash<QString, QString> m_storedQueries;
+    // The catalogue's answers, by statement and parameters.
+    mutable QHash<QString, QVector<QVariantList>> m_catalogue;
 };
 
 // Scope guard for a transaction: the work is kept only when commit() is called;

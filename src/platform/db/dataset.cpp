@@ -86,7 +86,8 @@ void DataSet::open()
 void DataSet::readRows()
 {
     const Statement statement = selectStatement();
-    QSqlQuery query = runSelect(m_connection, statement.sql, statement.params);
+    db::Statement kept = runStatement(m_connection, statement.sql, statement.params);
+    QSqlQuery& query = kept.query();
     const QSqlRecord record = query.record();
     const int offset = selectsRowId() ? 1 : 0;
     if (m_fields.isEmpty()) {
@@ -563,14 +564,15 @@ void DataSet::storeNewRow()
     if (afterInsertHandler)
         afterInsertHandler();
     checkTextSizes();
-    const qint64 id = writeInsert(m_buffer, m_changed);
+    QVector<QVariant> stored;
+    const qint64 id = writeInsert(m_buffer, m_changed, stored);
     if (id < 0)
         throw DbError(
             QCoreApplication::translate("db::DataSet", "Row cannot be located after it was written."));
     // The row's version as stored, so that post updates the very row it made.
     const int version = fieldIndex(QLatin1String(kRowVersionColumn));
     if (version >= 0)
-        m_buffer[version] = rereadRow(id)[version];
+        m_buffer[version] = stored.value(version);
     transaction.commit();
     m_storedInsertId = id;
 }
@@ -608,23 +610,15 @@ void DataSet::post()
         postPendingDetails();
         if (inserting && m_storedInsertId >= 0) {
             id = m_storedInsertId;
-            writeUpdate(id, m_buffer, m_changed);
-            row = rereadRow(id);
+            writeUpdate(id, m_buffer, m_changed, row);
         } else if (inserting) {
-            id = writeInsert(m_buffer, m_changed);
-            // The row is stored from here on: should reading it back fail, the values
-            // as written stand in, so that a second post cannot store it twice.
-            row = m_buffer;
-            if (id >= 0) {
-                try {
-                    row = rereadRow(id);
-                } catch (const DbError&) {
-                }
-            }
+            id = writeInsert(m_buffer, m_changed, row);
         } else {
-            writeUpdate(id, m_buffer, m_changed);
-            row = id >= 0 ? rereadRow(id) : m_buffer;
+            writeUpdate(id, m_buffer, m_changed, row);
         }
+        // A write that gave no row back keeps the values as written.
+        if (row.size() != m_buffer.size())
+            row = m_buffer;
     });
     m_buffer.clear();
     m_modified = false;
@@ -945,12 +939,12 @@ void DataSet::followMaster()
     notifyDetails();
 }
 
-qint64 DataSet::writeInsert(const QVector<QVariant>&, const QVector<bool>&)
+qint64 DataSet::writeInsert(const QVector<QVariant>&, const QVector<bool>&, QVector<QVariant>&)
 {
     throw DbError(QCoreApplication::translate("db::DataSet", "Cannot modify a read-only dataset"));
 }
 
-void DataSet::writeUpdate(qint64, const QVector<QVariant>&, const QVector<bool>&)
+void DataSet::writeUpdate(qint64, const QVector<QVariant>&, const QVector<bool>&, QVector<QVariant>&)
 {
     throw DbError(QCoreApplication::translate("db::DataSet", "Cannot modify a read-only dataset"));
 }

@@ -14,6 +14,8 @@
 #include <QVector>
 #include <functional>
 
+class QSqlQuery;
+
 namespace db {
 
 class Connection;
@@ -233,8 +235,12 @@ protected:
                               const QVector<QPair<int, QString>>& values);
     // Field definitions when none are fixed: by default from the result's columns.
     virtual FieldDefs discoverFields() const { return {}; }
-    virtual qint64 writeInsert(const QVector<QVariant>& values, const QVector<bool>& set);
-    virtual void writeUpdate(qint64 rowId, const QVector<QVariant>& values, const QVector<bool>& changed);
+    // The writes of one row; each gives back the row as stored (defaults, version)
+    // in `stored`. writeInsert returns the new row's identity (-1 when unknown).
+    virtual qint64 writeInsert(const QVector<QVariant>& values, const QVector<bool>& set,
+                               QVector<QVariant>& stored);
+    virtual void writeUpdate(qint64 rowId, const QVector<QVariant>& values, const QVector<bool>& changed,
+                             QVector<QVariant>& stored);
     virtual void writeDelete(qint64 rowId);
     virtual QVector<QVariant> rereadRow(qint64 rowId);
 
@@ -334,12 +340,19 @@ protected:
     bool selectsRowId() const override { return !isView(); }
     FieldDefs discoverFields() const override;
     QString sourceName() const override { return m_table; }
-    qint64 writeInsert(const QVector<QVariant>& values, const QVector<bool>& set) override;
-    void writeUpdate(qint64 rowId, const QVector<QVariant>& values, const QVector<bool>& changed) override;
+    qint64 writeInsert(const QVector<QVariant>& values, const QVector<bool>& set,
+                       QVector<QVariant>& stored) override;
+    void writeUpdate(qint64 rowId, const QVector<QVariant>& values, const QVector<bool>& changed,
+                     QVector<QVariant>& stored) override;
     void writeDelete(qint64 rowId) override;
     QVector<QVariant> rereadRow(qint64 rowId) override;
 
 private:
+    // What a write gives back: the row's identity, then every field.
+    QString returnedColumns() const;
+    // The fields of a row read after its identity (a value that does not read as
+    // its field's type reads as empty and is named).
+    QVector<QVariant> storedRowOf(QSqlQuery& query, qint64 rowId);
     bool isView() const;
     int versionField() const;
     QString m_table;

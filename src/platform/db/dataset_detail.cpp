@@ -17,17 +17,9 @@ QString quoted(const QString& identifier)
     return u'"' + q + u'"';
 }
 
-QSqlQuery runSelect(Connection* connection, const QString& sql, const QVariantList& params)
+Statement runStatement(Connection* connection, const QString& sql, const QVariantList& params)
 {
-    QSqlQuery query(connection->database());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw DbError(connection->errorText(query.lastError()));
-    for (const QVariant& p : params)
-        query.addBindValue(p);
-    if (!query.exec())
-        throw DbError(connection->errorText(query.lastError()));
-    return query;
+    return connection->query(sql, params);
 }
 
 FieldType typeOfResultColumn(const QSqlField& field)

@@ -3,6 +3,7 @@
 // What the dataset classes share among their source files: not part of the
 // dataset's interface.
 
+#include "platform/db/connection.h"
 #include "platform/db/field.h"
 
 #include <QCoreApplication>
@@ -35,8 +36,11 @@ inline QString notEditingText()
     return QCoreApplication::translate("db::DataSet", "Dataset not in edit or insert mode");
 }
 
-// Runs a SELECT with bound parameters, forward only; a failure throws with the engine's text.
-QSqlQuery runSelect(Connection* connection, const QString& sql, const QVariantList& params);
+// Runs a statement with bound parameters through the connection's kept statements
+// (prepared once per connection: on a server a statement prepared anew costs
+// three round trips, a kept one one); a failure throws with the engine's text.
+// What it read ends when the statement is given back.
+Statement runStatement(Connection* connection, const QString& sql, const QVariantList& params);
 
 // The kind of field a result column holds, as the driver reports its values.
 FieldType typeOfResultColumn(const QSqlField& field);

@@ -46,7 +46,7 @@ void QueryDataSet::execSql()
                           : QCoreApplication::translate(
                                 "db::DataSet", "No database is open, so nothing can be read or saved."));
     m_connection->awaitIntegrityCheck();
-    runSelect(m_connection, m_sql.join(u'\n'), m_params);
+    runStatement(m_connection, m_sql.join(u'\n'), m_params);
 }
 
 // --- StoredProcDataSet ----------------------------------------------------------

@@ -149,8 +149,6 @@ public:
     bool readsRowByRow() const override { return true; }
 
     QString rowIdColumn() const override { return QStringLiteral("rowid"); }
-    QString insertReturningRowId(const QString& insertSql) const override { return insertSql; }
-    qint64 insertedRowId(QSqlQuery& query) const override { return query.lastInsertId().toLongLong(); }
 
     QString relationTypeSql() const override
     {
@@ -384,14 +382,6 @@ public:
     bool readsRowByRow() const override { return false; }
 
     QString rowIdColumn() const override { return QStringLiteral("row_id"); }
-    QString insertReturningRowId(const QString& insertSql) const override
-    {
-        return insertSql + QStringLiteral(" RETURNING row_id");
-    }
-    qint64 insertedRowId(QSqlQuery& query) const override
-    {
-        return query.next() ? query.value(0).toLongLong() : -1;
-    }
 
     QString relationTypeSql() const override
     {

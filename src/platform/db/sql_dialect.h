@@ -65,10 +65,9 @@ public:
     // server's row-by-row answer), the whole answer is read at once instead.
     virtual bool readsRowByRow() const = 0;
 
-    // The column that identifies a stored row, and an INSERT that gives it back.
+    // The column that identifies a stored row. Both engines give a written row
+    // back with RETURNING (SQLite since 3.35).
     virtual QString rowIdColumn() const = 0;
-    virtual QString insertReturningRowId(const QString& insertSql) const = 0;
-    virtual qint64 insertedRowId(QSqlQuery& query) const = 0;
 
     // Catalogue: the type ("table" or "view") of the relation of a name, as one
     // row of one column with the name as the only parameter; and its columns

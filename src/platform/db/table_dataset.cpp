@@ -32,8 +32,9 @@ bool TableDataSet::isView() const
 {
     if (m_isView >= 0 && m_isViewOf == m_table)
         return m_isView == 1;
-    QSqlQuery q = runSelect(m_connection, m_connection->dialect().relationTypeSql(), {m_table});
-    m_isView = q.next() && q.value(0).toString() == QLatin1String("view") ? 1 : 0;
+    const QVector<QVariantList> type =
+        m_connection->catalogueRows(m_connection->dialect().relationTypeSql(), {m_table});
+    m_isView = !type.isEmpty() && type.first().value(0).toString() == QLatin1String("view") ? 1 : 0;
     m_isViewOf = m_table;
     return m_isView == 1;
 }
@@ -45,15 +46,15 @@ bool TableDataSet::canModify() const
 
 FieldDefs TableDataSet::discoverFields() const
 {
-    QSqlQuery q = runSelect(m_connection, m_connection->dialect().columnsSql(), {m_table});
     FieldDefs defs;
-    while (q.next()) {
-        const QString name = q.value(0).toString();
+    for (const QVariantList& column :
+         m_connection->catalogueRows(m_connection->dialect().columnsSql(), {m_table})) {
+        const QString name = column.value(0).toString();
         // The version is the database's count of saves, never the user's to write.
         const bool isVersion = name.compare(QLatin1String(kRowVersionColumn), Qt::CaseInsensitive) == 0;
         defs.append(FieldDef{name,
-                             fieldTypeFromDeclaredType(q.value(1).toString()),
-                             declaredTextSize(q.value(1).toString()),
+                             fieldTypeFromDeclaredType(column.value(1).toString()),
+                             declaredTextSize(column.value(1).toString()),
                              isVersion,
                              {}});
     }
@@ -90,7 +91,32 @@ DataSet::Statement TableDataSet::selectStatement() const
     return st;
 }
 
-qint64 TableDataSet::writeInsert(const QVector<QVariant>& values, const QVector<bool>& set)
+QString TableDataSet::returnedColumns() const
+{
+    QStringList columns{m_connection->dialect().rowIdColumn()};
+    for (const FieldDef& f : fields())
+        columns.append(quoted(f.name));
+    return QStringLiteral(" RETURNING ") + columns.join(u',');
+}
+
+QVector<QVariant> TableDataSet::storedRowOf(QSqlQuery& q, qint64 rowId)
+{
+    // The row as stored comes back after the row's identity, in the fields' order.
+    QVector<QVariant> row(fields().size());
+    QVector<QPair<int, QString>> unreadable;
+    for (int i = 0; i < fields().size(); ++i) {
+        try {
+            row[i] = toFieldValue(fields()[i], q.value(i + 1));
+        } catch (const ConversionError&) {
+            unreadable.append({i, q.value(i + 1).toString()});
+        }
+    }
+    noteUnreadableValues(rowId, row, unreadable);
+    return row;
+}
+
+qint64 TableDataSet::writeInsert(const QVector<QVariant>& values, const QVector<bool>& set,
+                                 QVector<QVariant>& stored)
 {
     QStringList columns;
     QVariantList params;
@@ -101,16 +127,23 @@ qint64 TableDataSet::writeInsert(const QVector<QVariant>& values, const QVector<
         params.append(
             m_connection->dialect().boundValue(fields()[i].type, toStoredValue(fields()[i], values[i])));
     }
-    QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table))
-                                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                          .arg(quoted(m_table), columns.join(u','),
-                                               QStringList(columns.size(), QStringLiteral("?")).join(u','));
-    const SqlDialect& dialect = m_connection->dialect();
-    QSqlQuery q = runSelect(m_connection, dialect.insertReturningRowId(sql), params);
-    return dialect.insertedRowId(q);
+    const QString sql = columns.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table))
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(quoted(m_table), columns.join(u','),
+                                       QStringList(columns.size(), QStringLiteral("?")).join(u','));
+    // The row comes back as stored (its identity, defaults, version) in the same
+    // round trip: no second statement reads it again.
+    db::Statement q = runStatement(m_connection, sql + returnedColumns(), params);
+    if (!q->next())
+        return -1;
+    const qint64 rowId = q->value(0).toLongLong();
+    stored = storedRowOf(q.query(), rowId);
+    return rowId;
 }
 
-void TableDataSet::writeUpdate(qint64 rowId, const QVector<QVariant>& values, const QVector<bool>& changed)
+void TableDataSet::writeUpdate(qint64 rowId, const QVector<QVariant>& values, const QVector<bool>& changed,
+                               QVector<QVariant>& stored)
 {
     QStringList sets;
     QVariantList params;
@@ -121,8 +154,10 @@ void TableDataSet::writeUpdate(qint64 rowId, const QVector<QVariant>& values, co
         params.append(
             m_connection->dialect().boundValue(fields()[i].type, toStoredValue(fields()[i], values[i])));
     }
-    if (sets.isEmpty())
+    if (sets.isEmpty()) {
+        stored = rowId >= 0 ? rereadRow(rowId) : values;
         return;
+    }
     const QString rowIdColumn = m_connection->dialect().rowIdColumn();
     QString where = rowIdColumn + QStringLiteral(" = ?");
     params.append(rowId);
@@ -134,15 +169,23 @@ void TableDataSet::writeUpdate(qint64 rowId, const QVector<QVariant>& values, co
         where += QStringLiteral(" AND %1 = ?").arg(quoted(QLatin1String(kRowVersionColumn)));
         params.append(values[version].isNull() ? QVariant(0) : values[version]);
     }
-    QSqlQuery q = runSelect(
-        m_connection,
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(m_table), sets.join(u','), where), params);
-    if (q.numRowsAffected() == 1)
-        return;
+    {
+        // The row updated comes back as stored; none comes back when no row was.
+        db::Statement q = runStatement(
+            m_connection,
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(m_table), sets.join(u','), where) +
+                returnedColumns(),
+            params);
+        if (q->next()) {
+            stored = storedRowOf(q.query(), rowId);
+            return;
+        }
+    }
     if (version >= 0 &&
-        runSelect(m_connection,
-                  QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(quoted(m_table), rowIdColumn), {rowId})
-            .next())
+        runStatement(m_connection,
+                     QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(quoted(m_table), rowIdColumn),
+                     {rowId})
+            ->next())
         throw DbError(QCoreApplication::translate(
             "db::DataSet",
             "This record was changed at another desk after it was opened here, so your changes were not "
@@ -159,11 +202,11 @@ int TableDataSet::versionField() const
 
 void TableDataSet::writeDelete(qint64 rowId)
 {
-    QSqlQuery q = runSelect(m_connection,
-                            QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                .arg(quoted(m_table), m_connection->dialect().rowIdColumn()),
-                            {rowId});
-    if (q.numRowsAffected() != 1)
+    db::Statement q = runStatement(m_connection,
+                                   QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                       .arg(quoted(m_table), m_connection->dialect().rowIdColumn()),
+                                   {rowId});
+    if (q->numRowsAffected() != 1)
         throw DbError(QCoreApplication::translate(
             "db::DataSet",
             "Row cannot be located for deleting. Some values may have been changed since it was last read."));
@@ -171,28 +214,17 @@ void TableDataSet::writeDelete(qint64 rowId)
 
 QVector<QVariant> TableDataSet::rereadRow(qint64 rowId)
 {
-    QStringList columns;
+    QStringList columns{m_connection->dialect().rowIdColumn()};
     for (const FieldDef& f : fields())
         columns.append(quoted(f.name));
-    QSqlQuery q =
-        runSelect(m_connection,
-                  QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                      .arg(columns.join(u','), quoted(m_table), m_connection->dialect().rowIdColumn()),
-                  {rowId});
-    if (!q.next())
+    db::Statement q = runStatement(m_connection,
+                                   QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                       .arg(columns.join(u','), quoted(m_table), columns.first()),
+                                   {rowId});
+    if (!q->next())
         throw DbError(
             QCoreApplication::translate("db::DataSet", "Row cannot be located after it was written."));
-    QVector<QVariant> row(fields().size());
-    QVector<QPair<int, QString>> unreadable;
-    for (int i = 0; i < fields().size(); ++i) {
-        try {
-            row[i] = toFieldValue(fields()[i], q.value(i));
-        } catch (const ConversionError&) {
-            unreadable.append({i, q.value(i).toString()});
-        }
-    }
-    noteUnreadableValues(rowId, row, unreadable);
-    return row;
+    return storedRowOf(q.query(), rowId);
 }
 
 } // namespace db

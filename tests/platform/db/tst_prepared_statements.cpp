@@ -5,6 +5,7 @@
 // ended, though it no longer asks the server before it commits.
 
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "platform/db/errors.h"
 #include "test_support.h"
 
@@ -84,6 +85,84 @@ private slots:
         }
         QCOMPARE(preparedOnServer(c, QStringLiteral("INSERT INTO tshipping")), first);
         QCOMPARE(shippingOf(database), (QStringList{"BOAT", "PLANE", "RAIL", "TRUCK"}));
+    }
+
+    // A window's dataset stores new rows and changes one: each kind of write goes
+    // to the server prepared once and is run again, and the row as stored comes
+    // back with the write itself (no statement reads it again by its identity).
+    void aDatasetWritesThroughStatementsPreparedOnce()
+    {
+        BRIMVALE_REQUIRE_SERVER();
+        testing::EngineDatabase database(QStringLiteral("postgresql"));
+        Connection c;
+        c.setConnectionString(database.connectionString());
+        c.open();
+        TableDataSet shipping(&c, QStringLiteral("tshipping"));
+        shipping.open();
+        for (const char* name : {"BOAT", "PLANE"}) {
+            shipping.insert();
+            shipping.setValue(QStringLiteral("shipping_name"), QString::fromLatin1(name));
+            shipping.post();
+        }
+        const QStringList inserts = preparedOnServer(c, QStringLiteral("INSERT INTO \"tshipping\""));
+        QCOMPARE(inserts.size(), 1);
+        for (const char* name : {"RAIL", "SHIP"}) {
+            shipping.edit();
+            shipping.setValue(QStringLiteral("shipping_name"), QString::fromLatin1(name));
+            shipping.post();
+        }
+        QCOMPARE(preparedOnServer(c, QStringLiteral("INSERT INTO \"tshipping\"")), inserts);
+        QCOMPARE(preparedOnServer(c, QStringLiteral("UPDATE \"tshipping\"")).size(), 1);
+        QCOMPARE(preparedOnServer(c, QStringLiteral("FROM \"tshipping\" WHERE")), QStringList());
+        QCOMPARE(shipping.asString(QStringLiteral("shipping_name")), QStringLiteral("SHIP"));
+        QCOMPARE(shippingOf(database), (QStringList{"BOAT", "SHIP", "TRUCK"}));
+    }
+
+    // What a write gives back is the row as the database holds it: the version a
+    // new row got and each save's raise of it, so that the next save of this desk
+    // is taken and a save of another desk that read the row before is refused.
+    void aWrittenRowComesBackAsStored_data() { addEngines(); }
+    void aWrittenRowComesBackAsStored()
+    {
+        QFETCH(QString, engine);
+        REQUIRE_ENGINE(engine);
+        testing::EngineDatabase database(engine);
+        Connection c;
+        c.setConnectionString(database.connectionString());
+        c.open();
+        TableDataSet products(&c, QStringLiteral("tproduct"));
+        products.open();
+        products.insert();
+        products.setValue(QStringLiteral("product_id"), QStringLiteral("P1"));
+        products.setValue(QStringLiteral("product_price"), 120);
+        products.post();
+        QCOMPARE(products.asInteger(QStringLiteral("row_version")), 0);
+        Connection otherDesk;
+        otherDesk.setConnectionString(database.connectionString());
+        otherDesk.open();
+        TableDataSet stale(&otherDesk, QStringLiteral("tproduct"));
+        stale.open();
+        for (int price : {130, 140}) {
+            products.edit();
+            products.setValue(QStringLiteral("product_price"), price);
+            products.post();
+        }
+        QCOMPARE(products.asInteger(QStringLiteral("row_version")), 2);
+        QCOMPARE(products.asInteger(QStringLiteral("product_price")), 140);
+        stale.edit();
+        stale.setValue(QStringLiteral("product_price"), 999);
+        try {
+            stale.post();
+            QFAIL("a save over a row changed at another desk was taken");
+        } catch (const DbError& e) {
+            QVERIFY2(e.text().contains(QLatin1String("another desk")), qPrintable(e.text()));
+        }
+        QSqlQuery q(otherDesk.database());
+        QVERIFY(q.exec(QStringLiteral("SELECT product_id, product_price, row_version FROM tproduct")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString() + u'|' + q.value(1).toString() + u'|' + q.value(2).toString(),
+                 QStringLiteral("P1|140|2"));
+        QVERIFY(!q.next());
     }
 
     // The server dropped the desk's session between two saves: the server forgot
