@@ -100,19 +100,19 @@ const QList<Command>& commands()
          true},
         {"export",
          "export [FILE | --server SERVER] invoices|customers|products OUT.xlsx|OUT.csv",
-         "the invoice browser (every line of every invoice, grouped by invoice), the\n"
-         "customers or the products as the program's lists show them, to a workbook\n"
-         "or a CSV file; OUT is replaced only by a complete file",
+         "the invoice browser (every line of every invoice, grouped by invoice),\n"
+         "the customers or the products as the program's lists show them, to a\n"
+         "workbook or a CSV file; OUT is replaced only by a complete file",
          {Argument::FileOrServer, Argument::Word, Argument::NewFile},
          {},
          {},
          true},
         {"sales-tax-report",
          "sales-tax-report [FILE | --server SERVER] YYYY-MM OUT.pdf|OUT.xlsx|OUT.csv",
-         "the sales tax report of a tax month (every invoice, credit and debit note\n"
-         "issued or cancelled in it, with the month's totals) as the program prints\n"
-         "or exports it; a month without documents gives the heading and empty\n"
-         "totals; OUT is replaced only by a complete file",
+         "the sales tax report of a tax month (every invoice, credit and debit\n"
+         "note issued or cancelled in it, with the month's totals) as the program\n"
+         "prints or exports it; a month without documents gives the heading and\n"
+         "empty totals; OUT is replaced only by a complete file",
          {Argument::FileOrServer, Argument::Word, Argument::NewFile},
          {},
          {},
