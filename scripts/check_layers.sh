@@ -18,12 +18,12 @@ src/platform/report/grid_  platform/db platform/ui platform/grid
 src/platform/mail/         platform/db
 src/data/                  platform/db
 src/etax/                  data platform/db platform/report platform/mail
-src/printing/              data etax platform/db platform/ui platform/report
+src/printing/              data etax platform/db platform/ui platform/grid platform/report
 src/masterdata/            data platform/db platform/ui platform/grid platform/editors platform/report
 src/settings/              data platform/db platform/ui platform/grid platform/editors platform/report platform/mail
 src/invoice/               data etax masterdata printing platform/db platform/ui platform/grid platform/editors
 src/app/                   data etax invoice masterdata settings printing platform/db platform/ui platform/grid platform/editors platform/report
-tools/db/                  data etax invoice printing platform/db platform/report
+tools/db/                  data etax invoice printing platform/db platform/grid platform/report
 '
 
 git ls-files -z 'src/*.cpp' 'src/*.h' 'tools/*.cpp' 'tools/*.h' | xargs -0 awk -v rules="$rules" '

@@ -1160,6 +1160,29 @@ To start with a new, empty database, make it with the companion tool and start a
     </message>
 </context>
 <context>
+    <name>SalesTaxReport</name>
+    <message>
+        <source>Sales Tax Report</source>
+        <translation>รายงานภาษีขาย</translation>
+    </message>
+    <message>
+        <source>Tax &amp;month:</source>
+        <translation>เดือนภาษี (&amp;M):</translation>
+    </message>
+    <message>
+        <source>&amp;Year (Buddhist era):</source>
+        <translation>ปี พ.ศ. (&amp;Y):</translation>
+    </message>
+    <message>
+        <source>&amp;Year:</source>
+        <translation>ปี (&amp;Y):</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>ส่งออก...</translation>
+    </message>
+</context>
+<context>
     <name>SettingsBanner</name>
     <message>
         <source>Settings</source>
@@ -1738,6 +1761,34 @@ To start with a new, empty database, make it with the companion tool and start a
     <message>
         <source>print-invoice takes the file, the invoice number and the PDF&apos;s name (and --copies original|copy|both or --pdfa)</source>
         <translation>คำสั่ง print-invoice รับไฟล์ เลขที่ใบกำกับภาษี และชื่อไฟล์ PDF (และ --copies original|copy|both หรือ --pdfa)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; must end in .%2; nothing was written.</source>
+        <translation>ชื่อไฟล์ &apos;%1&apos; ต้องลงท้ายด้วย .%2 ไม่ได้เขียนไฟล์ใด</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no tax month: write it YYYY-MM, as 2026-01; nothing was written.</source>
+        <translation>&apos;%1&apos; ไม่ใช่เดือนภาษี ให้เขียนเป็น YYYY-MM เช่น 2026-01 ไม่ได้เขียนไฟล์ใด</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; lies in the year %2: write the year in the Christian era (%3 for %2 of the Buddhist era); nothing was written.</source>
+        <translation>&apos;%1&apos; อยู่ในปี %2 ให้เขียนปีเป็นคริสต์ศักราช (%3 สำหรับปี พ.ศ. %2) ไม่ได้เขียนไฟล์ใด</translation>
+    </message>
+    <message>
+        <source>export takes a file (or --server SERVER), invoices, customers or products, and the file to write (.xlsx or .csv)</source>
+        <translation>คำสั่ง export รับไฟล์ (หรือ --server SERVER) invoices (ใบกำกับภาษี), customers (ลูกค้า) หรือ products (สินค้า) และไฟล์ที่จะเขียน (.xlsx หรือ .csv)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no list: export invoices, customers or products; nothing was written.</source>
+        <translation>&apos;%1&apos; ไม่ใช่รายการที่ส่งออกได้ ให้ใช้ invoices (ใบกำกับภาษี), customers (ลูกค้า) หรือ products (สินค้า) ไม่ได้เขียนไฟล์ใด</translation>
+    </message>
+    <message>
+        <source>sales-tax-report takes a file (or --server SERVER), the tax month (YYYY-MM) and the file to write (.pdf, .xlsx or .csv)</source>
+        <translation>คำสั่ง sales-tax-report รับไฟล์ (หรือ --server SERVER) เดือนภาษี (YYYY-MM) และไฟล์ที่จะเขียน (.pdf, .xlsx หรือ .csv)</translation>
+    </message>
+    <message>
+        <source>The database holds no settings (company, tax ID); start the program once to enter them. Nothing was written.</source>
+        <translation>ฐานข้อมูลยังไม่มีการตั้งค่า (กิจการ เลขประจำตัวผู้เสียภาษี) กรุณาเปิดโปรแกรมหนึ่งครั้งเพื่อป้อนข้อมูล ไม่ได้เขียนไฟล์ใด</translation>
     </message>
 </context>
 <context>

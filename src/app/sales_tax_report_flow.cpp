@@ -4,6 +4,7 @@
 #include "platform/db/display_format.h"
 #include "platform/grid/data_grid.h"
 #include "platform/report/grid_printer.h"
+#include "platform/report/grid_report_link.h"
 #include "platform/report/print_preview_window.h"
 #include "platform/ui/message_service.h"
 #include "printing/sales_tax_printout.h"
@@ -16,29 +17,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("SalesTaxReport", text);
-}
-
-void setUpReportGrid(grid::DataGrid& grid, const QString& priceMask)
-{
-    QList<grid::GridColumn> columns;
-    QList<grid::SummaryItem> totals;
-    for (const data::SalesTaxColumn& column : data::salesTaxReportColumns()) {
-        columns.append({column.caption, column.fieldName, column.width});
-        if (column.summed)
-            totals.append({column.fieldName, grid::SummaryKind::Sum, priceMask});
-    }
-    grid.setColumns(columns);
-    grid.setColumnsStretched(true);
-    grid.setSummaries(grid::SummaryPlace::Footer, totals);
-}
-
-} // namespace
-
 std::optional<data::TaxMonth> AskTaxMonth(const QString& dateMask, const QDate& today, QWidget* parent)
 {
     const bool buddhistEra = db::dateMaskIsBuddhistEra(dateMask);
@@ -48,7 +26,7 @@ std::optional<data::TaxMonth> AskTaxMonth(const QString& dateMask, const QDate& 
 
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("taxMonthDialog"));
-    dialog.setWindowTitle(tr("Sales Tax Report"));
+    dialog.setWindowTitle(QCoreApplication::translate("SalesTaxReport", "Sales Tax Report"));
     auto* month = new QComboBox(&dialog);
     month->setObjectName(QStringLiteral("taxMonth"));
     for (int m = 1; m <= 12; ++m)
@@ -63,8 +41,10 @@ std::optional<data::TaxMonth> AskTaxMonth(const QString& dateMask, const QDate& 
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* form = new QFormLayout(&dialog);
-    form->addRow(tr("Tax &month:"), month);
-    form->addRow(buddhistEra ? tr("&Year (Buddhist era):") : tr("&Year:"), year);
+    form->addRow(QCoreApplication::translate("SalesTaxReport", "Tax &month:"), month);
+    form->addRow(buddhistEra ? QCoreApplication::translate("SalesTaxReport", "&Year (Buddhist era):")
+                             : QCoreApplication::translate("SalesTaxReport", "&Year:"),
+                 year);
     form->addRow(buttons);
     // Wide enough for its title: a window manager cuts a title longer than the window.
     dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 160);
@@ -87,18 +67,19 @@ void ShowSalesTaxReport(db::Connection& connection, const SalesTaxReportSettings
 
         // The grid is never shown: the preview prints it, and it exports the rows.
         grid::DataGrid grid;
-        setUpReportGrid(grid, settings.priceMask);
+        grid.setColumns(printing::salesTaxGridColumns());
+        grid.setColumnsStretched(true);
+        grid.setSummaries(grid::SummaryPlace::Footer, printing::salesTaxTotals(settings.priceMask));
         grid.setDataSet(&rows);
-        grid.setExportName(
-            QStringLiteral("sales-tax-%1").arg(month->firstDay().toString(QStringLiteral("yyyy-MM"))));
+        grid.setExportName(printing::salesTaxExportName(*month));
         grid.setExportHeading(heading);
 
-        const report::GridPrintDefinition definition =
-            printing::salesTaxPrintDefinition(heading, settings.dateMask);
         auto preview = std::make_unique<report::PrintPreviewWindow>(
-            std::make_unique<report::GridPrintDocument>(&grid, definition), parent);
+            report::gridPrintDocument(&grid, printing::salesTaxPrintDefinition(heading, settings.dateMask)),
+            parent);
         preview->setObjectName(QStringLiteral("salesTaxPreview"));
-        auto* exportButton = new QPushButton(tr("Export..."), preview.get());
+        auto* exportButton =
+            new QPushButton(QCoreApplication::translate("SalesTaxReport", "Export..."), preview.get());
         exportButton->setObjectName(QStringLiteral("exportButton"));
         QObject::connect(exportButton, &QPushButton::clicked, &grid, [&grid] { grid.exportToFile(); });
         preview->addToolBarChoice(QString(), exportButton);

@@ -20,6 +20,7 @@ enum class Argument
     NewFile,      // a file the command writes
     Server,
     InvoiceId,
+    Word, // a word the command reads: a list's name, a month
 };
 
 struct Command
@@ -94,6 +95,25 @@ const QList<Command>& commands()
          "(e-Tax Invoice by Email: a copy to the settings' CC, the timestamp\n"
          "service), through the mail server of the settings",
          {Argument::FileOrServer, Argument::InvoiceId},
+         {},
+         {},
+         true},
+        {"export",
+         "export [FILE | --server SERVER] invoices|customers|products OUT.xlsx|OUT.csv",
+         "the invoice browser (every line of every invoice, grouped by invoice),\n"
+         "the customers or the products as the program's lists show them, to a\n"
+         "workbook or a CSV file; OUT is replaced only by a complete file",
+         {Argument::FileOrServer, Argument::Word, Argument::NewFile},
+         {},
+         {},
+         true},
+        {"sales-tax-report",
+         "sales-tax-report [FILE | --server SERVER] YYYY-MM OUT.pdf|OUT.xlsx|OUT.csv",
+         "the sales tax report of a tax month (every invoice, credit and debit\n"
+         "note issued or cancelled in it, with the month's totals) as the program\n"
+         "prints or exports it; a month without documents gives the heading and\n"
+         "empty totals; OUT is replaced only by a complete file",
+         {Argument::FileOrServer, Argument::Word, Argument::NewFile},
          {},
          {},
          true},
@@ -212,7 +232,8 @@ QString toolHelp()
 {
     QString text = usageLine();
     text += QStringLiteral("Creates, fills, checks, migrates and backs up Brimvale database files, prints\n"
-                           "an invoice to PDF, and sets up a PostgreSQL server for several desks.\n"
+                           "an invoice to PDF, exports the lists and the sales tax report, and sets up\n"
+                           "a PostgreSQL server for several desks.\n"
                            "\nCommands:\n");
     for (const Command& command : commands())
         text += QStringLiteral("  %1\n%2\n").arg(command.synopsis, indented(command.description, 8));

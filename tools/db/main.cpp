@@ -10,6 +10,10 @@
 //   brimvale-db migrate [FILE]             bring FILE up to the newest schema (a copy is kept beside it)
 //   brimvale-db print-invoice [FILE] INVOICE_ID OUT.pdf
 //                                          the printed invoice as a PDF, without a window
+//   brimvale-db export [FILE] invoices|customers|products OUT.xlsx|OUT.csv
+//                                          a list as the program's grid exports it
+//   brimvale-db sales-tax-report [FILE] YYYY-MM OUT.pdf|OUT.xlsx|OUT.csv
+//                                          the month's sales tax report, printed or exported
 //   brimvale-db pg-init SERVER             make the schema in an empty PostgreSQL database
 //   brimvale-db link [FILE] SERVER         FILE names SERVER: the program works there
 //   brimvale-db unlink [FILE]              FILE names no server any more
@@ -51,8 +55,10 @@ bool asksForHelp(int argc, char* argv[])
 // the offscreen platform. The other commands need no GUI at all.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
 {
-    // The commands that paint the invoice need Qt Gui (fonts, the PDF writer).
-    if (argc > 1 && (qstrcmp(argv[1], "print-invoice") == 0 || qstrcmp(argv[1], "email-invoice") == 0) &&
+    // The commands that paint a document need Qt Gui (fonts, the PDF writer).
+    if (argc > 1 &&
+        (qstrcmp(argv[1], "print-invoice") == 0 || qstrcmp(argv[1], "email-invoice") == 0 ||
+         qstrcmp(argv[1], "sales-tax-report") == 0) &&
         !asksForHelp(argc, argv)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -113,6 +119,10 @@ int main(int argc, char* argv[])
             return tools::runPrintInvoice(args, out);
         if (command == QLatin1String("email-invoice"))
             return tools::runEmailInvoice(args, out);
+        if (command == QLatin1String("export"))
+            return tools::runExport(args, out);
+        if (command == QLatin1String("sales-tax-report"))
+            return tools::runSalesTaxReport(args, out);
         if (command == QLatin1String("pg-init"))
             return tools::runPgInit(args, out);
         if (command == QLatin1String("link"))

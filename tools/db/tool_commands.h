@@ -42,6 +42,16 @@ int runPrintInvoice(const QStringList& args, QTextStream& out);
 // was sent.
 int runEmailInvoice(const QStringList& args, QTextStream& out);
 
+// "export FILE|--server SERVER invoices|customers|products OUT.xlsx|OUT.csv": a
+// list written as its window's grid exports it. Throws db::DbError (and leaves
+// OUT as it was).
+int runExport(const QStringList& args, QTextStream& out);
+
+// "sales-tax-report FILE|--server SERVER YYYY-MM OUT.pdf|OUT.xlsx|OUT.csv": the
+// month's sales tax report as the window prints (PDF: needs a QGuiApplication)
+// or exports it. Throws db::DbError (and leaves OUT as it was).
+int runSalesTaxReport(const QStringList& args, QTextStream& out);
+
 } // namespace tools
 
 namespace tools {

@@ -33,6 +33,8 @@ DataGrid::DataGrid(QWidget* parent)
       m_footer(new FooterBar(m_view, this)), m_navigator(new NavigatorBar(this)),
       m_fitter(new ColumnFitter(m_view)), m_filterBar(new FilterBar(this))
 {
+    // An edit typed into a cell is a user command: a failure is shown and the program goes on.
+    m_model->setCommandRunner(ui::runCommand);
     m_view->setModel(m_model);
     m_view->header()->setSectionsClickable(true);
     m_view->header()->setSortIndicatorShown(true);

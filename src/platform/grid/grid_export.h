@@ -19,7 +19,7 @@ class GridModel;
 //
 // The table reads the grid while it is written: the grid must stay as it is
 // meanwhile (the export runs to its end, or is cancelled, before anything else).
-ExportTable exportTableOf(const DataGrid& grid);
+ExportTable exportTableOf(const DataGrid& grid); // grid_export_view.cpp, with the grid's widgets
 
 // The same for a grid model without a view (a tool without windows): its
 // columns in the model's order, at their starting widths.

@@ -2,7 +2,6 @@
 
 #include "platform/db/display_format.h"
 #include "platform/db/errors.h"
-#include "platform/ui/message_service.h"
 
 namespace grid {
 
@@ -611,7 +610,17 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (m_writing)
         return false;
     m_writing = true;
-    const bool ok = ui::runCommand([&] { writeCell(index, value, role); });
+    const auto write = [&] { writeCell(index, value, role); };
+    bool ok = true;
+    try {
+        if (m_runCommand)
+            ok = m_runCommand(write);
+        else
+            write();
+    } catch (...) {
+        m_writing = false;
+        throw;
+    }
     m_writing = false;
     return ok;
 }

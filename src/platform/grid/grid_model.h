@@ -102,6 +102,12 @@ public:
     QString groupFooterText(int group, int modelColumn) const;
 
     // --- editing ------------------------------------------------------------
+    // How a write of a cell runs: the grid on screen runs it as a user command
+    // (ui::runCommand: a failure is shown and the edit refused); returns whether
+    // it succeeded. Without one the write runs as it is and its db::DbError goes
+    // to the caller: a model without a grid is written only by code that handles it.
+    using CommandRunner = std::function<bool(const std::function<void()>& command)>;
+    void setCommandRunner(CommandRunner runner) { m_runCommand = std::move(runner); }
     void setEditable(bool on);
     bool isEditable() const { return m_editable; }
     void setNewItemRowVisible(bool on);
@@ -192,6 +198,7 @@ private:
     QVector<double> m_groupValues;                    // group * item count + item
     QVector<std::pair<double, double>> m_groupRanges; // per group summary: its lowest and highest value
     RowLayout m_layout;
+    CommandRunner m_runCommand;
     bool m_editable = false;
     bool m_newItemRow = false;
     bool m_canModify = false;

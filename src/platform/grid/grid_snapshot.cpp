@@ -1,10 +1,7 @@
 #include "platform/grid/grid_snapshot.h"
 
-#include "platform/grid/data_grid.h"
 #include "platform/grid/grid_model.h"
-#include "platform/grid/grid_tree_view.h"
 
-#include <QHeaderView>
 #include <algorithm>
 #include <functional>
 
@@ -18,29 +15,6 @@ Qt::Alignment horizontalPart(Qt::Alignment align)
 {
     const Qt::Alignment horizontal = align & Qt::AlignHorizontal_Mask;
     return horizontal ? horizontal : Qt::AlignLeft;
-}
-
-// The shown columns in their order on screen, with the model column of each.
-QVector<int> shownColumns(const DataGrid& grid, GridSnapshot& snapshot)
-{
-    const GridModel* model = grid.model();
-    const QHeaderView* header = grid.view()->header();
-    // The widths as shown; a grid that was never shown has its starting widths.
-    const bool shown = grid.view()->isVisible();
-    QVector<int> modelColumns;
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (logical < 0 || logical >= model->columnCount() || header->isSectionHidden(logical))
-            continue;
-        GridSnapshot::Column column;
-        column.caption = model->headerData(logical, Qt::Horizontal).toString();
-        column.fieldName = model->visibleColumn(logical).fieldName;
-        column.width =
-            std::max(0, shown ? header->sectionSize(logical) : model->visibleColumn(logical).width);
-        snapshot.columns.append(column);
-        modelColumns.append(logical);
-    }
-    return modelColumns;
 }
 
 // The alignment of every column, as the cells on screen have it: taken from the
@@ -91,34 +65,34 @@ GridSnapshot::Row lineRow(const GridModel& model, const QModelIndex& first, cons
 
 } // namespace
 
-GridSnapshot takeSnapshot(const DataGrid& grid)
+GridSnapshot takeSnapshot(const GridModel& model, const QList<GridSnapshot::Column>& columns,
+                          const QVector<int>& modelColumns,
+                          const std::function<bool(const QModelIndex&)>& isExpanded)
 {
     GridSnapshot snapshot;
-    const GridModel* model = grid.model();
-    const GridTreeView* view = grid.view();
-    snapshot.groupField = model->groupField();
-    snapshot.sortField = model->sortField();
-    snapshot.sortOrder = model->sortOrder();
-    snapshot.filter = model->filter();
-    if (!model->filter().isEmpty())
-        snapshot.filterText = describeFilter(model->filter(), model->columns());
+    snapshot.groupField = model.groupField();
+    snapshot.sortField = model.sortField();
+    snapshot.sortOrder = model.sortOrder();
+    snapshot.filter = model.filter();
+    if (!model.filter().isEmpty())
+        snapshot.filterText = describeFilter(model.filter(), model.columns());
 
-    const QVector<int> modelColumns = shownColumns(grid, snapshot);
-    takeAlignments(*model, modelColumns, snapshot);
-    for (int r = 0; r < model->rowCount(); ++r) {
-        const QModelIndex index = model->index(r, 0);
-        switch (model->rowKind(index)) {
+    snapshot.columns = columns;
+    takeAlignments(model, modelColumns, snapshot);
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const QModelIndex index = model.index(r, 0);
+        switch (model.rowKind(index)) {
         case RowKind::Data:
-            snapshot.rows.append(lineRow(*model, index, modelColumns));
+            snapshot.rows.append(lineRow(model, index, modelColumns));
             break;
         case RowKind::Group: {
             GridSnapshot::Row group;
             group.kind = GridSnapshot::RowKind::Group;
             group.texts = {index.data(Qt::DisplayRole).toString()};
             snapshot.rows.append(std::move(group));
-            if (view->isExpanded(index))
-                for (int line = 0; line < model->rowCount(index); ++line)
-                    snapshot.rows.append(lineRow(*model, model->index(line, 0, index), modelColumns));
+            if (isExpanded(index))
+                for (int line = 0; line < model.rowCount(index); ++line)
+                    snapshot.rows.append(lineRow(model, model.index(line, 0, index), modelColumns));
             break;
         }
         case RowKind::GroupFooter:
@@ -130,10 +104,25 @@ GridSnapshot takeSnapshot(const DataGrid& grid)
             break; // an aid for typing in new rows, not a row of the list
         }
     }
-    if (!model->summaries(SummaryPlace::Footer).isEmpty())
-        snapshot.rows.append(cellRow(GridSnapshot::RowKind::Footer, modelColumns,
-                                     [&](int c) { return model->footerText(c); }));
+    if (!model.summaries(SummaryPlace::Footer).isEmpty())
+        snapshot.rows.append(
+            cellRow(GridSnapshot::RowKind::Footer, modelColumns, [&](int c) { return model.footerText(c); }));
     return snapshot;
+}
+
+GridSnapshot takeSnapshot(const GridModel& model)
+{
+    QList<GridSnapshot::Column> columns;
+    QVector<int> modelColumns;
+    for (int c = 0; c < model.columnCount(); ++c) {
+        GridSnapshot::Column column;
+        column.caption = model.headerData(c, Qt::Horizontal).toString();
+        column.fieldName = model.visibleColumn(c).fieldName;
+        column.width = std::max(0, model.visibleColumn(c).width);
+        columns.append(column);
+        modelColumns.append(c);
+    }
+    return takeSnapshot(model, columns, modelColumns, [](const QModelIndex&) { return true; });
 }
 
 } // namespace grid

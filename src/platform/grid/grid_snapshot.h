@@ -8,10 +8,14 @@
 #include <QVariantList>
 #include <QVector>
 #include <Qt>
+#include <functional>
+
+class QModelIndex;
 
 namespace grid {
 
 class DataGrid;
+class GridModel;
 
 // A data grid as it is shown, as plain values: the shown columns in their order
 // on screen with their captions, widths and alignment, and the rows as filtered,
@@ -54,7 +58,17 @@ struct GridSnapshot
     QString filterText; // the filter as the grid's filter bar words it; empty without one
 };
 
-// The grid as shown now.
+// The grid as shown now (grid_snapshot_view.cpp, with the grid's widgets).
 GridSnapshot takeSnapshot(const DataGrid& grid);
+
+// A grid model without a view (a program without windows): its columns in the
+// model's order at their starting widths, every group expanded.
+GridSnapshot takeSnapshot(const GridModel& model);
+
+// The model's rows under the given columns (modelColumns: the model column of
+// each), a group's lines only where isExpanded says so.
+GridSnapshot takeSnapshot(const GridModel& model, const QList<GridSnapshot::Column>& columns,
+                          const QVector<int>& modelColumns,
+                          const std::function<bool(const QModelIndex&)>& isExpanded);
 
 } // namespace grid

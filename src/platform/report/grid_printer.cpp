@@ -1,7 +1,6 @@
 #include "platform/report/grid_printer.h"
 
 #include "platform/db/display_format.h"
-#include "platform/grid/data_grid.h"
 #include "platform/grid/grid_snapshot.h"
 #include "platform/report/grid_pagination.h"
 
@@ -167,8 +166,8 @@ QVector<double> fitToNeeds(const QVector<double>& scaled, QVector<double> needs,
 
 } // namespace
 
-GridPrintDocument::GridPrintDocument(const grid::DataGrid* grid, GridPrintDefinition definition)
-    : m_grid(grid), m_definition(std::move(definition))
+GridPrintDocument::GridPrintDocument(SnapshotSource snapshot, GridPrintDefinition definition)
+    : m_snapshot(std::move(snapshot)), m_definition(std::move(definition))
 {
     QSizeF paper = m_definition.paper.size(QPageSize::Inch) * kUnitsPerInch;
     if (m_definition.orientation == QPageLayout::Landscape)
@@ -190,9 +189,7 @@ QPageLayout GridPrintDocument::pageLayout() const
 
 QFont GridPrintDocument::cellFont() const
 {
-    if (m_definition.cellFont)
-        return *m_definition.cellFont;
-    return m_grid ? m_grid->font() : QFont();
+    return m_definition.cellFont.value_or(QFont());
 }
 
 QFont GridPrintDocument::titleFont() const
@@ -235,7 +232,7 @@ void GridPrintDocument::generate()
         m_titleHeight = std::max<qsizetype>(1, lines) * metrics.lineSpacing() + kTitleGap;
     }
 
-    const grid::GridSnapshot snapshot = m_grid ? grid::takeSnapshot(*m_grid) : grid::GridSnapshot();
+    const grid::GridSnapshot snapshot = m_snapshot ? m_snapshot() : grid::GridSnapshot();
     collectColumns(snapshot);
     collectRows(snapshot);
     fitColumnsToText();

@@ -3,15 +3,12 @@
 #include "platform/report/grid_print_definition.h"
 #include "platform/report/paged_document.h"
 
+#include "platform/grid/grid_snapshot.h"
+
 #include <QDateTime>
-#include <QPointer>
 #include <QRectF>
 #include <QVector>
-
-namespace grid {
-class DataGrid;
-struct GridSnapshot;
-} // namespace grid
+#include <functional>
 
 namespace report {
 
@@ -37,7 +34,8 @@ struct PrintedRow
 };
 
 // The grid printer: lays a data grid out onto pages exactly as it is shown (a
-// grid::GridSnapshot, taken anew at every generate()) —
+// grid::GridSnapshot, taken anew at every generate(): of a grid on screen, see
+// GridReportLink, or of a grid model alone in a program without windows) —
 // the visible columns in their order with their captions, the rows as filtered
 // and sorted, each group as expanded on screen (a collapsed group prints its
 // group row and footer only), and, where the definition says so, the group
@@ -48,10 +46,13 @@ struct PrintedRow
 // lines, so nothing is cut off.
 //
 // Every generate() reads the grid anew; the grid must outlive the document.
+// The cells print in the definition's cell font (the default font when it has none).
 class GridPrintDocument : public PagedDocument
 {
 public:
-    GridPrintDocument(const grid::DataGrid* grid, GridPrintDefinition definition);
+    // Takes the grid as it is shown now.
+    using SnapshotSource = std::function<grid::GridSnapshot()>;
+    GridPrintDocument(SnapshotSource snapshot, GridPrintDefinition definition);
 
     QString title() const override;
     QPageLayout pageLayout() const override;
@@ -85,7 +86,7 @@ private:
     void paintRow(QPainter& painter, const PrintedRow& row, double top) const;
     void paintPageFooter(QPainter& painter, int pageIndex) const;
 
-    QPointer<const grid::DataGrid> m_grid;
+    SnapshotSource m_snapshot;
     GridPrintDefinition m_definition;
     QSizeF m_paper;     // report units
     QRectF m_printable; // report units

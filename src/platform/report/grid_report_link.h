@@ -16,6 +16,12 @@ namespace report {
 
 class GridPrintDocument;
 
+// A print document of a grid on screen: its snapshot as shown at every print,
+// in the grid's own font unless the definition names one. The grid must
+// outlive the document (a grid gone meanwhile prints as empty).
+std::unique_ptr<GridPrintDocument> gridPrintDocument(const grid::DataGrid* grid,
+                                                     GridPrintDefinition definition);
+
 // The print definition of one window's grid: the grid it prints, the fixed
 // settings of its pages, and the command that opens its modal print preview.
 // Nothing of it is printed without the preview; the user prints from there.
