@@ -1350,10 +1350,6 @@ To start with a new, empty database, make it with the companion tool and start a
         <translation>ใบกำกับภาษี &apos;%1&apos; ไม่มีรายการ</translation>
     </message>
     <message>
-        <source>invoice &apos;%1&apos;: the totals of its lines cannot be worked out</source>
-        <translation>ใบกำกับภาษี &apos;%1&apos;: คำนวณยอดรวมจากรายการไม่ได้</translation>
-    </message>
-    <message>
         <source>%1 is %2, its lines give %3</source>
         <translation>%1 เป็น %2 แต่รายการรวมได้ %3</translation>
     </message>
@@ -1460,6 +1456,10 @@ To start with a new, empty database, make it with the companion tool and start a
     <message>
         <source>print-invoice takes the file, the invoice number and the PDF&apos;s name (and --copies original|copy|both or --pdfa)</source>
         <translation>คำสั่ง print-invoice รับไฟล์ เลขที่ใบกำกับภาษี และชื่อไฟล์ PDF (และ --copies original|copy|both หรือ --pdfa)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: invoice %2 and its lines, as read from the file, do not agree with the line count and sums it keeps for them (brimvale-db check tells more). No PDF was written.</source>
+        <translation>&apos;%1&apos;: ใบกำกับภาษี %2 และรายการของใบกำกับภาษีนี้ที่อ่านจากไฟล์ ไม่ตรงกับจำนวนรายการและยอดรวมที่ไฟล์เก็บไว้ (ดูรายละเอียดได้ด้วย brimvale-db check) ไม่ได้เขียนไฟล์ PDF</translation>
     </message>
 </context>
 <context>
