@@ -296,10 +296,12 @@ void SettingsDialog::save()
             m_data.config->post();
         }
         loadSettings(m_data);
-        // Reopened, the invoice datasets take the new display formats.
+        // Reopened, the invoice datasets take the new display formats (closed ones
+        // take them when they are first opened).
         for (db::DataSet* set : {m_data.invoices, m_data.invoiceLines}) {
-            if (set->isOpen())
-                set->close();
+            if (!set->isOpen())
+                continue;
+            set->close();
             set->open();
         }
         // The language is the user's own, kept beside the program's other per-user files;
