@@ -296,12 +296,10 @@ void SettingsDialog::save()
             m_data.config->post();
         }
         loadSettings(m_data);
-        // Reopened, the invoice datasets take the new display formats (closed ones
-        // take them when they are first opened).
+        // Reopened, the invoice datasets take the new display formats.
         for (db::DataSet* set : {m_data.invoices, m_data.invoiceLines}) {
-            if (!set->isOpen())
-                continue;
-            set->close();
+            if (set->isOpen())
+                set->close();
             set->open();
         }
         // The language is the user's own, kept beside the program's other per-user files;
