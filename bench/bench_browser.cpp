@@ -184,7 +184,8 @@ int measure(const QString& folder, int invoices)
     const double firstPaintMs = msSince(timer);
     const int statementsAtFirstPaint = module->summaryGroups->statementsRun();
 
-    // fillOnFirstShow's share: the four table datasets it opens anew, each timed again.
+    // The four table datasets the first show used to open (the editor and the
+    // master lists now read them when they open), each timed.
     double tablesMs = 0;
     for (db::DataSet* set : std::initializer_list<db::DataSet*>{module->invoices, module->invoiceLines,
                                                                 module->customers, module->products}) {
@@ -261,6 +262,8 @@ int measure(const QString& folder, int invoices)
 
     const double sqliteGroupsMs = commandLineMs(path, server, DataModule::summaryGroupStatement());
     const double sqliteFullMs = commandLineMs(path, server, DataModule::summaryStatement().join(u'\n'));
+    const double sqliteKeptSumsMs =
+        commandLineMs(path, server, QStringLiteral("SELECT * FROM tinvoice_line_sums"));
     const char* yardstick = server.isEmpty() ? "sqlite3" : "psql";
 
     out << "groups shown: " << grid->groupCount() << ", lines read at first paint in "
@@ -270,7 +273,7 @@ int measure(const QString& folder, int invoices)
     out << QString::asprintf("start to first painted grid:           %8.1f ms\n", firstPaintMs);
     out << QString::asprintf("  of it: main window made (open file):  %8.1f ms\n", createMs);
     out << QString::asprintf("  of it: show to painted grid:          %8.1f ms\n", showMs);
-    out << QString::asprintf("  fillOnFirstShow's four table datasets:       %8.1f ms (timed again after)\n",
+    out << QString::asprintf("  the four table datasets, not read at first show: %8.1f ms (timed after)\n",
                              tablesMs);
     out << QString::asprintf("  the browser's aggregate, read again:  %8.1f ms\n", groupsMs);
     out << QString::asprintf("refresh after saving an invoice:       %8.1f ms (median of 3, worst %.1f)\n",
@@ -290,6 +293,10 @@ int measure(const QString& folder, int invoices)
                                  sqliteFullMs);
         out << QString::asprintf("first paint / %-7s full statement:  %8.2f\n", yardstick,
                                  firstPaintMs / sqliteFullMs);
+        out << QString::asprintf("%-7s program, SELECT * FROM tinvoice_line_sums: %8.1f ms (best of 3)\n",
+                                 yardstick, sqliteKeptSumsMs);
+        out << QString::asprintf("first paint / %-7s kept sums (aim <= 1.5):    %8.2f\n", yardstick,
+                                 firstPaintMs / sqliteKeptSumsMs);
     }
     out.flush();
 

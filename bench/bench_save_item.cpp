@@ -23,6 +23,7 @@
 #include "platform/ui/message_service.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -352,6 +353,36 @@ Figures timeSaves(const QString& connectionString, Watch* watch = nullptr)
     return figures;
 }
 
+// The floor of a save on the file: one commit of a one-row INSERT flushed to the
+// disk (synchronous=FULL, the same journal mode as the program's file) in a small
+// file of its own in the same folder, 200 times; the commits' times.
+std::vector<double> fsyncedCommits(const QString& folder, bool wal)
+{
+    const QString name = QStringLiteral("floor");
+    std::vector<double> times;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QDir(folder).filePath(QStringLiteral("floor.db")));
+        db.open();
+        QSqlQuery q(db);
+        check(q.exec(QStringLiteral("PRAGMA synchronous=FULL")), q);
+        check(q.exec(wal ? QStringLiteral("PRAGMA journal_mode=WAL")
+                         : QStringLiteral("PRAGMA journal_mode=DELETE")),
+              q);
+        check(q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS t (x INTEGER)")), q);
+        check(q.prepare(QStringLiteral("INSERT INTO t VALUES (?)")), q);
+        QElapsedTimer t;
+        for (int i = 0; i < kSaves; ++i) {
+            q.addBindValue(i);
+            t.start();
+            check(q.exec(), q); // autocommit: one transaction, flushed
+            times.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return times;
+}
+
 void printFigures(const char* where, const Figures& f)
 {
     std::printf(
@@ -420,7 +451,19 @@ int main(int argc, char** argv)
         }
         std::printf("journal mode: %s, synchronous=FULL, folder %s\n", wal ? "WAL" : "rollback (DELETE)",
                     qPrintable(dir.path()));
-        printFigures("embedded file", timeSaves(fileString));
+        // The floor is taken before and after the saves, on the same disk in the same run.
+        std::vector<double> floor = fsyncedCommits(dir.path(), wal);
+        const Figures onFile = timeSaves(fileString);
+        const std::vector<double> after = fsyncedCommits(dir.path(), wal);
+        floor.insert(floor.end(), after.begin(), after.end());
+        printFigures("embedded file", onFile);
+        const double floorMs = medianOf(floor);
+        std::printf(
+            "one fsync'd commit (one-row INSERT, same journal mode and folder), %d before and %d after "
+            "the saves: median %.2f ms\n",
+            kSaves, kSaves, floorMs);
+        std::printf("Save Item on the file / one fsync'd commit: %.2f (aim <= 1.5)\n",
+                    onFile.median / floorMs);
     }
 
     if (!server.isEmpty()) {

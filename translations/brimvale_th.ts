@@ -1524,7 +1524,7 @@ To start with a new, empty database, make it with the companion tool and start a
     </message>
     <message>
         <source>Document %1 has a type or state this program does not know (&apos;%2&apos;, &apos;%3&apos;).</source>
-        <translation>เอกสาร %1 มีประเภทหรือสถานะที่โปรแกรมนี้ไม่รู้จัก ('%2', '%3')</translation>
+        <translation>เอกสาร %1 มีประเภทหรือสถานะที่โปรแกรมนี้ไม่รู้จัก (&apos;%2&apos;, &apos;%3&apos;)</translation>
     </message>
 </context>
 <context>
@@ -1649,10 +1649,6 @@ To start with a new, empty database, make it with the companion tool and start a
     <message>
         <source>invoice &apos;%1&apos; has no lines</source>
         <translation>ใบกำกับภาษี &apos;%1&apos; ไม่มีรายการ</translation>
-    </message>
-    <message>
-        <source>invoice &apos;%1&apos;: the totals of its lines cannot be worked out</source>
-        <translation>ใบกำกับภาษี &apos;%1&apos;: คำนวณยอดรวมจากรายการไม่ได้</translation>
     </message>
     <message>
         <source>%1 is %2, its lines give %3</source>
@@ -1789,6 +1785,10 @@ To start with a new, empty database, make it with the companion tool and start a
     <message>
         <source>The database holds no settings (company, tax ID); start the program once to enter them. Nothing was written.</source>
         <translation>ฐานข้อมูลยังไม่มีการตั้งค่า (กิจการ เลขประจำตัวผู้เสียภาษี) กรุณาเปิดโปรแกรมหนึ่งครั้งเพื่อป้อนข้อมูล ไม่ได้เขียนไฟล์ใด</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: invoice %2 and its lines, as read from the file, do not agree with the line count and sums it keeps for them (brimvale-db check tells more). No PDF was written.</source>
+        <translation>&apos;%1&apos;: ใบกำกับภาษี %2 และรายการของใบกำกับภาษีนี้ที่อ่านจากไฟล์ ไม่ตรงกับจำนวนรายการและยอดรวมที่ไฟล์เก็บไว้ (ดูรายละเอียดได้ด้วย brimvale-db check) ไม่ได้เขียนไฟล์ PDF</translation>
     </message>
 </context>
 <context>

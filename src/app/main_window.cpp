@@ -389,12 +389,9 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::fillOnFirstShow()
 {
-    for (db::DataSet* set : std::initializer_list<db::DataSet*>{m_data.invoices, m_data.invoiceLines,
-                                                                m_data.customers, m_data.products}) {
-        if (set->isOpen())
-            set->close();
-        set->open();
-    }
+    // The browser shows the sums the database keeps per invoice: the invoice,
+    // line, customer and product tables are read by the windows that need them
+    // (the editor, its pick lists, the master lists) when they open.
     // The formats first: set on a grid of a hundred thousand groups, each would
     // repaint every footer.
     applySummaryFormats();
@@ -542,6 +539,11 @@ void MainWindow::showProducts()
 void MainWindow::newInvoice()
 {
     InvoiceWindow editor(m_data, this);
+    // The invoice rows and the lines of the current one are read when an editor first needs them.
+    for (db::DataSet* set :
+         {static_cast<db::DataSet*>(m_data.invoices), static_cast<db::DataSet*>(m_data.invoiceLines)})
+        if (!set->isOpen())
+            set->open();
     m_data.invoices->insert();
     ui::messages().execModal(&editor);
     refreshAfterEditor();

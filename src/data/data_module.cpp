@@ -322,14 +322,18 @@ bool DataModule::runStoredQuery(const QString& name)
 bool DataModule::locateInvoice(const QString& invoiceId)
 {
     const QString key = QStringLiteral("invoice_id");
+    // The invoice rows and the lines of the current one are read when first needed
+    // (the main window shows the kept sums without them).
     if (!invoices->isOpen())
         invoices->open();
-    if (invoices->locateKey(key, invoiceId))
-        return true;
-    if (invoices->isEditing())
-        return false;
-    invoices->refresh();
-    return invoices->locateKey(key, invoiceId);
+    bool found = invoices->locateKey(key, invoiceId);
+    if (!found && !invoices->isEditing()) {
+        invoices->refresh();
+        found = invoices->locateKey(key, invoiceId);
+    }
+    if (found && !invoiceLines->isOpen())
+        invoiceLines->open();
+    return found;
 }
 
 void DataModule::giveBackNumberOf(const QString& table, const QString& keyColumn, qint64 rowId)

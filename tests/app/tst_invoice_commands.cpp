@@ -275,7 +275,8 @@ void TestInvoiceCommands::editInvoiceWithoutAnInvoiceRowOpensNothing()
     // A line whose invoice row is missing: said so, and no other invoice opened.
     m_db->exec({"INSERT INTO tinvoice_master (invoice_id) VALUES ('INV-1')",
                 "INSERT INTO tinvoice_detail (invoice_id, item_id) VALUES ('INV-9', 'PRD-0000001')"});
-    testData().invoices->refresh();
+    if (testData().invoices->isOpen()) // read when an editor first needs them
+        testData().invoices->refresh();
     m_window->refreshInvoiceGrid();
     m_window->findChild<QAction*>("editInvoiceAction")->trigger();
     QVERIFY(m_opened.isEmpty());

@@ -405,6 +405,8 @@ void TestMainWindow::deleteInvoice()
     const int mastersBefore = count("SELECT COUNT(*) FROM tinvoice_master");
     const int allLinesBefore = count("SELECT COUNT(*) FROM tinvoice_detail");
     QCOMPARE(lineRows(invoice), linesBefore);
+    // The invoice rows as an editor opened before left them read.
+    testData().invoices->open();
     focusInvoice(invoice);
     m_messages->confirmAnswers = {answer};
 
@@ -479,6 +481,8 @@ void TestMainWindow::deleteFailureBetweenTheTwoDeletionsLosesNothing()
 {
     openWindow({"CREATE TRIGGER refuse_line_delete BEFORE DELETE ON tinvoice_detail "
                 "BEGIN SELECT RAISE(ABORT, 'boom'); END"});
+    // The invoice rows as an editor opened before left them read.
+    testData().invoices->open();
     focusInvoice("INV-2");
     m_messages->confirmAnswers = {true};
     trigger("deleteInvoiceAction");

@@ -50,6 +50,7 @@ int runChild(const QString& folder)
             window->findChild<QAction*>("deleteInvoiceAction")->trigger();
             // A new customer stored as the customer dialog stores it.
             ui::runCommand([] {
+                testData().customers->open(); // as the customer list opens it
                 testData().customers->insert();
                 testData().customers->setValue("customer_name", QStringLiteral("ร้านใหม่"));
                 testData().customers->post();

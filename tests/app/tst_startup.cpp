@@ -7,15 +7,18 @@
 #include "data/data_module.h"
 #include "data/database_file.h"
 #include "platform/db/errors.h"
+#include "platform/editors/db_lookup_combo_box.h"
 #include "program_start.h"
 #include "test_support.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
 
 class TestStartup : public QObject
@@ -126,7 +129,7 @@ private slots:
         // A first run: the settings dialog comes, nothing else is said.
         QCOMPARE(m_messages->texts(), QStringList());
         window->show();
-        QVERIFY(testData().invoices->isOpen());
+        QVERIFY(testData().summaryGroups->isOpen());
         QCOMPARE(testing::rowsOf("SELECT shipping_name FROM tshipping"), QStringList{"TRUCK"});
     }
 
@@ -257,21 +260,59 @@ private slots:
         QCOMPARE(g_settings.vat_rate, 7.0);
     }
 
-    void theMainWindowIsMaximisedOnceAndOpensTheDatasets()
+    // The browser shows the sums kept per invoice: showing the main window reads
+    // none of the invoice, line, customer and product tables (on a file of a
+    // million lines they were most of the first paint). The editor reads its pick
+    // lists when it opens, and they hold every customer and product.
+    void theMainWindowIsMaximisedOnceAndReadsOnlyWhatTheBrowserShows()
     {
         testing::TempDatabase db;
-        db.exec({"INSERT INTO tconfig (company_name) VALUES ('Siam')"});
+        db.exec(
+            {"INSERT INTO tconfig (company_name, invoice_prefix, startinvoice_no) VALUES ('Siam', 'INV-', "
+             "'0000001')",
+             "INSERT INTO tcustomer (customer_id, customer_name) VALUES ('CUS-0000001', 'Alpha Co'), "
+             "('CUS-0000002', 'Beta Ltd'), ('CUS-0000003', 'Gamma Shop')",
+             "INSERT INTO tproduct (product_id, product_name, product_price) VALUES "
+             "('PRD-0000001', 'Pen', 10), ('PRD-0000002', 'Ink', 20)",
+             "INSERT INTO tinvoice_master (invoice_id, customer_id) VALUES ('INV-0000001', 'CUS-0000002')",
+             "INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty, item_price, item_extended, "
+             "item_total) VALUES ('INV-0000001', 'PRD-0000001', 1, 10, 10, 10)"});
         auto window = start(db.folder());
         QCOMPARE(window->size(), QSize(902, 620));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QTRY_VERIFY(window->isMaximized());
-        for (db::DataSet* set :
-             {static_cast<db::DataSet*>(testData().invoices),
-              static_cast<db::DataSet*>(testData().invoiceLines),
-              static_cast<db::DataSet*>(testData().customers), static_cast<db::DataSet*>(testData().products),
-              static_cast<db::DataSet*>(testData().lineSummary)})
-            QVERIFY2(set->isOpen(), qPrintable(set->objectName()));
+        QVERIFY(testData().lineSummary->isOpen());
+        for (db::DataSet* set : {static_cast<db::DataSet*>(testData().invoices),
+                                 static_cast<db::DataSet*>(testData().invoiceLines),
+                                 static_cast<db::DataSet*>(testData().customers),
+                                 static_cast<db::DataSet*>(testData().products)})
+            QVERIFY2(!set->isOpen(), qPrintable(set->objectName()));
+
+        // New Invoice, then New Line in the editor: each pick list offers every row.
+        QStringList offered;
+        // The rows a pick list's drop-down offers, opened with its key.
+        auto rowsOffered = [](QDialog* dialog, const char* name) {
+            auto* lookup = dialog->findChild<editors::DBLookupComboBox*>(name);
+            QTest::keyClick(lookup, Qt::Key_Down, Qt::AltModifier);
+            const int rows = lookup->dropDownView() ? lookup->dropDownView()->model()->rowCount() : -1;
+            lookup->hidePopup();
+            return QString("%1 %2").arg(name).arg(rows);
+        };
+        m_messages->onModal = [&](QDialog* dialog) {
+            dialog->show();
+            if (dialog->findChild<QWidget*>("invoiceCustomer")) {
+                offered << rowsOffered(dialog, "invoiceCustomer");
+                QTest::mouseClick(dialog->findChild<QAbstractButton*>("newLineButton"), Qt::LeftButton);
+            }
+            if (dialog->findChild<QWidget*>("productLookup"))
+                offered << rowsOffered(dialog, "productLookup");
+            dialog->hide();
+            return int(QDialog::Rejected);
+        };
+        window->findChild<QAction*>("newInvoiceAction")->trigger();
+        QVERIFY2(offered == (QStringList{"invoiceCustomer 3", "productLookup 2"}),
+                 qPrintable(offered.join(", ") + " / " + m_messages->texts().join('\n')));
         window->showNormal();
         window->resize(700, 500);
         QTest::qWait(50);

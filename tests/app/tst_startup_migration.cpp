@@ -61,6 +61,8 @@ private slots:
                                  "ON a.invoice_id = b.invoice_id"),
                  QStringList{"1"});
         QCOMPARE(testData().lineSummary->recordCount(), 1);
+        // So does the editor, which reads the invoice and its lines when it opens.
+        QVERIFY(testData().locateInvoice("INV-0000001"));
         QCOMPARE(testData().invoiceLines->recordCount(), 1);
     }
 

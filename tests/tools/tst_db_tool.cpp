@@ -35,6 +35,73 @@ QByteArray fileHash(const QString& path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
+// Runs a statement on a file as another program would, beside the tool.
+void execOnFile(const QString& path, const QString& sql)
+{
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "write");
+        c.setDatabaseName(path);
+        c.open();
+        QSqlQuery q(c);
+        if (!q.exec(sql))
+            qFatal("%s failed", qPrintable(sql));
+    }
+    QSqlDatabase::removeDatabase("write");
+}
+
+// Points the entry of this customer in the customer key's index at a row that is
+// not there: every page stays well formed (SQLite's quick check finds nothing),
+// but the index no longer agrees with its table. Returns the customer's row id.
+qint64 damageCustomerIndexEntry(const QString& path, const QString& customer)
+{
+    qint64 pageSize = 0;
+    qint64 rootPage = 0;
+    qint64 itsRow = 0;
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "pages");
+        c.setDatabaseName(path);
+        c.open();
+        QSqlQuery q(c);
+        q.exec("PRAGMA page_size");
+        q.next();
+        pageSize = q.value(0).toLongLong();
+        q.exec("SELECT rootpage FROM sqlite_master WHERE name = 'tcustomer_key'");
+        q.next();
+        rootPage = q.value(0).toLongLong();
+        q.prepare("SELECT rowid FROM tcustomer WHERE customer_id = ?");
+        q.addBindValue(customer);
+        q.exec();
+        q.next();
+        itsRow = q.value(0).toLongLong();
+    }
+    QSqlDatabase::removeDatabase("pages");
+    if (itsRow <= 0 || itsRow >= 100) // stored in the index entry as one byte after the key
+        qFatal("customer %s has row %lld", qPrintable(customer), itsRow);
+    QFile file(path);
+    file.open(QIODevice::ReadWrite);
+    file.seek((rootPage - 1) * pageSize);
+    QByteArray page = file.read(pageSize);
+    const qsizetype at = page.indexOf(customer.toLatin1());
+    if (at <= 0 || quint8(page[at + customer.size()]) != itsRow)
+        qFatal("the customer's key is not on the index's first page");
+    page[at + customer.size()] = char(itsRow + 100);
+    file.seek((rootPage - 1) * pageSize);
+    file.write(page);
+    file.close();
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "quick");
+        c.setDatabaseName(path);
+        c.open();
+        QSqlQuery q(c);
+        q.exec("PRAGMA quick_check");
+        q.next();
+        if (q.value(0).toString() != "ok") // what the quick check misses
+            qFatal("the quick check found the damage");
+    }
+    QSqlDatabase::removeDatabase("quick");
+    return itsRow;
+}
+
 } // namespace
 
 class TestDbTool : public QObject
@@ -184,56 +251,20 @@ private slots:
     }
 
     // A damaged index hides or doubles rows without SQLite's quick check noticing:
-    // the tool runs the full check, which compares every index with its table.
+    // check and backup run the full check, which compares every index with its
+    // table; print-invoice refuses when what it reads is hit.
     void checkAndPrintRefuseAFileWithADamagedIndex()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("demo.mdb");
         QCOMPARE(runTool({"demo", "--invoices", "20", path}), 0);
         QCOMPARE(runTool({"check", path}), 0);
-        qint64 pageSize = 0;
-        qint64 rootPage = 0;
-        QString someCustomer;
-        qint64 itsRow = 0;
-        {
-            QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "pages");
-            c.setDatabaseName(path);
-            QVERIFY(c.open());
-            QSqlQuery q(c);
-            QVERIFY(q.exec("PRAGMA page_size") && q.next());
-            pageSize = q.value(0).toLongLong();
-            QVERIFY(q.exec("SELECT rootpage FROM sqlite_master WHERE name = 'tcustomer_key'") && q.next());
-            rootPage = q.value(0).toLongLong();
-            QVERIFY(q.exec("SELECT customer_id, rowid FROM tcustomer ORDER BY rowid LIMIT 1 OFFSET 2") &&
-                    q.next());
-            someCustomer = q.value(0).toString();
-            itsRow = q.value(1).toLongLong();
-        }
-        QSqlDatabase::removeDatabase("pages");
-        QVERIFY(itsRow > 0 && itsRow < 100); // stored in the index entry as one byte after the key
-        // The index entry of that customer points at another row: every page is
-        // still well formed, but the index no longer agrees with its table.
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.seek((rootPage - 1) * pageSize));
-        QByteArray page = file.read(pageSize);
-        const qsizetype at = page.indexOf(someCustomer.toLatin1());
-        QVERIFY2(at > 0, "the customer's key is not on the index's first page");
-        const qsizetype rowByte = at + someCustomer.size();
-        QCOMPARE(int(quint8(page[rowByte])), int(itsRow));
-        page[rowByte] = char(itsRow + 100);
-        QVERIFY(file.seek((rootPage - 1) * pageSize));
-        QCOMPARE(file.write(page), pageSize);
-        file.close();
-        {
-            QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "quick");
-            c.setDatabaseName(path);
-            QVERIFY(c.open());
-            QSqlQuery q(c);
-            QVERIFY(q.exec("PRAGMA quick_check") && q.next());
-            QCOMPARE(q.value(0).toString(), QString("ok")); // what the quick check misses
-        }
-        QSqlDatabase::removeDatabase("quick");
+        // The customer of the invoice printed below.
+        const QString printedCustomer =
+            testing::rowsOfFile(path, "SELECT customer_id FROM tinvoice_master WHERE invoice_id = "
+                                      "'INV-0000001'")
+                .value(0);
+        const qint64 itsRow = damageCustomerIndexEntry(path, printedCustomer);
         const QByteArray before = fileHash(path);
 
         QString output;
@@ -243,10 +274,68 @@ private slots:
                  qPrintable(output));
         const QString pdf = dir.filePath("out.pdf");
         QCOMPARE(runTool({"print-invoice", path, "INV-0000001", pdf}, &output), 1);
-        QVERIFY2(output.contains("is damaged"), qPrintable(output));
+        QVERIFY2(output.contains("is damaged (integrity check failed)"), qPrintable(output));
         QVERIFY(!QFile::exists(pdf));
         QCOMPARE(runTool({"backup", path, dir.filePath("copy.mdb")}, &output), 1);
         QVERIFY(!QFile::exists(dir.filePath("copy.mdb")));
+        QCOMPARE(fileHash(path), before);
+    }
+
+    // print-invoice checks what it prints, not the whole file: an invoice whose
+    // rows are sound prints from a file damaged elsewhere (check still finds the
+    // damage), and rows that disagree with what the file keeps of them are refused
+    // even in a file SQLite finds sound.
+    void printChecksWhatItPrints_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("refusal"); // empty: the invoice prints
+        QTest::newRow("another customer's index entry points at another row")
+            << "other customer" << QString();
+        QTest::newRow("the invoice's kept line count is one too many")
+            << "UPDATE tinvoice_line_sums SET line_count = line_count + 1 WHERE invoice_id = 'INV-0000001'"
+            << "invoice INV-0000001 and its lines, as read from the file, do not agree with the line count "
+               "and sums it keeps for them";
+        QTest::newRow("the invoice's kept amount differs from its lines")
+            << "UPDATE tinvoice_line_sums SET sum_total = sum_total + 0.01 WHERE invoice_id = 'INV-0000001'"
+            << "do not agree with the line count and sums it keeps for them";
+        QTest::newRow("the invoice's lines have no kept sums")
+            << "DELETE FROM tinvoice_line_sums WHERE invoice_id = 'INV-0000001'"
+            << "do not agree with the line count and sums it keeps for them";
+    }
+    void printChecksWhatItPrints()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("demo.mdb");
+        QCOMPARE(runTool({"demo", "--invoices", "20", path}), 0);
+        if (damage == "other customer") {
+            const QString other =
+                testing::rowsOfFile(path, "SELECT customer_id FROM tcustomer WHERE customer_id NOT IN "
+                                          "(SELECT customer_id FROM tinvoice_master WHERE invoice_id = "
+                                          "'INV-0000001') ORDER BY rowid LIMIT 1 OFFSET 2")
+                    .value(0);
+            damageCustomerIndexEntry(path, other);
+        } else {
+            execOnFile(path, damage);
+        }
+        const QByteArray before = fileHash(path);
+        const QString pdf = dir.filePath("out.pdf");
+        QString output;
+        const int exitCode = runTool({"print-invoice", path, "INV-0000001", pdf}, &output);
+        if (refusal.isEmpty()) {
+            QVERIFY2(exitCode == 0 && QFile::exists(pdf), qPrintable(output));
+            QCOMPARE(testing::rowsOfFile(
+                         path, "SELECT doc_state FROM tinvoice_master WHERE invoice_id = 'INV-0000001'"),
+                     QStringList{"issued"});
+            QCOMPARE(runTool({"check", path}, &output), 1);
+            QVERIFY2(output.contains("is damaged (integrity check failed)"), qPrintable(output));
+            return;
+        }
+        QCOMPARE(exitCode, 1);
+        QVERIFY2(output.contains(refusal) && output.contains("No PDF was written."), qPrintable(output));
+        QVERIFY(!QFile::exists(pdf));
+        // Nothing was written: the invoice is still a draft.
         QCOMPARE(fileHash(path), before);
     }
 

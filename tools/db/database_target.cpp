@@ -38,6 +38,8 @@ void openTarget(db::Connection& connection, const DatabaseTarget& target)
     connection.setSupportedSchemaVersion(data::kSchemaVersion);
     connection.setConnectionString(target.server ? data::serverConnectionString(target.text)
                                                  : fileConnectionString(target.text));
+    // A file gets SQLite's full check below, which covers the quick one open() would run first.
+    connection.setIntegrityCheckedByCaller(!target.server);
     connection.open();
     if (!target.server)
         requireIntactFile(connection);

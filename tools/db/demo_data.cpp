@@ -4,8 +4,10 @@
 #include "data/data_module.h"
 #include "demo_catalog.h"
 #include "invoice/line_rules.h"
+#include "platform/db/connection.h"
 #include "platform/db/errors.h"
 
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 
@@ -269,33 +271,56 @@ private:
         return 1 + pick(3);
     }
 
+    // The invoices and their lines go in through statements prepared once and run
+    // for every row (each row through the datasets was most of the command's
+    // time). The values are the program's all the same: numbers from its
+    // numbering, each line from the line rules as the line dialog applies them
+    // (product chosen, quantity, discount, shipping), each invoice's totals from
+    // the program's totals step over its stored lines.
     int addInvoices()
     {
-        db::DataSet& invoice = *m_module.invoices;
-        db::DataSet& line = *m_module.invoiceLines;
         db::DataSet& product = *m_module.products;
-        invoice.open();
+        db::DataSet& line = *m_module.invoiceLines;
+        m_module.invoices->open();
         line.open();
+        // The products as a line takes them: the unit cut to the line's width, as
+        // choosing a product in the line dialog does.
+        const int unitSize = line.field(QStringLiteral("item_uom")).size;
+        QList<ProductRecord> products;
+        for (const int row : std::as_const(m_productRows)) {
+            product.setCurrentRow(row);
+            ProductRecord record = readProductRecord(product);
+            if (unitSize > 0 && record.product_uom.size() > unitSize)
+                record.product_uom.truncate(unitSize);
+            products.append(record);
+        }
 
-        QList<int> order(m_productRows.size());
+        QList<int> order(products.size());
         std::iota(order.begin(), order.end(), 0);
         int lines = 0;
         const QList<QDate> dates = issueDates();
         for (const QDate& issued : dates) {
             const CustomerRecord& customer = pickFrom(m_customers);
-            invoice.insert(); // number, methods and dates from the after-insert defaults
-            invoice.setValue("customer_id", customer.id);
-            invoice.setValue("contact_name", pickFrom(customer.contacts));
-            invoice.setValue("issue_date", issued);
-            invoice.setValue("due_date", issued.addDays(customer.payment.days));
+            // The defaults of a new invoice (initNewInvoice), then what the demo chooses.
+            const QString id = m_module.nextInvoiceId();
+            const QString contact = pickFrom(customer.contacts);
+            QString payment = g_settings.default_method_payment;
             if (!customer.payment.name.isEmpty())
-                invoice.setValue("method_payment", customer.payment.name);
+                payment = customer.payment.name;
+            QString shipping = g_settings.default_method_shipping;
             if (chance(40))
-                invoice.setValue("method_shipping", pickFrom(m_shippingMethods));
+                shipping = pickFrom(m_shippingMethods);
+            QVariant customerOrder;
             if (chance(40))
-                invoice.setValue(
-                    "customer_order_no",
-                    QStringLiteral("PO%1-%2").arg(issued.toString(QStringLiteral("yyMM")), digits(4)));
+                customerOrder =
+                    QStringLiteral("PO%1-%2").arg(issued.toString(QStringLiteral("yyMM")), digits(4));
+            m_module.connection->exec(
+                QStringLiteral("INSERT INTO tinvoice_master (invoice_id, method_shipping, method_payment, "
+                               "issue_date, due_date, customer_id, contact_name, customer_order_no) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {id, shipping, payment, issued.toString(Qt::ISODate),
+                 issued.addDays(customer.payment.days).toString(Qt::ISODate), customer.id, contact,
+                 customerOrder});
 
             const int count = std::min(
                 m_options.linesPerInvoice > 0 ? m_options.linesPerInvoice : 1 + pick(8), int(order.size()));
@@ -303,40 +328,62 @@ private:
             for (int n = 0; n < count; ++n) {
                 // An invoice holds each product once: draw without putting back.
                 std::swap(order[n], order[n + pick(int(order.size()) - n)]);
-                product.setCurrentRow(m_productRows[order[n]]);
-                addLine(line, product, customer.discount, shipped && n == 0);
+                storeLine(makeLine(id, products[order[n]], customer.discount, shipped && n == 0));
                 ++lines;
             }
-            storeInvoiceTotals(m_module, invoice); // writes the totals and the new invoice row
+            m_module.writeInvoiceTotals(id);
         }
         return lines;
     }
 
     // One line as the line dialog makes it: the product chosen, then the quantity,
     // now and then a discount or a shipping charge, each change through its rule.
-    void addLine(db::DataSet& line, const db::DataSet& product, int customerDiscount, bool withShipping)
+    InvoiceLine makeLine(const QString& invoiceId, const ProductRecord& product, int customerDiscount,
+                         bool withShipping)
     {
-        line.insert();
-        applyProductToLine(line, product, customerDiscount);
-        const int price = product.asInteger("product_price");
-        line.setValue("item_qty", quantityFor(price));
-        recalcLine(line, line.asBoolean("item_vat"));
+        const double vatRate = g_settings.vat_rate;
+        InvoiceLine line;
+        line.invoice_id = invoiceId;
+        applyProductToLine(line, product, customerDiscount, vatRate);
+        const int price = product.product_price.value_or(0);
+        line.item_qty = quantityFor(price);
+        recalcLine(line, vatRate, line.item_vat.value_or(false));
 
+        const QLocale c = QLocale::c();
         const int kind = pick(100);
         if (kind < 8) {
             QString percent = pickFrom(QStringList{"3", "5", "7.5", "10", "15"});
-            line.setText("item_discountpercent", percent);
-            applyDiscountPercent(line, percent, line.asBoolean("item_vat"));
+            line.item_discountpercent = c.toDouble(percent);
+            applyDiscountPercent(line, percent, vatRate, line.item_vat.value_or(false));
         } else if (kind < 11 && price >= 20) {
             QString perUnit = QString::number(std::max(1, price * (5 + pick(11)) / 100));
-            line.setText("item_discountperunit", perUnit);
-            applyDiscountPerUnit(line, perUnit, line.asBoolean("item_vat"));
+            line.item_discountperunit = c.toDouble(perUnit);
+            applyDiscountPerUnit(line, perUnit, vatRate, line.item_vat.value_or(false));
         }
         if (withShipping) {
-            line.setValue("item_shipping", double(pickFrom(QList<int>{50, 80, 100, 150, 300})));
-            recalcLine(line, line.asBoolean("item_vat"));
+            line.item_shipping = double(pickFrom(QList<int>{50, 80, 100, 150, 300}));
+            recalcLine(line, vatRate, line.item_vat.value_or(false));
         }
-        line.post();
+        return line;
+    }
+
+    void storeLine(const InvoiceLine& line)
+    {
+        auto value = [](const auto& optional) {
+            return optional ? QVariant::fromValue(*optional) : QVariant();
+        };
+        auto text = [](const QString& s) { return s.isNull() ? QVariant() : QVariant(s); };
+        m_module.connection->exec(
+            QStringLiteral(
+                "INSERT INTO tinvoice_detail (item_id, invoice_id, item_name, item_qty, item_price, "
+                "item_discountperunit, item_netprice, item_extended, item_shipping, item_vat, "
+                "item_vatamt, item_uom, item_total, item_discountpercent) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {text(line.item_id), line.invoice_id, text(line.item_name), value(line.item_qty),
+             value(line.item_price), value(line.item_discountperunit), value(line.item_netprice),
+             value(line.item_extended), value(line.item_shipping),
+             line.item_vat ? QVariant(*line.item_vat ? 1 : 0) : QVariant(), value(line.item_vatamt),
+             text(line.item_uom), value(line.item_total), value(line.item_discountpercent)});
     }
 
     DataModule& m_module;

@@ -1,9 +1,10 @@
 #pragma once
 
 // The demo data set: a settings row for a Thai trading company, its customers and
-// products, and a year of invoices. Every row goes in through the data module's
-// datasets, so numbers come from its numbering, every line's values from the line
-// rules and every invoice's totals from storeInvoiceTotals, as if typed in the program.
+// products, and a year of invoices. The settings, customers and products go in
+// through the data module's datasets; the invoices and lines through statements
+// prepared once, with numbers from its numbering, every line's values from the
+// line rules and every invoice's totals from its totals step, as if typed in the program.
 
 #include <QDate>
 

@@ -39,6 +39,10 @@
 #include <QTextStream>
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Whether the command line asks for help, which needs no GUI.
@@ -72,6 +76,14 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+#ifdef __GLIBC__
+    // A statement with a temporary table in SQLite (the totals of an invoice are
+    // worked out through one) takes a block of memory and frees it at every run;
+    // glibc gave the top of the heap back to the system each time, a system call
+    // and an address-space flush per invoice: most of demo's time. Freed memory up
+    // to 64 MB is kept for the next statement instead.
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     // Messages in the user's language, as in the program; --help stays English (the man page).
     data::installTranslations(*app, data::effectiveLanguage(data::storedUiLanguage(), QLocale::system()));

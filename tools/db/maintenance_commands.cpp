@@ -2,7 +2,6 @@
 #include "data/data_module.h"
 #include "data/database_file.h"
 #include "data/document_number.h"
-#include "data/invoice_totals.h"
 #include "data/number_series.h"
 #include "data/schema_migration.h"
 #include "data/server_database.h"
@@ -220,41 +219,48 @@ QStringList invoicesWithoutLines(db::Connection& connection)
     return notes;
 }
 
-// Invoices whose stored totals are not what their lines give, worked out by the
-// program's own totals step (the stored query gettotalinvoice). Invoices with a
+// Invoices whose stored totals are not what their lines give, worked out as the
+// program's own totals step does (the stored query gettotalinvoice: the lines'
+// sums, the invoice total their amount plus their shipping), for every invoice
+// in one pass over the lines instead of one query per invoice. Invoices with a
 // cell that is no number are left out: that cell is reported instead.
-QStringList staleInvoiceTotals(DataModule& module, const QSet<QString>& spoilt)
+QStringList staleInvoiceTotals(db::Connection& connection, const QSet<QString>& spoilt)
 {
-    static const std::array<const char*, 6> columns = {
-        "total_before_discount", "total_discount", "total_after_discount",
-        "total_shipping",        "total_tax",      "total_invoice"};
+    // Lines group and meet their invoice by the key's own comparison, as the
+    // stored query finds them (letter case aside).
+    const db::SqlDialect& dialect = connection.dialect();
+    QStringList storedTotals;
+    for (const char* column : kInvoiceTotalColumns)
+        storedTotals.append(QStringLiteral("m.") + QLatin1String(column));
     QSqlQuery query =
-        runQuery(*module.connection, QStringLiteral("SELECT invoice_id, %1 FROM tinvoice_master "
-                                                    "ORDER BY invoice_id")
-                                         .arg(QStringList({columns.begin(), columns.end()}).join(u',')));
+        runQuery(connection,
+                 QStringLiteral(
+                     "SELECT m.invoice_id, %1, t.b, t.d, t.a, t.s, t.v, t.t "
+                     "FROM tinvoice_master m LEFT JOIN "
+                     "(SELECT %2 AS k, SUM(item_price * item_qty) AS b, SUM(item_discountperunit * item_qty) "
+                     "AS d, SUM(item_extended) AS a, SUM(item_shipping) AS s, SUM(item_vatamt) AS v, "
+                     "SUM(item_total) AS t FROM tinvoice_detail GROUP BY %2) t ON t.k = %3 "
+                     "ORDER BY m.invoice_id")
+                     .arg(storedTotals.join(u','), dialect.keyOrderExpression(QStringLiteral("invoice_id")),
+                          dialect.keyOrderExpression(QStringLiteral("m.invoice_id"))));
     QStringList problems;
     while (query.next()) {
         const QString invoice = query.value(0).toString();
         if (spoilt.contains(invoice.toLower()))
             continue;
-        const std::optional<data::InvoiceTotals> totals = data::totalsOfLines(*module.connection, invoice);
-        if (!totals) {
-            problems.append(QCoreApplication::translate(
-                                "brimvale-db", "invoice '%1': the totals of its lines cannot be worked out")
-                                .arg(invoice));
-            continue;
-        }
-        const std::array<double, 6> fromLines = {
-            totals->beforeDiscount, totals->discount, totals->afterDiscount,
-            totals->shipping,       totals->vat,      totals->invoiceTotal};
+        // An empty sum (an invoice without lines) reads as 0, as the totals step reads it.
+        std::array<double, 6> fromLines{};
+        for (size_t i = 0; i < fromLines.size(); ++i)
+            fromLines[i] = query.value(int(i) + 7).toDouble();
+        fromLines[5] += fromLines[3]; // the invoice total carries the shipping
         QStringList differences;
-        for (size_t i = 0; i < columns.size(); ++i) {
+        for (size_t i = 0; i < kInvoiceTotalColumns.size(); ++i) {
             // An empty total reads as 0, as everywhere in the program.
             const double stored = query.value(int(i) + 1).toDouble();
             if (!sameAmount(stored, fromLines[i]))
-                differences.append(
-                    QCoreApplication::translate("brimvale-db", "%1 is %2, its lines give %3")
-                        .arg(QLatin1String(columns[i]), plainNumber(stored), plainNumber(fromLines[i])));
+                differences.append(QCoreApplication::translate("brimvale-db", "%1 is %2, its lines give %3")
+                                       .arg(QLatin1String(kInvoiceTotalColumns[i]), plainNumber(stored),
+                                            plainNumber(fromLines[i])));
         }
         if (!differences.isEmpty())
             problems.append(
@@ -405,7 +411,7 @@ int runCheck(const QStringList& args, QTextStream& out)
     QSet<QString> spoilt;
     const QStringList noNumbers = cellsThatAreNoNumbers(*module.connection, spoilt);
     const QStringList problems =
-        linesWithoutInvoice(*module.connection) + noNumbers + staleInvoiceTotals(module, spoilt) +
+        linesWithoutInvoice(*module.connection) + noNumbers + staleInvoiceTotals(*module.connection, spoilt) +
         staleLineSums(*module.connection, spoilt) + data::unreadableStoredValues(module) +
         data::taxDocumentProblems(*module.connection);
     const QStringList emptyInvoices = invoicesWithoutLines(*module.connection);

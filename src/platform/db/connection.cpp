@@ -256,7 +256,7 @@ void Connection::open()
             else {
                 try {
                     m_dialect->checkAfterOpen(db, m_connectionString, m_applicationId, m_schemaVersion);
-                    if (!m_checkInBackground)
+                    if (!m_checkInBackground && !m_checkedByCaller)
                         failure = m_dialect->integrityProblem(m_connectionString, m_readOnly);
                 } catch (const DbError& e) {
                     failure = e.text();
@@ -270,7 +270,7 @@ void Connection::open()
         close();
         throw DbError(failure);
     }
-    if (m_checkInBackground)
+    if (m_checkInBackground && !m_checkedByCaller)
         startIntegrityCheck();
 }
 

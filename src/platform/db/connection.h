@@ -80,6 +80,11 @@ public:
     void setIntegrityCheckedInBackground(bool on) { m_checkInBackground = on; }
     // Waits for a check still running; throws DbError when it found the file damaged.
     void awaitIntegrityCheck() const;
+    // The companion tool's commands check the file themselves, each as much as it
+    // needs (check, backup and migrate SQLite's full check, which covers the quick
+    // one; print-invoice the rows it prints): open() then checks nothing of the
+    // whole file. Off by default.
+    void setIntegrityCheckedByCaller(bool on) { m_checkedByCaller = on; }
 
     // Whether this user cannot write the file or its folder, as found first thing
     // by the last open(). Such a file is opened for reading only, so it stays
@@ -179,6 +184,7 @@ private:
     mutable QString m_firstFailure;
     bool m_readOnly = false;
     bool m_checkInBackground = false;
+    bool m_checkedByCaller = false;
     std::shared_future<QString> m_integrity; // what the check found wrong; empty when sound
     // Statements prepared once and lent again, by their text; and the stored
     // queries' statements, by name.
