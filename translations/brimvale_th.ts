@@ -1933,6 +1933,9 @@ To start with a new, empty database, make it with the companion tool and start a
         <source>&apos;%1&apos; is not a branch number: type up to five digits (00000 is the head office, 00012 branch 12), or leave it empty.</source>
         <translation>&apos;%1&apos; ไม่ใช่เลขที่สาขา กรุณาพิมพ์ตัวเลขไม่เกินห้าหลัก (00000 คือสำนักงานใหญ่ 00012 คือสาขาที่ 12) หรือเว้นว่างไว้</translation>
     </message>
+</context>
+<context>
+    <name>data::MailPassword</name>
     <message>
         <source>Cannot read the mail password file &apos;%1&apos;.</source>
         <translation>ไม่สามารถอ่านไฟล์รหัสผ่านอีเมล &apos;%1&apos; ได้</translation>
@@ -2254,7 +2257,7 @@ To start with a new, empty database, make it with the companion tool and start a
     </message>
 </context>
 <context>
-    <name>etax</name>
+    <name>etax::InvoiceMail</name>
     <message>
         <source>The settings were never entered: there is no sender for the e-mail.</source>
         <translation>ยังไม่เคยป้อนข้อมูลในหน้าตั้งค่าระบบ จึงไม่มีผู้ส่งอีเมล</translation>
@@ -2283,6 +2286,9 @@ To start with a new, empty database, make it with the companion tool and start a
         <source>No mail server is set (Settings, E-mail).</source>
         <translation>ยังไม่ได้กำหนดเซิร์ฟเวอร์อีเมล (ตั้งค่าระบบ แท็บ อีเมล)</translation>
     </message>
+</context>
+<context>
+    <name>etax::PdfA3</name>
     <message>
         <source>The archival PDF cannot be made: the font %1 is not embedded.</source>
         <translation>ไม่สามารถสร้างไฟล์ PDF สำหรับจัดเก็บถาวรได้ เนื่องจากไม่ได้ฝังฟอนต์ %1</translation>
@@ -2299,6 +2305,9 @@ To start with a new, empty database, make it with the companion tool and start a
         <source>The archival PDF cannot be made: %1</source>
         <translation>ไม่สามารถสร้างไฟล์ PDF สำหรับจัดเก็บถาวรได้: %1</translation>
     </message>
+</context>
+<context>
+    <name>etax::TaxInvoice</name>
     <message>
         <source>There is no invoice %1.</source>
         <translation>ไม่มีใบกำกับภาษี %1</translation>
@@ -2306,32 +2315,6 @@ To start with a new, empty database, make it with the companion tool and start a
     <message>
         <source>The settings were never entered: the seller is unknown.</source>
         <translation>ยังไม่เคยป้อนข้อมูลในหน้าตั้งค่าระบบ จึงไม่ทราบข้อมูลผู้ขาย</translation>
-    </message>
-    <message>
-        <source>Invoice %1 no longer exists; there is nothing to send.</source>
-        <translation>ไม่มีใบกำกับภาษี %1 แล้ว จึงไม่มีสิ่งใดให้ส่ง</translation>
-    </message>
-</context>
-<context>
-    <name>grid</name>
-    <message>
-        <source>Cannot export to &apos;%1&apos;: the file name must end in .xlsx or .csv.</source>
-        <translation>ไม่สามารถส่งออกไปยัง &apos;%1&apos; ได้ ชื่อไฟล์ต้องลงท้ายด้วย .xlsx หรือ .csv</translation>
-    </message>
-    <message>
-        <source>Cannot export to &apos;%1&apos;: it is a folder.</source>
-        <translation>ไม่สามารถส่งออกไปยัง &apos;%1&apos; ได้ เนื่องจากเป็นโฟลเดอร์</translation>
-    </message>
-    <message>
-        <source>Cannot write &apos;%1&apos;: %2</source>
-        <translation>ไม่สามารถเขียน &apos;%1&apos; ได้: %2</translation>
-    </message>
-</context>
-<context>
-    <name>grid::CsvFile</name>
-    <message>
-        <source>Cannot write &apos;%1&apos;: %2</source>
-        <translation>ไม่สามารถเขียน &apos;%1&apos; ได้: %2</translation>
     </message>
 </context>
 <context>
@@ -2479,9 +2462,18 @@ To start with a new, empty database, make it with the companion tool and start a
         <source>the file came out incomplete (is the disk full?)</source>
         <translation>ไฟล์ที่ได้ไม่สมบูรณ์ (ดิสก์เต็มหรือไม่)</translation>
     </message>
-</context>
-<context>
-    <name>grid::XlsxFile</name>
+    <message>
+        <source>Cannot write &apos;%1&apos;: %2</source>
+        <translation>ไม่สามารถเขียน &apos;%1&apos; ได้: %2</translation>
+    </message>
+    <message>
+        <source>Cannot export to &apos;%1&apos;: the file name must end in .xlsx or .csv.</source>
+        <translation>ไม่สามารถส่งออกไปยัง &apos;%1&apos; ได้ ชื่อไฟล์ต้องลงท้ายด้วย .xlsx หรือ .csv</translation>
+    </message>
+    <message>
+        <source>Cannot export to &apos;%1&apos;: it is a folder.</source>
+        <translation>ไม่สามารถส่งออกไปยัง &apos;%1&apos; ได้ เนื่องจากเป็นโฟลเดอร์</translation>
+    </message>
     <message>
         <source>the file cannot be made</source>
         <translation>สร้างไฟล์ไม่ได้</translation>
@@ -2490,13 +2482,13 @@ To start with a new, empty database, make it with the companion tool and start a
         <source>a text of row %1 is longer than a spreadsheet cell holds (32,767 characters)</source>
         <translation>ข้อความในแถว %1 ยาวเกินกว่าที่เซลล์ของสเปรดชีตเก็บได้ (32,767 ตัวอักษร)</translation>
     </message>
-    <message>
-        <source>Cannot write &apos;%1&apos;: %2</source>
-        <translation>ไม่สามารถเขียน &apos;%1&apos; ได้: %2</translation>
-    </message>
 </context>
 <context>
-    <name>invoice</name>
+    <name>invoice::InvoiceEmail</name>
+    <message>
+        <source>Invoice %1 no longer exists; there is nothing to send.</source>
+        <translation>ไม่มีใบกำกับภาษี %1 แล้ว จึงไม่มีสิ่งใดให้ส่ง</translation>
+    </message>
     <message>
         <source>Send invoice %1 to %2?</source>
         <translation>ต้องการส่งใบกำกับภาษี %1 ไปยัง %2 หรือไม่</translation>
@@ -2561,7 +2553,7 @@ To start with a new, empty database, make it with the companion tool and start a
     </message>
 </context>
 <context>
-    <name>mail</name>
+    <name>mail::Message</name>
     <message>
         <source>&apos;%1&apos; is not an e-mail address.</source>
         <translation>&apos;%1&apos; ไม่ใช่ที่อยู่อีเมลที่ถูกต้อง</translation>
@@ -2574,6 +2566,9 @@ To start with a new, empty database, make it with the companion tool and start a
         <source>The subject must be one line.</source>
         <translation>หัวเรื่องต้องมีเพียงบรรทัดเดียว</translation>
     </message>
+</context>
+<context>
+    <name>mail::SmtpSender</name>
     <message>
         <source>Mail cannot be sent: the mail library could not start.</source>
         <translation>ส่งอีเมลไม่ได้ เนื่องจากไลบรารีสำหรับส่งอีเมลเริ่มทำงานไม่ได้</translation>
@@ -2605,6 +2600,10 @@ To start with a new, empty database, make it with the companion tool and start a
     <message>
         <source>No mail server is set (Settings, E-mail).</source>
         <translation>ยังไม่ได้กำหนดเซิร์ฟเวอร์อีเมล (ตั้งค่าระบบ แท็บ อีเมล)</translation>
+    </message>
+    <message>
+        <source>The message has no recipient.</source>
+        <translation>อีเมลนี้ไม่มีผู้รับ</translation>
     </message>
     <message>
         <source>Mail cannot be sent: out of memory.</source>

@@ -14,11 +14,6 @@ namespace data {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("data::MailPassword", text);
-}
-
 QString escaped(const QString& value)
 {
     QString text = value;
@@ -53,7 +48,9 @@ QStringList linesOf(const QString& path)
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        throw db::DbError(tr("Cannot read the mail password file '%1'.").arg(path));
+        throw db::DbError(
+            QCoreApplication::translate("data::MailPassword", "Cannot read the mail password file '%1'.")
+                .arg(path));
     return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
@@ -83,7 +80,9 @@ void storeMailPassword(const QString& host, const QString& port, const QString& 
     const QString path = mailPasswordFile();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        throw db::DbError(tr("Cannot make the folder '%1' for the mail password.").arg(folder));
+        throw db::DbError(QCoreApplication::translate("data::MailPassword",
+                                                      "Cannot make the folder '%1' for the mail password.")
+                              .arg(folder));
     QFile::setPermissions(folder, kOwnerOnly | QFileDevice::ExeOwner);
 
     const QString key = keyOf(host, port, user);
@@ -97,7 +96,9 @@ void storeMailPassword(const QString& host, const QString& port, const QString& 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kOwnerOnly) ||
         file.write((lines.join(u'\n') + u'\n').toUtf8()) < 0 || !file.commit())
-        throw db::DbError(tr("Cannot write the mail password file '%1': %2").arg(path, file.errorString()));
+        throw db::DbError(
+            QCoreApplication::translate("data::MailPassword", "Cannot write the mail password file '%1': %2")
+                .arg(path, file.errorString()));
 }
 
 } // namespace data

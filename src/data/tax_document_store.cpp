@@ -15,11 +15,6 @@ namespace data {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("TaxDocument", text);
-}
-
 QString now()
 {
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
@@ -87,7 +82,8 @@ public:
         const QString key = QString::number(document.rowId);
         if (const std::optional<DeskIdentity> holder =
                 desks.claimRecord(connection, QStringLiteral("tinvoice_master"), key))
-            throw db::DbError(tr(refusal).arg(document.id, holder->user, holder->host));
+            throw db::DbError(QCoreApplication::translate("TaxDocument", refusal)
+                                  .arg(document.id, holder->user, holder->host));
         m_key = key;
     }
     ~Claim()
@@ -117,7 +113,7 @@ QString requireReason(const QString& reason, const char* missing)
 {
     const QString trimmed = reason.trimmed();
     if (trimmed.isEmpty())
-        throw db::DbError(tr(missing));
+        throw db::DbError(QCoreApplication::translate("TaxDocument", missing));
     return trimmed;
 }
 

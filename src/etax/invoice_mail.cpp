@@ -17,11 +17,6 @@ namespace etax {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("etax::InvoiceMail", text);
-}
-
 // Thailand keeps one offset all year.
 QTimeZone thaiTime()
 {
@@ -51,7 +46,8 @@ MailSettings readMailSettings(const db::Connection& connection)
 {
     QSqlQuery row = data::runBoundQuery(connection, QStringLiteral("SELECT * FROM tconfig"));
     if (!row.next())
-        throw db::DbError(tr("The settings were never entered: there is no sender for the e-mail."));
+        throw db::DbError(QCoreApplication::translate(
+            "etax::InvoiceMail", "The settings were never entered: there is no sender for the e-mail."));
     const QSqlRecord record = row.record();
     auto value = [&](const char* column) {
         const int index = record.indexOf(QLatin1String(column));
@@ -78,7 +74,9 @@ MailSettings readMailSettings(const db::Connection& connection)
     const std::optional<mail::ServerEndpoint> endpoint = mail::serverEndpoint(port, value("email_security"));
     if (!endpoint)
         throw db::DbError(
-            tr("The mail server's port '%1' is not a port number (Settings, E-mail).").arg(port));
+            QCoreApplication::translate(
+                "etax::InvoiceMail", "The mail server's port '%1' is not a port number (Settings, E-mail).")
+                .arg(port));
     settings.server.port = endpoint->port;
     settings.server.implicitTls = endpoint->implicitTls;
     settings.server.user = value("email_user");
@@ -148,19 +146,28 @@ void checkMailable(const MailSettings& settings, const TaxInvoice& invoice)
 {
     if (invoice.buyer.email.isEmpty())
         throw db::DbError(
-            tr("The customer %1 has no e-mail address: enter it in the customer's window first.")
+            QCoreApplication::translate(
+                "etax::InvoiceMail",
+                "The customer %1 has no e-mail address: enter it in the customer's window first.")
                 .arg(invoice.buyer.name.isEmpty() ? invoice.buyer.id : invoice.buyer.name));
     if (!mail::isMailAddress(invoice.buyer.email))
         throw db::DbError(
-            tr("The customer's e-mail address '%1' is not an e-mail address.").arg(invoice.buyer.email));
+            QCoreApplication::translate("etax::InvoiceMail",
+                                        "The customer's e-mail address '%1' is not an e-mail address.")
+                .arg(invoice.buyer.email));
     if (settings.sender.isEmpty() || !mail::isMailAddress(settings.sender))
-        throw db::DbError(tr("The sender's e-mail address '%1' is not an e-mail address (Settings, E-mail).")
+        throw db::DbError(QCoreApplication::translate(
+                              "etax::InvoiceMail",
+                              "The sender's e-mail address '%1' is not an e-mail address (Settings, E-mail).")
                               .arg(settings.sender));
     if (!settings.cc.isEmpty() && !mail::isMailAddress(settings.cc))
         throw db::DbError(
-            tr("The CC address '%1' is not an e-mail address (Settings, E-mail).").arg(settings.cc));
+            QCoreApplication::translate("etax::InvoiceMail",
+                                        "The CC address '%1' is not an e-mail address (Settings, E-mail).")
+                .arg(settings.cc));
     if (settings.server.host.isEmpty())
-        throw db::DbError(tr("No mail server is set (Settings, E-mail)."));
+        throw db::DbError(
+            QCoreApplication::translate("etax::InvoiceMail", "No mail server is set (Settings, E-mail)."));
 }
 
 mail::Message invoiceMessage(const MailSettings& settings, const TaxInvoice& invoice, const QByteArray& pdf)

@@ -25,11 +25,6 @@ namespace etax {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("etax::PdfA3", text);
-}
-
 std::string utf8(const QString& text)
 {
     return text.toStdString();
@@ -131,8 +126,10 @@ void checkFontsEmbedded(QPDF& pdf)
                                   (descriptor.hasKey("/FontFile") || descriptor.hasKey("/FontFile2") ||
                                    descriptor.hasKey("/FontFile3"));
             if (!embedded)
-                throw db::DbError(tr("The archival PDF cannot be made: the font %1 is not embedded.")
-                                      .arg(QString::fromStdString(font.getKey("/BaseFont").getName())));
+                throw db::DbError(
+                    QCoreApplication::translate(
+                        "etax::PdfA3", "The archival PDF cannot be made: the font %1 is not embedded.")
+                        .arg(QString::fromStdString(font.getKey("/BaseFont").getName())));
         }
     }
 }
@@ -202,12 +199,14 @@ QByteArray makePdfA3(const QByteArray& archivalPdf, const ArchivalInfo& info, co
         pdf.setSuppressWarnings(true); // a damaged input is refused below with qpdf's reason
         pdf.processMemoryFile("invoice.pdf", archivalPdf.constData(), size_t(archivalPdf.size()));
         if (pdf.isEncrypted())
-            throw db::DbError(tr("The archival PDF cannot be made: the PDF is encrypted."));
+            throw db::DbError(QCoreApplication::translate(
+                "etax::PdfA3", "The archival PDF cannot be made: the PDF is encrypted."));
         QPDFObjectHandle root = pdf.getRoot();
         QPDFObjectHandle intents = root.getKey("/OutputIntents");
         if (!intents.isArray() || intents.getArrayNItems() == 0 ||
             !intents.getArrayItem(0).getKey("/DestOutputProfile").isStream())
-            throw db::DbError(tr("The archival PDF cannot be made: the PDF has no colour profile."));
+            throw db::DbError(QCoreApplication::translate(
+                "etax::PdfA3", "The archival PDF cannot be made: the PDF has no colour profile."));
         checkFontsEmbedded(pdf);
         tagSubsetsByContent(pdf);
 
@@ -267,7 +266,8 @@ QByteArray makePdfA3(const QByteArray& archivalPdf, const ArchivalInfo& info, co
     } catch (const db::DbError&) {
         throw;
     } catch (const std::exception& e) {
-        throw db::DbError(tr("The archival PDF cannot be made: %1").arg(QString::fromLocal8Bit(e.what())));
+        throw db::DbError(QCoreApplication::translate("etax::PdfA3", "The archival PDF cannot be made: %1")
+                              .arg(QString::fromLocal8Bit(e.what())));
     }
 }
 

@@ -11,11 +11,6 @@ namespace etax {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("etax::TaxInvoice", text);
-}
-
 QString text(const QSqlQuery& query, int column)
 {
     return query.value(column).toString().trimmed();
@@ -35,7 +30,8 @@ TaxInvoice readTaxInvoice(const db::Connection& connection, const QString& invoi
             dialect.sameKeyCondition(QStringLiteral("invoice_id")),
         {invoiceId});
     if (!header.next())
-        throw db::DbError(tr("There is no invoice %1.").arg(invoiceId));
+        throw db::DbError(
+            QCoreApplication::translate("etax::TaxInvoice", "There is no invoice %1.").arg(invoiceId));
     invoice.number = text(header, 0);
     invoice.issueDate = QDate::fromString(header.value(1).toString().left(10), Qt::ISODate);
     invoice.buyer.id = text(header, 2);
@@ -48,7 +44,8 @@ TaxInvoice readTaxInvoice(const db::Connection& connection, const QString& invoi
         connection,
         QStringLiteral("SELECT company_name, address1, tax_id, branch_no, email, vat_rate FROM tconfig"));
     if (!seller.next())
-        throw db::DbError(tr("The settings were never entered: the seller is unknown."));
+        throw db::DbError(QCoreApplication::translate(
+            "etax::TaxInvoice", "The settings were never entered: the seller is unknown."));
     invoice.seller = {QString(),       text(seller, 0), text(seller, 1),
                       text(seller, 2), text(seller, 3), text(seller, 4)};
     invoice.vatRate = seller.value(5).toDouble();

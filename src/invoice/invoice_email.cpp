@@ -13,11 +13,6 @@ namespace invoice {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("invoice::InvoiceEmail", text);
-}
-
 // The one place where an invoice sent by e-mail becomes issued: once handed to
 // the buyer and the timestamp service it is a tax invoice given out, which is
 // not changed or deleted any more. A send that failed changed nothing.
@@ -34,7 +29,10 @@ etax::SentInvoice SendInvoiceByEmail(DataModule& module, const QString& invoiceI
     // formats), so the pages are those a print makes now.
     printing::checkSellerSettings(g_settings);
     if (!module.locateInvoice(invoiceId))
-        throw db::DbError(tr("Invoice %1 no longer exists; there is nothing to send.").arg(invoiceId));
+        throw db::DbError(
+            QCoreApplication::translate("invoice::InvoiceEmail",
+                                        "Invoice %1 no longer exists; there is nothing to send.")
+                .arg(invoiceId));
     std::unique_ptr<InvoiceDocument> report = printing::prepareInvoiceReport(module, invoiceId);
     report->setCopies(InvoiceCopies::Original);
     const etax::SentInvoice sent = etax::emailInvoice(*module.connection, *report, invoiceId);

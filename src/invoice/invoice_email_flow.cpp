@@ -12,15 +12,6 @@
 
 namespace invoice {
 
-namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("invoice::InvoiceEmail", text);
-}
-
-} // namespace
-
 void EmailInvoice(DataModule& module, const QString& invoiceId, QWidget* parent)
 {
     (void)parent;
@@ -31,10 +22,13 @@ void EmailInvoice(DataModule& module, const QString& invoiceId, QWidget* parent)
         const etax::TaxInvoice invoice = etax::readTaxInvoice(*module.connection, invoiceId);
         const etax::MailSettings settings = etax::readMailSettings(*module.connection);
         etax::checkMailable(settings, invoice);
-        const QString question = settings.cc.isEmpty()
-                                     ? tr("Send invoice %1 to %2?").arg(invoice.number, invoice.buyer.email)
-                                     : tr("Send invoice %1 to %2, with a copy to %3?")
-                                           .arg(invoice.number, invoice.buyer.email, settings.cc);
+        const QString question =
+            settings.cc.isEmpty()
+                ? QCoreApplication::translate("invoice::InvoiceEmail", "Send invoice %1 to %2?")
+                      .arg(invoice.number, invoice.buyer.email)
+                : QCoreApplication::translate("invoice::InvoiceEmail",
+                                              "Send invoice %1 to %2, with a copy to %3?")
+                      .arg(invoice.number, invoice.buyer.email, settings.cc);
         if (!ui::messages().confirm(question))
             return;
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
@@ -45,8 +39,11 @@ void EmailInvoice(DataModule& module, const QString& invoiceId, QWidget* parent)
         const etax::SentInvoice sent = SendInvoiceByEmail(module, invoiceId);
         ui::messages().warning(
             sent.cc.isEmpty()
-                ? tr("Invoice %1 was sent to %2.").arg(sent.number, sent.to)
-                : tr("Invoice %1 was sent to %2, with a copy to %3.").arg(sent.number, sent.to, sent.cc));
+                ? QCoreApplication::translate("invoice::InvoiceEmail", "Invoice %1 was sent to %2.")
+                      .arg(sent.number, sent.to)
+                : QCoreApplication::translate("invoice::InvoiceEmail",
+                                              "Invoice %1 was sent to %2, with a copy to %3.")
+                      .arg(sent.number, sent.to, sent.cc));
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include <QDirIterator>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -147,6 +148,7 @@ private slots:
     void glossaryTermsAreUsed_data();
     void glossaryTermsAreUsed();
     void qtStandardTextsAreInTheSources();
+    void noTextHidesItsContext();
 
 private:
     QTranslator m_thai;
@@ -250,6 +252,29 @@ void TestTranslations::qtStandardTextsAreInTheSources()
         QVERIFY2(!m_thai.translate(text.context, text.source).isEmpty(),
                  qPrintable(
                      QStringLiteral("%1 | %2").arg(QLatin1String(text.context), QLatin1String(text.source))));
+}
+
+void TestTranslations::noTextHidesItsContext()
+{
+    // A file-local tr() helper looks its texts up under the context it names, while
+    // lupdate files them under whatever class or namespace it saw last: the Thai was in
+    // the catalogue and a Thai desktop still showed English. Code outside a QObject
+    // names the context in QCoreApplication::translate itself.
+    const QRegularExpression helper(QStringLiteral(R"(QString\s+tr\s*\(\s*const\s+char\s*\*)"));
+    QStringList offenders;
+    for (const QString& folder : {QStringLiteral("src"), QStringLiteral("tools")}) {
+        QDirIterator files(sourceDir() + u'/' + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+            if (helper.match(QString::fromUtf8(file.readAll())).hasMatch())
+                offenders.append(QDir(sourceDir()).relativeFilePath(file.fileName()));
+        }
+    }
+    QVERIFY2(offenders.isEmpty(),
+             qPrintable(QStringLiteral("a local tr() hides its texts' context from lupdate in:\n  %1")
+                            .arg(offenders.join(QStringLiteral("\n  ")))));
 }
 
 QTEST_GUILESS_MAIN(TestTranslations)

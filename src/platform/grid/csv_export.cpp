@@ -17,11 +17,6 @@ namespace grid {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("grid::TableExport", text);
-}
-
 // The mask's digits without grouping and without the texts around them: a
 // spreadsheet reads "1234.50" as a number, "1,234.50" as a text.
 QString ungroupedMask(const QString& mask)
@@ -164,7 +159,7 @@ private:
     }
     [[noreturn]] void fail()
     {
-        throw ExportError(tr("Cannot write '%1': %2")
+        throw ExportError(QCoreApplication::translate("grid::TableExport", "Cannot write '%1': %2")
                               .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
     }
 

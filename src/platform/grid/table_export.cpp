@@ -17,11 +17,6 @@ namespace grid {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("grid::TableExport", text);
-}
-
 // The permissions a new file gets from this process (0666 less the umask).
 QFileDevice::Permissions newFilePermissions()
 {
@@ -171,11 +166,15 @@ ExportOutcome writeTable(const ExportTable& table, const QString& path, const Ex
 {
     const std::optional<ExportFormat> format = exportFormatOf(path);
     if (!format)
-        throw ExportError(tr("Cannot export to '%1': the file name must end in .xlsx or .csv.")
-                              .arg(QDir::toNativeSeparators(path)));
+        throw ExportError(
+            QCoreApplication::translate("grid::TableExport",
+                                        "Cannot export to '%1': the file name must end in .xlsx or .csv.")
+                .arg(QDir::toNativeSeparators(path)));
     const QFileInfo target(path);
     if (target.isDir())
-        throw ExportError(tr("Cannot export to '%1': it is a folder.").arg(QDir::toNativeSeparators(path)));
+        throw ExportError(
+            QCoreApplication::translate("grid::TableExport", "Cannot export to '%1': it is a folder.")
+                .arg(QDir::toNativeSeparators(path)));
 
     // The new file is written beside its target under a name of its own and only
     // then takes the target's name, so the target is whole or untouched.
@@ -183,8 +182,8 @@ ExportOutcome writeTable(const ExportTable& table, const QString& path, const Ex
                              QStringLiteral(".XXXXXX.part"));
     temporary.setAutoRemove(false);
     if (!temporary.open())
-        throw ExportError(
-            tr("Cannot write '%1': %2").arg(QDir::toNativeSeparators(path), temporary.errorString()));
+        throw ExportError(QCoreApplication::translate("grid::TableExport", "Cannot write '%1': %2")
+                              .arg(QDir::toNativeSeparators(path), temporary.errorString()));
     const QString temporaryPath = temporary.fileName();
     temporary.close();
     struct RemoveUnlessKept
@@ -206,7 +205,7 @@ ExportOutcome writeTable(const ExportTable& table, const QString& path, const Ex
     QFile::setPermissions(temporaryPath, target.exists() ? QFile::permissions(path) : newFilePermissions());
     if (std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(path).constData()) != 0)
         throw ExportError(
-            tr("Cannot write '%1': %2")
+            QCoreApplication::translate("grid::TableExport", "Cannot write '%1': %2")
                 .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno))));
     cleanup.kept = true;
     return ExportOutcome::Written;

@@ -18,11 +18,6 @@ namespace grid {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("grid::TableExport", text);
-}
-
 // libxlsxwriter writes each sheet to a temporary file first and does not check
 // those writes: a full disk or a file-size limit there gives a spreadsheet whose
 // sheet simply ends early, reported as written. So the finished file is read
@@ -69,7 +64,7 @@ public:
         options.tmpdir = m_tmpdir.data();
         m_book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
         if (!m_book)
-            fail(tr("the file cannot be made"));
+            fail(QCoreApplication::translate("grid::TableExport", "the file cannot be made"));
 
         m_bold = workbook_add_format(m_book);
         format_set_bold(m_bold);
@@ -153,7 +148,7 @@ private:
     {
         m_sheet = workbook_add_worksheet(m_book, nullptr);
         if (!m_sheet)
-            fail(tr("the file cannot be made"));
+            fail(QCoreApplication::translate("grid::TableExport", "the file cannot be made"));
         ++m_sheets;
         m_row = 0;
         for (const QString& line : m_table.heading) {
@@ -210,7 +205,9 @@ private:
     void check(lxw_error error)
     {
         if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
-            fail(tr("a text of row %1 is longer than a spreadsheet cell holds (32,767 characters)")
+            fail(QCoreApplication::translate(
+                     "grid::TableExport",
+                     "a text of row %1 is longer than a spreadsheet cell holds (32,767 characters)")
                      .arg(m_row + 1));
         if (error != LXW_NO_ERROR)
             fail(QString::fromUtf8(lxw_strerror(error)));
@@ -218,7 +215,8 @@ private:
 
     [[noreturn]] void fail(const QString& why)
     {
-        throw ExportError(tr("Cannot write '%1': %2").arg(QDir::toNativeSeparators(m_path), why));
+        throw ExportError(QCoreApplication::translate("grid::TableExport", "Cannot write '%1': %2")
+                              .arg(QDir::toNativeSeparators(m_path), why));
     }
 
     const ExportTable& m_table;

@@ -11,11 +11,6 @@ namespace mail {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("mail::Message", text);
-}
-
 bool isAscii(const QString& text)
 {
     for (QChar c : text)
@@ -72,7 +67,8 @@ QByteArray addressList(const QStringList& addresses)
 void checkAddress(const QString& address)
 {
     if (!isMailAddress(address))
-        throw db::DbError(tr("'%1' is not an e-mail address.").arg(address));
+        throw db::DbError(
+            QCoreApplication::translate("mail::Message", "'%1' is not an e-mail address.").arg(address));
 }
 
 // A file name in a header parameter: quoted when ASCII, else RFC 2231's form.
@@ -96,13 +92,13 @@ QByteArray composeMessage(const Message& message)
 {
     checkAddress(message.from);
     if (message.to.isEmpty())
-        throw db::DbError(tr("The message has no recipient."));
+        throw db::DbError(QCoreApplication::translate("mail::Message", "The message has no recipient."));
     for (const QString& a : message.to)
         checkAddress(a);
     for (const QString& a : message.cc)
         checkAddress(a);
     if (message.subject.contains(QLatin1Char('\n')) || message.subject.contains(QLatin1Char('\r')))
-        throw db::DbError(tr("The subject must be one line."));
+        throw db::DbError(QCoreApplication::translate("mail::Message", "The subject must be one line."));
 
     // The boundary is made from the content, so it cannot occur in it (base64
     // and the headers never hold '=' followed by '_').

@@ -11,11 +11,6 @@ namespace mail {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("mail::SmtpSender", text);
-}
-
 struct Upload
 {
     const QByteArray* data;
@@ -46,7 +41,8 @@ void initialiseOnce()
 {
     static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!done)
-        throw db::DbError(tr("Mail cannot be sent: the mail library could not start."));
+        throw db::DbError(QCoreApplication::translate(
+            "mail::SmtpSender", "Mail cannot be sent: the mail library could not start."));
 }
 
 QString failure(const SmtpServer& server, CURLcode code, const char* detail, long response)
@@ -57,11 +53,16 @@ QString failure(const SmtpServer& server, CURLcode code, const char* detail, lon
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
     case CURLE_OPERATION_TIMEDOUT:
-        return tr("The mail server %1 cannot be reached: %2").arg(where, why);
+        return QCoreApplication::translate("mail::SmtpSender", "The mail server %1 cannot be reached: %2")
+            .arg(where, why);
     case CURLE_LOGIN_DENIED:
-        return tr("The mail server %1 refused the login of user '%2'.").arg(where, server.user);
+        return QCoreApplication::translate("mail::SmtpSender",
+                                           "The mail server %1 refused the login of user '%2'.")
+            .arg(where, server.user);
     case CURLE_USE_SSL_FAILED:
-        return tr("The mail server %1 offers no encrypted connection (STARTTLS), so nothing was sent to it.")
+        return QCoreApplication::translate(
+                   "mail::SmtpSender",
+                   "The mail server %1 offers no encrypted connection (STARTTLS), so nothing was sent to it.")
             .arg(where);
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
@@ -71,15 +72,24 @@ QString failure(const SmtpServer& server, CURLcode code, const char* detail, lon
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
-        return tr("The secure connection to the mail server %1 failed: %2").arg(where, why);
+        return QCoreApplication::translate("mail::SmtpSender",
+                                           "The secure connection to the mail server %1 failed: %2")
+            .arg(where, why);
     default:
         break;
     }
     if (response == 530 || response == 535 || response == 534)
-        return tr("The mail server %1 refused the login of user '%2'.").arg(where, server.user);
+        return QCoreApplication::translate("mail::SmtpSender",
+                                           "The mail server %1 refused the login of user '%2'.")
+            .arg(where, server.user);
     if (response >= 400)
-        return tr("The mail server %1 refused the message (%2): %3").arg(where).arg(response).arg(why);
-    return tr("The message could not be sent through %1: %2").arg(where, why);
+        return QCoreApplication::translate("mail::SmtpSender",
+                                           "The mail server %1 refused the message (%2): %3")
+            .arg(where)
+            .arg(response)
+            .arg(why);
+    return QCoreApplication::translate("mail::SmtpSender", "The message could not be sent through %1: %2")
+        .arg(where, why);
 }
 
 } // namespace
@@ -109,13 +119,15 @@ void sendMessage(const SmtpServer& server, const QString& envelopeFrom, const QS
                  const QByteArray& message)
 {
     if (server.host.trimmed().isEmpty())
-        throw db::DbError(tr("No mail server is set (Settings, E-mail)."));
+        throw db::DbError(
+            QCoreApplication::translate("mail::SmtpSender", "No mail server is set (Settings, E-mail)."));
     if (recipients.isEmpty())
-        throw db::DbError(tr("The message has no recipient."));
+        throw db::DbError(QCoreApplication::translate("mail::SmtpSender", "The message has no recipient."));
     initialiseOnce();
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
-        throw db::DbError(tr("Mail cannot be sent: the mail library could not start."));
+        throw db::DbError(QCoreApplication::translate(
+            "mail::SmtpSender", "Mail cannot be sent: the mail library could not start."));
     CURL* c = curl.get();
 
     const bool implicitTls = server.implicitTls;
@@ -135,7 +147,8 @@ void sendMessage(const SmtpServer& server, const QString& envelopeFrom, const QS
     for (const QString& r : recipients) {
         curl_slist* next = curl_slist_append(rcpt.get(), (QByteArray("<") + r.toUtf8() + ">").constData());
         if (!next)
-            throw db::DbError(tr("Mail cannot be sent: out of memory."));
+            throw db::DbError(
+                QCoreApplication::translate("mail::SmtpSender", "Mail cannot be sent: out of memory."));
         (void)rcpt.release();
         rcpt.reset(next);
     }
