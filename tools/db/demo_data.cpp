@@ -2,6 +2,7 @@
 
 #include "data/app_settings.h"
 #include "data/data_module.h"
+#include "data/invoice_totals.h"
 #include "demo_catalog.h"
 #include "invoice/line_rules.h"
 #include "platform/db/connection.h"
@@ -331,7 +332,7 @@ private:
                 storeLine(makeLine(id, products[order[n]], customer.discount, shipped && n == 0));
                 ++lines;
             }
-            m_module.writeInvoiceTotals(id);
+            data::writeInvoiceTotals(*m_module.connection, id);
         }
         return lines;
     }
