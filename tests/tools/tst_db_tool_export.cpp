@@ -269,12 +269,15 @@ private slots:
                      QString("\xEF\xBB\xBF"
                              "Issue Date,Due Date,Customer ID,Product ID,Price,Qty,Extened,Shipping,"
                              "Vat amt,Total Sale"));
-            QVERIFY2(lines.contains("Invoice No. : INV-0000001,,,,,,,,,"), qPrintable(lines.join('\n')));
+            // An issued invoice's group row names its type and state, as the browser shows it.
+            QVERIFY2(lines.contains("\"Invoice No. : INV-0000001  (Tax invoice, issued)\",,,,,,,,,"),
+                     qPrintable(lines.join('\n')));
             QVERIFY2(lines.contains("2026-01-05,2026-02-04,CUS-0000001 - บริษัท ลูกค้าดี จำกัด,"
                                     "PRD-0000001 - ปากกา,10.00,100,1000.00,50.00,70.00,1120.00"),
                      qPrintable(lines.join('\n')));
             QVERIFY2(lines.contains(",,,,,102,1250.00,50.00,70.00,1370.00"), qPrintable(lines.join('\n')));
-            QCOMPARE(lines[lines.size() - 2], QString(",,,,,172,1950.00,50.00,119.00,2119.00"));
+            // The grand footer counts sales: the cancelled INV-0000002 (50 pens, 535.00) is left out.
+            QCOMPARE(lines[lines.size() - 2], QString(",,,,,122,1450.00,50.00,84.00,1584.00"));
         }
     }
 
