@@ -68,22 +68,6 @@ public:
     void showAndWait(QWidget*) override {}
 };
 
-int parseLines(const QString& text)
-{
-    QString t = text.trimmed().toLower();
-    int factor = 1;
-    if (t.endsWith(u'k')) {
-        factor = 1000;
-        t.chop(1);
-    } else if (t.endsWith(u'm')) {
-        factor = 1000000;
-        t.chop(1);
-    }
-    bool ok = false;
-    const int n = t.toInt(&ok);
-    return ok && n > 0 ? n * factor : -1;
-}
-
 double msSince(const QElapsedTimer& timer)
 {
     return timer.nsecsElapsed() / 1e6;
@@ -315,7 +299,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     const int linesAt = int(args.indexOf(QStringLiteral("--lines")));
-    const int lines = linesAt > 0 && linesAt + 1 < args.size() ? parseLines(args[linesAt + 1]) : 100000;
+    const int lines =
+        linesAt > 0 && linesAt + 1 < args.size() ? bench::parseLineCount(args[linesAt + 1]) : 100000;
     if (lines < kLinesPerInvoice) {
         std::fprintf(stderr, "usage: bench_browser [--lines 10k|100k|300k|1M] [--in FOLDER] [--server SERVER "
                              "[--server-made] [--latency MS]]\n");

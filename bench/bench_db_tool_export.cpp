@@ -31,19 +31,6 @@ namespace {
 
 constexpr int kLinesPerInvoice = 10;
 
-int parseLines(const QString& text)
-{
-    if (text == QLatin1String("10k"))
-        return 10000;
-    if (text == QLatin1String("100k"))
-        return 100000;
-    if (text == QLatin1String("300k"))
-        return 300000;
-    if (text == QLatin1String("1M"))
-        return 1000000;
-    return text.toInt();
-}
-
 struct Measured
 {
     double ms = 0;
@@ -97,7 +84,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     const int linesAt = int(args.indexOf(QStringLiteral("--lines")));
-    const int lines = linesAt > 0 && linesAt + 1 < args.size() ? parseLines(args[linesAt + 1]) : 1000000;
+    const int lines =
+        linesAt > 0 && linesAt + 1 < args.size() ? bench::parseLineCount(args[linesAt + 1]) : 1000000;
     if (lines < kLinesPerInvoice) {
         std::fprintf(stderr, "usage: bench_db_tool_export [--lines 10k|100k|300k|1M] [--in FOLDER]\n");
         return 2;
@@ -108,17 +96,7 @@ int main(int argc, char* argv[])
     const QString folder = inAt > 0 && inAt + 1 < args.size() ? args[inAt + 1] : temporary.path();
     QDir().mkpath(folder);
     const QString path = databasePath(folder);
-    if (!QFileInfo::exists(path)) {
-        bench::LargeFileShape shape;
-        shape.invoices = lines / kLinesPerInvoice;
-        shape.linesPerInvoice = kLinesPerInvoice;
-        QElapsedTimer timer;
-        timer.start();
-        data::createDatabaseFile(path);
-        bench::fillLargeFile(path, shape);
-        std::printf("database: %d lines, %lld MB, made in %lld ms\n", lines, QFileInfo(path).size() >> 20,
-                    timer.elapsed());
-    }
+    bench::makeLargeFileOnce(path, lines, kLinesPerInvoice);
     const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/brimvale-db");
     // The browser's rows, grouped and ordered as the export has them.
     const QString statement =

@@ -46,22 +46,6 @@ public:
     void showAndWait(QWidget*) override {}
 };
 
-int parseLines(const QString& text)
-{
-    QString t = text.trimmed().toLower();
-    int factor = 1;
-    if (t.endsWith(u'k')) {
-        factor = 1000;
-        t.chop(1);
-    } else if (t.endsWith(u'm')) {
-        factor = 1000000;
-        t.chop(1);
-    }
-    bool ok = false;
-    const int n = t.toInt(&ok);
-    return ok && n > 0 ? n * factor : -1;
-}
-
 double msSince(const QElapsedTimer& timer)
 {
     return timer.nsecsElapsed() / 1e6;
@@ -133,7 +117,8 @@ int main(int argc, char* argv[])
         return exportInThisProcess(args[exportAt + 1], args[exportAt + 2]);
 
     const int linesAt = int(args.indexOf(QStringLiteral("--lines")));
-    const int lines = linesAt > 0 && linesAt + 1 < args.size() ? parseLines(args[linesAt + 1]) : 1000000;
+    const int lines =
+        linesAt > 0 && linesAt + 1 < args.size() ? bench::parseLineCount(args[linesAt + 1]) : 1000000;
     if (lines < kLinesPerInvoice) {
         std::fprintf(stderr, "usage: bench_export [--lines 10k|100k|300k|1M] [--in FOLDER]\n");
         return 2;
@@ -144,17 +129,7 @@ int main(int argc, char* argv[])
     const QString folder = inAt > 0 && inAt + 1 < args.size() ? args[inAt + 1] : temporary.path();
     QDir().mkpath(folder);
     const QString path = databasePath(folder);
-    if (!QFileInfo::exists(path)) {
-        bench::LargeFileShape shape;
-        shape.invoices = lines / kLinesPerInvoice;
-        shape.linesPerInvoice = kLinesPerInvoice;
-        QElapsedTimer timer;
-        timer.start();
-        data::createDatabaseFile(path);
-        bench::fillLargeFile(path, shape);
-        std::printf("database: %d lines, %lld MB, made in %lld ms\n", lines, QFileInfo(path).size() >> 20,
-                    timer.elapsed());
-    }
+    bench::makeLargeFileOnce(path, lines, kLinesPerInvoice);
     std::fflush(stdout);
 
     QTemporaryDir outputs(folder + QStringLiteral("/export-XXXXXX"));

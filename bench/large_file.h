@@ -7,7 +7,11 @@
 // Filled with direct SQL in one transaction: the benchmarks measure reading
 // and saving, not filling.
 
+#include "data/database_file.h"
+
 #include <QDate>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -143,6 +147,39 @@ inline void fillLargeFile(const QString& path, const LargeFileShape& shape)
         fillLargeDatabase(db, shape);
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+// "10k", "1M" or a plain number of lines, as the benchmarks take --lines; -1 for anything else.
+inline int parseLineCount(const QString& text)
+{
+    QString t = text.trimmed().toLower();
+    int factor = 1;
+    if (t.endsWith(u'k')) {
+        factor = 1000;
+        t.chop(1);
+    } else if (t.endsWith(u'm')) {
+        factor = 1000000;
+        t.chop(1);
+    }
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    return ok && n > 0 ? n * factor : -1;
+}
+
+// The file of `lines` lines at `path`, made once and kept for later runs (--in FOLDER).
+inline void makeLargeFileOnce(const QString& path, int lines, int linesPerInvoice)
+{
+    if (QFileInfo::exists(path))
+        return;
+    LargeFileShape shape;
+    shape.invoices = lines / linesPerInvoice;
+    shape.linesPerInvoice = linesPerInvoice;
+    QElapsedTimer timer;
+    timer.start();
+    data::createDatabaseFile(path);
+    fillLargeFile(path, shape);
+    std::printf("database: %d lines, %lld MB, made in %lld ms\n", lines, QFileInfo(path).size() >> 20,
+                timer.elapsed());
 }
 
 } // namespace bench

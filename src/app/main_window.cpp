@@ -239,30 +239,29 @@ void MainWindow::setUpMenuIcons()
     ui->productsAction->setIcon(themeIcon("emblem-package", QStyle::SP_DriveFDIcon, s));
     ui->settingsAction->setIcon(themeIcon("preferences-system", QStyle::SP_ComputerIcon, s));
     ui->aboutAction->setIcon(themeIcon("help-about", QStyle::SP_MessageBoxInformation, s));
-    const QIcon newInvoice = themeIcon("document-new", QStyle::SP_FileIcon, s);
-    const QIcon editInvoice = themeIcon("document-properties", QStyle::SP_FileDialogDetailedView, s);
-    const QIcon deleteInvoice = themeIcon("edit-delete", QStyle::SP_TrashIcon, s);
-    const QIcon printInvoice = themeIcon("document-print", QStyle::SP_DialogSaveButton, s);
-    for (QAction* a : {ui->newInvoiceAction, ui->newInvoicePopupAction})
-        a->setIcon(newInvoice);
-    for (QAction* a : {ui->editInvoiceAction, ui->editInvoicePopupAction})
-        a->setIcon(editInvoice);
-    for (QAction* a : {ui->deleteInvoiceAction, ui->deleteInvoicePopupAction})
-        a->setIcon(deleteInvoice);
-    for (QAction* a : {ui->printInvoiceAction, ui->printInvoicePopupAction})
-        a->setIcon(printInvoice);
-    const QIcon cancelInvoice = themeIcon("edit-clear", QStyle::SP_DialogCancelButton, s);
-    const QIcon replaceInvoice = themeIcon("edit-redo", QStyle::SP_BrowserReload, s);
-    const QIcon creditNote = themeIcon("list-remove", QStyle::SP_ArrowDown, s);
-    const QIcon debitNote = themeIcon("list-add", QStyle::SP_ArrowUp, s);
-    for (QAction* a : {ui->cancelInvoiceAction, ui->cancelInvoicePopupAction})
-        a->setIcon(cancelInvoice);
-    for (QAction* a : {ui->cancelAndReplaceAction, ui->cancelAndReplacePopupAction})
-        a->setIcon(replaceInvoice);
-    for (QAction* a : {ui->newCreditNoteAction, ui->newCreditNotePopupAction})
-        a->setIcon(creditNote);
-    for (QAction* a : {ui->newDebitNoteAction, ui->newDebitNotePopupAction})
-        a->setIcon(debitNote);
+    // A command of the browser shows the same icon in the menu and in the pop-up.
+    const struct
+    {
+        const char* themeName;
+        QStyle::StandardPixmap fallback;
+        QAction* menuAction;
+        QAction* popupAction;
+    } invoiceCommands[] = {
+        {"document-new", QStyle::SP_FileIcon, ui->newInvoiceAction, ui->newInvoicePopupAction},
+        {"document-properties", QStyle::SP_FileDialogDetailedView, ui->editInvoiceAction,
+         ui->editInvoicePopupAction},
+        {"edit-delete", QStyle::SP_TrashIcon, ui->deleteInvoiceAction, ui->deleteInvoicePopupAction},
+        {"document-print", QStyle::SP_DialogSaveButton, ui->printInvoiceAction, ui->printInvoicePopupAction},
+        {"edit-clear", QStyle::SP_DialogCancelButton, ui->cancelInvoiceAction, ui->cancelInvoicePopupAction},
+        {"edit-redo", QStyle::SP_BrowserReload, ui->cancelAndReplaceAction, ui->cancelAndReplacePopupAction},
+        {"list-remove", QStyle::SP_ArrowDown, ui->newCreditNoteAction, ui->newCreditNotePopupAction},
+        {"list-add", QStyle::SP_ArrowUp, ui->newDebitNoteAction, ui->newDebitNotePopupAction},
+    };
+    for (const auto& command : invoiceCommands) {
+        const QIcon icon = themeIcon(command.themeName, command.fallback, s);
+        command.menuAction->setIcon(icon);
+        command.popupAction->setIcon(icon);
+    }
     ui->expandAllAction->setIcon(themeIcon("go-down", QStyle::SP_ArrowDown, s));
     ui->collapseAllAction->setIcon(themeIcon("go-up", QStyle::SP_ArrowUp, s));
     ui->printReportMenu->setIcon(themeIcon("document-print-preview", QStyle::SP_FileDialogContentsView, s));

@@ -237,6 +237,20 @@ void markIssued(db::Connection& connection, const QString& id)
     transaction.commit();
 }
 
+namespace {
+
+// The one change cancelling makes to the document itself; it stays with its number and lines.
+void stampCancelled(db::Connection& connection, const StoredDocument& document, const QString& why)
+{
+    updateOneRow(connection,
+                 QStringLiteral("UPDATE tinvoice_master SET doc_state = 'cancelled', cancelled_at = ?, "
+                                "cancel_reason = ? WHERE %1 AND doc_state = 'issued'")
+                     .arg(byRowId(connection)),
+                 {now(), why, document.rowId});
+}
+
+} // namespace
+
 void cancelDocument(db::Connection& connection, DeskCoordination& desks, const QString& id,
                     const QString& reason)
 {
@@ -248,11 +262,7 @@ void cancelDocument(db::Connection& connection, DeskCoordination& desks, const Q
     db::Transaction transaction(connection);
     const StoredDocument document = requireDocument(connection, id);
     refuseUnless(DocumentAction::Cancel, document);
-    updateOneRow(connection,
-                 QStringLiteral("UPDATE tinvoice_master SET doc_state = 'cancelled', cancelled_at = ?, "
-                                "cancel_reason = ? WHERE %1 AND doc_state = 'issued'")
-                     .arg(byRowId(connection)),
-                 {now(), why, document.rowId});
+    stampCancelled(connection, document, why);
     transaction.commit();
 }
 
@@ -267,11 +277,7 @@ QString cancelAndReplace(db::Connection& connection, DeskCoordination& desks, co
     db::Transaction transaction(connection);
     const StoredDocument document = requireDocument(connection, id);
     refuseUnless(DocumentAction::cancelAndReplace, document);
-    updateOneRow(connection,
-                 QStringLiteral("UPDATE tinvoice_master SET doc_state = 'cancelled', cancelled_at = ?, "
-                                "cancel_reason = ? WHERE %1 AND doc_state = 'issued'")
-                     .arg(byRowId(connection)),
-                 {now(), why, document.rowId});
+    stampCancelled(connection, document, why);
 
     const QString replacement = newNumber(connection, desks, Series::Invoice, prefix, startTemplate);
     // Dated today, due as many days later as the cancelled one was.
