@@ -74,10 +74,11 @@ int narrowestIdColumn(std::initializer_list<std::pair<db::DataSet*, const char*>
 {
     int narrowest = 0;
     for (const auto& [set, name] : columns) {
-        if (!set->isOpen())
-            set->open();
-        const int field = set->fieldIndex(QString::fromLatin1(name));
-        const int size = field >= 0 ? set->fields()[field].size : 0;
+        // Only the declared widths are needed: a closed table (a million lines) stays unread.
+        int size = 0;
+        for (const db::FieldDef& field : set->fieldsWithoutOpening())
+            if (field.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                size = field.size;
         if (size > 0 && (narrowest == 0 || size < narrowest))
             narrowest = size;
     }
@@ -338,8 +339,15 @@ void SettingsDialog::save()
                 m_data.config->post();
         });
         loadSettings(m_data);
-        // Reopened, the invoice datasets take the new display formats.
-        for (db::DataSet* set : {m_data.invoices, m_data.invoiceLines}) {
+        // Reopened, the open invoice datasets take the new display formats. Closed ones take
+        // them when they open: reading every invoice and line here would cost seconds on a
+        // large file for rows nothing shows.
+        const bool invoicesOpen = m_data.invoices->isOpen();
+        const bool linesOpen = m_data.invoiceLines->isOpen();
+        for (auto [set, wasOpen] : {std::pair<db::DataSet*, bool>{m_data.invoices, invoicesOpen},
+                                    std::pair<db::DataSet*, bool>{m_data.invoiceLines, linesOpen}}) {
+            if (!wasOpen)
+                continue;
             if (set->isOpen())
                 set->close();
             set->open();

@@ -164,6 +164,7 @@ private slots:
     void numberingThatCannotMakeIdsIsRefused_data();
     void numberingThatCannotMakeIdsIsRefused();
     void saveWithoutChangeReloadsSettingsAndReopensInvoices();
+    void saveLeavesClosedInvoicesAndLinesUnread();
     void openThenCancelKeepsOldLogo();
     void openFileThatIsNoPictureReportsLoaderError();
     void firstRunFieldsStartEmptyWithTheSamplesAsPlaceholders();
@@ -466,9 +467,34 @@ void TestSettingsDialog::saveWithoutChangeReloadsSettingsAndReopensInvoices()
     QCOMPARE(g_settings.company_name, QStringLiteral("บริษัท บริมเวล จำกัด"));
     QCOMPARE(invoiceClosed.count(), 1);
     QCOMPARE(invoiceOpened.count(), 1);
-    QCOMPARE(linesOpened.count(), 1); // opened even though it was closed
-    QVERIFY(testData().invoiceLines->isOpen());
+    QCOMPARE(linesOpened.count(), 0); // closed, they take the formats when they open
+    QVERIFY(!testData().invoiceLines->isOpen());
     QCOMPARE(rowsOf("SELECT COUNT(*) FROM tconfig"), QStringList{"1"});
+}
+
+void TestSettingsDialog::saveLeavesClosedInvoicesAndLinesUnread()
+{
+    // Neither the numbering check (it needs only the id columns' declared widths) nor the
+    // new display formats read the invoice and line tables (a million lines on a large
+    // file) when nothing had them open.
+    addSettingsRow();
+    QSignalSpy invoiceOpened(testData().invoices, &db::DataSet::opened);
+    QSignalSpy linesOpened(testData().invoiceLines, &db::DataSet::opened);
+    SettingsDialog dialog(testData());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    retype(&dialog, "invoicePrefix", "INVOICE-HEAD-OFFICE-1-");
+    click(&dialog, "saveButton");
+    // Still refused by the same widths, read without the rows.
+    QVERIFY(dialog.isVisible());
+    QVERIFY(m_fixture->messages.texts("error").value(0).contains("at most 20 characters"));
+    retype(&dialog, "invoicePrefix", "INV-");
+    click(&dialog, "saveButton");
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(invoiceOpened.count(), 0);
+    QCOMPARE(linesOpened.count(), 0);
+    QVERIFY(!testData().invoices->isOpen());
+    QVERIFY(!testData().invoiceLines->isOpen());
 }
 
 void TestSettingsDialog::openThenCancelKeepsOldLogo()

@@ -57,6 +57,18 @@ void DataSet::setDisplayFormat(const QString& name, const QString& format)
         m_fields[i].displayFormat = format;
 }
 
+FieldDefs DataSet::fieldsWithoutOpening() const
+{
+    if (isOpen())
+        return m_fields;
+    if (!m_connection || !m_connection->isOpen())
+        throw DbError(m_connection
+                          ? m_connection->notOpenText()
+                          : QCoreApplication::translate(
+                                "db::DataSet", "No database is open, so nothing can be read or saved."));
+    return m_fixedDefs.isEmpty() ? discoverFields() : m_fixedDefs;
+}
+
 void DataSet::open()
 {
     if (isOpen())

@@ -56,6 +56,9 @@ public:
     // Fixed fields: the dataset then exposes exactly these columns with these types.
     void setFieldDefs(const FieldDefs& defs) { m_fixedDefs = defs; }
     const FieldDefs& fields() const { return m_fields; }
+    // The fields as open, or as the dataset would open, without reading a row: a
+    // question about a column (its width, say) need not read a whole table.
+    FieldDefs fieldsWithoutOpening() const;
     int fieldCount() const { return int(m_fields.size()); }
     int fieldIndex(const QString& name) const;        // -1 when there is no such field
     int checkedFieldIndex(const QString& name) const; // throws when there is none
