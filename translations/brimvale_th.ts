@@ -1790,6 +1790,14 @@ To start with a new, empty database, make it with the companion tool and start a
         <source>&apos;%1&apos;: invoice %2 and its lines, as read from the file, do not agree with the line count and sums it keeps for them (brimvale-db check tells more). No PDF was written.</source>
         <translation>&apos;%1&apos;: ใบกำกับภาษี %2 และรายการของใบกำกับภาษีนี้ที่อ่านจากไฟล์ ไม่ตรงกับจำนวนรายการและยอดรวมที่ไฟล์เก็บไว้ (ดูรายละเอียดได้ด้วย brimvale-db check) ไม่ได้เขียนไฟล์ PDF</translation>
     </message>
+    <message>
+        <source>There is no invoice %1 in &apos;%2&apos;; nothing was sent.</source>
+        <translation>ไม่มีใบกำกับภาษี %1 ใน &apos;%2&apos; ไม่ได้ส่งสิ่งใดออกไป</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: invoice %2 and its lines, as read from the file, do not agree with the line count and sums it keeps for them (brimvale-db check tells more). Nothing was sent.</source>
+        <translation>&apos;%1&apos;: ใบกำกับภาษี %2 และรายการของใบกำกับภาษีนี้ที่อ่านจากไฟล์ ไม่ตรงกับจำนวนรายการและยอดรวมที่ไฟล์เก็บไว้ (ดูรายละเอียดได้ด้วย brimvale-db check) ไม่ได้ส่งสิ่งใดออกไป</translation>
+    </message>
 </context>
 <context>
     <name>data</name>

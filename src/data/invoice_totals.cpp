@@ -52,7 +52,7 @@ void writeInvoiceTotals(db::Connection& connection, const QString& invoiceId)
     const QString sameInvoice = connection.dialect().sameKeyCondition(QStringLiteral("invoice_id"));
     if (totals.isEmpty()) {
         // As when the query delivers nothing: the totals read as 0.
-        connection.exec(
+        connection.execWrite(
             QStringLiteral("UPDATE tinvoice_master SET total_before_discount = 0, total_discount = 0, "
                            "total_after_discount = 0, total_shipping = 0, total_tax = 0, "
                            "total_invoice = 0 WHERE %1")
@@ -62,7 +62,7 @@ void writeInvoiceTotals(db::Connection& connection, const QString& invoiceId)
     }
     // The left join keeps one row when the query yields none; an empty sum is 0.
     // The invoice total is the lines' amount plus their shipping.
-    connection.exec(
+    connection.execWrite(
         QStringLiteral("UPDATE tinvoice_master SET (total_before_discount, total_discount, "
                        "total_after_discount, total_shipping, total_tax, total_invoice) = "
                        "(SELECT COALESCE(t.total_before_discount, 0), COALESCE(t.total_discount, 0), "

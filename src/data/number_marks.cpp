@@ -45,22 +45,13 @@ void raiseNumberMark(db::Connection& connection, const QString& series, const QS
     const std::optional<qint64> running = runningNumberUnder(id, prefix);
     if (!running)
         return;
-    db::Statement mark = connection.query(
-        QStringLiteral("SELECT last_number FROM tnumber_mark WHERE series = ? AND prefix = ?"),
-        {series, prefix});
-    if (!mark->next()) {
-        mark->finish();
-        connection.query(
-            QStringLiteral("INSERT INTO tnumber_mark (series, prefix, last_number) VALUES (?, ?, ?)"),
-            {series, prefix, *running});
-        return;
-    }
-    const qint64 last = mark->value(0).toLongLong();
-    mark->finish();
-    if (*running > last)
-        connection.query(
-            QStringLiteral("UPDATE tnumber_mark SET last_number = ? WHERE series = ? AND prefix = ?"),
-            {*running, series, prefix});
+    // One statement for every new number (on a server, one round trip): the mark
+    // is made at the first number under the prefix, and raised, never lowered.
+    connection.execWrite(
+        QStringLiteral("INSERT INTO tnumber_mark (series, prefix, last_number) VALUES (?, ?, ?) "
+                       "ON CONFLICT (series, prefix) DO UPDATE SET last_number = excluded.last_number "
+                       "WHERE excluded.last_number > tnumber_mark.last_number"),
+        {series, prefix, *running});
 }
 
 void giveBackNumber(db::Connection& connection, const QString& series, const QString& id)

@@ -253,6 +253,77 @@ private slots:
         QCOMPARE(server.messages().size(), 0);
         QCOMPARE(testing::fileDigest(m_file), before);
     }
+
+    // The send checks what it sends, not the whole file (as print-invoice): an
+    // invoice whose rows are sound goes out from a file damaged elsewhere (check
+    // still finds the damage); a damaged index under what it sends makes the full
+    // check refuse the file, and rows that disagree with what the file keeps of
+    // them are refused even where SQLite finds the file sound. Refused: nothing
+    // sent, nothing written.
+    void theSendChecksWhatItSends_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("refusal"); // empty: the invoice is sent
+        QTest::newRow("another customer's index entry points at another row")
+            << "other customer" << QString();
+        QTest::newRow("the invoice's customer's index entry points at another row")
+            << "its customer"
+            << "is damaged (integrity check failed)";
+        QTest::newRow("the invoice's kept line count is one too many")
+            << "UPDATE tinvoice_line_sums SET line_count = line_count + 1 WHERE invoice_id = 'INV-0000002'"
+            << "invoice INV-0000002 and its lines, as read from the file, do not agree with the line count "
+               "and sums it keeps for them (brimvale-db check tells more). Nothing was sent.";
+        QTest::newRow("the invoice's kept VAT differs from its lines")
+            << "UPDATE tinvoice_line_sums SET sum_vatamt = sum_vatamt + 0.01 WHERE invoice_id = 'INV-0000002'"
+            << "do not agree with the line count and sums it keeps for them";
+        QTest::newRow("no such invoice") << "missing"
+                                         << "There is no invoice INV-0999999 in";
+    }
+    void theSendChecksWhatItSends()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, refusal);
+        testing::SmtpTestServer server({});
+        QVERIFY(server.ready());
+        useServer(server.port(), QStringLiteral("s3cret:pass"), server.certificate());
+        const QString invoice = damage == QLatin1String("missing") ? QStringLiteral("INV-0999999")
+                                                                   : QStringLiteral("INV-0000002");
+        const QString itsCustomer =
+            testing::rowsOfFile(m_file, "SELECT customer_id FROM tinvoice_master WHERE invoice_id = "
+                                        "'INV-0000002'")
+                .value(0);
+        if (damage == QLatin1String("its customer")) {
+            testing::damageCustomerIndexEntry(m_file, itsCustomer);
+        } else if (damage == QLatin1String("other customer")) {
+            const QString other =
+                testing::rowsOfFile(m_file,
+                                    QStringLiteral("SELECT customer_id FROM tcustomer WHERE customer_id "
+                                                   "<> '%1' ORDER BY rowid LIMIT 1 OFFSET 2")
+                                        .arg(itsCustomer))
+                    .value(0);
+            testing::damageCustomerIndexEntry(m_file, other);
+        } else if (damage != QLatin1String("missing")) {
+            sql({damage});
+        }
+        const QByteArray before = testing::fileDigest(m_file);
+        const Run send = tool({QStringLiteral("email-invoice"), m_file, invoice});
+        if (refusal.isEmpty()) {
+            QVERIFY2(send.exitCode == 0, qPrintable(send.err));
+            QCOMPARE(server.messages().size(), 1);
+            QCOMPARE(testing::rowsOfFile(
+                         m_file, "SELECT doc_state FROM tinvoice_master WHERE invoice_id = 'INV-0000002'"),
+                     QStringList{QStringLiteral("issued")});
+            const Run check = tool({QStringLiteral("check"), m_file});
+            QCOMPARE(check.exitCode, 1);
+            QVERIFY2(check.err.contains(QStringLiteral("is damaged (integrity check failed)")),
+                     qPrintable(check.err));
+            return;
+        }
+        QCOMPARE(send.exitCode, 1);
+        QVERIFY2(send.err.contains(refusal), qPrintable(send.err));
+        QCOMPARE(server.messages().size(), 0);
+        QCOMPARE(testing::fileDigest(m_file), before);
+    }
 };
 
 QTEST_MAIN(TestEmailInvoiceTool)

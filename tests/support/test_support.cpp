@@ -176,6 +176,56 @@ QByteArray fileDigest(const QString& path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
+qint64 damageCustomerIndexEntry(const QString& path, const QString& customer)
+{
+    qint64 pageSize = 0;
+    qint64 rootPage = 0;
+    qint64 itsRow = 0;
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "damage-pages");
+        c.setDatabaseName(path);
+        c.open();
+        QSqlQuery q(c);
+        q.exec("PRAGMA page_size");
+        q.next();
+        pageSize = q.value(0).toLongLong();
+        q.exec("SELECT rootpage FROM sqlite_master WHERE name = 'tcustomer_key'");
+        q.next();
+        rootPage = q.value(0).toLongLong();
+        q.prepare("SELECT rowid FROM tcustomer WHERE customer_id = ?");
+        q.addBindValue(customer);
+        q.exec();
+        q.next();
+        itsRow = q.value(0).toLongLong();
+    }
+    QSqlDatabase::removeDatabase("damage-pages");
+    if (itsRow <= 0 || itsRow >= 100) // stored in the index entry as one byte after the key
+        qFatal("customer %s has row %lld", qPrintable(customer), itsRow);
+    QFile file(path);
+    file.open(QIODevice::ReadWrite);
+    file.seek((rootPage - 1) * pageSize);
+    QByteArray page = file.read(pageSize);
+    const qsizetype at = page.indexOf(customer.toLatin1());
+    if (at <= 0 || quint8(page[at + customer.size()]) != itsRow)
+        qFatal("the customer's key is not on the index's first page");
+    page[at + customer.size()] = char(itsRow + 100);
+    file.seek((rootPage - 1) * pageSize);
+    file.write(page);
+    file.close();
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "damage-quick");
+        c.setDatabaseName(path);
+        c.open();
+        QSqlQuery q(c);
+        q.exec("PRAGMA quick_check");
+        q.next();
+        if (q.value(0).toString() != "ok") // what the quick check misses
+            qFatal("the quick check found the damage");
+    }
+    QSqlDatabase::removeDatabase("damage-quick");
+    return itsRow;
+}
+
 void typeText(QWidget* widget, const QString& text)
 {
     for (const QChar c : text) {

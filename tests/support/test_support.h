@@ -92,6 +92,12 @@ void retype(QWidget* editor, const QString& text);
 // The SHA-256 of a file's bytes (empty when it cannot be read): a file a test must
 // leave untouched has the same digest before and after.
 QByteArray fileDigest(const QString& path);
+// Points the entry of this customer in the customer key's index at a row that is
+// not there: every page stays well formed (SQLite's quick check finds nothing),
+// but the index no longer agrees with its table. The customer's row id must be
+// below 100 and its key on the index's first page (a small file); ends the test
+// program otherwise. Returns the customer's row id.
+qint64 damageCustomerIndexEntry(const QString& path, const QString& customer);
 // The rows a statement yields on the data module's connection, cells joined by "|".
 QStringList rowsOf(const QString& sql);
 // The rows a statement yields on this database, cells joined by "|"; a statement

@@ -49,59 +49,6 @@ void execOnFile(const QString& path, const QString& sql)
     QSqlDatabase::removeDatabase("write");
 }
 
-// Points the entry of this customer in the customer key's index at a row that is
-// not there: every page stays well formed (SQLite's quick check finds nothing),
-// but the index no longer agrees with its table. Returns the customer's row id.
-qint64 damageCustomerIndexEntry(const QString& path, const QString& customer)
-{
-    qint64 pageSize = 0;
-    qint64 rootPage = 0;
-    qint64 itsRow = 0;
-    {
-        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "pages");
-        c.setDatabaseName(path);
-        c.open();
-        QSqlQuery q(c);
-        q.exec("PRAGMA page_size");
-        q.next();
-        pageSize = q.value(0).toLongLong();
-        q.exec("SELECT rootpage FROM sqlite_master WHERE name = 'tcustomer_key'");
-        q.next();
-        rootPage = q.value(0).toLongLong();
-        q.prepare("SELECT rowid FROM tcustomer WHERE customer_id = ?");
-        q.addBindValue(customer);
-        q.exec();
-        q.next();
-        itsRow = q.value(0).toLongLong();
-    }
-    QSqlDatabase::removeDatabase("pages");
-    if (itsRow <= 0 || itsRow >= 100) // stored in the index entry as one byte after the key
-        qFatal("customer %s has row %lld", qPrintable(customer), itsRow);
-    QFile file(path);
-    file.open(QIODevice::ReadWrite);
-    file.seek((rootPage - 1) * pageSize);
-    QByteArray page = file.read(pageSize);
-    const qsizetype at = page.indexOf(customer.toLatin1());
-    if (at <= 0 || quint8(page[at + customer.size()]) != itsRow)
-        qFatal("the customer's key is not on the index's first page");
-    page[at + customer.size()] = char(itsRow + 100);
-    file.seek((rootPage - 1) * pageSize);
-    file.write(page);
-    file.close();
-    {
-        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "quick");
-        c.setDatabaseName(path);
-        c.open();
-        QSqlQuery q(c);
-        q.exec("PRAGMA quick_check");
-        q.next();
-        if (q.value(0).toString() != "ok") // what the quick check misses
-            qFatal("the quick check found the damage");
-    }
-    QSqlDatabase::removeDatabase("quick");
-    return itsRow;
-}
-
 } // namespace
 
 class TestDbTool : public QObject
@@ -264,7 +211,7 @@ private slots:
             testing::rowsOfFile(path, "SELECT customer_id FROM tinvoice_master WHERE invoice_id = "
                                       "'INV-0000001'")
                 .value(0);
-        const qint64 itsRow = damageCustomerIndexEntry(path, printedCustomer);
+        const qint64 itsRow = testing::damageCustomerIndexEntry(path, printedCustomer);
         const QByteArray before = fileHash(path);
 
         QString output;
@@ -315,7 +262,7 @@ private slots:
                                           "(SELECT customer_id FROM tinvoice_master WHERE invoice_id = "
                                           "'INV-0000001') ORDER BY rowid LIMIT 1 OFFSET 2")
                     .value(0);
-            damageCustomerIndexEntry(path, other);
+            testing::damageCustomerIndexEntry(path, other);
         } else {
             execOnFile(path, damage);
         }

@@ -32,16 +32,17 @@ QString fileConnectionString(const QString& path)
     return QStringLiteral("Data Source=") + db::Connection::quotedValue(path);
 }
 
-void openTarget(db::Connection& connection, const DatabaseTarget& target)
+void openTarget(db::Connection& connection, const DatabaseTarget& target, FileCheck check)
 {
     connection.setExpectedApplicationId(data::kApplicationId);
     connection.setSupportedSchemaVersion(data::kSchemaVersion);
     connection.setConnectionString(target.server ? data::serverConnectionString(target.text)
                                                  : fileConnectionString(target.text));
-    // A file gets SQLite's full check below, which covers the quick one open() would run first.
+    // A file gets SQLite's full check below, which covers the quick one open() would
+    // run first, or the command's check of what it reads.
     connection.setIntegrityCheckedByCaller(!target.server);
     connection.open();
-    if (!target.server)
+    if (!target.server && check == FileCheck::WholeFile)
         requireIntactFile(connection);
 }
 

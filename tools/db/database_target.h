@@ -26,10 +26,19 @@ DatabaseTarget takeTarget(QStringList& args, const QString& usage);
 // The data layer's connection string of a database file, whatever its name holds.
 QString fileConnectionString(const QString& path);
 
+// How much of a file is checked when it is opened: all of it, or what the
+// command reads, which the command checks itself (invoice_rows.h).
+enum class FileCheck
+{
+    WholeFile,
+    WhatIsRead,
+};
+
 // Opens a file or a server the way the program does, so that the same databases
 // are refused; a file must also pass SQLite's full integrity check, indexes
-// included. Throws db::DbError.
-void openTarget(db::Connection& connection, const DatabaseTarget& target);
+// included, unless the command checks what it reads. Throws db::DbError.
+void openTarget(db::Connection& connection, const DatabaseTarget& target,
+                FileCheck check = FileCheck::WholeFile);
 
 // SQLite's full check of an open file: every page, and every index against its
 // table (the program's quick check at start-up leaves indexes out). What it found

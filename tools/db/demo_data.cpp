@@ -273,8 +273,9 @@ private:
     }
 
     // The invoices and their lines go in through statements prepared once and run
-    // for every row (each row through the datasets was most of the command's
-    // time). The values are the program's all the same: numbers from its
+    // for every row, their values bound straight through SQLite (each row through
+    // the datasets was most of the command's time, then binding each value through
+    // the driver). The values are the program's all the same: numbers from its
     // numbering, each line from the line rules as the line dialog applies them
     // (product chosen, quantity, discount, shipping), each invoice's totals from
     // the program's totals step over its stored lines.
@@ -315,7 +316,7 @@ private:
             if (chance(40))
                 customerOrder =
                     QStringLiteral("PO%1-%2").arg(issued.toString(QStringLiteral("yyMM")), digits(4));
-            m_module.connection->exec(
+            m_module.connection->execWrite(
                 QStringLiteral("INSERT INTO tinvoice_master (invoice_id, method_shipping, method_payment, "
                                "issue_date, due_date, customer_id, contact_name, customer_order_no) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -374,7 +375,7 @@ private:
             return optional ? QVariant::fromValue(*optional) : QVariant();
         };
         auto text = [](const QString& s) { return s.isNull() ? QVariant() : QVariant(s); };
-        m_module.connection->exec(
+        m_module.connection->execWrite(
             QStringLiteral(
                 "INSERT INTO tinvoice_detail (item_id, invoice_id, item_name, item_qty, item_price, "
                 "item_discountperunit, item_netprice, item_extended, item_shipping, item_vat, "

@@ -38,8 +38,9 @@ int runPrintInvoice(const QStringList& args, QTextStream& out);
 
 // "email-invoice FILE|--server SERVER INVOICE_ID": the archival tax invoice sent
 // to the customer by e-mail through the settings' mail server (see
-// invoice/invoice_email.h). Throws db::DbError saying what failed; then nothing
-// was sent.
+// invoice/invoice_email.h). From a file it checks what it sends, as print-invoice
+// does, and refuses a damaged file when that looks wrong. Throws db::DbError
+// saying what failed; then nothing was sent.
 int runEmailInvoice(const QStringList& args, QTextStream& out);
 
 // "export FILE|--server SERVER invoices|customers|products OUT.xlsx|OUT.csv": a

@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/errors.h"
+#include "platform/db/result_reader.h"
 #include "platform/db/sql_dialect.h"
 
 #include <QCoreApplication>
@@ -379,6 +380,20 @@ void Connection::exec(const QString& sql, const QVariantList& params)
     if (isSchemaChange(sql))
         m_catalogue.clear();
     prepared(sql).run(params);
+}
+
+void Connection::execWrite(const QString& sql, const QVariantList& params)
+{
+    awaitIntegrityCheck();
+    Statement statement = prepared(sql);
+    QSqlError error;
+    if (m_dialect->engine() == SqlDialect::Engine::Sqlite &&
+        writeThroughSqlite(statement.query(), params, error)) {
+        if (error.isValid())
+            throw DbError(errorText(error));
+        return;
+    }
+    statement.run(params);
 }
 
 Statement Connection::prepared(const QString& sql) const

@@ -110,6 +110,10 @@ public:
 
     // Statement helpers that raise DbError with the database's own text.
     void exec(const QString& sql, const QVariantList& params = {});
+    // A kept statement that writes and gives no rows (an INSERT of many rows in a
+    // loop), as exec(). On a SQLite file its values are bound straight through
+    // SQLite (result_reader.h), as the driver binds them.
+    void execWrite(const QString& sql, const QVariantList& params);
     // The statement of this text, prepared on the first use and lent again on
     // every later one. Throws DbError when it cannot be prepared.
     Statement prepared(const QString& sql) const;

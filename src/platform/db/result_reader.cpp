@@ -272,6 +272,106 @@ bool sharesSqliteWithQtDriver()
     return shared;
 }
 
+namespace {
+
+// How a value is bound, as the Qt driver binds it; Unknown for a type this does
+// not bind the driver's way.
+enum class Binding
+{
+    Null,
+    Integer,
+    Integer64,
+    Real,
+    Text,
+    Bytes,
+    Unknown,
+};
+
+Binding bindingOf(const QVariant& value)
+{
+    if (value.isNull())
+        return Binding::Null;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+        return Binding::Integer;
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return Binding::Integer64;
+    case QMetaType::Double:
+        return Binding::Real;
+    case QMetaType::QString:
+        // The driver binds a null text as a null.
+        return static_cast<const QString*>(value.constData())->isNull() ? Binding::Null : Binding::Text;
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(value.constData())->isNull() ? Binding::Null : Binding::Bytes;
+    default:
+        return Binding::Unknown;
+    }
+}
+
+int bind(sqlite3_stmt* stmt, int at, const QVariant& value, Binding binding)
+{
+    // The values outlive the statement's run: nothing is copied.
+    switch (binding) {
+    case Binding::Null:
+        return sqlite3_bind_null(stmt, at);
+    case Binding::Integer:
+        return sqlite3_bind_int(stmt, at, value.toInt());
+    case Binding::Integer64:
+        return sqlite3_bind_int64(stmt, at, value.toLongLong());
+    case Binding::Real:
+        return sqlite3_bind_double(stmt, at, value.toDouble());
+    case Binding::Text: {
+        const QString* text = static_cast<const QString*>(value.constData());
+        return sqlite3_bind_text16(stmt, at, text->utf16(), int(text->size() * sizeof(QChar)), SQLITE_STATIC);
+    }
+    case Binding::Bytes: {
+        const QByteArray* bytes = static_cast<const QByteArray*>(value.constData());
+        return sqlite3_bind_blob(stmt, at, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+    }
+    case Binding::Unknown:
+        break;
+    }
+    return SQLITE_MISUSE;
+}
+
+// The error as the driver reports it: SQLite's text and extended code.
+QSqlError sqliteError(sqlite3* connection, int code)
+{
+    return QSqlError(QStringLiteral("Unable to execute statement"),
+                     QString::fromUtf8(connection ? sqlite3_errmsg(connection) : sqlite3_errstr(code)),
+                     QSqlError::StatementError,
+                     QString::number(connection ? sqlite3_extended_errcode(connection) : code));
+}
+
+} // namespace
+
+bool writeThroughSqlite(QSqlQuery& query, const QVariantList& params, QSqlError& error)
+{
+    sqlite3_stmt* stmt = sqliteStatementOf(query);
+    if (!stmt || !sharesSqliteWithQtDriver() || sqlite3_bind_parameter_count(stmt) != params.size())
+        return false;
+    for (const QVariant& value : params)
+        if (bindingOf(value) == Binding::Unknown)
+            return false;
+    sqlite3_reset(stmt);
+    int code = SQLITE_OK;
+    for (int i = 0; i < params.size() && code == SQLITE_OK; ++i)
+        code = bind(stmt, i + 1, params[i], bindingOf(params[i]));
+    if (code == SQLITE_OK) {
+        do
+            code = sqlite3_step(stmt);
+        while (code == SQLITE_ROW);
+    }
+    if (code != SQLITE_DONE && code != SQLITE_OK)
+        error = sqliteError(sqlite3_db_handle(stmt), code);
+    // Nothing stays bound to values that go away with the caller.
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return true;
+}
+
 void readResult(QSqlQuery& query, const FieldDefs& fields, const QVector<int>& columns, bool withRowIds,
                 const ReadOptions& options, const Connection& connection, ColumnStore& rows,
                 QVector<qint64>& rowIds)

@@ -4,9 +4,11 @@
 #include "platform/db/field.h"
 
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 #include <vector>
 
+class QSqlError;
 class QSqlQuery;
 
 namespace db {
@@ -48,5 +50,14 @@ void readResult(QSqlQuery& query, const FieldDefs& fields, const QVector<int>& c
 // Whether the SQLite library this program is linked with is the one Qt's SQLite
 // driver uses, so that the driver's statements may be read through it.
 bool sharesSqliteWithQtDriver();
+
+// Runs a prepared statement that writes (it gives no rows) with its positional
+// parameters straight through SQLite: each value bound as the Qt driver binds it
+// (a null, a whole number, a double, a text, bytes), the statement stepped to its
+// end and reset. Binding through the driver costs more than the statement itself
+// for a row of a dozen values. Returns false, the statement untouched, when it is
+// not SQLite's, the library is not the driver's, or a value is of another type:
+// the caller runs it through the driver then. A failure is left in `error`.
+bool writeThroughSqlite(QSqlQuery& query, const QVariantList& params, QSqlError& error);
 
 } // namespace db

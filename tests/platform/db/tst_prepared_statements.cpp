@@ -9,6 +9,7 @@
 #include "platform/db/errors.h"
 #include "test_support.h"
 
+#include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -284,6 +285,105 @@ private slots:
             seen << name + QStringLiteral("=") + inner->value(0).toString();
         }
         QCOMPARE(seen, (QStringList{"CASH=CASH", "CREDIT 30=CREDIT 30", "CREDIT 60=CREDIT 60"}));
+    }
+
+    // A write whose values are bound straight through SQLite stores each value as
+    // the driver stores it (the same storage class and the same value), so that a
+    // file filled this way is the file the driver would have written; a value of
+    // another type goes through the driver. On a server it is the driver's write.
+    void aWriteStoresEachValueAsTheDriverDoes_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QVariant>("value");
+        const QList<std::pair<const char*, QVariant>> values = {
+            {"no value", QVariant()},
+            {"a null text", QVariant(QString())},
+            {"an empty text", QVariant(QStringLiteral(""))},
+            {"a Thai text", QVariant(QStringLiteral("ใบกำกับภาษี"))},
+            {"a whole number", QVariant(-42)},
+            {"a flag", QVariant(true)},
+            {"a large whole number", QVariant(Q_INT64_C(9007199254740993))},
+            {"an unsigned number", QVariant(4000000000u)},
+            {"a fraction", QVariant(0.1 + 0.2)},
+            {"bytes", QVariant(QByteArray("\0\1x", 3))},
+            {"a date (through the driver)", QVariant(QDate(2024, 2, 29))},
+        };
+        for (const char* engine : {"sqlite", "postgresql"})
+            for (const auto& [name, value] : values)
+                // A text column on the server takes no bytes.
+                if (qstrcmp(engine, "sqlite") == 0 || value.typeId() != QMetaType::QByteArray)
+                    QTest::newRow(
+                        qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(engine), QLatin1String(name))))
+                        << QString::fromLatin1(engine) << value;
+    }
+    void aWriteStoresEachValueAsTheDriverDoes()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QVariant, value);
+        REQUIRE_ENGINE(engine);
+        testing::EngineDatabase database(engine);
+        Connection c;
+        c.setConnectionString(database.connectionString());
+        c.open();
+        const bool onServer = engine == QLatin1String("postgresql");
+        // A column without a type keeps what was bound on the file; text on the server.
+        c.execDirect(onServer ? QStringLiteral("CREATE TABLE bound (way TEXT, v TEXT)")
+                              : QStringLiteral("CREATE TABLE bound (way TEXT, v)"));
+        const QString insert = QStringLiteral("INSERT INTO bound (way, v) VALUES (?, ?)");
+        db::Transaction transaction(c);
+        c.exec(insert, {QStringLiteral("driver"), value});
+        c.execWrite(insert, {QStringLiteral("direct"), value});
+        c.execWrite(insert, {QStringLiteral("direct again"), value});
+        transaction.commit();
+        const QString stored = onServer
+                                   ? QStringLiteral("SELECT way, coalesce(v, 'NULL') FROM bound")
+                                   : QStringLiteral("SELECT way, typeof(v) || ' ' || quote(v) FROM bound");
+        QSqlQuery q(c.database());
+        QVERIFY(q.exec(stored + QStringLiteral(" ORDER BY way")));
+        QStringList rows;
+        while (q.next())
+            rows << q.value(1).toString();
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[1], rows[0]);
+        QCOMPARE(rows[2], rows[0]);
+    }
+
+    // A write that fails says what the driver's would have said, the open
+    // transaction stands (a refused row does not end it) and the statement runs
+    // again afterwards.
+    void aFailedWriteSaysWhatTheDriverSays_data() { addEngines(); }
+    void aFailedWriteSaysWhatTheDriverSays()
+    {
+        QFETCH(QString, engine);
+        REQUIRE_ENGINE(engine);
+        testing::EngineDatabase database(engine);
+        Connection c;
+        c.setConnectionString(database.connectionString());
+        c.open();
+        c.exec(kAddShipping, {QStringLiteral("BOAT")});
+        QString driverSays;
+        try {
+            c.exec(kAddShipping, {QStringLiteral("BOAT")});
+            QFAIL("a second BOAT was taken");
+        } catch (const DbError& e) {
+            driverSays = e.text();
+        }
+        db::Transaction transaction(c);
+        try {
+            c.execWrite(kAddShipping, {QStringLiteral("BOAT")});
+            QFAIL("a second BOAT was taken through SQLite");
+        } catch (const DbError& e) {
+            QCOMPARE(e.text(), driverSays);
+        }
+        if (engine == QLatin1String("postgresql")) {
+            // The server refuses the rest of a transaction after any failure.
+            QVERIFY(!c.transactionStands());
+            return;
+        }
+        QVERIFY(c.transactionStands());
+        c.execWrite(kAddShipping, {QStringLiteral("TRAIN")});
+        transaction.commit();
+        QVERIFY(shippingOf(database).contains(QStringLiteral("TRAIN")));
     }
 };
 
