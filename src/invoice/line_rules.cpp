@@ -194,14 +194,21 @@ void storeInvoiceTotals(DataModule& data, db::DataSet& invoice)
 {
     // The header's pending changes are stored first (a new invoice becomes a stored
     // row here); the totals are then written by one statement from the stored lines,
-    // so that no line stored meanwhile is left out of them, and read back for the
-    // screen.
+    // so that no line stored meanwhile is left out of them, which gives the row back
+    // for the screen (on a server, one round trip fewer than reading it again).
     db::Transaction transaction(*invoice.connection());
     if (!invoice.isEditing() && invoice.currentRowId() < 0)
         invoice.edit(); // an empty table: a new invoice, as editing one always did
     if (invoice.isEditing())
         invoice.post();
-    data::writeInvoiceTotals(*data.connection, invoice.asString("invoice_id"));
+    const QString number = invoice.asString("invoice_id");
+    if (invoice.currentRowId() >= 0) {
+        const data::TotalsAssignment totals = data::invoiceTotalsAssignment(*data.connection, number);
+        invoice.updateCurrentRow(totals.sql, totals.params);
+        transaction.commit();
+        return;
+    }
+    data::writeInvoiceTotals(*data.connection, number);
     transaction.commit();
     invoice.refreshCurrentRow();
 }

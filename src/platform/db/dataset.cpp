@@ -575,6 +575,15 @@ void DataSet::storeNewRow()
         m_buffer[version] = stored.value(version);
     transaction.commit();
     m_storedInsertId = id;
+    m_storedInsertRow = stored;
+}
+
+QVariant DataSet::storedInsertValue(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (m_storedInsertId < 0 || i < 0 || m_storedInsertRow.size() != m_fields.size())
+        return {};
+    return m_storedInsertRow[i];
 }
 
 void DataSet::edit()
@@ -801,6 +810,7 @@ void DataSet::resumeStoredInsert(qint64 rowId)
     m_changed = QVector<bool>(m_fields.size(), false);
     m_modified = false;
     m_storedInsertId = rowId;
+    m_storedInsertRow = m_buffer;
     setState(DataSetState::Insert);
     emit currentRowChanged(m_current);
     notifyDetails();
@@ -811,6 +821,22 @@ void DataSet::refreshCurrentRow()
     if (!isOpen() || isEditing() || m_current < 0 || m_rowIds[m_current] < 0)
         return;
     m_rows.setRow(m_current, rereadRow(m_rowIds[m_current]));
+    emit rowChanged(m_current);
+    emit currentRowChanged(m_current);
+}
+
+void DataSet::updateCurrentRow(const QString& assignments, const QVariantList& params)
+{
+    checkModifiable();
+    if (isEditing())
+        throw DbError(QCoreApplication::translate("db::DataSet", "The dataset is being edited."));
+    if (m_current < 0 || m_rowIds[m_current] < 0)
+        throw DbError(emptyDataSetText());
+    const int version = fieldIndex(QLatin1String(kRowVersionColumn));
+    const QVector<QVariant> row =
+        writeAssignments(m_rowIds[m_current], version >= 0 ? m_rows.value(m_current, version) : QVariant(),
+                         assignments, params);
+    m_rows.setRow(m_current, row);
     emit rowChanged(m_current);
     emit currentRowChanged(m_current);
 }
@@ -957,6 +983,11 @@ void DataSet::writeDelete(qint64)
 QVector<QVariant> DataSet::rereadRow(qint64)
 {
     return {};
+}
+
+QVector<QVariant> DataSet::writeAssignments(qint64, const QVariant&, const QString&, const QVariantList&)
+{
+    throw DbError(QCoreApplication::translate("db::DataSet", "Cannot modify a read-only dataset"));
 }
 
 } // namespace db
