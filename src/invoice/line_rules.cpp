@@ -192,23 +192,24 @@ void checkInvoiceTotalLimits(const db::DataSet& invoice)
 
 void storeInvoiceTotals(DataModule& data, db::DataSet& invoice)
 {
-    // The header's pending changes are stored first (a new invoice becomes a stored
-    // row here); the totals are then written by one statement from the stored lines,
-    // so that no line stored meanwhile is left out of them, which gives the row back
-    // for the screen (on a server, one round trip fewer than reading it again).
+    // The header's pending changes are stored (a new invoice becomes a stored row
+    // here) by the statement that writes the totals from the stored lines, so that
+    // no line stored meanwhile is left out of them; it gives the row back for the
+    // screen. On a server that is one round trip, where storing, totalling and
+    // reading the row again took three.
     db::Transaction transaction(*invoice.connection());
     if (!invoice.isEditing() && invoice.currentRowId() < 0)
         invoice.edit(); // an empty table: a new invoice, as editing one always did
-    if (invoice.isEditing())
-        invoice.post();
+    // The number as the row is stored with it (the lines stand under it already).
     const QString number = invoice.asString("invoice_id");
-    if (invoice.currentRowId() >= 0) {
-        const data::TotalsAssignment totals = data::invoiceTotalsAssignment(*data.connection, number);
+    const data::TotalsAssignment totals = data::invoiceTotalsAssignment(*data.connection, number);
+    if (invoice.isEditing()) {
+        invoice.postWith(totals.sql, totals.params);
+    } else if (invoice.currentRowId() >= 0) {
         invoice.updateCurrentRow(totals.sql, totals.params);
-        transaction.commit();
-        return;
+    } else {
+        data::writeInvoiceTotals(*data.connection, number);
+        invoice.refreshCurrentRow();
     }
-    data::writeInvoiceTotals(*data.connection, number);
     transaction.commit();
-    invoice.refreshCurrentRow();
 }

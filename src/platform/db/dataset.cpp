@@ -111,6 +111,8 @@ void DataSet::readRows()
                ReadOptions{m_unreadableAsEmpty, m_directReading, &unreadable}, *m_connection, rows, rowIds);
     m_rows = std::move(rows);
     m_rowIds.swap(rowIds);
+    m_readLink = linkValue();
+    m_readLinkKnown = m_master != nullptr;
     // A value another program wrote that does not read as its type hides nothing
     // else: it reads as empty, and is named.
     m_unreadable.clear();
@@ -241,6 +243,7 @@ void DataSet::close()
     m_buffer.clear();
     m_rows.clear();
     m_rowIds.clear();
+    m_readLinkKnown = false;
     m_unreadable.clear();
     m_current = -1;
     m_modified = false;
@@ -605,6 +608,12 @@ void DataSet::edit()
 
 void DataSet::post()
 {
+    postWith({}, {});
+}
+
+void DataSet::postWith(const QString& assignments, const QVariantList& params)
+{
+    const Assignments also{assignments, params};
     if (!isEditing())
         throw DbError(notEditingText());
     if (beforePostHandler)
@@ -619,11 +628,16 @@ void DataSet::post()
         postPendingDetails();
         if (inserting && m_storedInsertId >= 0) {
             id = m_storedInsertId;
-            writeUpdate(id, m_buffer, m_changed, row);
+            writeUpdate(id, m_buffer, m_changed, row, also);
         } else if (inserting) {
             id = writeInsert(m_buffer, m_changed, row);
+            if (!also.sql.isEmpty()) {
+                const int version = fieldIndex(QLatin1String(kRowVersionColumn));
+                row = writeAssignments(id, version >= 0 ? row.value(version) : QVariant(), also.sql,
+                                       also.params);
+            }
         } else {
-            writeUpdate(id, m_buffer, m_changed, row);
+            writeUpdate(id, m_buffer, m_changed, row, also);
         }
         // A write that gave no row back keeps the values as written.
         if (row.size() != m_buffer.size())
@@ -644,7 +658,13 @@ void DataSet::post()
         emit rowChanged(m_current);
     }
     emit currentRowChanged(m_current);
-    notifyDetails();
+    // A detail whose rows were read for the link value the row has now keeps them:
+    // its pending rows were stored in this transaction and came back from their
+    // writes. A changed link (a renumbered invoice) reads them anew.
+    const auto details = m_details;
+    for (const QPointer<DataSet>& d : details)
+        if (d && !(d->isOpen() && !d->isEditing() && d->m_readLinkKnown && d->m_readLink == d->linkValue()))
+            d->followMaster();
 }
 
 void DataSet::checkTextSizes() const
@@ -724,6 +744,8 @@ void DataSet::restore(const QList<Snapshot>& snapshots)
         d->m_changed = s.changed;
         d->m_modified = s.modified;
         d->m_insertReturnRow = s.insertReturnRow;
+        // Rows put back are read again before a post of the master leaves them be.
+        d->m_readLinkKnown = false;
         if (same)
             continue;
         const bool stateChanged = d->m_state != s.state;
@@ -970,7 +992,8 @@ qint64 DataSet::writeInsert(const QVector<QVariant>&, const QVector<bool>&, QVec
     throw DbError(QCoreApplication::translate("db::DataSet", "Cannot modify a read-only dataset"));
 }
 
-void DataSet::writeUpdate(qint64, const QVector<QVariant>&, const QVector<bool>&, QVector<QVariant>&)
+void DataSet::writeUpdate(qint64, const QVector<QVariant>&, const QVector<bool>&, QVector<QVariant>&,
+                          const Assignments&)
 {
     throw DbError(QCoreApplication::translate("db::DataSet", "Cannot modify a read-only dataset"));
 }

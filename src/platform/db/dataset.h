@@ -125,6 +125,10 @@ public:
     // keeps its rows and edits as they were. An explicit post stores a new row even
     // when nothing was typed into it.
     void post();
+    // post() whose write also changes the row by these SET items, as updateCurrentRow
+    // does, in the same statement: the row comes back with what the database worked
+    // out (a new row not stored yet takes a second statement after its INSERT).
+    void postWith(const QString& assignments, const QVariantList& params);
     // Drops the edits; a new row that was stored when it was made is deleted again.
     void cancel();
     void deleteRecord();
@@ -250,8 +254,14 @@ protected:
     // in `stored`. writeInsert returns the new row's identity (-1 when unknown).
     virtual qint64 writeInsert(const QVector<QVariant>& values, const QVector<bool>& set,
                                QVector<QVariant>& stored);
+    // SET items (with their parameters) that a write of a row adds to its own.
+    struct Assignments
+    {
+        QString sql;
+        QVariantList params;
+    };
     virtual void writeUpdate(qint64 rowId, const QVector<QVariant>& values, const QVector<bool>& changed,
-                             QVector<QVariant>& stored);
+                             QVector<QVariant>& stored, const Assignments& also);
     virtual void writeDelete(qint64 rowId);
     virtual QVector<QVariant> rereadRow(qint64 rowId);
     // The write of updateCurrentRow: the row as stored after it.
@@ -325,6 +335,9 @@ private:
     bool m_directReading = true;
 
     QPointer<DataSet> m_master;
+    // The master's link value the rows were read for (a detail's, while known).
+    QVariant m_readLink;
+    bool m_readLinkKnown = false;
     QString m_masterField;
     QString m_detailField;
     // Details are told directly (not through signals) so that their errors reach
@@ -366,7 +379,7 @@ protected:
     qint64 writeInsert(const QVector<QVariant>& values, const QVector<bool>& set,
                        QVector<QVariant>& stored) override;
     void writeUpdate(qint64 rowId, const QVector<QVariant>& values, const QVector<bool>& changed,
-                     QVector<QVariant>& stored) override;
+                     QVector<QVariant>& stored, const Assignments& also) override;
     void writeDelete(qint64 rowId) override;
     QVector<QVariant> rereadRow(qint64 rowId) override;
     QVector<QVariant> writeAssignments(qint64 rowId, const QVariant& version, const QString& assignments,

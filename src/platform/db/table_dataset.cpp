@@ -178,7 +178,7 @@ qint64 TableDataSet::writeInsert(const QVector<QVariant>& values, const QVector<
 }
 
 void TableDataSet::writeUpdate(qint64 rowId, const QVector<QVariant>& values, const QVector<bool>& changed,
-                               QVector<QVariant>& stored)
+                               QVector<QVariant>& stored, const Assignments& also)
 {
     QStringList sets;
     QVariantList params;
@@ -188,6 +188,10 @@ void TableDataSet::writeUpdate(qint64 rowId, const QVector<QVariant>& values, co
         sets.append(quoted(fields()[i].name) + QStringLiteral(" = ?"));
         params.append(
             m_connection->dialect().boundValue(fields()[i].type, toStoredValue(fields()[i], values[i])));
+    }
+    if (!also.sql.isEmpty()) {
+        sets.append(also.sql);
+        params.append(also.params);
     }
     if (sets.isEmpty()) {
         stored = rowId >= 0 ? rereadRow(rowId) : values;

@@ -451,6 +451,33 @@ private slots:
         QCOMPARE(t->currentRow(), row);
     }
 
+    // A master stored where it stood leaves its details' rows as read (a round trip
+    // saved on a server); a master whose link changed reads them anew.
+    void aDetailIsReadAgainAfterItsMastersPostOnlyWhenTheLinkChanged()
+    {
+        auto master = table("tinvoice_master");
+        auto detail = table("tinvoice_detail");
+        detail->setMasterLink(master.get(), "invoice_id", "invoice_id");
+        master->open();
+        detail->open();
+        QCOMPARE(detail->recordCount(), 2);
+        QSignalSpy read(detail.get(), &DataSet::rowsReset);
+        master->edit();
+        master->setValue("customer_id", "CUS-0000001");
+        detail->insert();
+        detail->setValue("item_id", "P3");
+        master->post();
+        QCOMPARE(read.count(), 0);
+        QCOMPARE(detail->recordCount(), 3);
+        QCOMPARE(connRows("SELECT count(*) FROM tinvoice_detail WHERE invoice_id = 'INV-1'"),
+                 QStringList{"3"});
+        master->edit();
+        master->setValue("invoice_id", "INV-9");
+        master->post();
+        QCOMPARE(read.count(), 1);
+        QCOMPARE(detail->recordCount(), 0);
+    }
+
     void detailFollowsItsMasterAndFillsTheLink()
     {
         auto master = table("tinvoice_master");
