@@ -79,10 +79,12 @@ class ServerCoordination : public DeskCoordination
 public:
     void lockSeries(db::Connection& connection, const QString& series) override
     {
-        // As long as the file waits for its write lock, and no longer.
-        connection.query(QStringLiteral("SELECT set_config('lock_timeout', '5s', true)"), {});
+        // As long as the file waits for its write lock, and no longer. One statement
+        // (a round trip): the server works out its columns in order, so the time
+        // limit stands before the lock is waited for, until the transaction ends.
         try {
-            connection.query(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
+            connection.query(QStringLiteral("SELECT set_config('lock_timeout', '5s', true), "
+                                            "pg_advisory_xact_lock(hashtext(?))"),
                              {QStringLiteral("brimvale numbering ") + series.toLower()});
         } catch (const db::DbError& e) {
             if (e.text().contains(QLatin1String("lock timeout")))
@@ -95,45 +97,44 @@ public:
                                             const QString& key) override
     {
         const DeskIdentity me = thisDesk();
-        db::Statement locked =
-            connection.query(QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))"),
-                             {lockName(table), key.toLower()});
-        if (!locked->next() || !locked->value(0).toBool()) {
-            db::Statement holder =
-                connection.query(QStringLiteral("SELECT user_name, host_name, process_id FROM topen_record "
-                                                "WHERE record_table = ? AND record_key = ?"),
-                                 {table, key});
-            if (holder->next())
-                return DeskIdentity{holder->value(0).toString(), holder->value(1).toString(),
-                                    holder->value(2).toLongLong()};
-            return DeskIdentity{};
-        }
-        db::Transaction transaction(connection);
-        connection.query(
+        // One statement, one round trip: the lock is tried; when this desk has it the row
+        // that names the desk is written (the statement is a transaction of its own), and
+        // when another desk has it that desk's row is read. A data-modifying WITH runs
+        // whether or not the rest reads it; the lock's WITH runs once.
+        db::Statement claim = connection.query(
             QStringLiteral(
-                "INSERT INTO topen_record (record_table, record_key, user_name, host_name, process_id, "
-                "opened_at) VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (record_table, record_key) DO UPDATE "
-                "SET user_name = EXCLUDED.user_name, host_name = EXCLUDED.host_name, "
-                "process_id = EXCLUDED.process_id, opened_at = EXCLUDED.opened_at"),
-            {table, key, me.user, me.host, me.processId,
-             QDateTime::currentDateTimeUtc().toString(Qt::ISODate)});
-        transaction.commit();
-        return std::nullopt;
+                "WITH l AS (SELECT pg_try_advisory_lock(hashtext(?), hashtext(?)) AS got), "
+                "m AS (INSERT INTO topen_record (record_table, record_key, user_name, host_name, "
+                "process_id, opened_at) SELECT CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), "
+                "CAST(? AS TEXT), CAST(? AS BIGINT), CAST(? AS TEXT) FROM l WHERE l.got "
+                "ON CONFLICT (record_table, record_key) DO UPDATE SET user_name = EXCLUDED.user_name, "
+                "host_name = EXCLUDED.host_name, process_id = EXCLUDED.process_id, "
+                "opened_at = EXCLUDED.opened_at RETURNING 1) "
+                "SELECT l.got, h.user_name, h.host_name, h.process_id, (SELECT count(*) FROM m) FROM l "
+                "LEFT JOIN topen_record h ON NOT l.got AND h.record_table = ? AND h.record_key = ?"),
+            {lockName(table), key.toLower(), table, key, me.user, me.host, me.processId,
+             QDateTime::currentDateTimeUtc().toString(Qt::ISODate), table, key});
+        if (claim->next() && claim->value(0).toBool())
+            return std::nullopt;
+        if (claim->isValid() && !claim->value(2).isNull())
+            return DeskIdentity{claim->value(1).toString(), claim->value(2).toString(),
+                                claim->value(3).toLongLong()};
+        return DeskIdentity{};
     }
 
     void releaseRecord(db::Connection& connection, const QString& table, const QString& key) override
     {
         const DeskIdentity me = thisDesk();
-        {
-            db::Transaction transaction(connection);
-            connection.query(
-                QStringLiteral("DELETE FROM topen_record WHERE record_table = ? AND record_key = ? "
-                               "AND host_name = ? AND process_id = ?"),
-                {table, key, me.host, me.processId});
-            transaction.commit();
-        }
-        connection.query(QStringLiteral("SELECT pg_advisory_unlock(hashtext(?), hashtext(?))"),
-                         {lockName(table), key.toLower()});
+        // The row and the lock go in one statement (a transaction of its own). Should
+        // another desk take the lock before the row's deletion is committed, its own
+        // row waits for that; a row another desk has written since names that desk
+        // and stays.
+        connection.query(
+            QStringLiteral(
+                "WITH gone AS (DELETE FROM topen_record WHERE record_table = ? AND record_key = ? "
+                "AND host_name = ? AND process_id = ? RETURNING 1) "
+                "SELECT pg_advisory_unlock(hashtext(?), hashtext(?)), (SELECT count(*) FROM gone)"),
+            {table, key, me.host, me.processId, lockName(table), key.toLower()});
     }
 
 private:

@@ -45,33 +45,36 @@ std::optional<InvoiceTotals> totalsOfLines(const db::Connection& connection, con
     }
 }
 
-void writeInvoiceTotals(db::Connection& connection, const QString& invoiceId)
+TotalsAssignment invoiceTotalsAssignment(const db::Connection& connection, const QString& invoiceId)
 {
     const QString totals = totalsStatement(connection);
-    // The invoice as every key look-up finds it, in any letter case.
-    const QString sameInvoice = connection.dialect().sameKeyCondition(QStringLiteral("invoice_id"));
-    if (totals.isEmpty()) {
-        // As when the query delivers nothing: the totals read as 0.
-        connection.execWrite(
-            QStringLiteral("UPDATE tinvoice_master SET total_before_discount = 0, total_discount = 0, "
-                           "total_after_discount = 0, total_shipping = 0, total_tax = 0, "
-                           "total_invoice = 0 WHERE %1")
-                .arg(sameInvoice),
-            {invoiceId});
-        return;
-    }
+    // As when the query delivers nothing: the totals read as 0.
+    if (totals.isEmpty())
+        return {QStringLiteral("total_before_discount = 0, total_discount = 0, total_after_discount = 0, "
+                               "total_shipping = 0, total_tax = 0, total_invoice = 0"),
+                {}};
     // The left join keeps one row when the query yields none; an empty sum is 0.
     // The invoice total is the lines' amount plus their shipping.
+    return {QStringLiteral("(total_before_discount, total_discount, total_after_discount, total_shipping, "
+                           "total_tax, total_invoice) = "
+                           "(SELECT COALESCE(t.total_before_discount, 0), COALESCE(t.total_discount, 0), "
+                           "COALESCE(t.total_after_discount, 0), COALESCE(t.total_shipping, 0), "
+                           "COALESCE(t.total_vat, 0), COALESCE(t.total_invoice, 0) + "
+                           "COALESCE(t.total_shipping, 0) "
+                           "FROM (SELECT 1 AS one) AS o LEFT JOIN (%1) AS t ON 1 = 1)")
+                .arg(totals),
+            {invoiceId}};
+}
+
+void writeInvoiceTotals(db::Connection& connection, const QString& invoiceId)
+{
+    const TotalsAssignment totals = invoiceTotalsAssignment(connection, invoiceId);
+    // The invoice as every key look-up finds it, in any letter case.
+    // Bound straight through SQLite on the file (demo writes one per invoice).
     connection.execWrite(
-        QStringLiteral("UPDATE tinvoice_master SET (total_before_discount, total_discount, "
-                       "total_after_discount, total_shipping, total_tax, total_invoice) = "
-                       "(SELECT COALESCE(t.total_before_discount, 0), COALESCE(t.total_discount, 0), "
-                       "COALESCE(t.total_after_discount, 0), COALESCE(t.total_shipping, 0), "
-                       "COALESCE(t.total_vat, 0), COALESCE(t.total_invoice, 0) + "
-                       "COALESCE(t.total_shipping, 0) "
-                       "FROM (SELECT 1 AS one) AS o LEFT JOIN (%1) AS t ON 1 = 1) WHERE %2")
-            .arg(totals, sameInvoice),
-        {invoiceId, invoiceId});
+        QStringLiteral("UPDATE tinvoice_master SET %1 WHERE %2")
+            .arg(totals.sql, connection.dialect().sameKeyCondition(QStringLiteral("invoice_id"))),
+        totals.params + QVariantList{invoiceId});
 }
 
 } // namespace data

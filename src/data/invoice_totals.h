@@ -6,6 +6,7 @@
 // change of a line; the tool compares them with what an invoice holds.
 
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 
@@ -28,6 +29,15 @@ struct InvoiceTotals
 // The totals of the invoice's stored lines (all 0 for an invoice without lines),
 // or nothing when the stored query cannot be run.
 std::optional<InvoiceTotals> totalsOfLines(const db::Connection& connection, const QString& invoiceId);
+
+// The six totals of an invoice worked out from its stored lines, as the SET items
+// of one UPDATE of its row, with their parameters: all 0 without the stored query.
+struct TotalsAssignment
+{
+    QString sql;
+    QVariantList params;
+};
+TotalsAssignment invoiceTotalsAssignment(const db::Connection& connection, const QString& invoiceId);
 
 // Writes the six totals of the stored invoice from its stored lines by one
 // statement, so that no other write comes between reading the lines and writing

@@ -123,18 +123,69 @@ QString numberAfterSeriesHighest(const db::Connection& connection, const QString
     return prefix + QString::number(*highest + 1).rightJustified(startTemplate.size(), u'0');
 }
 
-// The highest id of the series in text order, from its stored query.
-QString highestStoredId(db::Connection& connection, const NumberSeries& series)
+// What numbering starts from: the highest id of the series in text order (from its
+// stored query) and the series' mark under the prefix (letter case aside, as ids
+// compare), read together by one kept statement: on a server, one round trip for
+// both at every new number.
+struct SeriesStart
 {
-    // A kept statement: on a server, one round trip for every new number.
+    QString highest;
+    std::optional<qint64> mark;
+};
+
+SeriesStart readSeriesStart(db::Connection& connection, const NumberSeries& series, const QString& prefix)
+{
     try {
         db::Statement q = connection.query(
-            QStringLiteral("SELECT %1 FROM %2").arg(series.highestColumn, series.highestQuery));
-        return q->next() ? q->value(0).toString() : QString();
+            QStringLiteral("SELECT (SELECT %1 FROM %2), (SELECT MAX(last_number) FROM tnumber_mark "
+                           "WHERE series = ? AND lower(prefix) = lower(?))")
+                .arg(series.highestColumn, series.highestQuery),
+            {series.table, prefix});
+        SeriesStart start;
+        if (q->next()) {
+            start.highest = q->value(0).toString();
+            if (!q->value(1).isNull())
+                start.mark = q->value(1).toLongLong();
+        }
+        return start;
     } catch (const db::DbError&) {
         db::warnUser(QStringLiteral("Cannot load '%1'.").arg(series.highestQuery));
         throw;
     }
+}
+
+// The usual case in one statement: the series' mark raised to the number, on the
+// condition that no row holds it nor the number the table alone would give
+// (which the rules then take). True when it was raised; false, with nothing
+// written, when either is taken, and the number is looked for step by step.
+bool raiseMarkIfFree(db::Connection& connection, const NumberSeries& series, const QString& prefix,
+                     const QString& number, qint64 running, const QString& afterHighest)
+{
+    const QString taken = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2)")
+                              .arg(series.table, connection.dialect().sameKeyCondition(series.keyColumn));
+    db::Statement q = connection.query(
+        QStringLiteral("INSERT INTO tnumber_mark (series, prefix, last_number) "
+                       "SELECT CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS BIGINT) WHERE NOT %1 AND NOT %1 "
+                       "ON CONFLICT (series, prefix) DO UPDATE SET last_number = CASE WHEN "
+                       "excluded.last_number > tnumber_mark.last_number THEN excluded.last_number "
+                       "ELSE tnumber_mark.last_number END RETURNING last_number")
+            .arg(taken),
+        {series.table, prefix, running, number, afterHighest});
+    return q->next();
+}
+
+void refuseTooWide(const db::Connection& connection, const NumberSeries& series, const QString& number)
+{
+    // A number cut to its column would be another number, one most likely in use.
+    const int width = keyColumnSize(connection, series.table, series.keyColumn);
+    if (width > 0 && number.size() > width)
+        throw db::DbError(
+            QStringLiteral("The new number '%1' has %2 characters, but field '%3' holds at most %4. "
+                           "Choose a shorter prefix or start number in the settings.")
+                .arg(number)
+                .arg(number.size())
+                .arg(series.keyColumn)
+                .arg(width));
 }
 
 } // namespace
@@ -144,16 +195,37 @@ QString nextSeriesNumber(db::Connection& connection, DeskCoordination& desks, co
 {
     const QString& table = series.table;
     const QString& keyColumn = series.keyColumn;
+    const bool storing = connection.transactionDepth() > 0;
     // Inside the transaction that stores the new row, no other desk numbers this
     // series until it ends: the highest id read here stays the highest.
-    if (connection.transactionDepth() > 0)
+    if (storing)
         desks.lockSeries(connection, table);
-    const QString highest = highestStoredId(connection, series);
+    const SeriesStart start = readSeriesStart(connection, series, prefix);
+    const QString afterHighest =
+        nextDocumentNumber(start.highest, prefix, startTemplate, [](const QString&) { return false; });
+    if (storing) {
+        // A number stored once and deleted since stays used: the series goes on after
+        // its high-water mark where the table alone would give it out again.
+        QString number = afterHighest;
+        std::optional<qint64> running = runningNumberUnder(number, prefix);
+        if (running && start.mark && *running <= *start.mark) {
+            running = *start.mark + 1;
+            number = seriesId(prefix, startTemplate, *running);
+        }
+        // When both are free the rules below come to this same number: the check and
+        // the mark's raise are one statement. A number refused for its width takes
+        // the raise with it, as the transaction is rolled back.
+        if (running && runningNumberUnder(number, prefix) == running &&
+            raiseMarkIfFree(connection, series, prefix, number, *running, afterHighest)) {
+            refuseTooWide(connection, series, number);
+            return number;
+        }
+    }
     // Ids compare without regard to letter case, as the key index does.
     const QString takenSql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
                                  .arg(table, connection.dialect().sameKeyCondition(keyColumn));
     auto isTaken = [&](const QString& candidate) { return connection.query(takenSql, {candidate})->next(); };
-    QString number = nextDocumentNumber(highest, prefix, startTemplate, [](const QString&) { return false; });
+    QString number = afterHighest;
     if (isTaken(number)) {
         // The rules gave a number in use: the highest id in text order was not the
         // series' own (another prefix sorting above, an empty prefix, numbers grown
@@ -168,10 +240,10 @@ QString nextSeriesNumber(db::Connection& connection, DeskCoordination& desks, co
     }
     // A number stored once and deleted since stays used: the series goes on after
     // its high-water mark where the table alone would give it out again.
-    if (const std::optional<qint64> mark = numberMark(connection, table, prefix)) {
+    if (start.mark) {
         const std::optional<qint64> running = runningNumberUnder(number, prefix);
-        if (running && *running <= *mark) {
-            qint64 next = *mark + 1;
+        if (running && *running <= *start.mark) {
+            qint64 next = *start.mark + 1;
             number = seriesId(prefix, startTemplate, next);
             for (int step = 0; isTaken(number); ++step) {
                 if (step == 1'000'000)
@@ -180,18 +252,9 @@ QString nextSeriesNumber(db::Connection& connection, DeskCoordination& desks, co
             }
         }
     }
-    // A number cut to its column would be another number, one most likely in use.
-    const int width = keyColumnSize(connection, table, keyColumn);
-    if (width > 0 && number.size() > width)
-        throw db::DbError(
-            QStringLiteral("The new number '%1' has %2 characters, but field '%3' holds at most %4. "
-                           "Choose a shorter prefix or start number in the settings.")
-                .arg(number)
-                .arg(number.size())
-                .arg(keyColumn)
-                .arg(width));
+    refuseTooWide(connection, series, number);
     // Raised in the transaction that stores the row: kept exactly when the row is.
-    if (connection.transactionDepth() > 0)
+    if (storing)
         raiseNumberMark(connection, table, prefix, number);
     return number;
 }

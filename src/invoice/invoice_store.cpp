@@ -102,43 +102,49 @@ bool invoiceNumberTaken(const db::Connection& connection, const QString& number,
 namespace {
 
 // An issued or cancelled document is never written again, whichever desk issued it and when:
-// the stored state decides, read in the writing transaction.
-void refuseChangeOfIssued(DataModule& data, const db::DataSet& invoice)
+// the stored state decides, read in the writing transaction. The document as read, for the
+// checks after the writes (nothing for an invoice not stored yet).
+std::optional<data::StoredDocument> refuseChangeOfIssued(DataModule& data, const db::DataSet& invoice)
 {
     if (!invoice.isOpen() || (!invoice.isEditing() && invoice.currentRow() < 0))
-        return;
+        return std::nullopt;
     const QString stored = storedInvoiceNumber(invoice);
     if (stored.isEmpty())
-        return;
-    if (const std::optional<data::StoredDocument> document = data::readDocument(*data.connection, stored)) {
+        return std::nullopt;
+    std::optional<data::StoredDocument> document = data::readDocument(*data.connection, stored);
+    if (document) {
         const QString refusal = data::refusalOf(data::DocumentAction::Edit, document->standing);
         if (!refusal.isEmpty())
             throw db::DbError(refusal);
     }
+    return document;
 }
 
 // A credit note never takes more than is left of its invoice's value: checked on the totals
-// just written, so the line that would go past it is refused with everything as typed.
-void refuseCreditNoteAboveInvoice(DataModule& data, const db::DataSet& invoice)
+// just written, so the line that would go past it is refused with everything as typed. The
+// type and the invoice noted were read before the writes, which change neither; the totals
+// are the invoice row's, which their write gave back.
+void refuseCreditNoteAboveInvoice(DataModule& data, const db::DataSet& invoice,
+                                  const std::optional<data::StoredDocument>& before)
 {
-    const QString stored = storedInvoiceNumber(invoice);
-    if (stored.isEmpty())
+    if (!before || before->standing.type != data::DocumentType::CreditNote)
         return;
-    const std::optional<data::StoredDocument> note = data::readDocument(*data.connection, stored);
-    if (!note || note->standing.type != data::DocumentType::CreditNote)
-        return;
-    const double left = data::valueLeftOnInvoice(*data.connection, note->refInvoiceId, note->id);
-    if (data::roundToSatang(note->valueBeforeVat()) <= data::roundToSatang(left))
+    data::StoredDocument note = *before;
+    note.total = invoice.asDouble("total_invoice");
+    note.vat = invoice.asDouble("total_tax");
+    const double left = data::valueLeftOnInvoice(*data.connection, note.refInvoiceId, note.id);
+    if (data::roundToSatang(note.valueBeforeVat()) <= data::roundToSatang(left))
         return;
     QString refusal;
-    data::figuresOfNote(note->standing.type, left, note->valueBeforeVat(), note->vat, &refusal);
+    data::figuresOfNote(note.standing.type, left, note.valueBeforeVat(), note.vat, &refusal);
     if (!refusal.isEmpty())
         throw db::DbError(refusal);
 }
 
-} // namespace
-
-void writeInvoiceAndLines(DataModule& data, const std::function<void()>& work)
+// Runs work in one transaction after the check of the stored document, which it is given;
+// on any error the file and both datasets are as before.
+void writeDocumentAndLines(DataModule& data,
+                           const std::function<void(const std::optional<data::StoredDocument>&)>& work)
 {
     db::DataSet& invoice = *data.invoices;
     db::DataSet& lines = *data.invoiceLines;
@@ -146,8 +152,8 @@ void writeInvoiceAndLines(DataModule& data, const std::function<void()>& work)
     const RowSnapshot lineBefore = takeSnapshot(lines, kLineKey);
     try {
         db::Transaction transaction(*data.connection);
-        refuseChangeOfIssued(data, invoice);
-        work();
+        const std::optional<data::StoredDocument> document = refuseChangeOfIssued(data, invoice);
+        work(document);
         transaction.commit();
     } catch (...) {
         // The rollback has put the file back; the datasets may still hold rows the
@@ -169,12 +175,23 @@ void writeInvoiceAndLines(DataModule& data, const std::function<void()>& work)
     }
 }
 
+} // namespace
+
+void writeInvoiceAndLines(DataModule& data, const std::function<void()>& work)
+{
+    writeDocumentAndLines(data, [&](const std::optional<data::StoredDocument>&) { work(); });
+}
+
 QString storedInvoiceNumber(const db::DataSet& invoice)
 {
     if (invoice.state() == db::DataSetState::Edit && invoice.currentRow() >= 0)
         return invoice.storedValue(invoice.currentRow(), invoice.checkedFieldIndex("invoice_id")).toString();
     if (invoice.state() == db::DataSetState::Insert && invoice.storedInsertRowId() >= 0) {
-        // A new invoice is stored from the moment it was made, under the number it got then.
+        // A new invoice is stored from the moment it was made, under the number it got then,
+        // which the dataset kept from that write.
+        const QVariant given = invoice.storedInsertValue(QStringLiteral("invoice_id"));
+        if (!given.isNull())
+            return given.toString();
         db::Statement q =
             invoice.connection()->query(QStringLiteral("SELECT invoice_id FROM tinvoice_master WHERE %1 = ?")
                                             .arg(invoice.connection()->dialect().rowIdColumn()),
@@ -262,7 +279,7 @@ void saveInvoiceLine(DataModule& data)
 {
     db::DataSet& invoice = *data.invoices;
     db::DataSet& lines = *data.invoiceLines;
-    writeInvoiceAndLines(data, [&] {
+    writeDocumentAndLines(data, [&](const std::optional<data::StoredDocument>& document) {
         prepareInvoiceForStore(invoice);
         bool lineStored = true;
         if (lines.isEditing()) {
@@ -283,7 +300,7 @@ void saveInvoiceLine(DataModule& data)
         }
         // Many lines may add up to more than an invoice holds: the last one is refused.
         checkInvoiceTotalLimits(invoice);
-        refuseCreditNoteAboveInvoice(data, invoice);
+        refuseCreditNoteAboveInvoice(data, invoice, document);
     });
     // The line came back from its write as stored, and no other desk writes the
     // lines of an invoice open here: the lines shown are the lines stored, and
@@ -309,13 +326,13 @@ void storeRecomputedLine(DataModule& data)
     db::DataSet& lines = *data.invoiceLines;
     if (!lines.isEditing())
         return;
-    writeInvoiceAndLines(data, [&] {
+    writeDocumentAndLines(data, [&](const std::optional<data::StoredDocument>& document) {
         prepareInvoiceForStore(invoice);
         recalcLine(lines, lines.asBoolean("item_vat"));
         lines.post();
         storeInvoiceTotals(data, invoice);
         checkInvoiceTotalLimits(invoice);
-        refuseCreditNoteAboveInvoice(data, invoice);
+        refuseCreditNoteAboveInvoice(data, invoice, document);
     });
     invoice.refresh();
 }

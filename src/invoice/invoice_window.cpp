@@ -263,14 +263,11 @@ void InvoiceWindow::setUpCommands()
 
 void InvoiceWindow::setUpWindow()
 {
-    // The lookups show what the database holds now.
-    for (db::DataSet* set :
-         std::initializer_list<db::DataSet*>{m_data.customers, m_data.contacts, m_data.paymentTerms,
-                                             m_data.shippingMethods, m_data.products}) {
-        if (set->isOpen())
-            set->close();
-        set->open();
-    }
+    // The lookups show what the database holds now: a customer added at another desk
+    // is in the list. On a server those whose tables nobody wrote since are not read
+    // again (one round trip asks for all five).
+    db::TableDataSet::openCurrent(
+        {m_data.customers, m_data.contacts, m_data.paymentTerms, m_data.shippingMethods, m_data.products});
     customerDiscount = 0;
     m_maximizePending = true;
 }
@@ -287,20 +284,48 @@ void InvoiceWindow::showEvent(QShowEvent* event)
     fitToScreen();
     if (!m_claimed) {
         m_claimed = true;
-        ui::runCommand([this] { showDocumentMark(); });
-        ui::runCommand([this] { claimInvoice(); });
+        // The document is read once for its mark and its claim (on a server each read
+        // is a round trip of opening the editor). A new invoice this desk numbered and
+        // stored a moment ago is not read at all: it is a draft tax invoice, as every
+        // stored row begins.
+        const db::DataSet& invoice = invoiceRow(m_data);
+        const bool justMade = invoice.state() == db::DataSetState::Insert && invoice.storedInsertRowId() >= 0;
+        std::optional<data::StoredDocument> document;
+        bool read = justMade;
+        ui::runCommand([&] {
+            if (!read) {
+                document = readShownDocument();
+                read = true;
+            }
+            showDocumentMark(document);
+        });
+        ui::runCommand([&] {
+            if (!read)
+                document = readShownDocument();
+            claimInvoice(document);
+        });
     }
+}
+
+std::optional<data::StoredDocument> InvoiceWindow::readShownDocument()
+{
+    db::DataSet& invoice = invoiceRow(m_data);
+    if (invoice.isOpen() && (invoice.isEditing() || invoice.currentRow() >= 0)) {
+        const QString stored = invoice::storedInvoiceNumber(invoice);
+        if (!stored.isEmpty())
+            return data::readDocument(*m_data.connection, stored);
+    }
+    return std::nullopt;
 }
 
 void InvoiceWindow::showDocumentMark()
 {
+    showDocumentMark(readShownDocument());
+}
+
+void InvoiceWindow::showDocumentMark(const std::optional<data::StoredDocument>& document)
+{
     db::DataSet& invoice = invoiceRow(m_data);
-    std::optional<data::StoredDocument> document;
-    if (invoice.isOpen() && (invoice.isEditing() || invoice.currentRow() >= 0)) {
-        const QString stored = invoice::storedInvoiceNumber(invoice);
-        if (!stored.isEmpty())
-            document = data::readDocument(*m_data.connection, stored);
-    }
     const data::DocumentType type = document ? document->standing.type : data::DocumentType::Invoice;
     const data::DocumentState state = document ? document->standing.state : data::DocumentState::Draft;
     const char* colour = state == data::DocumentState::Draft    ? "#5a5a5a"
@@ -346,6 +371,17 @@ void InvoiceWindow::showDocumentMark()
 
 void InvoiceWindow::claimInvoice()
 {
+    db::DataSet& invoice = invoiceRow(m_data);
+    if (!invoice.isOpen() || m_data.connection->isReadOnly() ||
+        (invoice.storedInsertRowId() < 0 && invoice.currentRowId() < 0)) {
+        m_claimed = true;
+        return;
+    }
+    claimInvoice(data::readDocument(*m_data.connection, invoice.asString("invoice_id")));
+}
+
+void InvoiceWindow::claimInvoice(const std::optional<data::StoredDocument>& document)
+{
     m_claimed = true;
     db::DataSet& invoice = invoiceRow(m_data);
     // A file this desk cannot write is only read here anyway.
@@ -356,9 +392,7 @@ void InvoiceWindow::claimInvoice()
     if (rowId < 0)
         return;
     // An issued or cancelled document is shown, never changed: it says so and how to put it right.
-    if (const std::optional<data::StoredDocument> document =
-            data::readDocument(*m_data.connection, invoice.asString("invoice_id"));
-        document && document->standing.state != data::DocumentState::Draft) {
+    if (document && document->standing.state != data::DocumentState::Draft) {
         showReadOnly();
         showIssuedTitle(document->id);
         const QString text = data::refusalOf(data::DocumentAction::Edit, document->standing);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "data/tax_document_store.h"
+
 #include <QDialog>
+
+#include <optional>
 
 class QMenu;
 
@@ -83,6 +87,12 @@ private:
     // The document's type and state beside the title and, for a note, the invoice it is
     // written against with the figures of the change; read again after every line change.
     void showDocumentMark();
+    // The same with the stored document already read (nothing: a draft tax invoice).
+    void showDocumentMark(const std::optional<data::StoredDocument>& document);
+    // claimInvoice with the stored document already read.
+    void claimInvoice(const std::optional<data::StoredDocument>& document);
+    // The stored document of the invoice shown, read under its stored number.
+    std::optional<data::StoredDocument> readShownDocument();
     void releaseInvoice();
 
     Ui::InvoiceWindow* ui;

@@ -192,16 +192,24 @@ void checkInvoiceTotalLimits(const db::DataSet& invoice)
 
 void storeInvoiceTotals(DataModule& data, db::DataSet& invoice)
 {
-    // The header's pending changes are stored first (a new invoice becomes a stored
-    // row here); the totals are then written by one statement from the stored lines,
-    // so that no line stored meanwhile is left out of them, and read back for the
-    // screen.
+    // The header's pending changes are stored (a new invoice becomes a stored row
+    // here) by the statement that writes the totals from the stored lines, so that
+    // no line stored meanwhile is left out of them; it gives the row back for the
+    // screen. On a server that is one round trip, where storing, totalling and
+    // reading the row again took three.
     db::Transaction transaction(*invoice.connection());
     if (!invoice.isEditing() && invoice.currentRowId() < 0)
         invoice.edit(); // an empty table: a new invoice, as editing one always did
-    if (invoice.isEditing())
-        invoice.post();
-    data::writeInvoiceTotals(*data.connection, invoice.asString("invoice_id"));
+    // The number as the row is stored with it (the lines stand under it already).
+    const QString number = invoice.asString("invoice_id");
+    const data::TotalsAssignment totals = data::invoiceTotalsAssignment(*data.connection, number);
+    if (invoice.isEditing()) {
+        invoice.postWith(totals.sql, totals.params);
+    } else if (invoice.currentRowId() >= 0) {
+        invoice.updateCurrentRow(totals.sql, totals.params);
+    } else {
+        data::writeInvoiceTotals(*data.connection, number);
+        invoice.refreshCurrentRow();
+    }
     transaction.commit();
-    invoice.refreshCurrentRow();
 }

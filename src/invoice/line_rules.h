@@ -33,6 +33,6 @@ QString shortenedUnitNote(const db::DataSet& product, const db::DataSet& detail)
 // Refuses totals of the current invoice row beyond what an invoice can hold.
 void checkInvoiceTotalLimits(const db::DataSet& invoice);
 
-// Stores the current invoice row (a new invoice is written as a stored row here),
-// then writes its six totals from its stored lines by one statement.
+// Stores the current invoice row (a new invoice is written as a stored row here)
+// with its six totals from its stored lines, by one statement that gives the row back.
 void storeInvoiceTotals(DataModule& data, db::DataSet& invoice);

@@ -4,6 +4,7 @@
 #include "data/app_settings.h"
 #include "data/data_module.h"
 #include "data/invoice_totals.h"
+#include "data/number_marks.h"
 #include "data/stored_value_check.h"
 #include "platform/db/errors.h"
 #include "test_support.h"
@@ -149,6 +150,16 @@ private slots:
         g_settings.invoice_prefix = prefix;
         g_settings.startinvoice_no = startTemplate;
         QCOMPARE(m_module->nextInvoiceId(), expected);
+        // The same number for a new row, in the transaction that stores it under the
+        // series' lock (where a free number is checked and marked by one statement).
+        m_module->invoices->open();
+        m_module->invoices->insert();
+        QCOMPARE(m_module->invoices->asString("invoice_id"), expected);
+        m_module->invoices->post();
+        QCOMPARE(testing::rowsOf("SELECT last_number FROM tnumber_mark WHERE series = 'tinvoice_master'"),
+                 data::runningNumberUnder(expected, prefix)
+                     ? QStringList{QString::number(*data::runningNumberUnder(expected, prefix))}
+                     : QStringList{});
     }
 
     void aNewInvoiceGetsItsNumberMethodsAndDates()

@@ -4,6 +4,7 @@
 
 #include "data/app_settings.h"
 #include "data/data_module.h"
+#include "invoice/invoice_store.h"
 #include "invoice/line_rules.h"
 #include "platform/db/display_format.h"
 #include "platform/db/errors.h"
@@ -159,6 +160,83 @@ private slots:
         QCOMPARE(sqlNumber("SELECT COUNT(*) FROM tinvoice_master"), 2.0);
         QCOMPARE(storedTotals("INV-0000002"), QString("0.00|0.00|0.00|0.00|0.00|0.00"));
         QCOMPARE(storedTotals("INV-0000001"), QString("2750.00|200.00|2550.00|30.00|0.00|2580.00"));
+    }
+
+    // The invoice row the editor shows after a save comes back from the statement that
+    // wrote its totals: it must be the row as stored, field by field, whatever the save.
+    void theInvoiceRowAfterASaveIsTheStoredRow_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::newRow("first line of a new invoice") << "new";
+        QTest::newRow("a line added to a stored invoice") << "add";
+        QTest::newRow("a line changed") << "change";
+        QTest::newRow("a line deleted") << "delete";
+        QTest::newRow("a line and a changed header") << "header";
+    }
+    void theInvoiceRowAfterASaveIsTheStoredRow()
+    {
+        QFETCH(QString, save);
+        // Stale totals on the stored invoice: every save writes them anew.
+        m_db->exec({"INSERT INTO tproduct " PRODUCT_COLUMNS
+                    " VALUES ('PRD-0000001', 'Water pump', NULL, 800, 1000, 'PCS', TRUE)",
+                    "INSERT INTO tproduct " PRODUCT_COLUMNS
+                    " VALUES ('PRD-0000002', 'Garden hose', NULL, 150, 250, 'ROLL', FALSE)",
+                    "INSERT INTO tinvoice_master (invoice_id, customer_order_no, total_before_discount, "
+                    "total_discount, total_after_discount, total_shipping, total_tax, total_invoice) "
+                    "VALUES ('INV-0000007', 'PO-1', 9, 9, 9, 9, 9, 9)",
+                    "INSERT INTO tinvoice_detail (invoice_id, item_id, item_qty, item_price, "
+                    "item_discountperunit, item_extended, item_shipping, item_vat, item_vatamt, item_total) "
+                    "VALUES ('INV-0000007', 'PRD-0000001', 2, 1000, 0, 2000, 40, TRUE, 140, 2140)"});
+        openModule();
+        db::DataSet& invoice = *m_module->invoices;
+        db::DataSet& line = *m_module->invoiceLines;
+        db::DataSet& product = *m_module->products;
+        if (save == "new") {
+            invoice.insert();
+        } else {
+            QVERIFY(invoice.locateKey("invoice_id", "INV-0000007"));
+            QCOMPARE(line.recordCount(), 1);
+        }
+        if (save == "change") {
+            line.edit();
+            line.setValue("item_qty", 5);
+            recalcLine(line, line.asBoolean("item_vat"));
+        } else if (save != "delete") {
+            line.insert();
+            QVERIFY(product.locateKey("product_id", "PRD-0000002"));
+            applyProductToLine(line, product, 0);
+            line.setValue("item_qty", 3);
+            line.setValue("item_shipping", 12.5);
+            recalcLine(line, line.asBoolean("item_vat"));
+        }
+        if (save == "header") {
+            invoice.edit();
+            invoice.setValue("customer_order_no", "PO-2");
+        }
+        if (save == "delete")
+            invoice::deleteInvoiceLine(testData());
+        else
+            invoice::saveInvoiceLine(testData());
+
+        QCOMPARE(invoice.state(), db::DataSetState::Browse);
+        const QString number = invoice.asString("invoice_id");
+        db::TableDataSet fresh(m_module->connection, "tinvoice_master");
+        fresh.setFieldDefs(invoice.fields());
+        fresh.open();
+        QVERIFY(fresh.locateKey("invoice_id", number));
+        QCOMPARE(invoice.currentRowId(), fresh.currentRowId());
+        QCOMPARE(invoice.recordCount(), fresh.recordCount());
+        for (const db::FieldDef& f : invoice.fields()) {
+            QCOMPARE(invoice.value(f.name), fresh.value(f.name));
+            QCOMPARE(invoice.displayText(f.name), fresh.displayText(f.name));
+        }
+        QCOMPARE(invoice.asDouble("total_invoice"),
+                 sqlNumber(
+                     "SELECT SUM(item_total) + SUM(item_shipping) FROM tinvoice_detail WHERE invoice_id = '" +
+                     number + "'"));
+        QCOMPARE(invoice.asString("customer_order_no"), QString(save == "header" ? "PO-2"
+                                                                : save == "new"  ? ""
+                                                                                 : "PO-1"));
     }
 
     void aProductsLongUnitIsShortenedToTheLinesColumn()

@@ -123,6 +123,8 @@ void DataSet::readRows()
                ReadOptions{m_unreadableAsEmpty, m_directReading, &unreadable}, *m_connection, rows, rowIds);
     m_rows = std::move(rows);
     m_rowIds.swap(rowIds);
+    m_readLink = linkValue();
+    m_readLinkKnown = m_master != nullptr;
     // A value another program wrote that does not read as its type hides nothing
     // else: it reads as empty, and is named.
     m_unreadable.clear();
@@ -253,6 +255,7 @@ void DataSet::close()
     m_buffer.clear();
     m_rows.clear();
     m_rowIds.clear();
+    m_readLinkKnown = false;
     m_unreadable.clear();
     m_current = -1;
     m_modified = false;
@@ -587,6 +590,15 @@ void DataSet::storeNewRow()
         m_buffer[version] = stored.value(version);
     transaction.commit();
     m_storedInsertId = id;
+    m_storedInsertRow = stored;
+}
+
+QVariant DataSet::storedInsertValue(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (m_storedInsertId < 0 || i < 0 || m_storedInsertRow.size() != m_fields.size())
+        return {};
+    return m_storedInsertRow[i];
 }
 
 void DataSet::edit()
@@ -608,6 +620,12 @@ void DataSet::edit()
 
 void DataSet::post()
 {
+    postWith({}, {});
+}
+
+void DataSet::postWith(const QString& assignments, const QVariantList& params)
+{
+    const Assignments also{assignments, params};
     if (!isEditing())
         throw DbError(notEditingText());
     if (beforePostHandler)
@@ -622,11 +640,16 @@ void DataSet::post()
         postPendingDetails();
         if (inserting && m_storedInsertId >= 0) {
             id = m_storedInsertId;
-            writeUpdate(id, m_buffer, m_changed, row);
+            writeUpdate(id, m_buffer, m_changed, row, also);
         } else if (inserting) {
             id = writeInsert(m_buffer, m_changed, row);
+            if (!also.sql.isEmpty()) {
+                const int version = fieldIndex(QLatin1String(kRowVersionColumn));
+                row = writeAssignments(id, version >= 0 ? row.value(version) : QVariant(), also.sql,
+                                       also.params);
+            }
         } else {
-            writeUpdate(id, m_buffer, m_changed, row);
+            writeUpdate(id, m_buffer, m_changed, row, also);
         }
         // A write that gave no row back keeps the values as written.
         if (row.size() != m_buffer.size())
@@ -647,7 +670,13 @@ void DataSet::post()
         emit rowChanged(m_current);
     }
     emit currentRowChanged(m_current);
-    notifyDetails();
+    // A detail whose rows were read for the link value the row has now keeps them:
+    // its pending rows were stored in this transaction and came back from their
+    // writes. A changed link (a renumbered invoice) reads them anew.
+    const auto details = m_details;
+    for (const QPointer<DataSet>& d : details)
+        if (d && !(d->isOpen() && !d->isEditing() && d->m_readLinkKnown && d->m_readLink == d->linkValue()))
+            d->followMaster();
 }
 
 void DataSet::checkTextSizes() const
@@ -727,6 +756,8 @@ void DataSet::restore(const QList<Snapshot>& snapshots)
         d->m_changed = s.changed;
         d->m_modified = s.modified;
         d->m_insertReturnRow = s.insertReturnRow;
+        // Rows put back are read again before a post of the master leaves them be.
+        d->m_readLinkKnown = false;
         if (same)
             continue;
         const bool stateChanged = d->m_state != s.state;
@@ -813,6 +844,7 @@ void DataSet::resumeStoredInsert(qint64 rowId)
     m_changed = QVector<bool>(m_fields.size(), false);
     m_modified = false;
     m_storedInsertId = rowId;
+    m_storedInsertRow = m_buffer;
     setState(DataSetState::Insert);
     emit currentRowChanged(m_current);
     notifyDetails();
@@ -823,6 +855,22 @@ void DataSet::refreshCurrentRow()
     if (!isOpen() || isEditing() || m_current < 0 || m_rowIds[m_current] < 0)
         return;
     m_rows.setRow(m_current, rereadRow(m_rowIds[m_current]));
+    emit rowChanged(m_current);
+    emit currentRowChanged(m_current);
+}
+
+void DataSet::updateCurrentRow(const QString& assignments, const QVariantList& params)
+{
+    checkModifiable();
+    if (isEditing())
+        throw DbError(QCoreApplication::translate("db::DataSet", "The dataset is being edited."));
+    if (m_current < 0 || m_rowIds[m_current] < 0)
+        throw DbError(emptyDataSetText());
+    const int version = fieldIndex(QLatin1String(kRowVersionColumn));
+    const QVector<QVariant> row =
+        writeAssignments(m_rowIds[m_current], version >= 0 ? m_rows.value(m_current, version) : QVariant(),
+                         assignments, params);
+    m_rows.setRow(m_current, row);
     emit rowChanged(m_current);
     emit currentRowChanged(m_current);
 }
@@ -956,7 +1004,8 @@ qint64 DataSet::writeInsert(const QVector<QVariant>&, const QVector<bool>&, QVec
     throw DbError(QCoreApplication::translate("db::DataSet", "Cannot modify a read-only dataset"));
 }
 
-void DataSet::writeUpdate(qint64, const QVector<QVariant>&, const QVector<bool>&, QVector<QVariant>&)
+void DataSet::writeUpdate(qint64, const QVector<QVariant>&, const QVector<bool>&, QVector<QVariant>&,
+                          const Assignments&)
 {
     throw DbError(QCoreApplication::translate("db::DataSet", "Cannot modify a read-only dataset"));
 }
@@ -969,6 +1018,11 @@ void DataSet::writeDelete(qint64)
 QVector<QVariant> DataSet::rereadRow(qint64)
 {
     return {};
+}
+
+QVector<QVariant> DataSet::writeAssignments(qint64, const QVariant&, const QString&, const QVariantList&)
+{
+    throw DbError(QCoreApplication::translate("db::DataSet", "Cannot modify a read-only dataset"));
 }
 
 } // namespace db

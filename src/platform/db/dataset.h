@@ -128,6 +128,10 @@ public:
     // keeps its rows and edits as they were. An explicit post stores a new row even
     // when nothing was typed into it.
     void post();
+    // post() whose write also changes the row by these SET items, as updateCurrentRow
+    // does, in the same statement: the row comes back with what the database worked
+    // out (a new row not stored yet takes a second statement after its INSERT).
+    void postWith(const QString& assignments, const QVariantList& params);
     // Drops the edits; a new row that was stored when it was made is deleted again.
     void cancel();
     void deleteRecord();
@@ -139,6 +143,10 @@ public:
     void setStoresNewRowsAtOnce(bool on) { m_storesNewRowsAtOnce = on; }
     // The row id of the new row being edited when it is stored already, else -1.
     qint64 storedInsertRowId() const { return m_storedInsertId; }
+    // A value of that stored new row as the database holds it (its number as it
+    // was given, whatever is typed over it since); null when there is no such row.
+    // Known from its write, so nothing reads the row again to learn it.
+    QVariant storedInsertValue(const QString& name) const;
     // The row id of the current stored row, -1 when there is none.
     qint64 currentRowId() const
     {
@@ -154,6 +162,13 @@ public:
     void resumeStoredInsert(qint64 rowId);
     // Reads the current stored row again (after a statement changed it in the file).
     void refreshCurrentRow();
+    // Changes the current stored row by one statement, UPDATE ... SET assignments
+    // for this row, and takes the row as the statement gives it back for the
+    // current row's values: a value the database works out (a sum over other
+    // rows) reaches the windows without a second statement reading the row. A
+    // table with row versions counts it as a save, and refuses it as post does
+    // when another desk saved the row since it was read here. Not while editing.
+    void updateCurrentRow(const QString& assignments, const QVariantList& params);
     // Whether a value was written since editing began. The defaults an after-insert
     // handler writes and the link a detail fills in do not count.
     bool isModified() const { return m_modified; }
@@ -242,10 +257,19 @@ protected:
     // in `stored`. writeInsert returns the new row's identity (-1 when unknown).
     virtual qint64 writeInsert(const QVector<QVariant>& values, const QVector<bool>& set,
                                QVector<QVariant>& stored);
+    // SET items (with their parameters) that a write of a row adds to its own.
+    struct Assignments
+    {
+        QString sql;
+        QVariantList params;
+    };
     virtual void writeUpdate(qint64 rowId, const QVector<QVariant>& values, const QVector<bool>& changed,
-                             QVector<QVariant>& stored);
+                             QVector<QVariant>& stored, const Assignments& also);
     virtual void writeDelete(qint64 rowId);
     virtual QVector<QVariant> rereadRow(qint64 rowId);
+    // The write of updateCurrentRow: the row as stored after it.
+    virtual QVector<QVariant> writeAssignments(qint64 rowId, const QVariant& version,
+                                               const QString& assignments, const QVariantList& params);
 
     void checkModifiable() const;
     // The link column and value of a detail dataset; an empty column for others.
@@ -310,9 +334,13 @@ private:
     bool m_unreadableAsEmpty = false;
     bool m_storesNewRowsAtOnce = false;
     qint64 m_storedInsertId = -1;
+    QVector<QVariant> m_storedInsertRow; // that row as stored, while m_storedInsertId holds
     bool m_directReading = true;
 
     QPointer<DataSet> m_master;
+    // The master's link value the rows were read for (a detail's, while known).
+    QVariant m_readLink;
+    bool m_readLinkKnown = false;
     QString m_masterField;
     QString m_detailField;
     // Details are told directly (not through signals) so that their errors reach
@@ -338,6 +366,14 @@ public:
     void setTableName(const QString& name) { m_table = name; }
     bool canModify() const override;
 
+    // Opens these datasets, and reads again those open already whose table another
+    // desk (or anything else) has written since they were read. Where the engine
+    // can tell that cheaply (a server) one statement asks it for all of them, and
+    // a dataset whose table is as it was keeps its rows and its current row; on
+    // the file every one is read again. A dataset being edited is read again too,
+    // dropping the edit, as closing it would. The datasets share one connection.
+    static void openCurrent(const QList<TableDataSet*>& sets);
+
 protected:
     Statement selectStatement() const override;
     bool selectsRowId() const override { return !isView(); }
@@ -346,11 +382,16 @@ protected:
     qint64 writeInsert(const QVector<QVariant>& values, const QVector<bool>& set,
                        QVector<QVariant>& stored) override;
     void writeUpdate(qint64 rowId, const QVector<QVariant>& values, const QVector<bool>& changed,
-                     QVector<QVariant>& stored) override;
+                     QVector<QVariant>& stored, const Assignments& also) override;
     void writeDelete(qint64 rowId) override;
     QVector<QVariant> rereadRow(qint64 rowId) override;
+    QVector<QVariant> writeAssignments(qint64 rowId, const QVariant& version, const QString& assignments,
+                                       const QVariantList& params) override;
 
 private:
+    // UPDATE of the row with these SET items, guarded by its version where the table
+    // keeps one; the row as stored after it, or the refusal when no row was updated.
+    QVector<QVariant> updateRow(qint64 rowId, QStringList sets, QVariantList params, const QVariant& version);
     // What a write gives back: the row's identity, then every field.
     QString returnedColumns() const;
     // The fields of a row read after its identity (a value that does not read as
@@ -361,6 +402,9 @@ private:
     QString m_table;
     mutable int m_isView = -1; // whether m_isViewOf is a view, once asked
     mutable QString m_isViewOf;
+    // The table's change mark read just before openCurrent last read the rows; the
+    // rows are at least as new as it.
+    QString m_changeMark;
 };
 
 // A read-only dataset over an SQL statement with positional parameters; it can

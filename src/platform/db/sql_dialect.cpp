@@ -444,6 +444,15 @@ public:
     {
         return QStringLiteral("lower(%1) = lower(?::text COLLATE \"C\")").arg(column);
     }
+    QString changeMarkExpression(const QString& table) const override
+    {
+        // Every row written gets the writing transaction's id (xmin), newer than any
+        // stored before it: an insert or change raises the highest, a deletion
+        // lowers the count. Ids wrap after four billion transactions; the mark then
+        // differs, and differing only costs a read.
+        return QStringLiteral("(SELECT count(*) || '/' || coalesce(max(xmin::text::bigint), 0) FROM %1)")
+            .arg(table);
+    }
     QString keyOrderExpression(const QString& column) const override
     {
         return QStringLiteral("lower(%1)").arg(column);

@@ -91,6 +91,12 @@ public:
     // A condition that holds when a text expression holds decimal digits only.
     virtual QString digitsOnlyCondition(const QString& expression) const = 0;
 
+    // An expression of one value that changes whenever a row of the table (named
+    // as the statement writes it) is inserted, changed or deleted: asked to learn
+    // whether rows read before must be read again, which costs a round trip per
+    // table on a server. Empty where the engine has none: the table is read again.
+    virtual QString changeMarkExpression(const QString&) const { return {}; }
+
     // Whether an error means the connection to the database was lost.
     virtual bool isConnectionLost(const QSqlError& error) const = 0;
 

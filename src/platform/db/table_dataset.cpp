@@ -39,6 +39,41 @@ bool TableDataSet::isView() const
     return m_isView == 1;
 }
 
+void TableDataSet::openCurrent(const QList<TableDataSet*>& sets)
+{
+    if (sets.isEmpty())
+        return;
+    Connection* connection = sets.first()->connection();
+    QStringList marks;
+    for (const TableDataSet* set : sets) {
+        const QString mark = connection->dialect().changeMarkExpression(quoted(set->tableName()));
+        if (mark.isEmpty()) {
+            marks.clear();
+            break;
+        }
+        marks.append(mark);
+    }
+    QStringList now(sets.size());
+    if (!marks.isEmpty() && connection->isOpen()) {
+        // Read before the rows: a write made between the two shows as a change
+        // next time, never the other way round.
+        db::Statement q = connection->query(QStringLiteral("SELECT ") + marks.join(QStringLiteral(", ")));
+        if (q->next())
+            for (int i = 0; i < sets.size(); ++i)
+                now[i] = q->value(i).toString();
+    }
+    for (int i = 0; i < sets.size(); ++i) {
+        TableDataSet* set = sets[i];
+        if (set->isOpen() && !set->isEditing() && !now[i].isEmpty() && now[i] == set->m_changeMark)
+            continue;
+        set->m_changeMark.clear();
+        if (set->isOpen())
+            set->close();
+        set->open();
+        set->m_changeMark = now[i];
+    }
+}
+
 bool TableDataSet::canModify() const
 {
     return !isView();
@@ -143,7 +178,7 @@ qint64 TableDataSet::writeInsert(const QVector<QVariant>& values, const QVector<
 }
 
 void TableDataSet::writeUpdate(qint64 rowId, const QVector<QVariant>& values, const QVector<bool>& changed,
-                               QVector<QVariant>& stored)
+                               QVector<QVariant>& stored, const Assignments& also)
 {
     QStringList sets;
     QVariantList params;
@@ -154,10 +189,27 @@ void TableDataSet::writeUpdate(qint64 rowId, const QVector<QVariant>& values, co
         params.append(
             m_connection->dialect().boundValue(fields()[i].type, toStoredValue(fields()[i], values[i])));
     }
+    if (!also.sql.isEmpty()) {
+        sets.append(also.sql);
+        params.append(also.params);
+    }
     if (sets.isEmpty()) {
         stored = rowId >= 0 ? rereadRow(rowId) : values;
         return;
     }
+    const int version = versionField();
+    stored = updateRow(rowId, sets, params, version >= 0 ? values[version] : QVariant());
+}
+
+QVector<QVariant> TableDataSet::writeAssignments(qint64 rowId, const QVariant& version,
+                                                 const QString& assignments, const QVariantList& params)
+{
+    return updateRow(rowId, {assignments}, params, version);
+}
+
+QVector<QVariant> TableDataSet::updateRow(qint64 rowId, QStringList sets, QVariantList params,
+                                          const QVariant& versionValue)
+{
     const QString rowIdColumn = m_connection->dialect().rowIdColumn();
     QString where = rowIdColumn + QStringLiteral(" = ?");
     params.append(rowId);
@@ -167,7 +219,7 @@ void TableDataSet::writeUpdate(qint64 rowId, const QVector<QVariant>& values, co
         // meanwhile has moved the version on, and this one is refused.
         sets.append(QStringLiteral("%1 = %1 + 1").arg(quoted(QLatin1String(kRowVersionColumn))));
         where += QStringLiteral(" AND %1 = ?").arg(quoted(QLatin1String(kRowVersionColumn)));
-        params.append(values[version].isNull() ? QVariant(0) : values[version]);
+        params.append(versionValue.isNull() ? QVariant(0) : versionValue);
     }
     {
         // The row updated comes back as stored; none comes back when no row was.
@@ -176,10 +228,8 @@ void TableDataSet::writeUpdate(qint64 rowId, const QVector<QVariant>& values, co
             QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(m_table), sets.join(u','), where) +
                 returnedColumns(),
             params);
-        if (q->next()) {
-            stored = storedRowOf(q.query(), rowId);
-            return;
-        }
+        if (q->next())
+            return storedRowOf(q.query(), rowId);
     }
     if (version >= 0 &&
         runStatement(m_connection,

@@ -200,6 +200,98 @@ private slots:
         QCOMPARE(connRows(stored), QStringList{"second|2"});
     }
 
+    // A statement that writes the current row and gives it back: the dataset's row is
+    // then the stored row, its version counted as a save; a desk that read the row
+    // before that save is refused and keeps what it read.
+    void aRowChangedByOneStatementComesBackAsStored()
+    {
+        Connection other;
+        other.setConnectionString(testing::connectionStringFor(m_db->path(), "Data Source=" + m_db->path()));
+        other.open();
+        auto here = table("tcustomer");
+        TableDataSet there(&other, "tcustomer");
+        here->open();
+        there.open();
+        QVERIFY(here->locateKey("customer_id", "CUS-0000002"));
+        QVERIFY(there.locateKey("customer_id", "CUS-0000002"));
+        QSignalSpy changed(here.get(), &DataSet::rowChanged);
+        here->updateCurrentRow(
+            "customer_name = customer_name || ?, customer_discount = customer_discount * 2", {"!"});
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(here->asString("customer_name"), QString("Beta!"));
+        QCOMPARE(here->asInteger("customer_discount"), 10);
+        QCOMPARE(here->asInteger("row_version"), 1);
+        QCOMPARE(connRows("SELECT customer_name, customer_discount, row_version FROM tcustomer "
+                          "WHERE customer_id = 'CUS-0000002'"),
+                 QStringList{"Beta!|10|1"});
+        // The row as this desk holds it is the row a fresh read gives.
+        auto fresh = table("tcustomer");
+        fresh->open();
+        QVERIFY(fresh->locateKey("customer_id", "CUS-0000002"));
+        for (const FieldDef& f : here->fields())
+            QCOMPARE(here->value(f.name), fresh->value(f.name));
+
+        QVERIFY_THROWS_EXCEPTION(DbError, there.updateCurrentRow("customer_name = ?", {"other desk"}));
+        QCOMPARE(there.asString("customer_name"), QString("Beta"));
+        QCOMPARE(
+            connRows("SELECT customer_name, row_version FROM tcustomer WHERE customer_id = 'CUS-0000002'"),
+            QStringList{"Beta!|1"});
+        // Not while the row is being edited: the edit would be lost.
+        here->edit();
+        QVERIFY_THROWS_EXCEPTION(DbError, here->updateCurrentRow("customer_name = ?", {"x"}));
+        QCOMPARE(here->state(), DataSetState::Edit);
+    }
+
+    // The lookups of an editor opened again: what another desk added, changed or
+    // deleted since is there; on a server a table nobody wrote is not read again.
+    void openCurrentReadsAgainWhatAnotherDeskWrote()
+    {
+        m_db->exec({"INSERT INTO tproduct (product_id, product_name) VALUES ('P1', 'Pump')",
+                    "INSERT INTO tpayment (payment_name, payment_day) VALUES ('CREDIT 90', 90)"});
+        auto customers = table("tcustomer");
+        auto products = table("tproduct");
+        auto terms = table("tpayment");
+        const QList<TableDataSet*> sets{customers.get(), products.get(), terms.get()};
+        TableDataSet::openCurrent(sets);
+        QCOMPARE(customers->recordCount(), 3);
+        QCOMPARE(products->recordCount(), 1);
+        QCOMPARE(terms->recordCount(), 4);
+        QVERIFY(customers->locateKey("customer_id", "CUS-0000002"));
+
+        QSignalSpy customersRead(customers.get(), &DataSet::rowsReset);
+        QSignalSpy productsRead(products.get(), &DataSet::rowsReset);
+        QSignalSpy termsRead(terms.get(), &DataSet::rowsReset);
+        TableDataSet::openCurrent(sets);
+        if (m_conn->dialect().engine() == SqlDialect::Engine::Postgres) {
+            QCOMPARE(customersRead.count() + productsRead.count() + termsRead.count(), 0);
+            QCOMPARE(customers->asString("customer_id"), QString("CUS-0000002"));
+        }
+
+        Connection other;
+        other.setConnectionString(testing::connectionStringFor(m_db->path(), "Data Source=" + m_db->path()));
+        other.open();
+        other.exec("INSERT INTO tcustomer (customer_id, customer_name) VALUES ('CUS-0000003', 'Gamma')");
+        other.exec("UPDATE tproduct SET product_name = 'Water pump' WHERE product_id = 'P1'");
+        other.exec("DELETE FROM tpayment WHERE payment_name = 'CREDIT 90'");
+        TableDataSet::openCurrent(sets);
+        QVERIFY(customers->locateKey("customer_id", "CUS-0000003"));
+        QCOMPARE(customers->asString("customer_name"), QString("Gamma"));
+        QCOMPARE(products->asString("product_name"), QString("Water pump"));
+        QCOMPARE(terms->recordCount(), 3);
+        QVERIFY(!terms->locateKey("payment_name", "CREDIT 90"));
+
+        // A row deleted and another added in one transaction, the count unchanged.
+        {
+            Transaction swap(other);
+            other.exec("DELETE FROM tproduct WHERE product_id = 'P1'");
+            other.exec("INSERT INTO tproduct (product_id, product_name) VALUES ('P2', 'Hose')");
+            swap.commit();
+        }
+        TableDataSet::openCurrent(sets);
+        QCOMPARE(products->recordCount(), 1);
+        QCOMPARE(products->asString("product_id"), QString("P2"));
+    }
+
     void aFailingAfterInsertHandlerLeavesNoHalfMadeRow()
     {
         auto t = table("tcustomer");
@@ -357,6 +449,33 @@ private slots:
         t->setCurrentRow(1);
         QCOMPARE(t->locate(fields, texts), found);
         QCOMPARE(t->currentRow(), row);
+    }
+
+    // A master stored where it stood leaves its details' rows as read (a round trip
+    // saved on a server); a master whose link changed reads them anew.
+    void aDetailIsReadAgainAfterItsMastersPostOnlyWhenTheLinkChanged()
+    {
+        auto master = table("tinvoice_master");
+        auto detail = table("tinvoice_detail");
+        detail->setMasterLink(master.get(), "invoice_id", "invoice_id");
+        master->open();
+        detail->open();
+        QCOMPARE(detail->recordCount(), 2);
+        QSignalSpy read(detail.get(), &DataSet::rowsReset);
+        master->edit();
+        master->setValue("customer_id", "CUS-0000001");
+        detail->insert();
+        detail->setValue("item_id", "P3");
+        master->post();
+        QCOMPARE(read.count(), 0);
+        QCOMPARE(detail->recordCount(), 3);
+        QCOMPARE(connRows("SELECT count(*) FROM tinvoice_detail WHERE invoice_id = 'INV-1'"),
+                 QStringList{"3"});
+        master->edit();
+        master->setValue("invoice_id", "INV-9");
+        master->post();
+        QCOMPARE(read.count(), 1);
+        QCOMPARE(detail->recordCount(), 0);
     }
 
     void detailFollowsItsMasterAndFillsTheLink()
