@@ -18,6 +18,8 @@
 // --latency MS measures the server a second time through the benchmark's delaying
 // proxy (each message held MS ms each way, as on a slow network). --server-made
 // takes the server database as an earlier run left it (filled, not made again).
+// --measure-in FOLDER --first-paint-only measures the start alone on the program
+// folder given, for a profiler.
 
 #include "app/database_location.h"
 #include "app/main_window.h"
@@ -139,7 +141,7 @@ double commandLineMs(const QString& path, const QString& server, const QString& 
     return best;
 }
 
-int measure(const QString& folder, int invoices)
+int measure(const QString& folder, int invoices, bool firstPaintOnly)
 {
     QTextStream out(stdout);
     QuietMessages quiet;
@@ -167,6 +169,16 @@ int measure(const QString& folder, int invoices)
     const double showMs = msSince(showTimer);
     const double firstPaintMs = msSince(timer);
     const int statementsAtFirstPaint = module->summaryGroups->statementsRun();
+    if (firstPaintOnly) {
+        out << QString::asprintf("start to first painted grid:           %8.1f ms\n", firstPaintMs);
+        out << QString::asprintf("  of it: main window made (open file):  %8.1f ms\n", createMs);
+        out << QString::asprintf("  of it: show to painted grid:          %8.1f ms\n", showMs);
+        out.flush();
+        window.reset();
+        module.reset();
+        ui::setMessageService(nullptr);
+        return 0;
+    }
 
     // The four table datasets the first show used to open (the editor and the
     // master lists now read them when they open), each timed.
@@ -311,7 +323,7 @@ int main(int argc, char* argv[])
     const QString server = serverAt > 0 && serverAt + 1 < args.size() ? args[serverAt + 1] : QString();
     const int measureAt = int(args.indexOf(QStringLiteral("--measure-in")));
     if (measureAt > 0 && measureAt + 1 < args.size())
-        return measure(args[measureAt + 1], invoices);
+        return measure(args[measureAt + 1], invoices, args.contains(QStringLiteral("--first-paint-only")));
 
     // --in FOLDER keeps the file there and measures on it again at the next run
     // (for profiling: the file is made once). The measuring adds a few lines to it.
