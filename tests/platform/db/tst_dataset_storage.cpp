@@ -309,6 +309,25 @@ private slots:
         QCOMPARE(t->currentRow(), 7);
     }
 
+    // A column of keys (each text once) stops looking for texts met before after a few
+    // thousand rows; the texts read after that, new or repeated, and the dates beside
+    // them still read as the driver's values.
+    void aColumnOfKeysReadsEveryValue()
+    {
+        m_db->exec({"CREATE TABLE tkeys (k TEXT, dt DATE)",
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+                    "INSERT INTO tkeys SELECT CASE WHEN i > 9000 THEN 'K' || (i % 7) ELSE 'K' || i END, "
+                    "date('2020-01-01', '+' || i || ' days') FROM n"});
+        const QString sql = "SELECT k, dt FROM tkeys ORDER BY rowid";
+        const FieldDefs fields{{"k", FieldType::Text}, {"dt", FieldType::Date}};
+        QueryDataSet set(m_conn.get());
+        set.setSql(sql);
+        set.setFieldDefs(fields);
+        set.open();
+        QCOMPARE(set.recordCount(), 12000);
+        compareCells(cells(set), driverCells(sql, fields, false));
+    }
+
     void rowsWithTheSameTextShareIt()
     {
         for (bool direct : {true, false}) {
