@@ -49,6 +49,7 @@
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -87,6 +88,15 @@ void paintGrid(grid::DataGrid* grid)
 {
     QApplication::processEvents();
     grid->view()->viewport()->repaint();
+}
+
+// The time this thread has spent on a core: beside the time on the clock, what
+// the start cost the window's own thread, whatever else ran on the machine.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 double median(std::vector<double> values)
@@ -155,6 +165,7 @@ int measure(const QString& folder, int invoices, bool firstPaintOnly)
     // and the clock stops when the grid's rows are painted.
     QElapsedTimer timer;
     timer.start();
+    const double cpuAtStart = threadCpuMs();
     auto module = std::make_unique<DataModule>();
     auto window = std::make_unique<MainWindow>(*module);
     if (!window->startupSucceeded())
@@ -168,11 +179,19 @@ int measure(const QString& folder, int invoices, bool firstPaintOnly)
     paintGrid(grid);
     const double showMs = msSince(showTimer);
     const double firstPaintMs = msSince(timer);
+    const double firstPaintCpuMs = threadCpuMs() - cpuAtStart;
     const int statementsAtFirstPaint = module->summaryGroups->statementsRun();
     if (firstPaintOnly) {
         out << QString::asprintf("start to first painted grid:           %8.1f ms\n", firstPaintMs);
         out << QString::asprintf("  of it: main window made (open file):  %8.1f ms\n", createMs);
         out << QString::asprintf("  of it: show to painted grid:          %8.1f ms\n", showMs);
+        out << QString::asprintf("  the window's thread on a core meanwhile: %8.1f ms\n", firstPaintCpuMs);
+        rusage self{};
+        getrusage(RUSAGE_THREAD, &self);
+        out << QString::asprintf("  switches: %ld waited, %ld pre-empted\n", self.ru_nvcsw, self.ru_nivcsw);
+        // What a first save would wait for: the check of the file beside the first reads.
+        module->connection->awaitIntegrityCheck();
+        out << QString::asprintf("the file's check done, from the start:  %8.1f ms\n", msSince(timer));
         out.flush();
         window.reset();
         module.reset();
@@ -269,6 +288,7 @@ int measure(const QString& folder, int invoices, bool firstPaintOnly)
     out << QString::asprintf("start to first painted grid:           %8.1f ms\n", firstPaintMs);
     out << QString::asprintf("  of it: main window made (open file):  %8.1f ms\n", createMs);
     out << QString::asprintf("  of it: show to painted grid:          %8.1f ms\n", showMs);
+    out << QString::asprintf("  the window's thread on a core meanwhile: %8.1f ms\n", firstPaintCpuMs);
     out << QString::asprintf("  the four table datasets, not read at first show: %8.1f ms (timed after)\n",
                              tablesMs);
     out << QString::asprintf("  the browser's aggregate, read again:  %8.1f ms\n", groupsMs);
