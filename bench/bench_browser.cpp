@@ -18,6 +18,8 @@
 // --latency MS measures the server a second time through the benchmark's delaying
 // proxy (each message held MS ms each way, as on a slow network). --server-made
 // takes the server database as an earlier run left it (filled, not made again).
+// --measure-in FOLDER --first-paint-only measures the start alone on the program
+// folder given, for a profiler.
 
 #include "app/database_location.h"
 #include "app/main_window.h"
@@ -47,6 +49,7 @@
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -85,6 +88,15 @@ void paintGrid(grid::DataGrid* grid)
 {
     QApplication::processEvents();
     grid->view()->viewport()->repaint();
+}
+
+// The time this thread has spent on a core: beside the time on the clock, what
+// the start cost the window's own thread, whatever else ran on the machine.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 double median(std::vector<double> values)
@@ -139,7 +151,7 @@ double commandLineMs(const QString& path, const QString& server, const QString& 
     return best;
 }
 
-int measure(const QString& folder, int invoices)
+int measure(const QString& folder, int invoices, bool firstPaintOnly)
 {
     QTextStream out(stdout);
     QuietMessages quiet;
@@ -153,6 +165,7 @@ int measure(const QString& folder, int invoices)
     // and the clock stops when the grid's rows are painted.
     QElapsedTimer timer;
     timer.start();
+    const double cpuAtStart = threadCpuMs();
     auto module = std::make_unique<DataModule>();
     auto window = std::make_unique<MainWindow>(*module);
     if (!window->startupSucceeded())
@@ -166,7 +179,25 @@ int measure(const QString& folder, int invoices)
     paintGrid(grid);
     const double showMs = msSince(showTimer);
     const double firstPaintMs = msSince(timer);
+    const double firstPaintCpuMs = threadCpuMs() - cpuAtStart;
     const int statementsAtFirstPaint = module->summaryGroups->statementsRun();
+    if (firstPaintOnly) {
+        out << QString::asprintf("start to first painted grid:           %8.1f ms\n", firstPaintMs);
+        out << QString::asprintf("  of it: main window made (open file):  %8.1f ms\n", createMs);
+        out << QString::asprintf("  of it: show to painted grid:          %8.1f ms\n", showMs);
+        out << QString::asprintf("  the window's thread on a core meanwhile: %8.1f ms\n", firstPaintCpuMs);
+        rusage self{};
+        getrusage(RUSAGE_THREAD, &self);
+        out << QString::asprintf("  switches: %ld waited, %ld pre-empted\n", self.ru_nvcsw, self.ru_nivcsw);
+        // What a first save would wait for: the check of the file beside the first reads.
+        module->connection->awaitIntegrityCheck();
+        out << QString::asprintf("the file's check done, from the start:  %8.1f ms\n", msSince(timer));
+        out.flush();
+        window.reset();
+        module.reset();
+        ui::setMessageService(nullptr);
+        return 0;
+    }
 
     // The four table datasets the first show used to open (the editor and the
     // master lists now read them when they open), each timed.
@@ -257,6 +288,7 @@ int measure(const QString& folder, int invoices)
     out << QString::asprintf("start to first painted grid:           %8.1f ms\n", firstPaintMs);
     out << QString::asprintf("  of it: main window made (open file):  %8.1f ms\n", createMs);
     out << QString::asprintf("  of it: show to painted grid:          %8.1f ms\n", showMs);
+    out << QString::asprintf("  the window's thread on a core meanwhile: %8.1f ms\n", firstPaintCpuMs);
     out << QString::asprintf("  the four table datasets, not read at first show: %8.1f ms (timed after)\n",
                              tablesMs);
     out << QString::asprintf("  the browser's aggregate, read again:  %8.1f ms\n", groupsMs);
@@ -311,7 +343,7 @@ int main(int argc, char* argv[])
     const QString server = serverAt > 0 && serverAt + 1 < args.size() ? args[serverAt + 1] : QString();
     const int measureAt = int(args.indexOf(QStringLiteral("--measure-in")));
     if (measureAt > 0 && measureAt + 1 < args.size())
-        return measure(args[measureAt + 1], invoices);
+        return measure(args[measureAt + 1], invoices, args.contains(QStringLiteral("--first-paint-only")));
 
     // --in FOLDER keeps the file there and measures on it again at the next run
     // (for profiling: the file is made once). The measuring adds a few lines to it.

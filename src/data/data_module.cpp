@@ -187,8 +187,7 @@ DataModule::DataModule(QObject* parent) : QObject(parent)
     summaryGroups->setObjectName("summaryGroups");
     summaryGroups->setGroupStatement(
         summaryGroupStatement(), {"item_qty", "item_extended", "item_shipping", "item_vatamt", "item_total"});
-    summaryGroups->setGroupWeights(true);
-    summaryGroups->setGroupLabels(true);
+    summaryGroups->setGroupMarkStatement(summaryMarkStatement());
     summaryGroups->setFieldDefs(summaryFields());
     summaryGroups->setGroupField("invoice_id");
 
@@ -279,15 +278,20 @@ QString DataModule::summaryGroupStatement()
     // exact after every change of a line): one small row per invoice instead of
     // an aggregate over every line. Lines without a number come as one row under
     // the empty text.
-    // The last column weighs each invoice in the grand sums: a cancelled document is no sale
-    // any more, and a credit note takes its value off the sales.
-    // The label after it says what the document is and where it stands.
-    return QStringLiteral(
-               "SELECT s.invoice_id, s.line_count, s.sum_qty, s.sum_extended, s.sum_shipping, s.sum_vatamt, "
-               "s.sum_total, CASE WHEN m.doc_state = 'cancelled' THEN 0 WHEN m.doc_type = 'CN' THEN -1 ELSE "
-               "1 "
-               "END, %1 FROM tinvoice_line_sums s LEFT JOIN tinvoice_master m ON m.invoice_id = s.invoice_id "
-               "ORDER BY s.invoice_id")
+    return QStringLiteral("SELECT invoice_id, line_count, sum_qty, sum_extended, sum_shipping, sum_vatamt, "
+                          "sum_total FROM tinvoice_line_sums ORDER BY invoice_id");
+}
+
+QString DataModule::summaryMarkStatement()
+{
+    // The weight of each invoice in the grand sums: a cancelled document is no sale any
+    // more, and a credit note takes its value off the sales. The label says what the
+    // document is and where it stands. A draft tax invoice, the everyday case, has neither
+    // and is left out, so a file of drafts yields nothing here. Read apart from the sums:
+    // the invoice table in its own order rather than looked up once per invoice number.
+    return QStringLiteral("SELECT m.invoice_id, CASE WHEN m.doc_state = 'cancelled' THEN 0 WHEN m.doc_type = "
+                          "'CN' THEN -1 ELSE 1 END, %1 FROM tinvoice_master m WHERE m.doc_type <> 'INV' OR "
+                          "m.doc_state <> 'draft'")
         .arg(documentLabelSql());
 }
 

@@ -85,6 +85,9 @@ public:
     // One row per invoice number of the lines: the number, the line count and the
     // sums of item_qty, item_extended, item_shipping, item_vatamt and item_total.
     static QString summaryGroupStatement();
+    // The documents the browser names beside their number, or weighs otherwise than as a
+    // sale (all but draft tax invoices): the number, the weight in the grand sums and the label.
+    static QString summaryMarkStatement();
 
     // Moves invoices to the invoice with exactly this number. One stored at
     // another desk since the table was read is found too: the table is read again

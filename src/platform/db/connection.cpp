@@ -11,6 +11,11 @@
 #include <QUuid>
 #include <exception>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace db {
 
 namespace {
@@ -283,6 +288,11 @@ void Connection::startIntegrityCheck()
     const bool readOnly = m_readOnly;
     m_integrity =
         std::async(std::launch::async, [this, connectionString, readOnly] {
+#ifdef Q_OS_LINUX
+            // On a busy machine the check gives way to the window's own first reads: it
+            // has the whole file to read and nothing waits for it but the first write.
+            setpriority(PRIO_PROCESS, id_t(gettid()), 10);
+#endif
             const QString problem = SqlDialect::forConnectionString(connectionString)
                                         ->integrityProblem(connectionString, readOnly);
             if (!problem.isEmpty())

@@ -100,18 +100,23 @@ void DataSet::readRows()
     const Statement statement = selectStatement();
     db::Statement kept = runStatement(m_connection, statement.sql, statement.params);
     QSqlQuery& query = kept.query();
-    const QSqlRecord record = query.record();
     const int offset = selectsRowId() ? 1 : 0;
     if (m_fields.isEmpty()) {
+        const QSqlRecord record = query.record();
         for (int i = offset; i < record.count(); ++i) {
             FieldDef f{record.fieldName(i), typeOfResultColumn(record.field(i)), 0, true, {}};
             f.displayFormat = m_formats.value(f.name.toLower());
             m_fields.append(f);
         }
     }
+    // Found by name as the driver's record finds them: letter case aside, the first that fits.
+    const QStringList names = resultColumnNames(query);
     QVector<int> columns(m_fields.size());
     for (int i = 0; i < m_fields.size(); ++i) {
-        columns[i] = record.indexOf(m_fields[i].name);
+        columns[i] = -1;
+        for (int c = 0; c < names.size() && columns[i] < 0; ++c)
+            if (names[c].compare(m_fields[i].name, Qt::CaseInsensitive) == 0)
+                columns[i] = c;
         if (columns[i] < 0)
             throw DbError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), m_fields[i].name));
     }

@@ -150,10 +150,6 @@ void GroupedSource::readGroups()
                    {QStringLiteral("group_rows"), FieldType::Integer}};
     for (int i = 0; i < sums; ++i)
         defs.append({QStringLiteral("group_sum_%1").arg(i), FieldType::Double});
-    if (m_groupWeights)
-        defs.append({QStringLiteral("group_weight"), FieldType::Double});
-    if (m_groupLabels)
-        defs.append({QStringLiteral("group_label"), FieldType::Text});
     QStringList names;
     for (const FieldDef& def : std::as_const(defs))
         names.append(def.name);
@@ -174,12 +170,6 @@ void GroupedSource::readGroups()
         group.sums.resize(sums);
         for (int i = 0; i < sums; ++i)
             group.sums[i] = statement.storedValue(r, 2 + i).toDouble(); // an empty sum reads as 0
-        if (m_groupWeights) {
-            const QVariant weight = statement.storedValue(r, 2 + sums);
-            group.weight = weight.isNull() ? 1.0 : weight.toDouble();
-        }
-        if (m_groupLabels)
-            group.label = statement.storedValue(r, 2 + sums + (m_groupWeights ? 1 : 0)).toString();
         // A missing value and an empty text are one group, as in the grid.
         if (group.key.isEmpty()) {
             if (emptyGroup >= 0) {
@@ -192,9 +182,50 @@ void GroupedSource::readGroups()
         }
         groups.append(std::move(group));
     }
+    readMarks(groups);
     dropBlocks();
     m_groups = std::move(groups);
     orderGroups();
+}
+
+void GroupedSource::readMarks(QVector<Group>& groups) const
+{
+    if (m_markSql.isEmpty())
+        return;
+    QueryDataSet statement(m_connection);
+    statement.setObjectName(objectName());
+    statement.setFieldDefs({{QStringLiteral("group_value"), FieldType::Text},
+                            {QStringLiteral("group_weight"), FieldType::Double},
+                            {QStringLiteral("group_label"), FieldType::Text}});
+    statement.setSql(QStringLiteral("WITH group_marks_read(group_value, group_weight, group_label) AS (%1) "
+                                    "SELECT * FROM group_marks_read")
+                         .arg(m_markSql));
+    statement.open();
+    if (statement.recordCount() == 0)
+        return;
+    // Found by hashing: a table of issued documents marks every group.
+    QHash<QString, int> groupOfKey;
+    groupOfKey.reserve(groups.size());
+    for (int g = 0; g < groups.size(); ++g)
+        groupOfKey.insert(groups[g].key, g);
+    QHash<QString, int> groupOfFoldedKey; // made when a mark first needs it
+    for (int r = 0; r < statement.recordCount(); ++r) {
+        const QString key = keyText(statement.storedValue(r, 0));
+        int g = groupOfKey.value(key, -1);
+        if (g < 0) {
+            if (groupOfFoldedKey.isEmpty()) {
+                // The first of groups equal but for letter case, in the statement's order.
+                for (int k = int(groups.size()) - 1; k >= 0; --k)
+                    groupOfFoldedKey.insert(foldedKey(groups[k].key), k);
+            }
+            g = groupOfFoldedKey.value(foldedKey(key), -1);
+            if (g < 0)
+                continue;
+        }
+        const QVariant weight = statement.storedValue(r, 1);
+        groups[g].weight = weight.isNull() ? 1.0 : weight.toDouble();
+        groups[g].label = statement.storedValue(r, 2).toString();
+    }
 }
 
 void GroupedSource::orderGroups()

@@ -47,13 +47,16 @@ public:
 
     // --- what is read ------------------------------------------------------
     void setGroupStatement(const QString& sql, const QStringList& summedFields);
-    // With weights, the group statement yields one more column after the sums: how a group's
-    // sums count in the grand sums (1 as they are, 0 not at all, -1 taken off). A group's own
-    // sums are always its rows' own.
-    void setGroupWeights(bool on) { m_groupWeights = on; }
-    // With labels, one more column (after the weight): a text said of the group beside its
-    // value wherever the group is named (its row in a grid); empty or NULL for none.
-    void setGroupLabels(bool on) { m_groupLabels = on; }
+    // The groups whose weight or label is not the default (weight 1, no label), named by a
+    // second statement read with the groups, one row per group: its value, its weight (how its
+    // sums count in the grand sums: 1 as they are, 0 not at all, -1 taken off; NULL for 1) and
+    // its label (a text said of the group beside its value wherever the group is named, as its
+    // row in a grid; empty or NULL for none). A group's own sums are always its rows' own. A
+    // row finds its group by value as keys compare (letter case aside when no group has its
+    // very value); one that finds none is left out. Kept apart from the group statement so
+    // that marks held in another table are read in that table's own order, not looked up
+    // group by group, and a table of ordinary groups yields no rows at all.
+    void setGroupMarkStatement(const QString& sql) { m_markSql = sql; }
     void setRowStatement(const QString& select, const QString& groupColumn, const QString& rowOrder);
     // The fields of the rows (as a dataset's fixed fields) and the one holding the group's value.
     void setFieldDefs(const FieldDefs& defs);
@@ -101,9 +104,9 @@ public:
     // The same by the field's place among summedFields (-1 gives 0), for loops over many groups.
     int summedFieldIndex(const QString& field) const;
     double groupSumAt(int group, int summed) const { return summed < 0 ? 0.0 : m_groups[group].sums[summed]; }
-    // How the group's sums count in the grand sums (see setGroupWeights); 1 without weights.
+    // How the group's sums count in the grand sums (see setGroupMarkStatement); 1 unless marked.
     double groupWeight(int group) const { return m_groups[group].weight; }
-    // What is said of the group beside its value (see setGroupLabels); empty without labels.
+    // What is said of the group beside its value (see setGroupMarkStatement); empty unless marked.
     QString groupLabel(int group) const { return m_groups[group].label; }
     // The group whose value is this text exactly, else one equal but for letter case; -1 when none.
     int findGroup(const QString& key) const;
@@ -153,6 +156,7 @@ private:
         quint64 lastUse = 0;
     };
     void readGroups();
+    void readMarks(QVector<Group>& groups) const;
     void orderGroups();
     void loadBlockFrom(int group);
     void sortBlock(Block& block) const;
@@ -162,8 +166,7 @@ private:
     Connection* m_connection;
     QString m_groupSql;
     QStringList m_summedFields;
-    bool m_groupWeights = false;
-    bool m_groupLabels = false;
+    QString m_markSql;
     QString m_rowSelect;
     QString m_groupColumn;
     QString m_rowOrder;

@@ -8,7 +8,9 @@
 #include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSqlResult>
+#include <charconv>
 #include <cstring>
 #include <dlfcn.h>
 #include <limits>
@@ -241,6 +243,214 @@ void readThroughSqlite(sqlite3_stmt* stmt, const FieldDefs& fields, const QVecto
     sqlite3_reset(stmt);
 }
 
+// --- straight from a PostgreSQL server's answer -----------------------------------
+
+// The few functions of libpq that read an answer, taken from the copy the server
+// driver has loaded (the program does not link libpq itself).
+struct Libpq
+{
+    using Result = const void*;
+    int (*ntuples)(Result) = nullptr;
+    int (*nfields)(Result) = nullptr;
+    char* (*fname)(Result, int) = nullptr;
+    unsigned int (*ftype)(Result, int) = nullptr;
+    int (*fformat)(Result, int) = nullptr;
+    char* (*getvalue)(Result, int, int) = nullptr;
+    int (*getlength)(Result, int, int) = nullptr;
+    int (*getisnull)(Result, int, int) = nullptr;
+};
+
+const Libpq* libpq()
+{
+    static const Libpq found = [] {
+        Libpq f;
+        void* library = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
+        if (!library)
+            return f;
+        const auto take = [library](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            return function != nullptr;
+        };
+        const bool all = take(f.ntuples, "PQntuples") && take(f.nfields, "PQnfields") &&
+                         take(f.fname, "PQfname") && take(f.ftype, "PQftype") &&
+                         take(f.fformat, "PQfformat") && take(f.getvalue, "PQgetvalue") &&
+                         take(f.getlength, "PQgetlength") && take(f.getisnull, "PQgetisnull");
+        if (!all)
+            f = Libpq{};
+        return f;
+    }();
+    return found.ntuples ? &found : nullptr;
+}
+
+// The whole answer the server driver holds for a query that is not read row by row
+// (a forward-only query holds one row at a time), or null.
+const void* serverResultOf(const QSqlQuery& query)
+{
+    if (query.isForwardOnly() || !libpq())
+        return nullptr;
+    const QSqlResult* result = query.result();
+    if (!result)
+        return nullptr;
+    const QVariant handle = result->handle();
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "PGresult*") != 0 && qstrcmp(handle.typeName(), "pg_result*") != 0))
+        return nullptr;
+    return *static_cast<const void* const*>(handle.constData());
+}
+
+// The server's types whose text this reader takes in directly (pg_type's oids).
+enum ServerType : unsigned int
+{
+    kBool = 16,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kText = 25,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kChar = 1042,
+    kVarchar = 1043,
+    kDate = 1082,
+};
+
+bool isServerWholeNumber(unsigned int type)
+{
+    return type == kInt8 || type == kInt2 || type == kInt4;
+}
+
+template <typename Number> bool parseWhole(const char* text, int length, Number& value)
+{
+    const auto [end, error] = std::from_chars(text, text + length, value);
+    return error == std::errc() && end == text + length;
+}
+
+// One cell of the server's answer (in its text form) into its column. The common
+// cases go in without a QVariant; anything else is the driver's value converted,
+// as it would be read through the driver.
+void readServerCell(Column& column, ColumnReading& reading, const FieldDef& field, const Libpq& pq,
+                    const void* answer, unsigned int type, int row, int c, QSqlQuery& query,
+                    const CellPlace& place)
+{
+    if (pq.getisnull(answer, row, c)) {
+        // An empty yes/no reads as no, as DataSet::toFieldValue reads it.
+        if (field.type == FieldType::Boolean)
+            column.appendBoolean(false);
+        else
+            column.appendNull();
+        return;
+    }
+    const char* text = pq.getvalue(answer, row, c);
+    const int length = pq.getlength(answer, row, c);
+    switch (field.type) {
+    case FieldType::Text:
+        if (type == kText || type == kVarchar || type == kChar) {
+            column.appendPooledText(reading.texts.valueOf(
+                text, length, [&] { return column.addPooledText(QString::fromUtf8(text, length)); }));
+            return;
+        }
+        break;
+    case FieldType::Integer:
+        if (isServerWholeNumber(type)) {
+            qint64 v = 0;
+            if (parseWhole(text, length, v) && v >= std::numeric_limits<int>::min() &&
+                v <= std::numeric_limits<int>::max()) {
+                column.appendInteger(int(v));
+                return;
+            }
+        }
+        break;
+    case FieldType::Double:
+        if (isServerWholeNumber(type)) {
+            qint64 v = 0;
+            if (parseWhole(text, length, v)) {
+                column.appendDouble(double(v));
+                return;
+            }
+        } else if (type == kFloat8) {
+            // The server writes a double in the shortest text that reads back as the
+            // same number; the words for infinities and NaN go through the driver.
+            double v = 0;
+            if (parseWhole(text, length, v)) {
+                column.appendDouble(v);
+                return;
+            }
+        }
+        break;
+    case FieldType::Boolean:
+        if (type == kBool && length == 1) {
+            column.appendBoolean(text[0] == 't');
+            return;
+        }
+        break;
+    case FieldType::Date:
+        if (type == kDate && length == 10) {
+            const quint32 day = reading.texts.valueOf(text, length, [&] {
+                reading.days.push_back(
+                    QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate).toJulianDay());
+                return quint32(reading.days.size() - 1);
+            });
+            column.appendDate(QDate::fromJulianDay(reading.days[day]));
+            return;
+        }
+        break;
+    case FieldType::Any:
+        break;
+    }
+    // The driver's own value of the cell: the query is put on its row.
+    if (query.at() != row)
+        query.seek(row);
+    appendConverted(column, reading, field, query.value(c), place);
+}
+
+void readServerResult(const void* answer, QSqlQuery& query, const FieldDefs& fields,
+                      const QVector<int>& columns, bool withRowIds, const ReadOptions& options,
+                      ColumnStore& rows, QVector<qint64>& rowIds)
+{
+    const Libpq& pq = *libpq();
+    const int n = int(fields.size());
+    std::vector<ColumnReading> reading(size_t(fields.size()));
+    std::vector<unsigned int> types(size_t(fields.size()));
+    for (int i = 0; i < n; ++i)
+        // A column in binary form is left to the driver (the driver asks for text).
+        types[size_t(i)] = pq.fformat(answer, columns[i]) == 0 ? pq.ftype(answer, columns[i]) : 0;
+    const int count = pq.ntuples(answer);
+    rowIds.reserve(count);
+    for (int row = 0; row < count; ++row) {
+        const int at = rows.rowCount();
+        for (int i = 0; i < n; ++i)
+            readServerCell(rows.column(i), reading[size_t(i)], fields[i], pq, answer, types[size_t(i)], row,
+                           columns[i], query, CellPlace{options, at, i});
+        rows.rowAppended();
+        qint64 id = -1;
+        if (withRowIds && !pq.getisnull(answer, row, 0) &&
+            !parseWhole(pq.getvalue(answer, row, 0), pq.getlength(answer, row, 0), id))
+            id = -1;
+        rowIds.append(id);
+    }
+}
+
+} // namespace
+
+QStringList resultColumnNames(const QSqlQuery& query)
+{
+    QStringList names;
+    if (const void* answer = serverResultOf(query)) {
+        // Named from the answer itself: the driver's record would ask the server the
+        // name of each table the columns come from, a round trip per table.
+        const Libpq& pq = *libpq();
+        const int n = pq.nfields(answer);
+        for (int i = 0; i < n; ++i)
+            names.append(QString::fromUtf8(pq.fname(answer, i)));
+        return names;
+    }
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+        names.append(record.fieldName(i));
+    return names;
+}
+
+namespace {
+
 int findQtSqlitePlugin(dl_phdr_info* info, size_t, void* found)
 {
     if (info->dlpi_name && std::strstr(info->dlpi_name, "libqsqlite")) {
@@ -384,8 +594,11 @@ void readResult(QSqlQuery& query, const FieldDefs& fields, const QVector<int>& c
     // that is not on a row has no rows (or, should a driver not step first, is read
     // through the driver): stepping it here would run it a second time.
     const bool onFirstRow = stmt && sqlite3_data_count(stmt) > 0;
+    const void* answer = options.direct && !stmt && exactNumbers ? serverResultOf(query) : nullptr;
     if (onFirstRow && exactNumbers && sharesSqliteWithQtDriver())
         readThroughSqlite(stmt, fields, columns, withRowIds, options, connection, rows, rowIds);
+    else if (answer && query.at() == QSql::BeforeFirstRow)
+        readServerResult(answer, query, fields, columns, withRowIds, options, rows, rowIds);
     else
         readThroughDriver(query, fields, columns, withRowIds, options, connection, rows, rowIds);
     rows.readFinished();

@@ -4,6 +4,7 @@
 #include "platform/db/field.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVector>
 #include <vector>
@@ -30,8 +31,9 @@ struct ReadOptions
     // A value that does not read as its field's type becomes a null instead of failing the read.
     bool unreadableAsEmpty = false;
     // On a SQLite file the rows are read straight through SQLite's own interface,
-    // cell by cell into the columns; otherwise (and on any other database) value by
-    // value through the Qt driver. Both give the same values.
+    // cell by cell into the columns, and on a PostgreSQL server straight from the
+    // answer libpq holds; otherwise value by value through the Qt driver. Both give
+    // the same values.
     bool direct = true;
     // Where such values are noted (the cell then reads as empty) instead of
     // failing the read; unless unreadableAsEmpty says they are not worth a word.
@@ -46,6 +48,9 @@ struct ReadOptions
 void readResult(QSqlQuery& query, const FieldDefs& fields, const QVector<int>& columns, bool withRowIds,
                 const ReadOptions& options, const Connection& connection, ColumnStore& rows,
                 QVector<qint64>& rowIds);
+
+// The names of an executed query's result columns, in order.
+QStringList resultColumnNames(const QSqlQuery& query);
 
 // Whether the SQLite library this program is linked with is the one Qt's SQLite
 // driver uses, so that the driver's statements may be read through it.

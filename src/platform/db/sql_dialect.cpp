@@ -329,18 +329,36 @@ public:
     {
         const QString name = displayName(connectionString);
         QSqlQuery query(database);
+        // No statement waits for a lock or runs for ever while a person waits. The look at the
+        // meta table and the settings go as one message: each on its own would cost a round
+        // trip to the server, and a desk at a branch office waits for every one. (The driver
+        // hands out the first statement's rows.)
+        QString statements =
+            QStringLiteral("SET lock_timeout = '15s'; SET statement_timeout = '5min'; "
+                           "SET idle_in_transaction_session_timeout = '10min'; "
+                           "SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL READ COMMITTED");
         // Without a mark and a version to look for (setting up an empty database)
         // the meta table is not asked for.
+        const bool checked = applicationId != 0 || schemaVersion != 0;
+        if (checked)
+            statements =
+                QStringLiteral("SELECT application_id, schema_version FROM tbrimvale_meta; ") + statements;
         int version = 0;
-        if (applicationId != 0 || schemaVersion != 0) {
-            if (!query.exec(QStringLiteral("SELECT application_id, schema_version FROM tbrimvale_meta")) ||
-                !query.next() || (applicationId != 0 && query.value(0).toInt() != applicationId))
+        if (!query.exec(statements)) {
+            if (!checked)
+                throw DbError(query.lastError().text());
+            throw DbError(
+                QCoreApplication::translate("db::SqlDialect", "'%1' is not a database of this program.")
+                    .arg(name));
+        }
+        if (checked) {
+            if (!query.next() || (applicationId != 0 && query.value(0).toInt() != applicationId))
                 throw DbError(
                     QCoreApplication::translate("db::SqlDialect", "'%1' is not a database of this program.")
                         .arg(name));
             version = query.value(1).toInt();
-            query.finish();
         }
+        query.finish();
         if (schemaVersion != 0 && version > schemaVersion)
             throw DbError(QCoreApplication::translate(
                               "db::SqlDialect",
@@ -356,13 +374,6 @@ public:
                               .arg(name)
                               .arg(version)
                               .arg(schemaVersion));
-        // No statement waits for a lock or runs for ever while a person waits.
-        for (const char* setting :
-             {"SET lock_timeout = '15s'", "SET statement_timeout = '5min'",
-              "SET idle_in_transaction_session_timeout = '10min'",
-              "SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL READ COMMITTED"})
-            if (!query.exec(QString::fromLatin1(setting)))
-                throw DbError(query.lastError().text());
     }
 
     QString beginTransactionSql() const override

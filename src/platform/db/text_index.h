@@ -15,12 +15,23 @@ namespace db {
 class TextBytesIndex
 {
 public:
+    TextBytesIndex() = default;
+
     // The value kept for these bytes; when they are new, makeValue() gives it.
     template <typename MakeValue> quint32 valueOf(const char* bytes, qsizetype length, MakeValue&& makeValue)
     {
+        // A column of keys (each invoice's number once) has nothing to share: once the
+        // first few thousand texts were nearly all new, each further one is simply made.
+        if (m_keys)
+            return makeValue();
         // A row very often holds the text of the row before (the lines of one invoice).
         if (m_last >= 0 && sameBytes(quint32(m_last), bytes, length))
             return m_values[m_last];
+        if (++m_looked == kLooksBeforeJudging && m_values.size() + 1 > m_looked - m_looked / 64) {
+            m_keys = true;
+            *this = TextBytesIndex(true);
+            return makeValue();
+        }
         const quint64 hash = hashOf(bytes, length);
         if ((m_values.size() + 1) * 2 > m_slots.size())
             grow();
@@ -46,6 +57,9 @@ public:
     }
 
 private:
+    static constexpr size_t kLooksBeforeJudging = 4096;
+    explicit TextBytesIndex(bool keys) : m_keys(keys) {}
+
     bool sameBytes(quint32 entry, const char* bytes, qsizetype length) const
     {
         return m_lengths[entry] == quint32(length) &&
@@ -61,6 +75,8 @@ private:
     std::vector<quint32> m_lengths;
     std::string m_bytes;
     qint64 m_last = -1;
+    size_t m_looked = 0;
+    bool m_keys = false;
 };
 
 } // namespace db

@@ -206,6 +206,73 @@ private slots:
         QCOMPARE(set->recordCount(), kKinds.size() - 1 + (unreadableAsEmpty ? kUnreadable.size() : 0));
     }
 
+    // On a server the rows are read straight from the answer libpq holds: every kind of
+    // column the server has, read as its own kind and as others, must give the driver's
+    // value converted, bit for bit; the words the server writes for infinities and NaN,
+    // the largest whole numbers and a number too big for its field among them.
+    void theServersAnswerReadsAsTheDriversValueConverted_data()
+    {
+        QTest::addColumn<bool>("retyped");
+        QTest::newRow("each column as its own kind") << false;
+        QTest::newRow("columns read as other kinds") << true;
+    }
+    void theServersAnswerReadsAsTheDriversValueConverted()
+    {
+        BRIMVALE_REQUIRE_SERVER();
+        QFETCH(bool, retyped);
+        testing::TempServerDatabase server(true);
+        server.exec({
+            "CREATE TABLE tkinds (n INTEGER, t TEXT, id VARCHAR(20), c CHAR(3), i INTEGER, big BIGINT, "
+            "small SMALLINT, d DOUBLE PRECISION, r REAL, m NUMERIC(14, 2), b BOOLEAN, dt DATE)",
+            "INSERT INTO tkinds VALUES (1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)",
+            "INSERT INTO tkinds VALUES (2, '', '', '', 0, 0, 0, 0, 0, 0, false, '2024-02-29')",
+            "INSERT INTO tkinds VALUES (3, 'ใบกำกับภาษี สวัสดี', 'ABCDEFGHIJ0123456789', 'ab', 2147483647, "
+            "9007199254740993, -32768, 0.1, 0.1, 1234567.89, true, '1900-01-01')",
+            "INSERT INTO tkinds VALUES (4, 'Beta', 'CUS-0000001', 'x', -2147483648, -9223372036854775808, 7, "
+            "1e300, 3.4e38, -0.5, false, '2099-12-31')",
+            "INSERT INTO tkinds VALUES (5, 'Beta', 'CUS-0000002', 'xyz', -1, 3000000000, 1, '-0', "
+            "'-Infinity', "
+            "99999999.99, true, 'infinity')",
+            "INSERT INTO tkinds VALUES (6, '12', '7', '1', 42, 42, 42, 'Infinity', 'NaN', 42, true, "
+            "'0044-03-15 BC')",
+            "INSERT INTO tkinds VALUES (7, '1.5', '2024-01-31', '0', 5, 5, 5, 'NaN', 1.5, 1.5, false, "
+            "'2024-01-31')",
+        });
+        m_conn->close();
+        m_conn->setConnectionString(server.connectionString());
+        m_conn->open();
+        QString sql = "SELECT t, id, c, i, big, small, d, r, m, b, dt FROM tkinds ORDER BY n";
+        FieldDefs fields{{"t", FieldType::Text},    {"id", FieldType::Text},    {"c", FieldType::Text},
+                         {"i", FieldType::Integer}, {"big", FieldType::Double}, {"small", FieldType::Integer},
+                         {"d", FieldType::Double},  {"r", FieldType::Double},   {"m", FieldType::Double},
+                         {"b", FieldType::Boolean}, {"dt", FieldType::Date}};
+        if (retyped) {
+            sql =
+                "SELECT t AS t_int, id AS id_date, i AS i_double, big AS big_int, d AS d_text, d AS d_int, "
+                "b AS b_text, dt AS dt_text, i AS i_bool, t AS t_any, big AS big_any, d AS d_any FROM tkinds "
+                "ORDER BY n";
+            fields = {{"t_int", FieldType::Integer},   {"id_date", FieldType::Date},
+                      {"i_double", FieldType::Double}, {"big_int", FieldType::Integer},
+                      {"d_text", FieldType::Text},     {"d_int", FieldType::Integer},
+                      {"b_text", FieldType::Text},     {"dt_text", FieldType::Text},
+                      {"i_bool", FieldType::Boolean},  {"t_any", FieldType::Any},
+                      {"big_any", FieldType::Any},     {"d_any", FieldType::Any}};
+        }
+        QList<QVariantList> ways[2];
+        for (bool direct : {true, false}) {
+            QueryDataSet set(m_conn.get());
+            set.setSql(sql);
+            set.setFieldDefs(fields);
+            set.setDirectReading(direct);
+            set.setUnreadableValuesAsEmpty(true);
+            set.open();
+            ways[direct ? 0 : 1] = cells(set);
+        }
+        QCOMPARE(ways[0].size(), 7);
+        compareCells(ways[0], ways[1]);
+        compareCells(ways[0], driverCells(sql, fields, true));
+    }
+
     void nullZeroAndEmptyTextStayApart_data()
     {
         QTest::addColumn<bool>("direct");
@@ -240,6 +307,25 @@ private slots:
         QCOMPARE(t->currentRow(), 2);
         QVERIFY(t->locateKey("id", "cus-0000002"));
         QCOMPARE(t->currentRow(), 7);
+    }
+
+    // A column of keys (each text once) stops looking for texts met before after a few
+    // thousand rows; the texts read after that, new or repeated, and the dates beside
+    // them still read as the driver's values.
+    void aColumnOfKeysReadsEveryValue()
+    {
+        m_db->exec({"CREATE TABLE tkeys (k TEXT, dt DATE)",
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+                    "INSERT INTO tkeys SELECT CASE WHEN i > 9000 THEN 'K' || (i % 7) ELSE 'K' || i END, "
+                    "date('2020-01-01', '+' || i || ' days') FROM n"});
+        const QString sql = "SELECT k, dt FROM tkeys ORDER BY rowid";
+        const FieldDefs fields{{"k", FieldType::Text}, {"dt", FieldType::Date}};
+        QueryDataSet set(m_conn.get());
+        set.setSql(sql);
+        set.setFieldDefs(fields);
+        set.open();
+        QCOMPARE(set.recordCount(), 12000);
+        compareCells(cells(set), driverCells(sql, fields, false));
     }
 
     void rowsWithTheSameTextShareIt()

@@ -88,6 +88,48 @@ private slots:
         QCOMPARE(shippingOf(database), (QStringList{"BOAT", "PLANE", "RAIL", "TRUCK"}));
     }
 
+    // A desk's connection is opened with its limits in force (no lock waited for beyond
+    // 15 s, no statement running for ever, no transaction left idle, each statement
+    // seeing what was committed before it), whether or not it looks for the program's
+    // mark first; they are sent with that look in one message, and what follows on the
+    // connection reads and writes as before.
+    void theServersLimitsHoldFromTheStart_data()
+    {
+        QTest::addColumn<bool>("markChecked");
+        QTest::newRow("the program's mark and version looked for") << true;
+        QTest::newRow("nothing looked for (setting up a database)") << false;
+    }
+    void theServersLimitsHoldFromTheStart()
+    {
+        BRIMVALE_REQUIRE_SERVER();
+        QFETCH(bool, markChecked);
+        testing::EngineDatabase database(QStringLiteral("postgresql"));
+        Connection c;
+        c.setConnectionString(database.connectionString());
+        if (markChecked) {
+            Connection look;
+            look.setConnectionString(database.connectionString());
+            look.open();
+            QSqlQuery meta(look.database());
+            QVERIFY(meta.exec(QStringLiteral("SELECT application_id, schema_version FROM tbrimvale_meta")));
+            QVERIFY(meta.next());
+            c.setExpectedApplicationId(meta.value(0).toInt());
+            c.setSupportedSchemaVersion(meta.value(1).toInt());
+        }
+        c.open();
+        QStringList limits;
+        for (const char* setting : {"lock_timeout", "statement_timeout",
+                                    "idle_in_transaction_session_timeout", "default_transaction_isolation"}) {
+            Statement shown =
+                c.query(QStringLiteral("SELECT current_setting(?)"), {QString::fromLatin1(setting)});
+            QVERIFY(shown.query().next());
+            limits << shown.query().value(0).toString();
+        }
+        QCOMPARE(limits, (QStringList{"15s", "5min", "10min", "read committed"}));
+        c.exec(kAddShipping, {QStringLiteral("BOAT")});
+        QCOMPARE(shippingOf(database), (QStringList{"BOAT", "TRUCK"}));
+    }
+
     // A window's dataset stores new rows and changes one: each kind of write goes
     // to the server prepared once and is run again, and the row as stored comes
     // back with the write itself (no statement reads it again by its identity).
