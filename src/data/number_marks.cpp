@@ -29,14 +29,10 @@ std::optional<qint64> runningNumberUnder(const QString& id, const QString& prefi
     return digits.toLongLong();
 }
 
-std::optional<qint64> numberMark(db::Connection& connection, const QString& series, const QString& prefix)
+QString numberMarkSql()
 {
-    db::Statement q = connection.query(QStringLiteral("SELECT MAX(last_number) FROM tnumber_mark "
-                                                      "WHERE series = ? AND lower(prefix) = lower(?)"),
-                                       {series, prefix});
-    if (!q->next() || q->value(0).isNull())
-        return std::nullopt;
-    return q->value(0).toLongLong();
+    return QStringLiteral(
+        "SELECT MAX(last_number) FROM tnumber_mark WHERE series = ? AND lower(prefix) = lower(?)");
 }
 
 void raiseNumberMark(db::Connection& connection, const QString& series, const QString& prefix,

@@ -20,9 +20,11 @@ namespace data {
 // 18 decimal digits. Nothing for any other id.
 std::optional<qint64> runningNumberUnder(const QString& id, const QString& prefix);
 
-// The series' mark under the prefix (letter case aside, as ids compare), or
-// nothing when no number was stored under it since marks were kept.
-std::optional<qint64> numberMark(db::Connection& connection, const QString& series, const QString& prefix);
+// The statement that reads the series' mark under the prefix (letter case aside,
+// as ids compare), with the series and the prefix as its two parameters: null when
+// no number was stored under it since marks were kept. Numbering reads it beside
+// the series' highest id, in one round trip.
+QString numberMarkSql();
 
 // Raises the mark of the series to the id's running number under the prefix, in
 // the caller's transaction; an id of another form leaves the marks alone.

@@ -136,11 +136,10 @@ struct SeriesStart
 SeriesStart readSeriesStart(db::Connection& connection, const NumberSeries& series, const QString& prefix)
 {
     try {
-        db::Statement q = connection.query(
-            QStringLiteral("SELECT (SELECT %1 FROM %2), (SELECT MAX(last_number) FROM tnumber_mark "
-                           "WHERE series = ? AND lower(prefix) = lower(?))")
-                .arg(series.highestColumn, series.highestQuery),
-            {series.table, prefix});
+        db::Statement q =
+            connection.query(QStringLiteral("SELECT (SELECT %1 FROM %2), (%3)")
+                                 .arg(series.highestColumn, series.highestQuery, numberMarkSql()),
+                             {series.table, prefix});
         SeriesStart start;
         if (q->next()) {
             start.highest = q->value(0).toString();
